@@ -1,0 +1,36 @@
+#pragma once
+#include "lib_types.h"
+#include "lib_wv_data.h"
+
+#include <string>
+
+// Writes a whole new content for a sample record's file. The samples go to the store's
+// scratch file and replace the old file only in commit(), so a failed write (full disk)
+// leaves the previous samples in place. Reading the record's own file while writing is
+// safe for the same reason.
+class cfg_wv_sample_sink_t
+{
+public:
+    // announce: print "clear file" and the path, as emptying a record does.
+    cfg_wv_sample_sink_t(const lib_wv_data_t<short int> &target, bool announce);
+    ~cfg_wv_sample_sink_t();
+    cfg_wv_sample_sink_t(const cfg_wv_sample_sink_t &) = delete;
+    cfg_wv_sample_sink_t &operator=(const cfg_wv_sample_sink_t &) = delete;
+
+    // Starts from the target's current samples instead of an empty file.
+    bool keep_existing();
+    bool append(const short int *samples, uint64 count);
+    bool ok() const { return m_ok; }
+    uint64 written() const { return m_bytes / 2; }
+    // Puts the new content in place; false (with a line on standard error) when any
+    // step failed, the old file then unchanged.
+    bool commit();
+
+private:
+    std::string m_store;
+    std::string m_scratch;
+    int m_fd;
+    bool m_ok;
+    bool m_done;
+    uint64 m_bytes;
+};
