@@ -4,8 +4,17 @@
 #include "cfg_bswv_wave.h"
 #include "cfg_ch_couple.h"
 #include "cfg_fixture.h"
+#include "cfg_apply.h"
+#include "cfg_burst.h"
+#include "cfg_sweep.h"
+#include "cfg_sync.h"
 #include "cfg_wv_main.h"
+#include "drv_fpga_reg.h"
+#include "drv_para.h"
+#include "lib_ch.h"
 
+#include <cmath>
+#include <optional>
 #include <vector>
 
 namespace
@@ -87,7 +96,7 @@ TEST_F(CfgBswvFreq, ApplyFollowsOnlyAChangeOnAChannelThatPlaysOrFollows)
         SCOPED_TRACE(c.what);
         cfg_get_wv_main(0)->store_output(c.output);
         couple->set_track_en(c.track);
-        couple->store_source_ch(0);
+        couple->set_src_ch_raw(0);
         couple->set_couple_en(0, c.freq_couple);
         b->store_wave_type_raw(c.prbs_link ? 8 : 0);
         b->store_prbs_link_raw(c.prbs_link);
@@ -206,4 +215,119 @@ TEST_F(CfgBswvFreq, FrequencyZeroClearsThePulseTiming)
     // The pulse setters refuse at frequency 0 and keep the width.
     EXPECT_EQ(b->set_width(rec(0.0001L)), -13);
     EXPECT_EQ(b->get_pulse_width_raw().data, 0.0L);
+}
+
+namespace
+{
+// The channel's tuning word as last written, low word first; nullopt when one of its
+// three registers was not written since the log was cleared.
+std::optional<std::uint64_t> tuning_word(const sim_fpga_t &sim, int32 ch)
+{
+    std::uint64_t word = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        bool written = false;
+        for (const sim_op_t &op : sim.log())
+            written = written || (op.kind == sim_op_kind_t::write && op.address == DRV_FPGA_REG_FREQ_WORD[ch][i]);
+        if (!written)
+            return std::nullopt;
+        word |= static_cast<std::uint64_t>(*sim.last_write(DRV_FPGA_REG_FREQ_WORD[ch][i])) << (16 * i);
+    }
+    return word;
+}
+} // namespace
+
+// Frequency coupling by ratio 2 from reference channel 0, both outputs on: a change
+// through the setter reaches the other channel only from the current channel.
+TEST_F(CfgBswvFreq, CoupledFrequencyChangeWritesBothTuningWords)
+{
+    struct case_t
+    {
+        const char *what;
+        int32 couple_on;
+        int32 current;
+        bool through_command;
+        long double expected_other;
+    };
+    const std::vector<case_t> cases = {
+        {"coupling off", 0, 0, false, 700.0L},
+        {"ratio 2, channel 0 current", 1, 0, false, 2000.0L},
+        {"ratio 2 through the channel command", 1, 0, true, 2000.0L},
+        {"ratio 2, channel 1 current", 1, 1, false, 700.0L},
+    };
+    cfg_ch_couple_t *couple = cfg_get_couple();
+    ASSERT_EQ(couple->set_couple_mode(0, CFG_COUPLE_BY_RATIO), 1);
+    ASSERT_EQ(couple->set_freq_ratio(2.0L), 1);
+    cfg_get_wv_main(0)->store_output(1);
+    cfg_get_wv_main(1)->store_output(1);
+    for (const case_t &c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        cfg_main_t::get_instance()->set_current_channel(0);
+        ASSERT_EQ(couple->set_couple_en(0, c.couple_on), 1);
+        cfg_main_t::get_instance()->set_current_channel(c.current);
+        // Values the coupling does not produce, so that a follow shows.
+        cfg_get_bswv_main(0)->store_freq_raw(rec(250.0L));
+        cfg_get_bswv_main(1)->store_freq_raw(rec(700.0L));
+        sim.clear_log();
+
+        if (c.through_command)
+            EXPECT_EQ(lib_ch_set_freq(0, 1.0L, 15), 0);
+        else
+            EXPECT_EQ(cfg_get_bswv_main(0)->set_freq(rec(1000.0L)), 0);
+
+        EXPECT_EQ(cfg_get_bswv_main(0)->get_freq_raw().data, 1000.0L);
+        EXPECT_EQ(cfg_get_bswv_main(1)->get_freq_raw().data, c.expected_other);
+        // Both words go out in one driver call; the other channel's is its own frequency.
+        const std::optional<std::uint64_t> w0 = tuning_word(sim, 0);
+        const std::optional<std::uint64_t> w1 = tuning_word(sim, 1);
+        ASSERT_TRUE(w0.has_value());
+        ASSERT_TRUE(w1.has_value());
+        EXPECT_NEAR(static_cast<double>(*w1), static_cast<double>(*w0) * static_cast<double>(c.expected_other / 1000.0L),
+                    2.0);
+    }
+}
+
+// A frequency change re-checks the sweep, the burst and the sync output of its channel.
+TEST_F(CfgBswvFreq, FrequencyChangeReChecksSweepBurstAndSync)
+{
+    cfg_bswv_main_t *b = cfg_get_bswv_main(0);
+    cfg_wv_main_t *w = cfg_get_wv_main(0);
+
+    // Sweep: start and stop move around the new centre with the span kept.
+    ASSERT_EQ(w->set_run_mode(1), 1);
+    cfg_sweep_t *sweep = cfg_get_sweep(0);
+    const long double span = sweep->get_span_value();
+    ASSERT_GT(span, 0.0L);
+    sim.clear_log();
+    EXPECT_EQ(b->set_freq(rec(5000.0L)), 0);
+    EXPECT_EQ(sweep->get_start_value(), 5000.0L - span / 2);
+    EXPECT_EQ(sweep->get_stop_value(), 5000.0L + span / 2);
+    // The sweep deviation (half the span) goes out again through the modulation word.
+    EXPECT_TRUE(sim.last_write(DRV_FPGA_REG_MOD_WORD[0][0]).has_value());
+
+    // Burst with the output on: the period is re-clamped to the slower carrier and the
+    // burst goes out again with finite timing.
+    ASSERT_EQ(w->set_run_mode(2), 1);
+    w->store_output(1);
+    cfg_burst_t *burst = cfg_get_burst(0);
+    lib_unit_data_t short_period = rec(1e-6L);
+    burst->set_period_raw(short_period);
+    sim.clear_log();
+    EXPECT_EQ(b->set_freq(rec(100.0L)), 0);
+    lib_unit_data_t period{};
+    burst->get_period(&period);
+    EXPECT_GE(period.data, burst->get_min_period());
+    EXPECT_TRUE(sim.last_write(DRV_FPGA_REG_BURST_DELAY[0][0]).has_value());
+    const drv_burst_para_t para = cfg_build_burst_para();
+    for (long double v : {para.ch0_freq, para.ch0_delay, para.ch0_period})
+        EXPECT_TRUE(std::isfinite(v));
+    EXPECT_EQ(para.ch0_freq, 100.0L);
+
+    // Sync: a channel raised above 10 MHz switches the sync output off.
+    ASSERT_EQ(w->set_run_mode(3), 1);
+    cfg_sync_t *sync = cfg_get_sync();
+    ASSERT_EQ(sync->set_enable(1), 1);
+    EXPECT_EQ(b->set_freq(rec(20e6L)), 0);
+    EXPECT_EQ(sync->get_enable(), 0);
 }
