@@ -44,6 +44,26 @@ int thread_count(uint32 work, uint64 samples)
     return std::min(lib_team_size(samples, 1u << 20), static_cast<int>(std::max<uint32>(work, 1)));
 }
 
+// Largest |v[j + 1] - v[j]| for j in [from, to), in the widest vector lanes the
+// processor has.
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) uint16
+largest_jump_in_lanes(const int16 *v, uint32 from, uint32 to)
+{
+    // |a - b| of two int16 always fits a uint16 (max - min, 0 .. 65535), which keeps
+    // twice as many lanes per vector as 32-bit arithmetic would. The count is 64-bit: a
+    // loop over a 32-bit index that could wrap is not vectorised.
+    uint16 m = 0;
+    const int16 *p = v + from;
+    const std::size_t n = to > from ? std::size_t(to - from) : 0;
+#pragma omp simd reduction(max : m)
+    for (std::size_t j = 0; j < n; ++j) {
+        const int16 a = p[j], b = p[j + 1];
+        const uint16 d = static_cast<uint16>(uint16(a > b ? a : b) - uint16(a > b ? b : a));
+        m = d > m ? d : m;
+    }
+    return m;
+}
+
 // The samples a display is extracted from: a sample file, or stretches of sample files
 // one after another (the content an edit is writing). Reads give the samples in order
 // and stop at the first that cannot be read. Shared by the threads of an extraction
@@ -243,25 +263,27 @@ public:
     int32 jump(uint64 a, uint64 b) { return std::abs(int32(value(b)) - int32(value(a))); }
 
 private:
-    static int32 largest_jump(const int16 *v, uint32 len)
-    {
-        // |a - b| of two int16 always fits a uint16 (max - min, 0 .. 65535), which keeps
-        // twice as many lanes per vector as 32-bit arithmetic would
-        uint16 m = 0;
-#pragma omp simd reduction(max : m)
-        for (uint32 j = 0; j < len - 1; ++j) {
-            const int16 a = v[j], b = v[j + 1];
-            const uint16 d = static_cast<uint16>(uint16(a > b ? a : b) - uint16(a > b ? b : a));
-            m = d > m ? d : m;
-        }
-        return m;
-    }
+    static uint16 largest_jump(const int16 *v, uint32 from, uint32 to) { return largest_jump_in_lanes(v, from, to); }
 
+    static int32 largest_jump(const int16 *v, uint32 len) { return largest_jump(v, 0, len - 1); }
+
+    // First j with the largest jump, in one pass: the largest of each run of jumps in
+    // vector lanes, then a look for the index only within the first run that holds it.
     static uint32 first_largest_jump_in(const int16 *v, uint32 len)
     {
-        const int32 m = largest_jump(v, len);
-        uint32 j = 0;
-        while (std::abs(int32(v[j + 1]) - int32(v[j])) != m)
+        constexpr uint32 run = 512;
+        const uint32 jumps = len - 1;
+        uint16 best = 0;
+        uint32 best_run = 0;
+        for (uint32 r = 0; r < jumps; r += run) {
+            const uint16 m = largest_jump(v, r, std::min(jumps, r + run));
+            if (m > best) {
+                best = m;
+                best_run = r;
+            }
+        }
+        uint32 j = best_run;
+        while (std::abs(int32(v[j + 1]) - int32(v[j])) != best)
             ++j;
         return j;
     }
