@@ -26,6 +26,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <omp.h>
 #include <functional>
 
 namespace {
@@ -234,6 +235,34 @@ TEST(UiWaveform, InvertAcrossTheBlockBoundary)
     const std::vector<short int> s = h.samples();
     EXPECT_EQ(std::count(s.begin(), s.end(), -3), 1048577);
     EXPECT_EQ(s.back(), 3);
+}
+
+// An edit of a document whose file its backup shares is written anew in blocks, spread
+// over the team: the same samples with one thread and with eight.
+TEST(UiWaveform, InvertAndMirrorOverBlocksAreTheSameOnOneThreadAndEight)
+{
+    const uint32 n = 2500001, lo = 300, hi = 2400000;
+    std::vector<short int> start(n);
+    for (uint32 i = 0; i < n; ++i)
+        start[i] = static_cast<short int>(i * 7919u);
+    start[1000] = -32768;
+    std::vector<short int> want = start;
+    for (uint32 i = lo; i <= hi; ++i)
+        want[i] = want[i] == -32768 ? want[i] : static_cast<short int>(-want[i]);
+    std::reverse(want.begin() + lo, want.begin() + hi + 1);
+    const int before = omp_get_max_threads();
+    for (int team : {1, 8}) {
+        SCOPED_TRACE("team of " + std::to_string(team));
+        omp_set_num_threads(team);
+        waveform_harness_t h(n);
+        h.set_samples(start);
+        h.select_zone(lo, hi);
+        h.win->invert_waveform();
+        h.win->mirror_waveform();
+        EXPECT_EQ(h.samples(), want);
+        EXPECT_EQ(h.undo_count(), 2);
+    }
+    omp_set_num_threads(before);
 }
 
 TEST(UiWaveform, MirrorWithXCursorsOddCountKeepsTheMiddle)
