@@ -112,9 +112,9 @@ bool rewrite_range(const std::string &path, uint32 lo, uint32 hi, F fill)
     const uint64 count = uint64(hi) - lo + 1;
     const uint64 blocks = (count + k_flip_block - 1) / k_flip_block;
     std::atomic<bool> ok{true};
-    // Two threads: one reads and changes a block while the other writes one. Writes to
-    // one file do not overlap each other, so more threads only wait for their turn.
-#pragma omp parallel num_threads(std::min(2, lib_team_size(count, k_flip_block)))
+    // Writes to one file take turns, but they overwrite pages that exist and are short:
+    // a few threads reading and changing blocks keep them going.
+#pragma omp parallel num_threads(std::min(4, lib_team_size(count, k_flip_block)))
     {
         // the thread's kept transfer buffer: fresh memory per edit costs more than the edit
         static_assert(k_flip_block * sizeof(short int) <= LIB_TRANSFER_BYTES, "a block fits the transfer buffer");
