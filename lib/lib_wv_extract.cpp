@@ -8,13 +8,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <new>
 #include <stdexcept>
-#include <memory>
-#include <omp.h>
 #include <string>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -322,30 +320,34 @@ struct adjacent_layout_t
     uint32 M;
 };
 
-// Extraction over the whole sample file into out (M < N): centred layout, start 0.
+// Extraction over the whole sample file into out (M < N): centred layout. With `first`,
+// that work is one more item, handed out before the display points.
 void extract_centred(const sample_source_t &source, uint32 N, int16 *out, uint32 M, uint32 start, double r, uint32 w,
-                     bool timing, clock_type::time_point t0)
+                     bool timing, clock_type::time_point t0, const std::function<void()> &first = {})
 {
     std::vector<window_t> table(M);
     centred_windows(table, r, w, N, start);
     if (timing)
         print_ms("part 1 time", t0);
     clock_type::time_point t1 = clock_type::now();
-    int threads = thread_count(M, uint64(M) * w);
-#pragma omp parallel num_threads(threads)
-    {
-        // one contiguous block of display points per thread, the first M mod T taking one more
-        const uint32 T = static_cast<uint32>(omp_get_num_threads());
-        const uint32 t = static_cast<uint32>(omp_get_thread_num());
-        const uint32 q = M / T, rem = M % T;
-        const uint32 i0 = t * q + std::min(t, rem);
-        const uint32 i1 = i0 + q + (t < rem ? 1 : 0);
+    const int threads = thread_count(M, uint64(M) * w);
+    // Stretches of display points, a few per thread: a thread the system does not
+    // schedule leaves its stretches to the others instead of holding up the end.
+    const uint32 stretches = std::min<uint32>(M, uint32(threads) * 4);
+    const uint64 extra = first ? 1 : 0;
+    lib_share_items(stretches + extra, threads + int(extra), [&](uint64 item) {
+        if (item < extra) {
+            first();
+            return;
+        }
+        const uint64 k = item - extra;
+        const uint32 i0 = uint32(uint64(M) * k / stretches), i1 = uint32(uint64(M) * (k + 1) / stretches);
         window_reader_t rd(source, k_read_ahead);
         if (i1 > i0)
             rd.set_read_ahead_end(uint64(table[i1 - 1].last) + 1);
         for (uint32 i = i0; i < i1; ++i)
             out[i] = pick_centred(rd, table[i]);
-    }
+    });
     print_ms("part 2 time", t1);
 }
 
@@ -447,23 +449,15 @@ int32 lib_math_copy_and_extract(const std::vector<lib_wv_piece_t> &pieces, int o
         }
         copied = ok;
     };
-    std::thread copier;
-    try {
-        copier = std::thread(copy_all);
-    } catch (const std::system_error &) {
-        copy_all(); // no thread to spare: one after the other
-    }
     bool extracted = true;
     try {
         const double r = double(N) / double(M);
         const uint32 w = std::max<uint32>(1, static_cast<uint32>(std::ceil(r)));
-        extract_centred(sample_source_t(pieces), N, result.data(), M, 0, r, w, true, t0);
+        extract_centred(sample_source_t(pieces), N, result.data(), M, 0, r, w, true, t0, copy_all);
         print_total(t0);
     } catch (const std::bad_alloc &) {
         extracted = false;
     }
-    if (copier.joinable())
-        copier.join();
     if (!extracted)
         return -2;
     if (!copied)

@@ -113,22 +113,19 @@ bool rewrite_range(const std::string &path, uint32 lo, uint32 hi, F fill)
     const uint64 blocks = (count + k_flip_block - 1) / k_flip_block;
     std::atomic<bool> ok{true};
     // Writes to one file take turns, but they overwrite pages that exist and are short:
-    // a few threads reading and changing blocks keep them going.
-#pragma omp parallel num_threads(std::min(4, lib_team_size(count, k_flip_block)))
-    {
+    // a few threads reading and changing blocks keep them going. A thread the system
+    // does not schedule leaves its blocks to the others.
+    lib_share_items(blocks, std::min(4, lib_team_size(count, k_flip_block)), [&](uint64 b) {
         // the thread's kept transfer buffer: fresh memory per edit costs more than the edit
         static_assert(k_flip_block * sizeof(short int) <= LIB_TRANSFER_BYTES, "a block fits the transfer buffer");
         short int *buf = reinterpret_cast<short int *>(lib_transfer_buffer());
-#pragma omp for schedule(dynamic, 1)
-        for (long long b = 0; b < static_cast<long long>(blocks); ++b) {
-            const uint64 first = lo + uint64(b) * k_flip_block;
-            const uint32 c = static_cast<uint32>(std::min<uint64>(uint64(hi) - first + 1, k_flip_block));
-            const std::size_t block_bytes = std::size_t(c) * 2;
-            if (!ok.load(std::memory_order_relaxed) || !fill(in.get(), buf, first, c) ||
-                lib_pwrite_all(out.fd(), buf, block_bytes, first * 2) != block_bytes)
-                ok = false;
-        }
-    }
+        const uint64 first = lo + b * k_flip_block;
+        const uint32 c = static_cast<uint32>(std::min<uint64>(uint64(hi) - first + 1, k_flip_block));
+        const std::size_t block_bytes = std::size_t(c) * 2;
+        if (!ok.load(std::memory_order_relaxed) || !fill(in.get(), buf, first, c) ||
+            lib_pwrite_all(out.fd(), buf, block_bytes, first * 2) != block_bytes)
+            ok = false;
+    });
     if (!ok || !out.commit()) {
         lib_diag_err("Error: cannot rewrite sample file " + path + "\n");
         return false;
