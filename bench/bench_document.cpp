@@ -66,6 +66,20 @@ void BM_copy_file_range(benchmark::State &state)
     bench_copy_loop(state, rec.samples.path, bench_copy_file_range);
 }
 
+// The same copy kept, as a session keeps each edit's file for its undo step: every copy
+// takes memory the kernel has not just freed.
+void BM_copy_file_range_kept(benchmark::State &state)
+{
+    lib_wv_data_t<short int> rec;
+    fill(rec, static_cast<uint32>(state.range(0)));
+    int k = 0;
+    for (auto _ : state)
+        if (!bench_copy_file_range(rec.samples.path, "bench_kept_" + std::to_string(k++) + ".bin"))
+            state.SkipWithError("copy failed");
+    while (k > 0)
+        std::remove(("bench_kept_" + std::to_string(--k) + ".bin").c_str());
+}
+
 // Backup, change of the last sample, then the commit: equality test and two snapshots.
 void BM_record_undo_step(benchmark::State &state)
 {
@@ -304,6 +318,14 @@ BENCHMARK(BM_copy_file_range)
     ->Arg(100000000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_copy_file_range_kept)
+    ->ArgName("points")
+    ->Arg(1000000)
+    ->Arg(k_points)
+    ->Arg(100000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(8);
 BENCHMARK(BM_session)
     ->ArgNames({"points", "rounds"})
     ->Args({1000000, 5})

@@ -7,6 +7,8 @@ sample file (copy_file_range to a new file, in-process: the floor).
   undo and redo, each from the menu command to the repainted plot, the undo steps kept
   (BM_session). Aims: 3x the floor for invert and mirror at 100M, 2x for cut and
   paste at 20M and 100M, in every run: beside each edit's median stands its slowest.
+- The floor's copy once more, the copies kept as a session keeps each edit's file (not
+  a floor: it shows what taking fresh memory costs on the machine).
 - 20,971,520 samples: recording an undo step against `cp --reflink=never` spawned
   directly and the floor; a horizontal line's file write against an fwrite of 2 MB,
   and the whole line move in milliseconds.
@@ -47,12 +49,15 @@ def main():
         for label in args.sizes.split(","):
             n = SIZES[label]
             floor_name = "BM_copy_file_range/points:%d" % n
+            kept_name = "BM_copy_file_range_kept/points:%d/iterations:8" % n
             session_name = "BM_session/points:%d/rounds:%d" % (n, SESSION_ROUNDS[n])
-            times, loads = alternate([("floor", one(floor_name)), ("session", session(session_name))], args.rounds)
+            times, loads = alternate([("floor", one(floor_name)), ("session", session(session_name)),
+                                      ("kept", one(kept_name))], args.rounds)
             floor = times["floor"]
             print("%s samples (%d): %d rounds alternated, %d rounds of edits per session (%s)"
                   % (label, n, args.rounds, SESSION_ROUNDS[n], load_text(loads)))
-            print("  floor: copy_file_range of the file %.2f ms (median)" % median(floor))
+            print("  floor: copy_file_range of the file %.2f ms (median); the copies kept, as a session keeps "
+                  "each step's file, %.2f x" % (median(floor), median([k / f for k, f in zip(times["kept"], floor)])))
             for edit in EDITS:
                 ratios = [t / f for t, f in zip(times[edit + "_ms"], floor)]
                 worst = [t / f for t, f in zip(times[edit + "_max_ms"], floor)]
