@@ -1,21 +1,28 @@
 // Document-window edits on 20,971,520 samples: recording one undo step against `cp` of
 // the 40 MB sample file to a new file (spawned directly) and the kernel's copy of it, and
 // a horizontal line over 1,000,000 samples against an fwrite of 2 MB (the line's file
-// write) and as a whole mouse move. BM_edit_100M: the whole-waveform edits, cut and
-// paste of 1,000,000 samples, undo and redo of a document of 100,000,000 samples, each
-// with its undo step and redraw, beside the two copies of its 200 MB file.
+// write) and as a whole mouse move. BM_session: a user's session of edits in the main
+// window at 1M, 20M and 100M samples, each edit beside the kernel's copy of the file.
 #include "bench_copy_baseline.h"
+#include "bench_peak.h"
 #include "cfg_if_wv.h"
+#include "sim_visa_env.h"
 #include "ui_draw_point.h"
 #include "ui_paste_option.h"
 #include "ui_plot_cursor.h"
+#include "ui_app_paths.h"
+#include "ui_ondrix.h"
 #include "ui_preview_plot.h"
 #include "ui_waveform.h"
 #include "ui_wv_undo_stack.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -55,8 +62,22 @@ void BM_cp(benchmark::State &state)
 void BM_copy_file_range(benchmark::State &state)
 {
     lib_wv_data_t<short int> rec;
-    fill(rec, k_points);
+    fill(rec, static_cast<uint32>(state.range(0)));
     bench_copy_loop(state, rec.samples.path, bench_copy_file_range);
+}
+
+// The same copy kept, as a session keeps each edit's file for its undo step: every copy
+// takes memory the kernel has not just freed.
+void BM_copy_file_range_kept(benchmark::State &state)
+{
+    lib_wv_data_t<short int> rec;
+    fill(rec, static_cast<uint32>(state.range(0)));
+    int k = 0;
+    for (auto _ : state)
+        if (!bench_copy_file_range(rec.samples.path, "bench_kept_" + std::to_string(k++) + ".bin"))
+            state.SkipWithError("copy failed");
+    while (k > 0)
+        std::remove(("bench_kept_" + std::to_string(--k) + ".bin").c_str());
 }
 
 // Backup, change of the last sample, then the commit: equality test and two snapshots.
@@ -143,128 +164,176 @@ void BM_edit_chain(benchmark::State &state)
     }
 }
 
-constexpr uint32 k_points_100m = 100000000;
-constexpr uint32 k_cut = 1000000;
-
-// One shown document window of 100,000,000 samples, made once per process and gone
-// before the application object.
-std::unique_ptr<ui_waveform_t> g_document_100m;
-
-ui_waveform_t &document_100m()
+// A user's session in the main window, as the program shows it (its style sheet, the
+// document maximised and painted on the offscreen platform): a waveform file of
+// range(0) samples opened, then range(1) rounds of invert and mirror of the whole
+// waveform, cut and paste (at the end) of a stretch of 1,000,000 samples (a tenth of
+// shorter waveforms), undo and redo, each timed from the menu command to the repainted
+// plot, the undo steps kept as a user keeps them. Counters per edit: the median and the
+// largest time in ms ("<edit>_ms", "<edit>_max_ms"); "peak_mib", the peak resident
+// memory of the session. The floor, one copy of the file, is BM_copy_file_range.
+class paint_counter_t : public QObject
 {
-    std::unique_ptr<ui_waveform_t> &win = g_document_100m;
-    if (!win) {
-        win.reset(new ui_waveform_t(nullptr, nullptr, k_points_100m, 1000.0f, nullptr));
-        // A model whose waveforms may be that long, so that a paste is not refused.
-        win->wave_object->set_instr_type(INSTR_ZQW8000A);
-        fill(*win->get_wave_data(), k_points_100m);
-        win->set_saved(true);
-        win->show();
+public:
+    explicit paint_counter_t(QObject *target) : m_target(target) { target->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched == m_target && e->type() == QEvent::Paint)
+            ++paints;
+        return false;
     }
-    return *win;
+
+private:
+    QObject *m_target;
+};
+
+using ms_clock = std::chrono::steady_clock;
+
+double ms_since(ms_clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(ms_clock::now() - t0).count();
 }
 
-void select_all(ui_waveform_t &win)
+// Lets the event loop run until the plot has been painted anew.
+bool settle(const paint_counter_t &plot, int before)
 {
-    const uint32 n = win.get_wave_data()->samples.size();
-    win.cursor->set_selzone_range(0, n - 1);
-    win.cursor->show_selzone(0, n - 1);
-    win.set_select_kind(0);
+    for (int i = 0; i < 200 && plot.paints <= before; ++i) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return plot.paints > before;
 }
 
-enum edit_kind_t { k_invert, k_mirror, k_cut_1m, k_paste_1m, k_undo, k_redo };
-
-void BM_edit_100M(benchmark::State &state)
+void write_bin(const std::string &path, uint32 n)
 {
-    ui_waveform_t &win = document_100m();
-    ui_wv_undo_stack_t *stack = win.get_undo_stack();
-    const auto kind = static_cast<edit_kind_t>(state.range(0));
-    // One round untimed first, as the copies' baselines run on a file they have read.
-    bool warm = false;
-    auto pause = [&] {
-        if (warm)
-            state.PauseTiming();
-    };
-    auto resume = [&] {
-        if (warm)
-            state.ResumeTiming();
-    };
-    auto round = [&] {
-        pause();
-        stack->clear();
-        select_all(win);
-        if (kind == k_paste_1m) {
-            win.cursor->set_selzone_range(100, 100 + k_cut - 1);
-            win.do_copy_selected_wv();
-        } else if (kind == k_undo || kind == k_redo) {
-            win.invert_waveform();
-            if (kind == k_redo)
-                stack->undo();
+    lib_wv_data_t<short int> rec;
+    fill(rec, n);
+    lib_fd_t in = lib_open_read(rec.samples.path);
+    lib_fd_t out = lib_create_fresh(path);
+    if (in.ok() && out.ok())
+        lib_copy_bytes(in.get(), 0, out.get(), 0, std::uint64_t(n) * 2);
+}
+
+double median_of(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t h = v.size() / 2;
+    return v.empty() ? 0.0 : v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
+}
+
+enum session_edit_t { k_invert, k_mirror, k_cut, k_paste, k_undo, k_redo, k_edits };
+const char *const k_edit_names[k_edits] = {"invert", "mirror", "cut", "paste", "undo", "redo"};
+
+void run_edit(ui_ondrix_t &window, ui_waveform_t &doc, int edit, uint32 stretch)
+{
+    switch (edit) {
+    case k_invert:
+    case k_mirror:
+        doc.select_all();
+        (edit == k_invert ? window.controls.edit_invert : window.controls.edit_mirror)->trigger();
+        break;
+    case k_cut:
+        doc.cursor->set_selzone_range(100, 100 + stretch - 1);
+        doc.cursor->show_selzone(100, 100 + stretch - 1);
+        doc.set_select_kind(0);
+        window.controls.edit_cut->trigger();
+        break;
+    case k_paste: {
+        // The paste dialog's OK with "at the end".
+        ui_paste_option_t *form = new ui_paste_option_t(&doc, false);
+        form->set_paste_type(1);
+        doc.paste_option_form_btn_slot_func(form, 3);
+        break;
+    }
+    case k_undo:
+        doc.get_undo_stack()->undo();
+        break;
+    case k_redo:
+        doc.get_undo_stack()->redo();
+        break;
+    }
+}
+
+void BM_session(benchmark::State &state)
+{
+    const uint32 n = static_cast<uint32>(state.range(0));
+    const uint32 rounds = static_cast<uint32>(state.range(1));
+    const uint32 stretch = std::min<uint32>(1000000, n / 10);
+    std::vector<double> times[k_edits];
+    for (auto _ : state) {
+        sim_visa_env_t no_instruments;
+        ui_install_style_sheet();
+        std::unique_ptr<ui_ondrix_t> window(new ui_ondrix_t);
+        window->resize(1400, 800);
+        window->show();
+        QApplication::processEvents();
+        const std::string file = QDir::currentPath().toStdString() + "/session.bin";
+        write_bin(file, n);
+        window->open_file_slot_func(QString::fromStdString(file));
+        ui_waveform_t *doc = window->current_wave();
+        if (!doc || doc->get_wave_data()->samples.size() != n) {
+            state.SkipWithError("the file did not open whole");
+            return;
         }
-        if (kind == k_cut_1m)
-            win.cursor->set_selzone_range(100, 100 + k_cut - 1);
-        resume();
-        switch (kind) {
-        case k_invert:
-            win.invert_waveform();
-            break;
-        case k_mirror:
-            win.mirror_waveform();
-            break;
-        case k_cut_1m:
-            win.cut_waveform();
-            break;
-        case k_paste_1m: {
-            // As the paste dialog's OK does it: at the end.
-            ui_paste_option_t *form = new ui_paste_option_t(&win, false);
-            form->set_paste_type(1);
-            win.paste_option_form_btn_slot_func(form, 3);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            break;
-        }
-        case k_undo:
-            stack->undo();
-            break;
-        case k_redo:
-            stack->redo();
-            break;
-        }
-        pause();
-        // Back to the full length for the next round.
-        if ((kind == k_cut_1m || kind == k_paste_1m) && stack->canUndo())
-            stack->undo();
-        if (win.get_wave_data()->samples.size() != k_points_100m)
-            state.SkipWithError("the document did not come back to its length");
-        resume();
-    };
-    round();
-    warm = true;
-    for (auto _ : state)
-        round();
-    stack->clear();
-}
-
-void BM_cp_100M(benchmark::State &state)
-{
-    bench_copy_loop(state, document_100m().get_wave_data()->samples.path, bench_spawn_cp);
-}
-
-void BM_copy_file_range_100M(benchmark::State &state)
-{
-    bench_copy_loop(state, document_100m().get_wave_data()->samples.path, bench_copy_file_range);
+        // A model whose waveforms may be that long, so that a paste is not refused.
+        doc->wave_object->set_instr_type(INSTR_ZQW8000A);
+        paint_counter_t plot(doc->plot->canvas());
+        settle(plot, -1);
+        bool painted = true;
+        for (uint32 r = 0; r < rounds; ++r)
+            for (int e = 0; e < k_edits; ++e) {
+                const int before = plot.paints;
+                const ms_clock::time_point t0 = ms_clock::now();
+                run_edit(*window, *doc, e, stretch);
+                painted = settle(plot, before) && painted;
+                times[e].push_back(ms_since(t0));
+            }
+        if (!painted)
+            state.SkipWithError("an edit was not painted");
+        if (doc->get_wave_data()->samples.size() != n)
+            state.SkipWithError("the session did not keep the length");
+        doc->set_saved(true);
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::remove(file.c_str());
+    }
+    for (int e = 0; e < k_edits; ++e) {
+        const std::string name = k_edit_names[e];
+        state.counters[name + "_ms"] = median_of(times[e]);
+        state.counters[name + "_max_ms"] = *std::max_element(times[e].begin(), times[e].end());
+    }
+    state.counters["peak_mib"] = bench_peak_kib() / 1024.0;
 }
 
 } // namespace
 
 BENCHMARK(BM_cp)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_copy_file_range)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_cp_100M)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_copy_file_range_100M)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_edit_100M)
-    ->ArgName("edit")
-    ->DenseRange(k_invert, k_redo)
+BENCHMARK(BM_copy_file_range)
+    ->ArgName("points")
+    ->Arg(1000000)
+    ->Arg(k_points)
+    ->Arg(100000000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_copy_file_range_kept)
+    ->ArgName("points")
+    ->Arg(1000000)
+    ->Arg(k_points)
+    ->Arg(100000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(8);
+BENCHMARK(BM_session)
+    ->ArgNames({"points", "rounds"})
+    ->Args({1000000, 5})
+    ->Args({20971520, 5})
+    ->Args({100000000, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_record_undo_step)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_fwrite_2MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_hline_file_write)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -277,6 +346,5 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    g_document_100m.reset();
     return 0;
 }

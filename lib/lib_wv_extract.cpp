@@ -8,13 +8,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <new>
 #include <stdexcept>
-#include <omp.h>
-#include <memory>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <string>
 
 namespace {
@@ -44,6 +41,26 @@ int thread_count(uint32 work, uint64 samples)
     return std::min(lib_team_size(samples, 1u << 20), static_cast<int>(std::max<uint32>(work, 1)));
 }
 
+// Largest |v[j + 1] - v[j]| for j in [from, to), in the widest vector lanes the
+// processor has.
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) uint16
+largest_jump_in_lanes(const int16 *v, uint32 from, uint32 to)
+{
+    // |a - b| of two int16 always fits a uint16 (max - min, 0 .. 65535), which keeps
+    // twice as many lanes per vector as 32-bit arithmetic would. The count is 64-bit: a
+    // loop over a 32-bit index that could wrap is not vectorised.
+    uint16 m = 0;
+    const int16 *p = v + from;
+    const std::size_t n = to > from ? std::size_t(to - from) : 0;
+#pragma omp simd reduction(max : m)
+    for (std::size_t j = 0; j < n; ++j) {
+        const int16 a = p[j], b = p[j + 1];
+        const uint16 d = static_cast<uint16>(uint16(a > b ? a : b) - uint16(a > b ? b : a));
+        m = d > m ? d : m;
+    }
+    return m;
+}
+
 // The samples a display is extracted from: a sample file, or stretches of sample files
 // one after another (the content an edit is writing). Reads give the samples in order
 // and stop at the first that cannot be read. Shared by the threads of an extraction
@@ -56,17 +73,13 @@ public:
         // one stretch as long as any file can be
         m_segs.push_back({lib_open_read(path), 0, 0, uint64(1) << 62});
     }
-    // With `map`, the stretches are also mapped into memory where the files hold them
-    // whole, so that they can be looked at in place (view) without a copy.
-    sample_source_t(const std::vector<lib_wv_piece_t> &pieces, bool map)
+    explicit sample_source_t(const std::vector<lib_wv_piece_t> &pieces)
     {
         uint64 at = 0;
         for (const lib_wv_piece_t &p : pieces) {
             if (p.count == 0)
                 continue;
             m_segs.push_back({lib_open_read(p.path), at, p.first, p.count});
-            if (map)
-                m_segs.back().map();
             at += p.count;
         }
     }
@@ -83,36 +96,14 @@ public:
                 continue;
             const std::size_t n = std::size_t(std::min<uint64>(len - done, s.count - (pos - s.at)));
             std::size_t got = 0;
-            if (s.view) {
-                std::memcpy(buf + done, s.view + (pos - s.at), n * sizeof(int16));
-                got = n;
-            } else if (s.fd.ok()) {
+            if (s.fd.ok())
                 got = lib_pread_all(s.fd.get(), buf + done, n * sizeof(int16), (s.first + pos - s.at) * sizeof(int16)) /
                       sizeof(int16);
-            }
             done += got;
             if (got < n)
                 break;
         }
         return done;
-    }
-
-    // The samples from `first` on in place, `avail` of them one after another; nullptr
-    // where they are not mapped.
-    const int16 *view(uint64 first, std::size_t &avail) const
-    {
-        avail = 0;
-        for (const segment_t &s : m_segs) {
-            if (first < s.at)
-                break;
-            if (first - s.at >= s.count)
-                continue;
-            if (!s.view)
-                return nullptr;
-            avail = std::size_t(std::min<uint64>(s.count - (first - s.at), uint64(1) << 30));
-            return s.view + (first - s.at);
-        }
-        return nullptr;
     }
 
 private:
@@ -122,41 +113,6 @@ private:
         uint64 at;    // where the stretch starts among the samples
         uint64 first; // and in its file
         uint64 count;
-        const int16 *view = nullptr;
-        void *map_at = nullptr;
-        std::size_t map_len = 0;
-
-        segment_t(lib_fd_t f, uint64 a, uint64 fi, uint64 c) : fd(std::move(f)), at(a), first(fi), count(c) {}
-        segment_t(segment_t &&o) noexcept
-            : fd(std::move(o.fd)), at(o.at), first(o.first), count(o.count), view(o.view), map_at(o.map_at),
-              map_len(o.map_len)
-        {
-            o.view = nullptr;
-            o.map_at = nullptr;
-        }
-        segment_t &operator=(segment_t &&) = delete;
-        ~segment_t()
-        {
-            if (map_at)
-                ::munmap(map_at, map_len);
-        }
-
-        // Only a stretch the file holds whole: a mapping past the file's end would fault.
-        void map()
-        {
-            struct stat st;
-            const uint64 from = first * sizeof(int16), to = (first + count) * sizeof(int16);
-            if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || uint64(st.st_size) < to)
-                return;
-            const uint64 page = uint64(::sysconf(_SC_PAGESIZE));
-            const uint64 base = from / page * page;
-            void *m = ::mmap(nullptr, std::size_t(to - base), PROT_READ, MAP_SHARED, fd.get(), off_t(base));
-            if (m == MAP_FAILED)
-                return;
-            map_at = m;
-            map_len = std::size_t(to - base);
-            view = reinterpret_cast<const int16 *>(static_cast<const char *>(m) + (from - base));
-        }
     };
     std::vector<segment_t> m_segs;
 };
@@ -164,8 +120,7 @@ private:
 // Reads the windows of the samples. Whatever cannot be read (no file, past its end)
 // counts as 0, so a short file shows zeros instead of stale memory. Windows that follow
 // each other are served from one read-ahead block of up to `ahead` samples, so a stretch
-// is read in a few large reads rather than one small read per window; mapped samples
-// are looked at in place.
+// is read in a few large reads rather than one small read per window.
 class window_reader_t
 {
 public:
@@ -180,28 +135,6 @@ public:
 
     // Samples at or past `end` are not read ahead (another thread's or the range's end).
     void set_read_ahead_end(uint64 end) { m_ahead_end = end; }
-
-    // From now on the samples begin .. end - 1 are also written to `fd`, each at its own
-    // place, as the reads pass over them: a copy made in the same pass.
-    void copy_to(int fd, uint64 begin, uint64 end)
-    {
-        m_out = fd;
-        m_next = begin;
-        m_out_end = end;
-    }
-    // Copies the samples up to `upto` in pieces of some read-aheads (the mapped samples,
-    // which no read passes over).
-    void copy_through(uint64 upto)
-    {
-        if (m_out >= 0 && upto > m_next && upto - m_next >= 4 * uint64(k_read_ahead))
-            copy_gap(std::min(upto, m_out_end));
-    }
-    // Copies what the reads did not pass over; false when a sample could not be copied.
-    bool finish_copy()
-    {
-        copy_gap(m_out_end);
-        return m_out_ok;
-    }
 
     // Index of the first largest jump |v[j + 1] - v[j]| among samples first .. first + cnt - 1,
     // as an offset into the window (0 when all jumps are 0). cnt >= 2.
@@ -243,25 +176,27 @@ public:
     int32 jump(uint64 a, uint64 b) { return std::abs(int32(value(b)) - int32(value(a))); }
 
 private:
-    static int32 largest_jump(const int16 *v, uint32 len)
-    {
-        // |a - b| of two int16 always fits a uint16 (max - min, 0 .. 65535), which keeps
-        // twice as many lanes per vector as 32-bit arithmetic would
-        uint16 m = 0;
-#pragma omp simd reduction(max : m)
-        for (uint32 j = 0; j < len - 1; ++j) {
-            const int16 a = v[j], b = v[j + 1];
-            const uint16 d = static_cast<uint16>(uint16(a > b ? a : b) - uint16(a > b ? b : a));
-            m = d > m ? d : m;
-        }
-        return m;
-    }
+    static uint16 largest_jump(const int16 *v, uint32 from, uint32 to) { return largest_jump_in_lanes(v, from, to); }
 
+    static int32 largest_jump(const int16 *v, uint32 len) { return largest_jump(v, 0, len - 1); }
+
+    // First j with the largest jump, in one pass: the largest of each run of jumps in
+    // vector lanes, then a look for the index only within the first run that holds it.
     static uint32 first_largest_jump_in(const int16 *v, uint32 len)
     {
-        const int32 m = largest_jump(v, len);
-        uint32 j = 0;
-        while (std::abs(int32(v[j + 1]) - int32(v[j])) != m)
+        constexpr uint32 run = 512;
+        const uint32 jumps = len - 1;
+        uint16 best = 0;
+        uint32 best_run = 0;
+        for (uint32 r = 0; r < jumps; r += run) {
+            const uint16 m = largest_jump(v, r, std::min(jumps, r + run));
+            if (m > best) {
+                best = m;
+                best_run = r;
+            }
+        }
+        uint32 j = best_run;
+        while (std::abs(int32(v[j + 1]) - int32(v[j])) != best)
             ++j;
         return j;
     }
@@ -269,10 +204,6 @@ private:
     // Samples first .. first + len - 1, from the read-ahead block or a new one.
     const int16 *window(uint64 first, uint32 len)
     {
-        std::size_t avail = 0;
-        if (const int16 *in = m_src.view(first, avail))
-            if (avail >= len)
-                return in;
         if (first < m_first || first + len > m_first + m_len) {
             uint64 want = len;
             if (m_ahead_end > first)
@@ -293,54 +224,10 @@ private:
             }
         }
         const std::size_t got = m_src.read(m_buf.data(), first, len);
-        if (m_out >= 0)
-            pass_on(first, got);
         if (got < len)
             std::memset(m_buf.data() + got, 0, (len - got) * sizeof(int16));
         m_first = first;
         m_len = len;
-    }
-
-    // Writes the part of the samples just read that is still to be copied.
-    void pass_on(uint64 first, std::size_t got)
-    {
-        copy_gap(std::min(first, m_out_end));
-        const uint64 a = std::max(first, m_next), b = std::min(first + got, m_out_end);
-        if (!m_out_ok || a >= b)
-            return;
-        const std::size_t bytes = std::size_t(b - a) * sizeof(int16);
-        if (lib_pwrite_all(m_out, m_buf.data() + (a - first), bytes, a * sizeof(int16)) != bytes)
-            m_out_ok = false;
-        m_next = b;
-    }
-
-    // Copies the samples from m_next up to `upto` that no read passed over.
-    void copy_gap(uint64 upto)
-    {
-        while (m_out_ok && m_next < upto) {
-            std::size_t n = std::size_t(std::min<uint64>(upto - m_next, 4 * uint64(k_read_ahead)));
-            std::size_t avail = 0;
-            if (const int16 *in = m_src.view(m_next, avail)) {
-                n = std::min(n, avail);
-                const std::size_t bytes = n * sizeof(int16);
-                if (lib_pwrite_all(m_out, in, bytes, m_next * sizeof(int16)) != bytes)
-                    m_out_ok = false;
-                m_next += n;
-                continue;
-            }
-            n = std::min<std::size_t>(n, k_read_ahead);
-            try {
-                m_gap.resize(n);
-            } catch (const std::bad_alloc &) {
-                m_out_ok = false;
-                return;
-            }
-            const std::size_t bytes = n * sizeof(int16);
-            if (m_src.read(m_gap.data(), m_next, n) != n ||
-                lib_pwrite_all(m_out, m_gap.data(), bytes, m_next * sizeof(int16)) != bytes)
-                m_out_ok = false;
-            m_next += n;
-        }
     }
 
     std::unique_ptr<sample_source_t> m_own;
@@ -350,12 +237,6 @@ private:
     std::vector<int16> m_buf;
     uint64 m_first = 0;
     uint32 m_len = 0;
-    // the copy made in the same pass
-    int m_out = -1;
-    uint64 m_next = 0;
-    uint64 m_out_end = 0;
-    bool m_out_ok = true;
-    std::vector<int16> m_gap;
 };
 
 struct window_t
@@ -439,47 +320,35 @@ struct adjacent_layout_t
     uint32 M;
 };
 
-// Extraction over the whole sample file into out (M < N): centred layout, start 0.
-// With out_fd >= 0, the samples are also copied to that file, each thread writing the
-// samples from its first window up to the next thread's; false when the copy failed.
-bool extract_centred(const sample_source_t &source, uint32 N, int16 *out, uint32 M, uint32 start,
-                     double r, uint32 w, bool timing, clock_type::time_point t0, int out_fd = -1)
+// Extraction over the whole sample file into out (M < N): centred layout. With `first`,
+// that work is one more item, handed out before the display points.
+void extract_centred(const sample_source_t &source, uint32 N, int16 *out, uint32 M, uint32 start, double r, uint32 w,
+                     bool timing, clock_type::time_point t0, const std::function<void()> &first = {})
 {
     std::vector<window_t> table(M);
     centred_windows(table, r, w, N, start);
     if (timing)
         print_ms("part 1 time", t0);
     clock_type::time_point t1 = clock_type::now();
-    int threads = thread_count(M, uint64(M) * w);
-    bool copied = true;
-#pragma omp parallel num_threads(threads)
-    {
-        // one contiguous block of display points per thread, the first M mod T taking one more
-        const uint32 T = static_cast<uint32>(omp_get_num_threads());
-        const uint32 t = static_cast<uint32>(omp_get_thread_num());
-        const uint32 q = M / T, rem = M % T;
-        const uint32 i0 = t * q + std::min(t, rem);
-        const uint32 i1 = i0 + q + (t < rem ? 1 : 0);
+    const int threads = thread_count(M, uint64(M) * w);
+    // Stretches of display points, a few per thread: a thread the system does not
+    // schedule leaves its stretches to the others instead of holding up the end.
+    const uint32 stretches = std::min<uint32>(M, uint32(threads) * 4);
+    const uint64 extra = first ? 1 : 0;
+    lib_share_items(stretches + extra, threads + int(extra), [&](uint64 item) {
+        if (item < extra) {
+            first();
+            return;
+        }
+        const uint64 k = item - extra;
+        const uint32 i0 = uint32(uint64(M) * k / stretches), i1 = uint32(uint64(M) * (k + 1) / stretches);
         window_reader_t rd(source, k_read_ahead);
         if (i1 > i0)
             rd.set_read_ahead_end(uint64(table[i1 - 1].last) + 1);
-        if (out_fd >= 0) {
-            // teams are never larger than M, so each thread has a window
-            const uint64 begin = t == 0 ? uint64(start) : table[i0].first;
-            const uint64 end = t + 1 == T ? uint64(start) + N : table[i1].first;
-            rd.copy_to(out_fd, begin, std::max(begin, end));
-        }
-        for (uint32 i = i0; i < i1; ++i) {
+        for (uint32 i = i0; i < i1; ++i)
             out[i] = pick_centred(rd, table[i]);
-            rd.copy_through(uint64(table[i].last) + 1);
-        }
-        if (out_fd >= 0 && !rd.finish_copy()) {
-#pragma omp atomic write
-            copied = false;
-        }
-    }
+    });
     print_ms("part 2 time", t1);
-    return copied;
 }
 
 void print_total(clock_type::time_point t0)
@@ -558,17 +427,39 @@ int32 lib_math_copy_and_extract(const std::vector<lib_wv_piece_t> &pieces, int o
         return -1;
     const uint32 N = static_cast<uint32>(total);
     std::vector<short int> result;
-    bool copied = false;
     try {
         result.resize(M);
-        const double r = double(N) / double(M);
-        const uint32 w = std::max<uint32>(1, static_cast<uint32>(std::ceil(r)));
-        // looked at in place: the copy is written from the pages the scan has just read
-        copied = extract_centred(sample_source_t(pieces, true), N, result.data(), M, 0, r, w, true, t0, out_fd);
-        print_total(t0);
     } catch (const std::bad_alloc &) {
         return -2;
     }
+    // The kernel copies the pieces while the team reads them for the display: the copy
+    // never passes through this process's memory, and the reads leave the files alone.
+    bool copied = false;
+    auto copy_all = [&] {
+        uint64 at = 0;
+        bool ok = true;
+        for (const lib_wv_piece_t &p : pieces) {
+            if (p.count == 0)
+                continue;
+            const lib_fd_t in = lib_open_read(p.path);
+            const uint64 bytes = p.count * sizeof(int16);
+            ok = ok && in.ok() &&
+                 lib_copy_bytes(in.get(), p.first * sizeof(int16), out_fd, at * sizeof(int16), bytes) == bytes;
+            at += p.count;
+        }
+        copied = ok;
+    };
+    bool extracted = true;
+    try {
+        const double r = double(N) / double(M);
+        const uint32 w = std::max<uint32>(1, static_cast<uint32>(std::ceil(r)));
+        extract_centred(sample_source_t(pieces), N, result.data(), M, 0, r, w, true, t0, copy_all);
+        print_total(t0);
+    } catch (const std::bad_alloc &) {
+        extracted = false;
+    }
+    if (!extracted)
+        return -2;
     if (!copied)
         return 0;
     out.swap(result);

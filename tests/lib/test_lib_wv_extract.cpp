@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <omp.h>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,18 @@ struct pick_case_t
     short int memory_kept; // in-memory layout: E <= F keeps the right sample
 };
 
+// Two equal largest jumps far apart: a spike of 100 at 101 and, hundreds of jumps later,
+// a swing from -50 to 50 and back, which would keep 50.
+std::vector<short int> far_apart_ties()
+{
+    std::vector<short int> v(2000, 0);
+    v[101] = 100;
+    v[1500] = -50;
+    v[1501] = 50;
+    v[1502] = -50;
+    return v;
+}
+
 const pick_case_t k_pick_cases[] = {
     {"constant keeps the first", {5, 5, 5, 5, 5}, 5, 5},
     {"single spike in the middle survives", {0, 0, 100, 0, 0}, 100, 100},
@@ -37,6 +52,7 @@ const pick_case_t k_pick_cases[] = {
     {"E < F moves right", {0, 10, 30, 130, 200, 200}, 130, 130},
     {"E = F: file keeps left, memory keeps right", {0, 0, 50, 150, 200, 200}, 50, 150},
     {"equal largest jumps keep the first", {0, 0, 100, 0, 100, 0, 0}, 100, 100},
+    {"equal largest jumps far apart keep the first", far_apart_ties(), 100, 100},
     {"two samples: file keeps the second, memory the first", {7, 9}, 9, 7},
     {"one sample keeps it", {7}, 7, 7},
 };
@@ -244,6 +260,78 @@ TEST(LibWvExtract, VectorFormPrintsItsTimingLines)
     EXPECT_NE(text.find("part 2 time"), std::string::npos);
 }
 
+namespace {
+
+// The centred layout and the kept-sample rule, written out plainly over samples in memory.
+std::vector<short int> centred_reference(const std::vector<short int> &s, uint32 M)
+{
+    const uint64 N = s.size();
+    const double r = double(N) / double(M);
+    const uint64 w = std::max<uint64>(1, uint64(std::ceil(r)));
+    std::vector<short int> out(M);
+    for (uint32 i = 0; i < M; ++i) {
+        const double c = std::round(r * i - double(w) * 0.5);
+        uint64 first = c > 0 ? uint64(c) : 0;
+        if (first + w - 1 >= N)
+            first = N - w;
+        const short int *v = s.data() + first;
+        if (w == 1) {
+            out[i] = v[0];
+            continue;
+        }
+        uint64 n = 0;
+        for (uint64 j = 1; j + 1 < w; ++j)
+            if (std::abs(v[j + 1] - v[j]) > std::abs(v[n + 1] - v[n]))
+                n = j;
+        uint64 keep = n;
+        if (n == 0)
+            keep = w == 2 ? 1 : 0;
+        else if (n == w - 2)
+            keep = n + 1;
+        else if (std::abs(v[n] - v[n - 1]) < std::abs(v[n + 2] - v[n + 1]))
+            keep = n + 1;
+        out[i] = v[keep];
+    }
+    return out;
+}
+
+// Runs `body` with the parallel loops given `team` threads, then puts the setting back.
+template <typename F>
+void with_team(int team, F body)
+{
+    const int before = omp_get_max_threads();
+    omp_set_num_threads(team);
+    body();
+    omp_set_num_threads(before);
+}
+
+} // namespace
+
+// Windows of hundreds to tens of thousands of samples, where ties of the largest jump
+// lie in different stretches of the vector scan: every display point is the one the
+// plain rule gives, with one thread and with eight.
+TEST(LibWvExtract, LongWindowsKeepWhatThePlainRuleKeeps)
+{
+    std::vector<short int> s(5000011);
+    unsigned seed = 7;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        // few distinct jumps, so equal largest jumps are common; now and then a spike
+        s[i] = static_cast<short int>((seed >> 16) % 5 * 100 + (i % 99991 == 0 ? 20000 : 0));
+    }
+    lib_wv_data_t<short int> data;
+    fill(data, s);
+    for (uint32 M : {3000u, 257u, 130u}) {
+        const std::vector<short int> want = centred_reference(s, M);
+        for (int team : {1, 8}) {
+            SCOPED_TRACE("M = " + std::to_string(M) + ", team of " + std::to_string(team));
+            std::vector<short int> got;
+            with_team(team, [&] { ASSERT_EQ(lib_math_extract_data_algorithm(&data, got, M), 1); });
+            EXPECT_EQ(got, want);
+        }
+    }
+}
+
 // Slow: a 42 MB sample file. A window wider than the scan buffer is scanned in pieces;
 // the jump across the seam between two pieces must count.
 TEST(LibWvExtractSlow, JumpAcrossTheScanBufferSeamCounts)
@@ -317,19 +405,20 @@ TEST(LibWvExtract, CopyAndExtractWritesThePiecesAndShowsWhatTheFileWouldShow)
             const std::vector<short int> &src = p.path == A ? sa : sb;
             want.insert(want.end(), src.begin() + long(p.first), src.begin() + long(p.first + p.count));
         }
-        for (uint32 M : {3000u, 7u}) {
-            SCOPED_TRACE(std::string(c.name) + ", M = " + std::to_string(M));
-            lib_wv_data_t<short int> out;
-            lib_fd_t fd = lib_open_trunc(out.samples.get_path());
-            ASSERT_TRUE(fd.ok());
-            std::vector<short int> points;
-            ASSERT_EQ(lib_math_copy_and_extract(c.pieces, fd.get(), points, M), 1);
-            fd.reset();
-            ASSERT_EQ(samples_of(out), want);
-            std::vector<short int> from_file;
-            ASSERT_EQ(lib_math_extract_data_algorithm(&out, from_file, M), 1);
-            EXPECT_EQ(points, from_file);
-        }
+        for (uint32 M : {3000u, 7u})
+            for (int team : {1, 8}) {
+                SCOPED_TRACE(std::string(c.name) + ", M = " + std::to_string(M) + ", team of " + std::to_string(team));
+                lib_wv_data_t<short int> out;
+                lib_fd_t fd = lib_open_trunc(out.samples.get_path());
+                ASSERT_TRUE(fd.ok());
+                std::vector<short int> points;
+                with_team(team, [&] { ASSERT_EQ(lib_math_copy_and_extract(c.pieces, fd.get(), points, M), 1); });
+                fd.reset();
+                ASSERT_EQ(samples_of(out), want);
+                std::vector<short int> from_file;
+                ASSERT_EQ(lib_math_extract_data_algorithm(&out, from_file, M), 1);
+                EXPECT_EQ(points, from_file);
+            }
     }
 }
 

@@ -92,10 +92,12 @@ namespace {
 
 // Rewrites a sample file that shares its file with a backup or an undo step (nothing is
 // written in place then): samples lo .. hi come from fill(in, buffer, first, count),
-// which reads and changes them block by block; the samples around them are copied by the
-// kernel. Blocks are spread over the team, each written at its place as soon as it is
-// made. The new file takes the old one's place only when every block was written: false
-// otherwise, the samples unchanged.
+// which reads and changes them block by block. The kernel copies the whole file first
+// and the blocks are then written over the copy: making a file's new pages by writes
+// from this process costs several times the kernel's copy on some machines (the large
+// pages such writes ask for come from memory untouched for a while). The new file
+// takes the old one's place only when every block was written: false otherwise, the
+// samples unchanged.
 template <typename F>
 bool rewrite_range(const std::string &path, uint32 lo, uint32 hi, F fill)
 {
@@ -104,29 +106,26 @@ bool rewrite_range(const std::string &path, uint32 lo, uint32 hi, F fill)
     lib_wv_scratch_t out(path);
     if (!in.ok() || len < 0 || !out.ok())
         return false;
-    const uint64 n = uint64(len) / 2;
-    const uint64 head = uint64(lo) * 2, tail = (uint64(hi) + 1) * 2;
-    if (lib_copy_bytes(in.get(), 0, out.fd(), 0, head) != head ||
-        lib_copy_bytes(in.get(), tail, out.fd(), tail, n * 2 - tail) != n * 2 - tail)
+    const uint64 bytes = uint64(len) / 2 * 2;
+    if (lib_copy_bytes(in.get(), 0, out.fd(), 0, bytes) != bytes)
         return false;
     const uint64 count = uint64(hi) - lo + 1;
     const uint64 blocks = (count + k_flip_block - 1) / k_flip_block;
     std::atomic<bool> ok{true};
-    // Two threads: one reads and changes a block while the other writes one. Writes to
-    // one file do not overlap each other, so more threads only wait for their turn.
-#pragma omp parallel num_threads(std::min(2, lib_team_size(count, k_flip_block)))
-    {
-        std::vector<short int> buf(std::min<uint64>(count, k_flip_block));
-#pragma omp for schedule(dynamic, 1)
-        for (long long b = 0; b < static_cast<long long>(blocks); ++b) {
-            const uint64 first = lo + uint64(b) * k_flip_block;
-            const uint32 c = static_cast<uint32>(std::min<uint64>(uint64(hi) - first + 1, k_flip_block));
-            const std::size_t bytes = std::size_t(c) * 2;
-            if (!ok.load(std::memory_order_relaxed) || !fill(in.get(), buf.data(), first, c) ||
-                lib_pwrite_all(out.fd(), buf.data(), bytes, first * 2) != bytes)
-                ok = false;
-        }
-    }
+    // Writes to one file take turns, but they overwrite pages that exist and are short:
+    // a few threads reading and changing blocks keep them going. A thread the system
+    // does not schedule leaves its blocks to the others.
+    lib_share_items(blocks, std::min(4, lib_team_size(count, k_flip_block)), [&](uint64 b) {
+        // the thread's kept transfer buffer: fresh memory per edit costs more than the edit
+        static_assert(k_flip_block * sizeof(short int) <= LIB_TRANSFER_BYTES, "a block fits the transfer buffer");
+        short int *buf = reinterpret_cast<short int *>(lib_transfer_buffer());
+        const uint64 first = lo + b * k_flip_block;
+        const uint32 c = static_cast<uint32>(std::min<uint64>(uint64(hi) - first + 1, k_flip_block));
+        const std::size_t block_bytes = std::size_t(c) * 2;
+        if (!ok.load(std::memory_order_relaxed) || !fill(in.get(), buf, first, c) ||
+            lib_pwrite_all(out.fd(), buf, block_bytes, first * 2) != block_bytes)
+            ok = false;
+    });
     if (!ok || !out.commit()) {
         lib_diag_err("Error: cannot rewrite sample file " + path + "\n");
         return false;

@@ -62,8 +62,8 @@ void append_samples(const lib_wv_data_t<short int> &from, uint32 lo, uint32 hi, 
 }
 
 // The display points of the document as it is being rewritten as `pieces`, extracted
-// in the same pass that writes the new file (plot_load_waveform_vector would read the
-// file again afterwards for the same points).
+// from the pieces while the new file is written (plot_load_waveform_vector would read
+// the file again afterwards for the same points).
 class rewrite_shown_t
 {
 public:

@@ -24,8 +24,11 @@
 #include "test_fsize_limit.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
+#include <omp.h>
 #include <functional>
 
 namespace {
@@ -234,6 +237,69 @@ TEST(UiWaveform, InvertAcrossTheBlockBoundary)
     const std::vector<short int> s = h.samples();
     EXPECT_EQ(std::count(s.begin(), s.end(), -3), 1048577);
     EXPECT_EQ(s.back(), 3);
+}
+
+// An edit of a document whose file its backup shares is written anew in blocks, spread
+// over the team: the same samples with one thread and with eight.
+TEST(UiWaveform, InvertAndMirrorOverBlocksAreTheSameOnOneThreadAndEight)
+{
+    const uint32 n = 2500001, lo = 300, hi = 2400000;
+    std::vector<short int> start(n);
+    for (uint32 i = 0; i < n; ++i)
+        start[i] = static_cast<short int>(i * 7919u);
+    start[1000] = -32768;
+    std::vector<short int> want = start;
+    for (uint32 i = lo; i <= hi; ++i)
+        want[i] = want[i] == -32768 ? want[i] : static_cast<short int>(-want[i]);
+    std::reverse(want.begin() + lo, want.begin() + hi + 1);
+    const int before = omp_get_max_threads();
+    for (int team : {1, 8}) {
+        SCOPED_TRACE("team of " + std::to_string(team));
+        omp_set_num_threads(team);
+        waveform_harness_t h(n);
+        h.set_samples(start);
+        h.select_zone(lo, hi);
+        h.win->invert_waveform();
+        h.win->mirror_waveform();
+        EXPECT_EQ(h.samples(), want);
+        EXPECT_EQ(h.undo_count(), 2);
+    }
+    omp_set_num_threads(before);
+}
+
+// What the screen shows after an edit is the edited waveform: the curve of a positive
+// level moves below the middle when it is inverted.
+TEST(UiWaveform, EditRepaintsTheShownCurve)
+{
+    const uint32 n = 40000; // long enough to be reduced for display
+    waveform_harness_t h(n);
+    h.win->resize(900, 500);
+    h.win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(h.win.data()));
+    h.set_samples(std::vector<short int>(n, 20000));
+    h.win->select_all();
+    auto yellow_rows = [&] {
+        QCoreApplication::processEvents();
+        QWidget *canvas = h.win->plot->canvas();
+        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(h.win->winId()).toImage();
+        const QRect r(canvas->mapTo(h.win.data(), QPoint(0, 0)), canvas->size());
+        int above = 0, below = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 200 && c.blue() < 80)
+                    (y < r.center().y() ? above : below)++;
+            }
+        return std::make_pair(above, below);
+    };
+    plot_load_waveform_vector(h.win->plot, h.win->get_wave_data(), 3000); // as opening a file shows it
+    const std::pair<int, int> first = yellow_rows();
+    EXPECT_GT(first.first, 100);
+    EXPECT_EQ(first.second, 0);
+    h.win->invert_waveform();
+    const std::pair<int, int> then = yellow_rows();
+    EXPECT_EQ(then.first, 0);
+    EXPECT_GT(then.second, 100);
 }
 
 TEST(UiWaveform, MirrorWithXCursorsOddCountKeepsTheMiddle)
