@@ -265,6 +265,9 @@ void cfg_bswv_main_t::init_defaults()
 
 void cfg_bswv_main_t::init(int32 channel)
 {
+    // A second start-up synthesises the kept harmonic levels for the sine, as the first
+    // does, not for the wave the channel played before.
+    wave_type = WAVE_SINE;
     init_waves(channel);
     init_harmonic_wave_index();
     update_harmonic_wave_data();

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <string>
 #include <vector>
 
 class QelmodApi : public testing::Test
@@ -114,4 +116,49 @@ TEST_F(QelmodApi, ArbitraryModeAndRawSamples)
     vextral_loadData_toFpga(samples.data(), -3);
     vextral_loadData_toFpga(nullptr, 100);
     EXPECT_EQ(awg_state_t::get_instance()->record().arb_index, 0);
+}
+
+TEST_F(QelmodApi, EveryStartUpLeavesTheApiStateEqualToTheChannel)
+{
+    stdout_capture_t first_capture;
+    ASSERT_EQ(awg_cfg_init(), 1);
+    const std::string first_text = first_capture.finish();
+    const awg_state_record_t first = awg_state_t::get_instance()->record();
+
+    EXPECT_EQ(awg_set_wave_type(1, true), 1);
+    EXPECT_EQ(awg_set_freqency(5000.0L), 1);
+    EXPECT_EQ(awg_set_wave_ampl(1.0L), 1);
+    EXPECT_EQ(awg_set_load(0), 1);
+    EXPECT_EQ(awg_state_t::get_instance()->record().wave_type, 1);
+
+    stdout_capture_t second_capture;
+    ASSERT_EQ(awg_cfg_init(), 1);
+    // The second start-up finds the driver layer and the limits already built, and
+    // prints no line that the first did not: it synthesises the kept harmonic levels
+    // (those of the even orders are printed) for the sine, asking no other wave.
+    const std::string second_text = second_capture.finish();
+    std::istringstream lines(second_text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("get_harmonic_even_wave_data::order = ", 0) != 0)
+            EXPECT_NE(first_text.find(line + "\n"), std::string::npos) << line;
+
+    const awg_state_record_t &r = awg_state_t::get_instance()->record();
+    int type = -1;
+    lib_ch_get_wave_type(0, &type);
+    long double freq = 0, ampl = 0, offset = 0;
+    int unit = 0;
+    lib_ch_get_freq(0, &freq, &unit);
+    lib_ch_get_ampl(0, &ampl, &unit);
+    lib_ch_get_offset(0, &offset, &unit);
+    EXPECT_EQ(r.wave_type, type);
+    EXPECT_EQ(r.freq, freq);
+    EXPECT_EQ(r.ampl, ampl);
+    EXPECT_EQ(r.offset, offset);
+    EXPECT_EQ(r.load, lib_ch_get_load(0) == 50 ? 0 : 1);
+    EXPECT_EQ(r.output, cfg_get_wv_main(0)->get_output());
+    // Both start-ups leave the same state.
+    EXPECT_EQ(r.wave_type, first.wave_type);
+    EXPECT_EQ(r.freq, first.freq);
+    EXPECT_EQ(r.ampl, first.ampl);
+    EXPECT_EQ(r.load, first.load);
 }
