@@ -98,19 +98,32 @@ TEST_F(QelmodApi, SwitchValuesAndNonFiniteValues)
 TEST_F(QelmodApi, ArbitraryModeAndRawSamples)
 {
     start();
-    EXPECT_EQ(vextral_setARBmode(), lib_ch_set_wave_type(0, 6));
+    // The channel wrapper's answer for an accepted wave type.
+    EXPECT_EQ(vextral_setARBmode(), 1);
     int type = -1;
     lib_ch_get_wave_type(0, &type);
     EXPECT_EQ(type, 6);
     // The API state learns of it only at its next refresh.
     EXPECT_EQ(awg_state_t::get_instance()->record().wave_type, 0);
 
+    // The samples are read as signed and shifted to the module's 14-bit DAC, the sign
+    // kept: 0x8000 becomes 0xE000, 0xFFFF stays -1, 0x7FFF becomes 0x1FFF.
+    const std::vector<std::pair<uint16_t, uint16_t>> pairs = {
+        {0x0000, 0x0000}, {0x0004, 0x0001}, {0x0003, 0x0000}, {0x7FFF, 0x1FFF},
+        {0x8000, 0xE000}, {0xFFFF, 0xFFFF}, {0xFFFC, 0xFFFF}, {0x1234, 0x048D},
+    };
     std::vector<uint16_t> samples(16384);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<uint16_t>(i);
+    std::vector<uint16_t> expected(16384);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = pairs[i % pairs.size()].first;
+        expected[i] = pairs[i % pairs.size()].second;
+    }
     sim.clear_log();
     vextral_loadData_toFpga(samples.data(), 16384);
-    EXPECT_EQ(blocks(), 1u);
+    ASSERT_EQ(blocks(), 1u);
+    for (const sim_op_t &op : sim.log())
+        if (op.kind == sim_op_kind_t::block)
+            EXPECT_EQ(op.words, expected);
     // No samples, no data and negative counts load an empty set and do not crash.
     vextral_loadData_toFpga(samples.data(), 0);
     vextral_loadData_toFpga(samples.data(), -3);
