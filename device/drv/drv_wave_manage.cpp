@@ -157,7 +157,7 @@ int32 drv_wave_manage_t::set_sine_wave(int32 hold, int32 ch, const drv_wave_para
     return set_sine_table_wave(hold, ch, para);
 }
 
-void drv_wave_manage_t::apply_sine_steps(int32 ch, const drv_wave_para_t *para)
+void drv_wave_manage_t::apply_dds_steps(int32 ch, const drv_wave_para_t *para)
 {
     drv_filter_set_default(ch);
     select_dds_path(ch);
@@ -172,7 +172,7 @@ int32 drv_wave_manage_t::set_sine_table_wave(int32 hold, int32 ch, const drv_wav
     if (!can_apply(ch, para))
         return 0;
     return muted_apply(hold, ch, -1, [&] {
-        apply_sine_steps(ch, para);
+        apply_dds_steps(ch, para);
         load_sine_table(ch);
     });
 }
@@ -182,7 +182,7 @@ int32 drv_wave_manage_t::set_harmonic_wave(int32 hold, int32 ch, const drv_wave_
     if (!can_apply(ch, para) || para->wave_data == nullptr)
         return 0;
     return muted_apply(hold, ch, -1, [&] {
-        apply_sine_steps(ch, para);
+        apply_dds_steps(ch, para);
         load_wave_data(ch, *para->wave_data);
     });
 }
@@ -198,12 +198,7 @@ int32 drv_wave_manage_t::set_ramp_wave(int32 hold, int32 ch, const drv_wave_para
         return 0;
     set_wave_type(ch, 2);
     return muted_apply(hold, ch, 0, [&] {
-        drv_filter_set_default(ch);
-        select_dds_path(ch);
-        set_both_freqs(para);
-        drv_ampl_para_t ampl{para->ampl, para->offset, para->load, para->freq};
-        set_ampl_offset(ch, &ampl);
-        set_phase(ch, para->phase);
+        apply_dds_steps(ch, para);
         set_ramp_symmetry(ch, &para->symmetry);
     });
 }

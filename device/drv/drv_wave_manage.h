@@ -124,8 +124,9 @@ protected:
 
 private:
     void select_paths(int32 ch, int32 pulse, int32 noise, int32 sample_rate);
-    // Filter reset, DDS path, both frequencies, amplitude and offset, phase.
-    void apply_sine_steps(int32 ch, const drv_wave_para_t *para);
+    // The steps sine and ramp share before their wave memory: filter reset, DDS path,
+    // both frequencies, amplitude and offset, phase.
+    void apply_dds_steps(int32 ch, const drv_wave_para_t *para);
     void apply_prbs_edge(int32 ch, long double edge, int32 link, int32 tracking);
 
     int32 _wave_type[2] = {-1, -1};
