@@ -69,6 +69,7 @@ void drv_reset_driver_layer()
     drv_phase_reset_remembered();
     drv_arb_wave_reset_remembered();
     drv_filter_reset_states();
+    drv_reg_usb_reset_state();
 }
 
 drv_instance_manage_t::drv_instance_manage_t()
