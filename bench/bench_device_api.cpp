@@ -1,7 +1,7 @@
 // The exported API and its file readers.
 //
-// Exports: awg_set_freqency, awg_set_wave_ampl and awg_set_wave_type on channel 0 with
-// its output on, over a counting transport, each beside a direct caller that replays
+// Exports: awg_set_freqency, awg_set_wave_ampl, the levels, the offset (on a sine),
+// awg_set_stdev (on noise) and awg_set_wave_type on channel 0 with its output on, over a counting transport, each beside a direct caller that replays
 // the transport calls one export makes (recorded after warm-up calls); waits go to a
 // hook that only records them. Every call alternates between two values so that each
 // one changes the setting. The transport operations per export are a counter.
@@ -13,6 +13,7 @@
 // Raw file: cfg_builtin_wave_map_t::read_file of a 32 MiB file beside one read() of the
 // whole file into a buffer allocated per round.
 #include "bench_device_replay.h"
+#include "awg_state.h"
 #include "cfg_builtin_wave_map.h"
 #include "cfg_text2bin_wave_data.h"
 #include "cfg_wv_main.h"
@@ -53,11 +54,23 @@ void started()
     (void)done;
 }
 
+// The wave an export is measured on (the wave-type benchmark leaves either of two); a
+// check of the API's record when it already plays.
+void playing(int32 type)
+{
+    if (awg_state_t::get_instance()->record().wave_type != type)
+        awg_set_wave_type(type, true);
+}
+
 const std::map<std::string, std::function<void(unsigned long long)>> &exports()
 {
     static const std::map<std::string, std::function<void(unsigned long long)>> table = {
-        {"freq", [](unsigned long long i) { awg_set_freqency((i & 1) ? 1000.0L : 1500.0L); }},
-        {"ampl", [](unsigned long long i) { awg_set_wave_ampl((i & 1) ? 2.0L : 3.0L); }},
+        {"freq", [](unsigned long long i) { playing(0); awg_set_freqency((i & 1) ? 1000.0L : 1500.0L); }},
+        {"ampl", [](unsigned long long i) { playing(0); awg_set_wave_ampl((i & 1) ? 2.0L : 3.0L); }},
+        {"high_level", [](unsigned long long i) { playing(0); awg_set_high_level((i & 1) ? 1.0L : 1.5L); }},
+        {"low_level", [](unsigned long long i) { playing(0); awg_set_low_level((i & 1) ? -1.0L : -1.5L); }},
+        {"offset", [](unsigned long long i) { playing(0); awg_set_offset((i & 1) ? 0.1L : 0.2L); }},
+        {"stdev", [](unsigned long long i) { playing(4); awg_set_stdev((i & 1) ? 0.1L : 0.2L); }},
         {"wave_type", [](unsigned long long i) { awg_set_wave_type((i & 1) ? 0 : 2, true); }},
     };
     return table;
@@ -167,6 +180,14 @@ BENCHMARK_CAPTURE(BM_export, freq, std::string("freq"));
 BENCHMARK_CAPTURE(BM_direct, freq, std::string("freq"));
 BENCHMARK_CAPTURE(BM_export, ampl, std::string("ampl"));
 BENCHMARK_CAPTURE(BM_direct, ampl, std::string("ampl"));
+BENCHMARK_CAPTURE(BM_export, high_level, std::string("high_level"));
+BENCHMARK_CAPTURE(BM_direct, high_level, std::string("high_level"));
+BENCHMARK_CAPTURE(BM_export, low_level, std::string("low_level"));
+BENCHMARK_CAPTURE(BM_direct, low_level, std::string("low_level"));
+BENCHMARK_CAPTURE(BM_export, offset, std::string("offset"));
+BENCHMARK_CAPTURE(BM_direct, offset, std::string("offset"));
+BENCHMARK_CAPTURE(BM_export, stdev, std::string("stdev"));
+BENCHMARK_CAPTURE(BM_direct, stdev, std::string("stdev"));
 BENCHMARK_CAPTURE(BM_export, wave_type, std::string("wave_type"));
 BENCHMARK_CAPTURE(BM_direct, wave_type, std::string("wave_type"));
 BENCHMARK(BM_import)->Arg(524288)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();

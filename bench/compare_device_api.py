@@ -2,7 +2,8 @@
 """The exported API and its file readers, as ratios measured in one run with the rounds
 alternated; the load average stands beside each figure.
 
-  exports   awg_set_freqency, awg_set_wave_ampl, awg_set_wave_type over a counting
+  exports   awg_set_freqency, awg_set_wave_ampl, awg_set_high_level, awg_set_low_level,
+            awg_set_offset, awg_set_stdev, awg_set_wave_type over a counting
             transport against a direct replay of their transport calls (CPU time; aim:
             within 3x), with the register writes per export as a regression figure
   import    cfg_text2bin_wave_data_t::convert of a 524288-line Amplitude-form export
@@ -89,9 +90,9 @@ with tempfile.TemporaryDirectory() as work:
         pd_t += peer(work, "pandas", 3)
         loads.append(os.getloadavg()[0])
     load = "load %.1f-%.1f" % (min(loads), max(loads))
-    for name in ["freq", "ampl", "wave_type"]:
+    for name in ["freq", "ampl", "high_level", "low_level", "offset", "stdev", "wave_type"]:
         e, d = exports[f"BM_export/{name}"], exports[f"BM_direct/{name}"]
-        print(f"export {name:9s} export / direct CPU {e[1] / d[1]:6.2f} x   register writes per export "
+        print(f"export {name:10s} export / direct CPU {e[1] / d[1]:6.2f} x   register writes per export "
               f"{e[2].get('register_writes', 0):5.1f}   transport ops {e[2].get('transport_ops', 0):5.1f}   {load}")
     big = statistics.median(ours)
     print(f"import 524288 lines: numpy.loadtxt / ours {statistics.median(np_t) / big:6.2f} x   "

@@ -3,6 +3,7 @@
 // the API's own limits, stores it, hands it to the channel in base units and reads the
 // channel's answer back, so that the record mirrors what the configuration accepted.
 #include "lib_types.h"
+#include "qelmod.h"
 
 #include <string>
 
@@ -59,8 +60,9 @@ public:
     awg_state_t();
 
 private:
-    // Only the layer reset drops the instance.
+    // Only the layer reset and the start-up drop the instance.
     friend void awg_reset_api_layer();
+    friend int awg_cfg_init(void);
     static void reset_instance();
 
 public:

@@ -70,6 +70,9 @@ int awg_cfg_init(void)
     return guarded(0, [] {
         gos_printf("awg_cfg_init()\n");
         const int result = cfg_main();
+        // The start-up puts channel 0 back to its defaults: the API's memory of it
+        // starts afresh with them.
+        awg_state_t::reset_instance();
         initialised = true;
         return result;
     });

@@ -105,12 +105,17 @@ int32 cfg_bswv_main_t::store_sample_rate(lib_unit_data_t value)
     if (cfg_drv_get_ch_wave_len(ch) == 0)
         return -13;
     cfg_bswv_wave_t *current = get_current_wave();
-    const long double max = current->get_max_sample_rate();
-    const long double min = current->get_min_sample_rate(ch);
+    long double max = current->get_max_sample_rate();
+    long double min = current->get_min_sample_rate(ch);
+    // A limit of 0 is a device without a sample-rate setting of its own (the module):
+    // the rate is then bounded by the frequency limits it stands for, as a frequency
+    // set the same way would be.
+    if (!(max > 0))
+        max = cfg_drv_freq_to_sample_rate(ch, current->get_max_freq(ch));
+    if (!(min > 0))
+        min = cfg_drv_freq_to_sample_rate(ch, current->get_min_freq(ch));
     int32 result = 1;
-    // A maximum of 0 is a device without a sample-rate setting of its own (the module):
-    // pulling every rate to 0 would leave the channel at 0 Hz, so it is no limit.
-    if (max > 0 && value.data > max)
+    if (value.data > max)
     {
         value.data = max;
         result = -10;

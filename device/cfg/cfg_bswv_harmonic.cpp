@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -145,13 +146,21 @@ int32 cfg_bswv_main_t::store_harmonic_order(int32 order)
     const int32 cur = harmonic_order;
     const bool wrong_parity =
         (harmonic_type == HARMONIC_EVEN && order % 2 == 1) || (harmonic_type == HARMONIC_ODD && order % 2 == 0);
+    // The step to the right parity is taken in 64 bits: at the ends of the int range it
+    // would wrap round, and the range check then pulls the value in.
+    int64 stepped = order;
     if (wrong_parity)
     {
         if (order > cur)
-            order += 1;
+            stepped += 1;
         else if (order < cur)
-            order -= 1;
+            stepped -= 1;
     }
+    if (stepped > std::numeric_limits<int32>::max())
+        stepped = std::numeric_limits<int32>::max();
+    else if (stepped < std::numeric_limits<int32>::min())
+        stepped = std::numeric_limits<int32>::min();
+    order = static_cast<int32>(stepped);
     const int32 r = param_check.check_harmonic_order(ch, &order, get_current_wave());
     harmonic_order = order;
     return r;

@@ -170,7 +170,8 @@ cfg_bswv_main_t &cfg_bswv_main_t::operator=(const cfg_bswv_main_t &other)
     sample_rate_mode = other.sample_rate_mode;
     arb_rate_switch = other.arb_rate_switch;
     sample_rate = other.sample_rate;
-    noise_stdev = other.noise_stdev;
+    noise_stdev = other.current_noise_stdev();
+    noise_stdev_pending = 0;
     noise_bandwidth = other.noise_bandwidth;
     noise_bandwidth_switch = other.noise_bandwidth_switch;
     harmonic_switch = other.harmonic_switch;
@@ -254,6 +255,7 @@ void cfg_bswv_main_t::init_defaults()
     sample_rate = base_record(16384000.0L);
     // The module's deviation of 4 V is asked of channel 0 for both channels.
     noise_stdev = base_record(cfg_noise_ampl_to_stdev(0, ampl.data));
+    noise_stdev_pending = 0;
     noise_bandwidth = base_record(cfg_drv_get_default_level());
     noise_bandwidth_switch = 0;
     harmonic_switch = 0;
@@ -265,6 +267,9 @@ void cfg_bswv_main_t::init_defaults()
 
 void cfg_bswv_main_t::init(int32 channel)
 {
+    // A second start-up synthesises the kept harmonic levels for the sine, as the first
+    // does, not for the wave the channel played before.
+    wave_type = WAVE_SINE;
     init_waves(channel);
     init_harmonic_wave_index();
     update_harmonic_wave_data();
@@ -365,7 +370,7 @@ CFG_BSWV_RECORD_GETTER(get_pulse_width, pulse_width)
 CFG_BSWV_RECORD_GETTER(get_rise_edge, rise_edge)
 CFG_BSWV_RECORD_GETTER(get_fall_edge, fall_edge)
 CFG_BSWV_RECORD_GETTER(get_pulse_duty, pulse_duty)
-CFG_BSWV_RECORD_GETTER(get_noise_stdev, noise_stdev)
+CFG_BSWV_RECORD_GETTER(get_noise_stdev, current_noise_stdev())
 CFG_BSWV_RECORD_GETTER(get_noise_bandwidth, noise_bandwidth)
 CFG_BSWV_RECORD_GETTER(get_sample_rate, sample_rate)
 #undef CFG_BSWV_RECORD_GETTER

@@ -197,7 +197,7 @@ public:
     lib_unit_data_t get_fall_edge_raw() const { return fall_edge; }
     lib_unit_data_t get_pulse_duty_raw() const { return pulse_duty; }
     lib_unit_data_t get_sample_rate_raw() const { return sample_rate; }
-    lib_unit_data_t get_noise_stdev_raw() const { return noise_stdev; }
+    lib_unit_data_t get_noise_stdev_raw() const { return current_noise_stdev(); }
     lib_unit_data_t get_noise_bandwidth_raw() const { return noise_bandwidth; }
     int32 get_wave_type_raw() const { return wave_type; }
     int32 get_prbs_link_raw() const { return prbs_link; }
@@ -224,7 +224,11 @@ public:
     void store_fall_edge_raw(lib_unit_data_t v) { store(&fall_edge, v); }
     void store_pulse_duty_raw(lib_unit_data_t v) { store(&pulse_duty, v); }
     void store_sample_rate_raw(lib_unit_data_t v) { store(&sample_rate, v); }
-    void store_noise_stdev_raw(lib_unit_data_t v) { store(&noise_stdev, v); }
+    void store_noise_stdev_raw(lib_unit_data_t v)
+    {
+        current_noise_stdev();
+        store(&noise_stdev, v);
+    }
     void store_noise_bandwidth_raw(lib_unit_data_t v) { store(&noise_bandwidth, v); }
     void store_wave_type_raw(int32 v) { wave_type = v; }
     void store_prbs_link_raw(int32 v) { prbs_link = v; }
@@ -338,6 +342,19 @@ private:
     int32 arb_rate_switch = 0;
     lib_unit_data_t sample_rate{};
     lib_unit_data_t noise_stdev{};
+    // The deviation follows every amplitude store but is read rarely: an update keeps
+    // what it depends on, and the record is worked out when read, as the updates would
+    // have stored it (value, and changed as of the last update).
+    struct noise_input_t
+    {
+        long double ampl;
+        int32 load;
+        long double offset;
+    };
+    mutable int32 noise_stdev_pending = 0;
+    mutable noise_input_t noise_inputs[2]{};
+    const lib_unit_data_t &current_noise_stdev() const;
+    static long double noise_stdev_of(const noise_input_t &in);
     lib_unit_data_t noise_bandwidth{};
     int32 noise_bandwidth_switch = 0;
     int32 harmonic_switch = 0;

@@ -5,14 +5,54 @@
 #include "cfg_bswv_noise.h"
 #include "cfg_bswv_setter_util.h"
 #include "cfg_bswv_wave.h"
+#include "cfg_drv_port.h"
 #include "cfg_main.h"
 #include "lib_quantity.h"
 
 using namespace cfg_bswv_setter;
 
+long double cfg_bswv_main_t::noise_stdev_of(const noise_input_t &in)
+{
+    return in.ampl * cfg_drv_get_noise_stdev_factor(cfg_drv_convert_ampl_for_load(in.load, in.offset));
+}
+
 void cfg_bswv_main_t::update_noise_stdev()
 {
-    store(&noise_stdev, base_record(cfg_noise_ampl_to_stdev(ch, ampl.data)));
+    const noise_input_t now{ampl.data, load, get_offset_value()};
+    // A record in another unit keeps it unless a store changes the value: stored at once.
+    // (Pending updates always leave the base unit.)
+    if (noise_stdev_pending == 0 && noise_stdev.unit != LIB_UNIT_BASE)
+    {
+        store(&noise_stdev, base_record(noise_stdev_of(now)));
+        return;
+    }
+    noise_inputs[0] = noise_inputs[1];
+    noise_inputs[1] = now;
+    if (noise_stdev_pending < 2)
+        ++noise_stdev_pending;
+}
+
+const lib_unit_data_t &cfg_bswv_main_t::current_noise_stdev() const
+{
+    if (noise_stdev_pending == 0)
+        return noise_stdev;
+    // Only the last two updates decide: the value is the last one's, and it counts as
+    // changed when it differs from the one before (the stored value for a single update).
+    const long double last = noise_stdev_of(noise_inputs[1]);
+    const long double before = noise_stdev_pending >= 2 ? noise_stdev_of(noise_inputs[0]) : noise_stdev.data;
+    noise_stdev_pending = 0;
+    lib_unit_data_t &field = const_cast<lib_unit_data_t &>(noise_stdev);
+    if (last == before)
+    {
+        field.data = before;
+        field.changed = false;
+    }
+    else
+    {
+        field = base_record(last);
+        field.changed = true;
+    }
+    return noise_stdev;
 }
 
 int32 cfg_bswv_main_t::set_noise_stdev(lib_unit_data_t value)
@@ -26,7 +66,7 @@ int32 cfg_bswv_main_t::set_noise_stdev(lib_unit_data_t value)
 
 void cfg_bswv_main_t::restore_noise_stdev()
 {
-    set_noise_stdev(noise_stdev);
+    set_noise_stdev(current_noise_stdev());
 }
 
 int32 cfg_bswv_main_t::set_mean(lib_unit_data_t value)

@@ -63,18 +63,29 @@ cfg_burst_t::cfg_burst_t()
 
 void cfg_burst_t::init(int32 channel)
 {
-    burst_on = 0;
-    period = base_record(0.01L);
-    mode = MODE_NCYCLE;
-    trig_src.set(SRC_INTERNAL);
-    trig_out.set(TRIG_OUT_OFF);
-    delay = base_record(static_cast<long double>(INITIAL_DELAY));
+    reset_switch();
+    reset_period();
+    reset_mode();
+    reset_trig_src();
+    reset_trig_out();
+    reset_delay();
     infinite = 0;
-    cycles = 1;
-    gate_polarity = 0;
-    trig_edge = 2;
+    reset_cycles();
+    reset_gate_polarity();
+    reset_trig_edge();
     ch = channel;
 }
+
+void cfg_burst_t::reset_period() { period = base_record(0.01L); }
+void cfg_burst_t::reset_mode() { mode = MODE_NCYCLE; }
+void cfg_burst_t::reset_trig_src() { trig_src.set(SRC_INTERNAL); }
+void cfg_burst_t::reset_trig_out() { trig_out.set(TRIG_OUT_OFF); }
+void cfg_burst_t::reset_delay() { delay = base_record(static_cast<long double>(INITIAL_DELAY)); }
+void cfg_burst_t::reset_cycles() { cycles = 1; }
+void cfg_burst_t::reset_gate_polarity() { gate_polarity = 0; }
+void cfg_burst_t::reset_trig_edge() { trig_edge = 2; }
+void cfg_burst_t::reset_switch() { burst_on = 0; }
+void cfg_burst_t::set_mode_gated() { mode = MODE_GATED; }
 
 int32 cfg_burst_t::wave_type() const
 {

@@ -113,6 +113,10 @@ public:
     int32 get_cycles() const { return cycles; }
     int32 get_gate_polarity() const { return gate_polarity; }
     int32 get_trig_edge() const { return trig_edge; }
+    long double get_base_delay_int_dds() const { return base_delay_int_dds; }
+    long double get_base_delay_int_pulse() const { return base_delay_int_pulse; }
+    long double get_base_delay_ext_dds() const { return base_delay_ext_dds; }
+    long double get_base_delay_ext_pulse() const { return base_delay_ext_pulse; }
     long double get_clock_freq() const { return clock_freq; }
     long double get_clock_period() const { return clock_period; }
     long double get_freq_res() const { return freq_res; }
@@ -129,6 +133,30 @@ public:
     void set_cycles_raw(int32 v) { cycles = v; }
     void set_gate_polarity_raw(int32 v) { gate_polarity = v; }
     void set_trig_edge_raw(int32 v) { trig_edge = v; }
+    void set_ch_raw(int32 v) { ch = v; }
+    void set_base_delay_int_dds_raw(long double v) { base_delay_int_dds = v; }
+    void set_base_delay_int_pulse_raw(long double v) { base_delay_int_pulse = v; }
+    void set_base_delay_ext_dds_raw(long double v) { base_delay_ext_dds = v; }
+    void set_base_delay_ext_pulse_raw(long double v) { base_delay_ext_pulse = v; }
+    void set_clock_freq_raw(long double v) { clock_freq = v; }
+    void set_freq_res_raw(long double v) { freq_res = v; }
+    void set_clock_period_raw(long double v) { clock_period = v; }
+    void set_freq_res_bits_raw(int32 v) { freq_res_bits = v; }
+
+    // --- Resets: one field back to its value after init ---
+    void reset_period();
+    void reset_mode();
+    void reset_trig_src();
+    void reset_trig_out();
+    void reset_delay();
+    void reset_cycles();
+    void reset_gate_polarity();
+    void reset_trig_edge();
+    // burst_on 0; mode 1 (gated).
+    void reset_switch();
+    void set_mode_gated();
+    // 1 for 0, else 0.
+    static int32 is_zero(int32 v) { return v == 0 ? 1 : 0; }
 
 private:
     int32 wave_type() const;

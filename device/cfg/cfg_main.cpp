@@ -212,8 +212,9 @@ int32 cfg_main_t::copy_channel(int32 dst, int32 src)
         return -12;
     cfg_bswv_main_t *from = channels[src].get_bswv_main();
     cfg_bswv_main_t *to = channels[dst].get_bswv_main();
-    const std::string user_wave = from->get_user_arb_wave_name();
-    const int32 loaded = user_wave.empty() ? to->set_arb_wave(from->get_arb_wave()) : to->load_user_arb_wave(user_wave);
+    // A user wave is reloaded from its file: its display name alone names no file.
+    const int32 loaded = from->get_user_arb_wave_name().empty() ? to->set_arb_wave(from->get_arb_wave())
+                                                                : to->load_user_arb_wave(from->get_arb_wave_path());
     if (loaded < 0)
         return -13;
     channels[dst] = channels[src];

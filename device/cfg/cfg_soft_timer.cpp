@@ -3,6 +3,7 @@
 
 #include "gos.h"
 
+#include <limits>
 #include <vector>
 
 namespace
@@ -43,6 +44,10 @@ void soft_timer_set(int32 position, int32 count, soft_timer_callback_t callback)
 
 void soft_timer_start(int32 position, int32 seconds)
 {
+    // The count of ticks must fit the entry: a time whose ticks pass the int range
+    // changes nothing.
+    if (seconds > std::numeric_limits<int32>::max() / 10 || seconds < std::numeric_limits<int32>::min() / 10)
+        return;
     const soft_timer_t t = soft_timer_get(position);
     soft_timer_set(t.id, seconds * 10, t.callback);
 }

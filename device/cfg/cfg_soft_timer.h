@@ -25,7 +25,8 @@ int32 soft_timer_count();
 soft_timer_t soft_timer_get(int32 position);
 // {position, count, callback} at the position; nothing outside the list.
 void soft_timer_set(int32 position, int32 count, soft_timer_callback_t callback);
-// The entry's count becomes seconds x 10 (written through its id).
+// The entry's count becomes seconds x 10 (written through its id); nothing when that
+// passes the int range.
 void soft_timer_start(int32 position, int32 seconds);
 // Count 0 (written through its id), then the callback of the entry at the position:
 // its status, or SOFT_TIMER_NO_CALLBACK.

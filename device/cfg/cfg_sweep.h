@@ -105,6 +105,7 @@ public:
     void set_direction_raw(int32 v) { direction = v; }
     void set_max_time_raw(long double v) { max_time = v; }
     void set_min_time_raw(long double v) { min_time = v; }
+    void set_ch_raw(int32 v) { ch = v; }
     void clear_trig_out_if(int32 v)
     {
         if (v != 0)

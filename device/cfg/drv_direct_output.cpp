@@ -12,10 +12,20 @@
 #include "drv_output.h"
 #include "drv_voltage_overload.h"
 
-void drv_set_output_params(u8 ch, long double freq, long double ampl, long double offset)
+namespace
 {
+bool drv_is_channel(int32 ch)
+{
+    return ch == 0 || ch == 1;
+}
+} // namespace
+
+int32 drv_set_output_params(u8 ch, long double freq, long double ampl, long double offset)
+{
+    if (!drv_is_channel(ch))
+        return 0;
     drv_set_freq(ch, freq);
-    drv_set_ampl_offset_direct(ch, ampl, offset, 0.0L);
+    return drv_set_ampl_offset_direct(ch, ampl, offset, 0.0L);
 }
 
 int32 drv_set_freq(u8 ch, long double freq)
@@ -25,14 +35,18 @@ int32 drv_set_freq(u8 ch, long double freq)
 
 int32 drv_get_load(int32 ch, u32 *ohms)
 {
+    if (!drv_is_channel(ch) || ohms == nullptr)
+        return 0;
     int32 load = 0;
     cfg_get_bswv_main(ch)->get_load(&load);
     *ohms = static_cast<u32>(load);
     return 1;
 }
 
-void drv_set_ampl_offset_direct(u8 ch, long double ampl, long double offset, long double corr_db)
+int32 drv_set_ampl_offset_direct(u8 ch, long double ampl, long double offset, long double corr_db)
 {
+    if (!drv_is_channel(ch))
+        return 0;
     drv_instance_manage_t *manager = drv_instance_manage_t::get_instance();
     drv_amp_t *amp = manager->get_amp();
     drv_fpga_t *fpga = manager->get_fpga();
@@ -72,4 +86,5 @@ void drv_set_ampl_offset_direct(u8 ch, long double ampl, long double offset, lon
         drv_msleep(3.0L);
         drv_set_output_relay(fpga, ch, 1);
     }
+    return 1;
 }

@@ -169,6 +169,9 @@ protected:
 cali_t *cali_get_instance();
 // Puts that object back as constructed (the defaults). Internal: not exported.
 void cali_reset_instance();
+// Test hook (internal, never exported): cali_get_instance answers this object instead
+// of its own until it is called again with null.
+void cali_set_instance_override(cali_t *cali);
 
 // Free functions of the calibration unit; each asks cali_get_instance.
 // get_time_base_cali (1, value untouched on this product).

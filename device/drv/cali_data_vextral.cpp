@@ -15,15 +15,32 @@
 // the initialiser exactly when something uses the getter. Every product gets this one
 // object, so the product id is not asked for: asking would build the instance manager,
 // and with it open the USB transport, while the library is being loaded.
-cali_t *cali_get_instance()
+namespace {
+
+cali_data_vextral_t &cali_own_instance()
 {
     static cali_data_vextral_t instance;
-    return &instance;
+    return instance;
+}
+
+cali_t *s_cali_override = nullptr;
+
+} // namespace
+
+cali_t *cali_get_instance()
+{
+    cali_data_vextral_t &own = cali_own_instance();
+    return s_cali_override ? s_cali_override : &own;
 }
 
 void cali_reset_instance()
 {
-    *static_cast<cali_data_vextral_t *>(cali_get_instance()) = cali_data_vextral_t();
+    cali_own_instance() = cali_data_vextral_t();
+}
+
+void cali_set_instance_override(cali_t *cali)
+{
+    s_cali_override = cali;
 }
 
 namespace {

@@ -100,6 +100,8 @@ drv_amp_t::drv_amp_t()
 
 int32 drv_amp_t::select_amp_range(long double *ampl, long double *offset, drv_fpga_atten_t *info)
 {
+    if (ampl == nullptr || offset == nullptr || info == nullptr)
+        return 0;
     *info = drv_fpga_atten_t{};
     const bool high = !(std::fabs(*offset) < DRV_BASE_OFFSET_LIMIT);
     const long double a = *ampl;

@@ -40,7 +40,7 @@ public:
 
     // 0: the range word for an open-circuit amplitude and offset, and the digital
     // attenuation into info (cleared first). The base table may raise a too small
-    // amplitude to its 0.002 V floor through ampl.
+    // amplitude to its 0.002 V floor through ampl. A null pointer: word 0, nothing stored.
     virtual int32 select_amp_range(long double *ampl, long double *offset, drv_fpga_atten_t *info);
     // 1: whether the offset is in the high column, and the amplitude's step (0 the
     // largest); step is left as given when no row matches. 1.

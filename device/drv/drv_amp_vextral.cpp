@@ -67,6 +67,8 @@ drv_amp_vextral_t::drv_amp_vextral_t()
 
 int32 drv_amp_vextral_t::select_amp_range(long double *ampl, long double *offset, drv_fpga_atten_t *info)
 {
+    if (ampl == nullptr || offset == nullptr || info == nullptr)
+        return 0;
     *info = drv_fpga_atten_t{};
     const drv_vextral_row_t *row = drv_vextral_row(*ampl);
     if (!row)

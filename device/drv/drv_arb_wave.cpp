@@ -249,3 +249,11 @@ int32 drv_arb_wave_t::get_mode(int32 ch) const
 {
     return is_channel(ch) ? _mode[ch] : 0;
 }
+
+void drv_arb_wave_reset_remembered()
+{
+    for (int32 ch = 0; ch < 2; ++ch) {
+        s_last_name[ch].clear();
+        std::memset(s_last_stamp[ch], 0, sizeof s_last_stamp[ch]);
+    }
+}

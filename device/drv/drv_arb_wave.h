@@ -77,3 +77,7 @@ private:
     drv_phase_t *_phase;
     drv_freq_t *_freq;
 };
+
+// Forgets the wave name and the user file's stamp each channel last took, as at load;
+// for the driver layer's reset.
+void drv_arb_wave_reset_remembered();

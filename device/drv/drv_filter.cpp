@@ -97,3 +97,11 @@ int32 drv_filter_get_flag(int32 ch)
 {
     return drv_is_channel(ch) ? s_filter_on[ch] : 0;
 }
+
+void drv_filter_reset_states()
+{
+    for (int32 ch = 0; ch < 2; ++ch) {
+        s_filter_freq[ch] = 0.0L;
+        s_filter_on[ch] = 0;
+    }
+}

@@ -22,3 +22,6 @@ void drv_filter_set_freq(int32 ch, long double hz);
 long double drv_filter_get_freq(int32 ch);
 void drv_filter_set_flag(int32 ch, int32 on);
 int32 drv_filter_get_flag(int32 ch);
+// Both channels' filter frequency and designed-filter flag back to 0, as at load; for
+// the driver layer's reset.
+void drv_filter_reset_states();

@@ -332,8 +332,9 @@ public:
     void set_combine_ratio(long double ratio);
 
     // Output stage. Bit 11 of the control register is the output switch (cleared for
-    // on 1, set for on 0, rewritten unchanged otherwise).
-    void set_output_enable(int32 ch, int32 on);
+    // on 1, set for on 0, rewritten unchanged otherwise): the write's result, 0 for
+    // another channel.
+    int32 set_output_enable(int32 ch, int32 on);
     int32 get_output_enable(int32 ch);
     // Register 158 bit 0 / 1; closing it (v 1) waits 5 ms.
     void set_output_relay(int32 ch, int32 v);
@@ -404,7 +405,7 @@ protected:
     // One register through the front end: its 16-bit value; the value's low 16 bits.
     // Inline: every register access of every operation passes here.
     static uint16 reg_read(uint32 reg) { return static_cast<uint16>(drv_fpga_read_reg(reg)); }
-    static void reg_write(uint32 reg, uint32 value) { drv_fpga_write_reg(reg, value & 0xFFFF); }
+    static int32 reg_write(uint32 reg, uint32 value) { return drv_fpga_write_reg(reg, value & 0xFFFF); }
     // Read-modify-write of the bits of mask: set when on, cleared otherwise.
     static void reg_write_bits(uint32 reg, uint16 mask, bool on);
     // The instance manager's register transport, for block and byte transfers.

@@ -340,7 +340,7 @@ void drv_fpga_t::set_pulse_count(int32 ch, uint64 count)
 namespace {
 
 // A 37-bit word, top part (bits 32-36) first.
-void drv_write_word37(const uint16 *regs, uint64 word, void (*write)(uint32, uint32))
+void drv_write_word37(const uint16 *regs, uint64 word, int32 (*write)(uint32, uint32))
 {
     write(regs[2], static_cast<uint32>((word >> 32) & 0x1F));
     write(regs[1], static_cast<uint32>((word >> 16) & 0xFFFF));
@@ -348,7 +348,7 @@ void drv_write_word37(const uint16 *regs, uint64 word, void (*write)(uint32, uin
 }
 
 // A 32-bit word, high half first.
-void drv_write_word32(const uint16 *regs, uint64 word, void (*write)(uint32, uint32))
+void drv_write_word32(const uint16 *regs, uint64 word, int32 (*write)(uint32, uint32))
 {
     write(regs[1], static_cast<uint32>((word >> 16) & 0xFFFF));
     write(regs[0], static_cast<uint32>(word & 0xFFFF));

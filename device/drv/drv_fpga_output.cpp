@@ -47,16 +47,16 @@ constexpr uint16 DRV_AMP_FLAG[2] = {0x0004, 0x0008};
 
 } // namespace
 
-void drv_fpga_t::set_output_enable(int32 ch, int32 on)
+int32 drv_fpga_t::set_output_enable(int32 ch, int32 on)
 {
     if (!is_channel(ch))
-        return;
+        return 0;
     uint16 v = reg_read(DRV_FPGA_REG_CTRL[ch]);
     if (on == 1)
         v &= ~DRV_CTRL_OUTPUT_OFF;
     else if (on == 0)
         v |= DRV_CTRL_OUTPUT_OFF;
-    reg_write(DRV_FPGA_REG_CTRL[ch], v);
+    return reg_write(DRV_FPGA_REG_CTRL[ch], v);
 }
 
 int32 drv_fpga_t::get_output_enable(int32 ch)

@@ -116,11 +116,25 @@ void drv_fpga_vextral_t::set_digital_gain(int32 ch, long double db)
     write_gain_reg(ch, code);
 }
 
+namespace {
+
+// The transport's short byte frames carry a 16-bit address: a range past it would wrap
+// round onto the start of the flash.
+bool drv_fits_short_address(uint32 addr, uint32 count)
+{
+    return static_cast<uint64>(addr) + count <= 0x10000;
+}
+
+} // namespace
+
 int32 drv_fpga_vextral_t::write_flash_page(uint32 addr, uint32 count, const uint8 *data)
 {
     if (!data)
         return 0;
-    const int32 status = transport()->reg_write_fpga_data_by_byte(static_cast<uint16>(addr), data, count);
+    // Pages beyond 64 KiB go in the frame with the 24-bit address.
+    const int32 status = drv_fits_short_address(addr, count)
+                             ? transport()->reg_write_fpga_data_by_byte(static_cast<uint16>(addr), data, count)
+                             : transport()->reg_write_fpga_data_by_byte(addr, data, count);
     gos_usleep(DRV_VEXTRAL_PAGE_WAIT_US);
     return status;
 }
@@ -128,6 +142,10 @@ int32 drv_fpga_vextral_t::write_flash_page(uint32 addr, uint32 count, const uint
 int32 drv_fpga_vextral_t::read_flash_data(uint32 addr, uint32 count, uint8 *out)
 {
     if (!out)
+        return 0;
+    // The read request has no wider address: a range beyond 64 KiB is not read rather
+    // than read from the wrong place.
+    if (!drv_fits_short_address(addr, count))
         return 0;
     const int32 status = transport()->reg_read_fpga_data(static_cast<uint16>(addr), out, count);
     gos_usleep(DRV_VEXTRAL_READ_WAIT_US);

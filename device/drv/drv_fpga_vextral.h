@@ -32,10 +32,12 @@ public:
     int32 set_ref_out(int32 on) override;
     // 10, 20 and 30 dB give the codes 317, 103 and 32; anything else 1024 (unity).
     void set_digital_gain(int32 ch, long double db) override;
-    // The transport's byte write to the 16-bit address, then 300 ms; the transport's
-    // status (0 on the USB transport), 0 for null data.
+    // The transport's byte write to the 16-bit address (the 24-bit one for a page past
+    // 64 KiB), then 300 ms; the transport's status (0 on the USB transport), 0 for null
+    // data.
     int32 write_flash_page(uint32 addr, uint32 count, const uint8 *data) override;
-    // The transport's byte read from the 16-bit address, then 10 ms.
+    // The transport's byte read from the 16-bit address, then 10 ms; a range past 64 KiB,
+    // which that address cannot reach, is not read (0).
     int32 read_flash_data(uint32 addr, uint32 count, uint8 *out) override;
     // {128, 128}; 1.
     int32 get_flash_chunks(drv_flash_chunk_t *chunks) override;

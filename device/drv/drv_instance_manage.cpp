@@ -7,6 +7,7 @@
 #include "drv_clock_source_vextral.h"
 #include "drv_combine.h"
 #include "drv_data_pattern.h"
+#include "drv_filter.h"
 #include "drv_fpga_vextral.h"
 #include "drv_freq_vextral.h"
 #include "drv_hc4051_vextral.h"
@@ -65,6 +66,10 @@ void drv_reset_driver_layer()
     s_instance.reset();
     cali_reset_instance();
     drv_output_reset_states();
+    drv_phase_reset_remembered();
+    drv_arb_wave_reset_remembered();
+    drv_filter_reset_states();
+    drv_reg_usb_reset_state();
 }
 
 drv_instance_manage_t::drv_instance_manage_t()

@@ -128,8 +128,9 @@ typedef std::function<std::unique_ptr<drv_reg_spi_t>()> drv_reg_transport_factor
 void drv_set_reg_transport_factory(drv_reg_transport_factory_t factory);
 
 // Destroys the instance manager with every driver and the transport it owns, and puts
-// the calibration object, the remembered output states and the register front end back
-// as at load (trace off and empty); the next accessor call builds a new manager through the current factory.
+// the calibration object, the remembered output states, phases, arbitrary-wave names
+// and stamps, the filter state, the USB transport's open state and the register front
+// end back as at load (trace off and empty); the next accessor call builds a new manager through the current factory.
 // Nothing may hold a driver pointer across the call. Internal: not exported, so only
 // tests reach it.
 void drv_reset_driver_layer();

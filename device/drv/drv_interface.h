@@ -146,7 +146,7 @@ public:
     // 0, nothing written.
     int32 set_ampl_offset(int32 ch, const drv_ampl_para_t *para);
     // The range the driver chose goes only into info (its own copies of the values may
-    // be raised); 1. The _word forms answer the driver's range word.
+    // be raised); 1, or 0 for a null info. The _word forms answer the driver's range word.
     int32 select_amp_range(long double ampl, long double offset, drv_fpga_atten_t *info);
     int32 select_amp_range_word(long double ampl, long double offset, drv_fpga_atten_t *info);
     // 1; the _word form answers the range word of the level.

@@ -230,6 +230,8 @@ int32 drv_interface_t::set_ampl_offset(int32 ch, const drv_ampl_para_t *para)
 
 int32 drv_interface_t::select_amp_range(long double ampl, long double offset, drv_fpga_atten_t *info)
 {
+    if (info == nullptr)
+        return 0;
     select_amp_range_word(ampl, offset, info);
     return 1;
 }

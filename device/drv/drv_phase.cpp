@@ -291,3 +291,8 @@ long double drv_phase_t::get_start_phase(int32 ch) const
 {
     return is_channel(ch) ? _start_phase[ch] : 0.0L;
 }
+
+void drv_phase_reset_remembered()
+{
+    s_restored_phase[0] = s_restored_phase[1] = 0.0L;
+}

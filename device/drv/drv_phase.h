@@ -77,3 +77,7 @@ private:
     long double _start_phase[2] = {0, 0};
     int32 _couple = 0;
 };
+
+// The phases restore_phase remembers for the whole process back to 0, as at load; for
+// the driver layer's reset.
+void drv_phase_reset_remembered();

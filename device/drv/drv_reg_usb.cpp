@@ -157,3 +157,8 @@ int32 drv_reg_usb_t::reg_read_fpga_data(uint16 address, uint8 *data, uint32 leng
         std::memset(data + available, 0, length - available);
     return 0;
 }
+
+void drv_reg_usb_reset_state()
+{
+    s_open_state = 0;
+}

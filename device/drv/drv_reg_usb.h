@@ -62,3 +62,7 @@ public:
 private:
     int32 write_data(uint8 first_byte, uint16 address, const uint8 *data, uint32 length);
 };
+
+// The open state back to 0, as at load, without touching the USB-TMC device; for the
+// driver layer's reset. Internal: not exported.
+void drv_reg_usb_reset_state();

@@ -8,6 +8,7 @@
 #include "gos.h"
 #include "gos_resource.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +98,22 @@ private:
 
 } // namespace
 
+std::string drv_choose_wave_dir(const std::string &configured, const std::string &module_path)
+{
+    struct stat info;
+    if (::stat(configured.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return configured;
+    // An installed copy keeps the set in config/arb/ beside the folder of the library,
+    // as the build tree does.
+    const std::string::size_type slash = module_path.rfind('/');
+    if (slash != std::string::npos) {
+        const std::string beside = module_path.substr(0, slash + 1) + "../config/arb/";
+        if (::stat(beside.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            return beside;
+    }
+    return configured;
+}
+
 void drv_wave_data_set_wave_dir(const std::string &dir)
 {
     drv_wave_dir_override() = dir;
@@ -133,7 +150,15 @@ void drv_wave_data_t::init()
 void drv_wave_data_t::init_paths()
 {
     const std::string &override_dir = drv_wave_dir_override();
-    _wave_dir = override_dir.empty() ? std::string(DRV_WAVE_DIR) : override_dir;
+    if (!override_dir.empty()) {
+        _wave_dir = override_dir;
+    } else {
+        // The file this code was loaded from: the library, or a program linking it in.
+        Dl_info where{};
+        const bool found = ::dladdr(reinterpret_cast<void *>(&drv_choose_wave_dir), &where) != 0 &&
+                           where.dli_fname != nullptr;
+        _wave_dir = drv_choose_wave_dir(DRV_WAVE_DIR, found ? where.dli_fname : "");
+    }
     _user_dir = drv_working_dir() + "/usr/usr/";
 }
 

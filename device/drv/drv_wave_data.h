@@ -166,6 +166,11 @@ private:
 // path. Prints "drv_add_absolute_path" when the working directory is unknown.
 void drv_add_absolute_path(std::string &path);
 
+// Where the built-in waves are read from: the configured folder when it exists, else
+// "config/arb/" beside the folder of module_path (the loaded library) when that exists,
+// else the configured folder.
+std::string drv_choose_wave_dir(const std::string &configured, const std::string &module_path);
+
 // Test hooks (internal, never exported). The directory the next store reads its
 // built-in waves from instead of the build-time one (an empty text restores it), and
 // a resource wave the store is not to find.

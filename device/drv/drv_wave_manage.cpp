@@ -116,25 +116,26 @@ void drv_wave_manage_t::set_wave_type_relay(int32 ch, int32 type)
     drv_instance_manage_t::get_instance()->get_hc595()->set_wave_type_relay(ch, type);
 }
 
+bool drv_wave_manage_t::can_apply(int32 ch, const void *para)
+{
+    return para != nullptr && (ch == 0 || ch == 1);
+}
+
 template <typename Steps>
-void drv_wave_manage_t::muted_apply(int32 hold, int32 ch, int32 type, Steps &&steps)
+int32 drv_wave_manage_t::muted_apply(int32 hold, int32 ch, int32 prbs, Steps &&steps)
 {
     drv_fpga_t *f = fpga();
-    set_wave_type(ch, type);
-    // The sine turns PRBS off before the output is switched; the others after.
-    if (type == 0)
-        f->set_prbs_mode(ch, 0);
     const int32 enabled = f->get_output_enable(ch);
     f->set_output_enable(ch, 0);
     if (hold == 1)
         f->begin_hold();
-    if (type != 0)
-        f->set_prbs_mode(ch, type == 8 ? 1 : 0);
+    if (prbs >= 0)
+        f->set_prbs_mode(ch, prbs);
     steps();
     f->update();
     if (hold == 1)
         f->end_hold();
-    f->set_output_enable(ch, enabled);
+    return f->set_output_enable(ch, enabled);
 }
 
 void drv_wave_manage_t::set_both_freqs(const drv_wave_para_t *para)
@@ -146,21 +147,44 @@ void drv_wave_manage_t::set_both_freqs(const drv_wave_para_t *para)
 
 int32 drv_wave_manage_t::set_sine_wave(int32 hold, int32 ch, const drv_wave_para_t *para)
 {
-    if (para == nullptr)
+    if (!can_apply(ch, para))
         return 0;
-    muted_apply(hold, ch, 0, [&] {
-        drv_filter_set_default(ch);
-        select_dds_path(ch);
-        set_both_freqs(para);
-        drv_ampl_para_t ampl{para->ampl, para->offset, para->load, para->freq};
-        set_ampl_offset(ch, &ampl);
-        set_phase(ch, para->phase);
-        if (para->harmonic_switch != 0 && para->wave_data != nullptr)
-            load_wave_data(ch, *para->wave_data);
-        else
-            load_sine_table(ch);
+    set_wave_type(ch, 0);
+    // The sine turns PRBS off before the output is switched; the other types after.
+    fpga()->set_prbs_mode(ch, 0);
+    if (para->harmonic_switch != 0 && para->wave_data != nullptr)
+        return set_harmonic_wave(hold, ch, para);
+    return set_sine_table_wave(hold, ch, para);
+}
+
+void drv_wave_manage_t::apply_dds_steps(int32 ch, const drv_wave_para_t *para)
+{
+    drv_filter_set_default(ch);
+    select_dds_path(ch);
+    set_both_freqs(para);
+    drv_ampl_para_t ampl{para->ampl, para->offset, para->load, para->freq};
+    set_ampl_offset(ch, &ampl);
+    set_phase(ch, para->phase);
+}
+
+int32 drv_wave_manage_t::set_sine_table_wave(int32 hold, int32 ch, const drv_wave_para_t *para)
+{
+    if (!can_apply(ch, para))
+        return 0;
+    return muted_apply(hold, ch, -1, [&] {
+        apply_dds_steps(ch, para);
+        load_sine_table(ch);
     });
-    return 1;
+}
+
+int32 drv_wave_manage_t::set_harmonic_wave(int32 hold, int32 ch, const drv_wave_para_t *para)
+{
+    if (!can_apply(ch, para) || para->wave_data == nullptr)
+        return 0;
+    return muted_apply(hold, ch, -1, [&] {
+        apply_dds_steps(ch, para);
+        load_wave_data(ch, *para->wave_data);
+    });
 }
 
 int32 drv_wave_manage_t::set_square_wave(int32, int32, const drv_wave_para_t *)
@@ -170,25 +194,21 @@ int32 drv_wave_manage_t::set_square_wave(int32, int32, const drv_wave_para_t *)
 
 int32 drv_wave_manage_t::set_ramp_wave(int32 hold, int32 ch, const drv_wave_para_t *para)
 {
-    if (para == nullptr)
+    if (!can_apply(ch, para))
         return 0;
-    muted_apply(hold, ch, 2, [&] {
-        drv_filter_set_default(ch);
-        select_dds_path(ch);
-        set_both_freqs(para);
-        drv_ampl_para_t ampl{para->ampl, para->offset, para->load, para->freq};
-        set_ampl_offset(ch, &ampl);
-        set_phase(ch, para->phase);
+    set_wave_type(ch, 2);
+    return muted_apply(hold, ch, 0, [&] {
+        apply_dds_steps(ch, para);
         set_ramp_symmetry(ch, &para->symmetry);
     });
-    return 1;
 }
 
 int32 drv_wave_manage_t::set_pulse_wave(int32 hold, int32 ch, const drv_wave_para_t *para)
 {
-    if (para == nullptr)
+    if (!can_apply(ch, para))
         return 0;
-    muted_apply(hold, ch, 3, [&] {
+    set_wave_type(ch, 3);
+    return muted_apply(hold, ch, 0, [&] {
         drv_filter_set_default(ch);
         drv_ampl_para_t ampl{para->ampl, para->offset, para->load, para->freq};
         set_ampl_offset(ch, &ampl);
@@ -196,7 +216,6 @@ int32 drv_wave_manage_t::set_pulse_wave(int32 hold, int32 ch, const drv_wave_par
         set_pulse_timing(ch, para->pulse_width, para->fall_edge, para->rise_edge, para->freq);
         set_both_freqs(para);
     });
-    return 1;
 }
 
 int32 drv_wave_manage_t::set_noise_wave(int32, const drv_noise_para_t *)
@@ -206,7 +225,7 @@ int32 drv_wave_manage_t::set_noise_wave(int32, const drv_noise_para_t *)
 
 int32 drv_wave_manage_t::set_dc_wave(int32 ch, const drv_dc_para_t *para)
 {
-    if (para == nullptr)
+    if (!can_apply(ch, para))
         return 0;
     set_wave_type(ch, 5);
     fpga()->set_prbs_mode(ch, 0);
@@ -217,19 +236,18 @@ int32 drv_wave_manage_t::set_dc_wave(int32 ch, const drv_dc_para_t *para)
     drv_instance_manage_t::get_instance()->get_combine()->get_combine(ch, &combined);
     if (combined == 1 && para->ampl != 0.0L) {
         drv_ampl_para_t ampl{para->ampl, para->offset, para->load, 0.0L};
-        set_ampl_offset(ch, &ampl);
-    } else {
-        set_dc_level(ch, para);
+        return set_ampl_offset(ch, &ampl);
     }
-    return 1;
+    return set_dc_level(ch, para);
 }
 
 int32 drv_wave_manage_t::set_arb_wave(int32 hold, int32 ch, const drv_wave_para_t *para)
 {
-    if (para == nullptr)
+    if (!can_apply(ch, para))
         return 0;
     drv_arb_wave_t *arb = drv_instance_manage_t::get_instance()->get_arb_wave();
-    muted_apply(hold, ch, 6, [&] {
+    set_wave_type(ch, 6);
+    return muted_apply(hold, ch, 0, [&] {
         arb->set_sample_rate_mode(ch, para->sample_rate_mode);
         drv_filter_set_default(ch);
         if (para->sample_rate_mode == 1) {
@@ -244,15 +262,15 @@ int32 drv_wave_manage_t::set_arb_wave(int32 hold, int32 ch, const drv_wave_para_
         set_phase(ch, para->phase);
         arb->reload_wave(ch);
     });
-    return 1;
 }
 
 int32 drv_wave_manage_t::set_prbs_wave(int32 hold, int32 ch, const drv_wave_para_t *para)
 {
-    if (para == nullptr)
+    if (!can_apply(ch, para))
         return 0;
     drv_fpga_t *f = fpga();
-    muted_apply(hold, ch, 8, [&] {
+    set_wave_type(ch, 8);
+    return muted_apply(hold, ch, 1, [&] {
         select_sample_rate_path(ch);
         set_both_freqs(para);
         // One record for this channel and the other: the amplitude driver may scale it.
@@ -276,25 +294,23 @@ int32 drv_wave_manage_t::set_prbs_wave(int32 hold, int32 ch, const drv_wave_para
             f->set_prbs_rate(other);
         }
     });
-    return 1;
 }
 
 int32 drv_wave_manage_t::set_data_pattern_wave(int32 ch, const drv_data_pattern_para_t *para)
 {
-    if (para == nullptr)
+    if (!can_apply(ch, para))
         return 0;
     drv_instance_manage_t *m = drv_instance_manage_t::get_instance();
     set_wave_type(ch, 12);
     m->get_data_pattern()->set_sample_mode(ch, para, 1);
     drv_filter_set_default(ch);
     select_sample_rate_path(ch);
-    m->get_data_pattern()->set_freq_phase(m->get_fpga(), m->get_phase(), ch, para->sample_rate, 0.0L);
-    return 1;
+    return m->get_data_pattern()->set_freq_phase(m->get_fpga(), m->get_phase(), ch, para->sample_rate, 0.0L);
 }
 
 int32 drv_wave_manage_t::apply_noise(int32 ch, const drv_noise_para_t *para)
 {
-    if (para == nullptr)
+    if (!can_apply(ch, para))
         return 0;
     // The noise table always plays at 2 MHz.
     constexpr long double noise_hz = 2000000.0L;
@@ -306,13 +322,12 @@ int32 drv_wave_manage_t::apply_noise(int32 ch, const drv_noise_para_t *para)
     drv_instance_manage_t::get_instance()->get_wave_data()->write_wave(ch, samples);
     drv_ampl_para_t ampl{para->ampl, para->offset, para->load, noise_hz};
     set_ampl_offset(ch, &ampl);
-    set_freq_phase(ch, noise_hz, 0.0L);
-    return 1;
+    return set_freq_phase(ch, noise_hz, 0.0L);
 }
 
 int32 drv_wave_manage_t::apply_square(int32 ch, const drv_wave_para_t *para)
 {
-    if (para == nullptr)
+    if (!can_apply(ch, para))
         return 0;
     drv_instance_manage_t *m = drv_instance_manage_t::get_instance();
     set_wave_type(ch, 1);
@@ -324,8 +339,7 @@ int32 drv_wave_manage_t::apply_square(int32 ch, const drv_wave_para_t *para)
     const long double degrees = drv_burst_is_on(ch) ? 270.0L : para->phase;
     drv_ampl_para_t ampl{para->ampl, para->offset, para->load, para->freq};
     set_ampl_offset(ch, &ampl);
-    set_freq_phase(ch, para->freq, degrees);
-    return 1;
+    return set_freq_phase(ch, para->freq, degrees);
 }
 
 // --- Steps shared by the applies ---
@@ -366,23 +380,23 @@ void drv_wave_manage_t::load_zero_wave(int32 ch)
     drv_load_zero_wave(ch);
 }
 
-void drv_wave_manage_t::set_ampl_offset(int32 ch, drv_ampl_para_t *para)
+int32 drv_wave_manage_t::set_ampl_offset(int32 ch, drv_ampl_para_t *para)
 {
     drv_instance_manage_t *m = drv_instance_manage_t::get_instance();
-    m->get_amp()->set_ampl_offset(m->get_fpga(), ch, para);
+    return m->get_amp()->set_ampl_offset(m->get_fpga(), ch, para);
 }
 
-void drv_wave_manage_t::set_dc_level(int32 ch, const drv_dc_para_t *para)
+int32 drv_wave_manage_t::set_dc_level(int32 ch, const drv_dc_para_t *para)
 {
     drv_instance_manage_t *m = drv_instance_manage_t::get_instance();
     long double level = para->offset;
     m->get_amp()->convert_ampl_for_load(para->load, para->offset, &level);
-    m->get_amp()->set_dc_level(m->get_fpga(), ch, level);
+    return m->get_amp()->set_dc_level(m->get_fpga(), ch, level);
 }
 
-void drv_wave_manage_t::set_freq_phase(int32 ch, long double hz, long double degrees)
+int32 drv_wave_manage_t::set_freq_phase(int32 ch, long double hz, long double degrees)
 {
-    drv_instance_manage_t::get_instance()->get_freq()->set_freq_phase(ch, hz, degrees);
+    return drv_instance_manage_t::get_instance()->get_freq()->set_freq_phase(ch, hz, degrees);
 }
 
 void drv_wave_manage_t::set_phase(int32 ch, long double degrees)

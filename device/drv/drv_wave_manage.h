@@ -28,8 +28,10 @@ public:
 
     // The applies. The table-played types (sine, ramp, pulse, arbitrary, PRBS) run with
     // the channel's output switched off and restored at the end, inside an update hold
-    // for hold 1, and end with one strobe. A null record does nothing and answers 0;
-    // otherwise 1.
+    // for hold 1, and end with one strobe; they answer the result of the last register
+    // write (the output switch restored). Square and noise answer the frequency
+    // driver's, DC the amplitude driver's. A null record or a channel other than 0 and
+    // 1 writes nothing and answers 0.
     // Sine: the built-in sine, or the record's harmonic samples when the harmonic flag is
     // set (the built-in sine when it has none).
     virtual int32 set_sine_wave(int32 hold, int32 ch, const drv_wave_para_t *para);
@@ -63,6 +65,11 @@ public:
     virtual bool is_square_ext_supported();
     virtual bool is_data_pattern_supported();
 
+    // The two sine applies behind set_sine_wave, which has already stored the type and
+    // turned PRBS off: built-in wave 0, or the record's harmonic samples (0 without).
+    int32 set_sine_table_wave(int32 hold, int32 ch, const drv_wave_para_t *para);
+    int32 set_harmonic_wave(int32 hold, int32 ch, const drv_wave_para_t *para);
+
     // The channel's last applied type; -1 before its first apply, so that the first one
     // counts as a change. Another channel: nothing stored, and -1.
     void set_wave_type(int32 ch, int32 type);
@@ -84,10 +91,10 @@ public:
     void load_sine_table(int32 ch);
     void load_zero_wave(int32 ch);
     // The amplitude driver, which may scale the record's amplitude in place.
-    void set_ampl_offset(int32 ch, drv_ampl_para_t *para);
+    int32 set_ampl_offset(int32 ch, drv_ampl_para_t *para);
     // The level converted for the load, as a DC level.
-    void set_dc_level(int32 ch, const drv_dc_para_t *para);
-    void set_freq_phase(int32 ch, long double hz, long double degrees);
+    int32 set_dc_level(int32 ch, const drv_dc_para_t *para);
+    int32 set_freq_phase(int32 ch, long double hz, long double degrees);
     void set_phase(int32 ch, long double degrees);
     // The pulse path, then the pulse timing, fall edge and rise edge.
     void set_pulse_timing(int32 ch, long double width, long double fall, long double rise, long double hz);
@@ -99,10 +106,13 @@ public:
     void set_prbs_edge(int32 ch, const drv_couple_para_t *para);
 
 protected:
+    // A record to apply and a channel 0 or 1.
+    static bool can_apply(int32 ch, const void *para);
     // The steps a muted apply runs between switching the output off (and opening the
-    // hold) and the strobe.
+    // hold, and setting the PRBS mode when prbs is 0 or 1) and the strobe; the result of
+    // switching the output back.
     template <typename Steps>
-    void muted_apply(int32 hold, int32 ch, int32 type, Steps &&steps);
+    int32 muted_apply(int32 hold, int32 ch, int32 prbs, Steps &&steps);
     // Both channels' frequencies, CH1 to channel 0 and CH2 to channel 1.
     void set_both_freqs(const drv_wave_para_t *para);
     // The noise apply of the module's classes.
@@ -114,6 +124,9 @@ protected:
 
 private:
     void select_paths(int32 ch, int32 pulse, int32 noise, int32 sample_rate);
+    // The steps sine and ramp share before their wave memory: filter reset, DDS path,
+    // both frequencies, amplitude and offset, phase.
+    void apply_dds_steps(int32 ch, const drv_wave_para_t *para);
     void apply_prbs_edge(int32 ch, long double edge, int32 link, int32 tracking);
 
     int32 _wave_type[2] = {-1, -1};

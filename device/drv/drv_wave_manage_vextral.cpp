@@ -22,7 +22,7 @@ bool drv_wave_manage_vextral_t::is_data_pattern_supported() { return false; }
 
 int32 drv_wave_manage_vextral_t::set_sine_wave(int32 hold, int32 ch, const drv_wave_para_t *para)
 {
-    if (para == nullptr)
+    if (!can_apply(ch, para))
         return 0;
     set_wave_type_relay(ch, 0);
     return drv_wave_manage_t::set_sine_wave(hold, ch, para);
@@ -35,7 +35,7 @@ int32 drv_wave_manage_vextral_t::set_square_wave(int32, int32 ch, const drv_wave
 
 int32 drv_wave_manage_vextral_t::set_ramp_wave(int32 hold, int32 ch, const drv_wave_para_t *para)
 {
-    if (para == nullptr)
+    if (!can_apply(ch, para))
         return 0;
     set_wave_type_relay(ch, 2);
     return drv_wave_manage_t::set_ramp_wave(hold, ch, para);
@@ -43,7 +43,7 @@ int32 drv_wave_manage_vextral_t::set_ramp_wave(int32 hold, int32 ch, const drv_w
 
 int32 drv_wave_manage_vextral_t::set_pulse_wave(int32 hold, int32 ch, const drv_wave_para_t *para)
 {
-    if (para == nullptr)
+    if (!can_apply(ch, para))
         return 0;
     set_wave_type_relay(ch, 3);
     return drv_wave_manage_t::set_pulse_wave(hold, ch, para);
@@ -56,7 +56,7 @@ int32 drv_wave_manage_vextral_t::set_noise_wave(int32 ch, const drv_noise_para_t
 
 int32 drv_wave_manage_vextral_t::set_dc_wave(int32 ch, const drv_dc_para_t *para)
 {
-    if (para == nullptr)
+    if (!can_apply(ch, para))
         return 0;
     set_wave_type_relay(ch, 5);
     return drv_wave_manage_t::set_dc_wave(ch, para);
@@ -64,7 +64,7 @@ int32 drv_wave_manage_vextral_t::set_dc_wave(int32 ch, const drv_dc_para_t *para
 
 int32 drv_wave_manage_vextral_t::set_arb_wave(int32 hold, int32 ch, const drv_wave_para_t *para)
 {
-    if (para == nullptr)
+    if (!can_apply(ch, para))
         return 0;
     set_wave_type_relay(ch, 6);
     return drv_wave_manage_t::set_arb_wave(hold, ch, para);

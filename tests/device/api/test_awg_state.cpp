@@ -147,6 +147,43 @@ TEST_F(AwgState, LevelsKeepTheirDistance)
     EXPECT_EQ(state.record().high_level, -3.0L + 0.5L * 0.004L);
 }
 
+TEST_F(AwgState, FrequencyIsSentAtTheStoredTypesLimit)
+{
+    const struct
+    {
+        int32 type;
+        long double sent;
+    } cases[] = {{2, 300000.0L}, {6, 1e6L}, {0, 1e6L}};
+    for (const auto &c : cases) {
+        state.set_wave_type(c.type, true);
+        state.set_freq(1e6L);
+        EXPECT_EQ(state.record().freq, c.sent) << c.type;
+        EXPECT_EQ(channel_value(lib_ch_get_freq), c.sent) << c.type;
+    }
+}
+
+TEST_F(AwgState, HighLevelBoundsCloseUpAtTheTopLowLevel)
+{
+    state.set_ampl_mode(2);
+    state.set_high_level(2.5L);
+    state.set_low_level(-3.0L);
+    long double v = 2.5L;
+    state.clamp_high_level(&v);
+    EXPECT_EQ(v, 2.5L);
+    // The highest low level the channel keeps (2.998, the minimum amplitude below 3)
+    // leaves the high level one value: the upper bound is tried first, then the lower.
+    state.set_high_level(3.0L);
+    state.set_low_level(2.999L);
+    ASSERT_EQ(state.record().low_level, 2.998L);
+    EXPECT_EQ(state.min_high_level(), 2.998L + 0.5L * 0.004L);
+    EXPECT_EQ(state.max_high_level(), 3.0L);
+    for (long double in : {4.0L, 2.5L, -10.0L}) {
+        v = in;
+        state.clamp_high_level(&v);
+        EXPECT_EQ(v, in > 3.0L ? 3.0L : 2.998L + 0.5L * 0.004L) << static_cast<double>(in);
+    }
+}
+
 TEST_F(AwgState, SmallOffsetsReadBackAsZero)
 {
     lib_ch_set_offset(0, 0.0004L, LIB_UNIT_BASE);

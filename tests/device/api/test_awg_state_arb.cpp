@@ -79,8 +79,8 @@ TEST_F(AwgStateArb, ApplySelectsTheArbitraryTypeAndStoresTheIndex)
 
 TEST_F(AwgStateArb, CheckSendsOnlyWhenTheChannelHoldsAnotherId)
 {
-    if (!channel_holds_ids())
-        GTEST_SKIP() << "the channel keeps no built-in wave id on this branch";
+    // The check depends on the channel keeping the built-in id it was given.
+    ASSERT_TRUE(channel_holds_ids());
     const struct
     {
         int32 index;

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <string>
 #include <vector>
 
 class QelmodApi : public testing::Test
@@ -96,22 +98,80 @@ TEST_F(QelmodApi, SwitchValuesAndNonFiniteValues)
 TEST_F(QelmodApi, ArbitraryModeAndRawSamples)
 {
     start();
-    EXPECT_EQ(vextral_setARBmode(), lib_ch_set_wave_type(0, 6));
+    // The channel wrapper's answer for an accepted wave type.
+    EXPECT_EQ(vextral_setARBmode(), 1);
     int type = -1;
     lib_ch_get_wave_type(0, &type);
     EXPECT_EQ(type, 6);
     // The API state learns of it only at its next refresh.
     EXPECT_EQ(awg_state_t::get_instance()->record().wave_type, 0);
 
+    // The samples are read as signed and shifted to the module's 14-bit DAC, the sign
+    // kept: 0x8000 becomes 0xE000, 0xFFFF stays -1, 0x7FFF becomes 0x1FFF.
+    const std::vector<std::pair<uint16_t, uint16_t>> pairs = {
+        {0x0000, 0x0000}, {0x0004, 0x0001}, {0x0003, 0x0000}, {0x7FFF, 0x1FFF},
+        {0x8000, 0xE000}, {0xFFFF, 0xFFFF}, {0xFFFC, 0xFFFF}, {0x1234, 0x048D},
+    };
     std::vector<uint16_t> samples(16384);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<uint16_t>(i);
+    std::vector<uint16_t> expected(16384);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = pairs[i % pairs.size()].first;
+        expected[i] = pairs[i % pairs.size()].second;
+    }
     sim.clear_log();
     vextral_loadData_toFpga(samples.data(), 16384);
-    EXPECT_EQ(blocks(), 1u);
+    ASSERT_EQ(blocks(), 1u);
+    for (const sim_op_t &op : sim.log())
+        if (op.kind == sim_op_kind_t::block)
+            EXPECT_EQ(op.words, expected);
     // No samples, no data and negative counts load an empty set and do not crash.
     vextral_loadData_toFpga(samples.data(), 0);
     vextral_loadData_toFpga(samples.data(), -3);
     vextral_loadData_toFpga(nullptr, 100);
     EXPECT_EQ(awg_state_t::get_instance()->record().arb_index, 0);
+}
+
+TEST_F(QelmodApi, EveryStartUpLeavesTheApiStateEqualToTheChannel)
+{
+    stdout_capture_t first_capture;
+    ASSERT_EQ(awg_cfg_init(), 1);
+    const std::string first_text = first_capture.finish();
+    const awg_state_record_t first = awg_state_t::get_instance()->record();
+
+    EXPECT_EQ(awg_set_wave_type(1, true), 1);
+    EXPECT_EQ(awg_set_freqency(5000.0L), 1);
+    EXPECT_EQ(awg_set_wave_ampl(1.0L), 1);
+    EXPECT_EQ(awg_set_load(0), 1);
+    EXPECT_EQ(awg_state_t::get_instance()->record().wave_type, 1);
+
+    stdout_capture_t second_capture;
+    ASSERT_EQ(awg_cfg_init(), 1);
+    // The second start-up finds the driver layer and the limits already built, and
+    // prints no line that the first did not: it synthesises the kept harmonic levels
+    // (those of the even orders are printed) for the sine, asking no other wave.
+    const std::string second_text = second_capture.finish();
+    std::istringstream lines(second_text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("get_harmonic_even_wave_data::order = ", 0) != 0)
+            EXPECT_NE(first_text.find(line + "\n"), std::string::npos) << line;
+
+    const awg_state_record_t &r = awg_state_t::get_instance()->record();
+    int type = -1;
+    lib_ch_get_wave_type(0, &type);
+    long double freq = 0, ampl = 0, offset = 0;
+    int unit = 0;
+    lib_ch_get_freq(0, &freq, &unit);
+    lib_ch_get_ampl(0, &ampl, &unit);
+    lib_ch_get_offset(0, &offset, &unit);
+    EXPECT_EQ(r.wave_type, type);
+    EXPECT_EQ(r.freq, freq);
+    EXPECT_EQ(r.ampl, ampl);
+    EXPECT_EQ(r.offset, offset);
+    EXPECT_EQ(r.load, lib_ch_get_load(0) == 50 ? 0 : 1);
+    EXPECT_EQ(r.output, cfg_get_wv_main(0)->get_output());
+    // Both start-ups leave the same state.
+    EXPECT_EQ(r.wave_type, first.wave_type);
+    EXPECT_EQ(r.freq, first.freq);
+    EXPECT_EQ(r.ampl, first.ampl);
+    EXPECT_EQ(r.load, first.load);
 }

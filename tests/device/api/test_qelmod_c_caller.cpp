@@ -155,4 +155,22 @@ TEST_F(QelmodCCallerUsb, ExtremeNonFiniteAndNullArguments)
     // After the last awg_cfg_uninit the setters run on and still answer.
     EXPECT_EQ(result_of(r, "awg_cfg_uninit()"), "1");
     EXPECT_EQ(r.out.substr(r.out.size() - 14), "loadData=done\n");
+
+    // Past the start-up the library speaks only of what it refused: wave type -5, and the
+    // 4 raw samples (not a whole 16384-sample block) loaded after the close. NULL and
+    // missing names, NaN and the infinities refuse silently.
+    const std::size_t startup_end = r.out.find("_max_freq = ");
+    ASSERT_NE(startup_end, std::string::npos) << r.out;
+    std::istringstream lines(r.out.substr(r.out.find('\n', startup_end) + 1));
+    std::vector<std::string> said;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find('=') == std::string::npos || line.find('(') == std::string::npos)
+            if (line != "loadData=done")
+                said.push_back(line);
+    EXPECT_EQ(said, (std::vector<std::string>{"cfg_wv_main_t::set_current_basic_wave error!!!! wave_type = -5",
+                                              "[ERROR]0 = reg_write_fpga_data_block data_size error  size = 4;"}));
+    // No converted user wave was written, with no folder or with a missing source.
+    EXPECT_NE(access("\\test.bin", F_OK), 0);
+    EXPECT_NE(access(".\\test.bin", F_OK), 0);
+    EXPECT_NE(access("missing.csv", F_OK), 0);
 }

@@ -9,7 +9,9 @@
 #include "cfg_sweep.h"
 #include "cfg_sync.h"
 #include "cfg_wv_main.h"
+#include "drv_fpga.h"
 #include "drv_fpga_reg.h"
+#include "drv_instance_manage.h"
 #include "drv_para.h"
 #include "lib_ch.h"
 
@@ -161,6 +163,40 @@ TEST_F(CfgBswvFreq, ArbitrarySampleRatePathStoresTheDerivedRate)
     const long double min = b->get_current_wave()->get_min_freq(0);
     EXPECT_EQ(b->set_freq(rec(min / 2)), -11);
     EXPECT_EQ(b->get_freq_raw().data, min);
+}
+
+TEST_F(CfgBswvFreq, SampleRateIsBoundedLikeTheFrequencyItStandsFor)
+{
+    // The module's waves have no sample-rate limit of their own: a rate is held to the
+    // frequency limits, so both paths store the same values with the same codes.
+    cfg_bswv_main_t *b = cfg_get_bswv_main(0);
+    cfg_get_wv_main(0)->set_output(1);
+    const int32 len = b->get_wave_len();
+    ASSERT_GT(len, 0);
+    struct case_t
+    {
+        int32 type;
+        long double hz;
+        int32 code;
+    };
+    const std::vector<case_t> cases = {{0, 1e20L, -10}, {0, -5.0L, -11}, {2, 1e9L, -10}, {0, 1000.0L, 1}};
+    for (const case_t &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " " << static_cast<double>(c.hz));
+        b->store_wave_type_raw(c.type);
+        b->store_freq_raw(rec(500.0L));
+        b->set_freq(rec(c.hz));
+        const long double freq = b->get_freq_raw().data;
+        const uint64 word = drv_instance_manage_t::get_instance()->get_fpga()->get_freq_word(0);
+
+        b->store_freq_raw(rec(500.0L));
+        EXPECT_EQ(b->set_sample_rate(rec(c.hz * len)), c.code);
+        EXPECT_EQ(b->get_freq_raw().data, freq);
+        EXPECT_EQ(b->get_sample_rate_raw().data, freq * len);
+        EXPECT_EQ(drv_instance_manage_t::get_instance()->get_fpga()->get_freq_word(0), word);
+        if (c.code == -10)
+            EXPECT_NE(word, 0u);
+    }
 }
 
 TEST_F(CfgBswvFreq, SampleRateModeIsRefusedInSweepAndBurst)

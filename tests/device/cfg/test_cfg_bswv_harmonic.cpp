@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -134,6 +136,8 @@ TEST_F(CfgBswvHarmonic, OrderFollowsTheTypesParityInTheDirectionOfTheChange)
         {0, 2, 3, 4, 1},  {0, 4, 5, 6, 1},  {0, 4, 3, 2, 1},   {0, 2, 11, 10, -10},
         {0, 4, 4, 4, 1},  {1, 3, 4, 5, 1},  {1, 5, 4, 3, 1},   {1, 3, 1, 3, -11},
         {1, 9, 10, 9, -10}, {2, 2, 7, 7, 1}, {2, 2, 1, 2, -11},
+        // The parity step at the ends of the int range does not wrap round.
+        {0, 2, INT_MAX, 10, -10}, {1, 3, INT_MIN, 3, -11}, {1, 3, INT_MAX, 9, -10}, {0, 4, INT_MIN, 2, -11},
     };
     for (const case_t &c : cases)
     {

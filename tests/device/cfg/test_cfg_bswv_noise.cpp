@@ -77,3 +77,40 @@ TEST_F(CfgBswvNoise, BandwidthSwitchOnStillBoundsByTheOffsetOnTheModule)
     EXPECT_EQ(noise.get_min_noise_bandwidth(), 0.0L);
     EXPECT_EQ(noise.get_zero(), 0.0L);
 }
+
+TEST_F(CfgBswvNoise, DeviationReadAfterAmplitudeStoresIsWhatEachStoreWouldHaveLeft)
+{
+    // Every amplitude store moves the deviation with the stored amplitude; read after a
+    // run of stores it holds the last one's value, changed when that differed from the
+    // value before it.
+    cfg_bswv_main_t *b = cfg_get_bswv_main(0);
+    const long double f = cfg_noise_ampl_to_stdev(0, 1.0L);
+    struct case_t
+    {
+        std::vector<long double> ampls;
+        bool changed;
+    };
+    const std::vector<case_t> cases = {
+        {{2.0L}, true},       {{2.0L}, false},           {{3.0L, 3.0L}, false},
+        {{2.5L, 3.0L}, true}, {{1.0L, 2.0L, 2.0L}, false}, {{2.0L, 2.0L, 1.0L}, true},
+    };
+    for (const case_t &c : cases)
+    {
+        for (long double a : c.ampls)
+            b->store_ampl(lib_unit_data_t{a, LIB_UNIT_BASE, false});
+        const lib_unit_data_t got = b->get_noise_stdev_raw();
+        EXPECT_EQ(got.data, c.ampls.back() * f) << static_cast<double>(c.ampls.back());
+        EXPECT_EQ(got.unit, LIB_UNIT_BASE);
+        EXPECT_EQ(got.changed, c.changed) << static_cast<double>(c.ampls.back());
+        lib_unit_data_t read{};
+        b->get_noise_stdev(&read);
+        EXPECT_EQ(read.data, got.data);
+    }
+    // A record held in another unit keeps it only while no store changes the value.
+    b->store_noise_stdev_raw(lib_unit_data_t{0.75L * f, 3, false});
+    b->store_ampl(lib_unit_data_t{0.75L, LIB_UNIT_BASE, false});
+    EXPECT_EQ(b->get_noise_stdev_raw().unit, 3);
+    b->store_ampl(lib_unit_data_t{1.5L, LIB_UNIT_BASE, false});
+    EXPECT_EQ(b->get_noise_stdev_raw().unit, LIB_UNIT_BASE);
+    EXPECT_EQ(b->get_noise_stdev_raw().data, 1.5L * f);
+}

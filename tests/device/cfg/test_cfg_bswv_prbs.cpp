@@ -88,16 +88,18 @@ TEST_F(CfgBswvPrbs, LongestEdgeFallsWithTheBitRateAndIsCapped)
         long double rate;
         long double edge;
     };
-    // sqrt((3e8 / rate x 3.3333 x 0.8)^2 + 0.49) ns.
+    // sqrt((3e8 / rate x 3.3333 x 0.8)^2 + 0.49) ns, exactly as data/gen_edge_limits.py
+    // works it out.
     const std::vector<case_t> cases = {
-        {1e6L, 7.99992e-7L}, {1e7L, 8.00023e-8L}, {2.964e7L, 2.69994e-8L}, {3e8L, 2.75699e-9L},
+        {1e6L, 7.9999230625300390327e-07L},
+        {1e7L, 8.000226247200762941e-08L},
+        {2.964e7L, 2.6999359215655925226e-08L},
+        {3e8L, 2.7569854714161987629e-09L},
     };
     for (const case_t &c : cases)
     {
         set_rate(1, c.rate);
-        EXPECT_NEAR(static_cast<double>(prbs.get_max_prbs_edge()), static_cast<double>(c.edge),
-                    static_cast<double>(c.edge) * 2e-4)
-            << static_cast<double>(c.rate);
+        EXPECT_EQ(prbs.get_max_prbs_edge(), c.edge) << static_cast<double>(c.rate);
     }
     // The cap holds at low rates, and for a rate of 0 rather than a division by it.
     for (long double rate : {1.0L, 1e5L, 0.0L})

@@ -84,7 +84,11 @@ TEST_F(CfgBswvPulse, EdgeLimits)
          (2e-4L - 5.8e-9L) / 0.625L - 1e-8L, 1e-9},
         {"max rise no room", [](p &x) { return x.get_max_rise_edge(1e-6L, 1e-9L, 1e-8L); }, 1e-8L, 0},
         {"min rise by timing wide", [](p &x) { return x.get_min_rise_edge_by_timing(1e-3L, 2e-4L, 1e-8L); }, 1e-8L, 0},
-        {"max fall 1 us", [](p &x) { return x.get_max_fall_edge(1e-6L, 2e-7L, 1e-8L); }, 3.0071e-7L, 1e-4},
+        // Exact values from data/gen_edge_limits.py.
+        {"max fall 1 us", [](p &x) { return x.get_max_fall_edge(1e-6L, 2e-7L, 1e-8L); }, 3.0071e-07L, 0},
+        {"max fall 1 ms", [](p &x) { return x.get_max_fall_edge(1e-3L, 2e-4L, 1e-8L); }, 3.1998071e-04L, 0},
+        {"max fall folded", [](p &x) { return x.get_max_fall_edge(1e-6L, 8e-7L, 2e-8L); },
+         2.9071000000000000007e-07L, 0},
         {"min rise", [](p &x) { return x.get_min_rise_edge(); }, 1e-8L, 0},
         {"min fall", [](p &x) { return x.get_min_fall_edge(); }, 1e-8L, 0},
     });

@@ -72,6 +72,87 @@ TEST_F(CfgBurst, StartsOffWithTheInitialSettings)
     }
 }
 
+TEST_F(CfgBurst, FixedDelaysAndClockFeedTheMinimumDelay)
+{
+    struct case_t
+    {
+        int32 src;
+        int32 type;
+        long double min;
+    };
+    // Internal 1 us / 2 us, external 3 us / 4 us (DDS / pulse-type waves); a 1 MHz
+    // clock with 4 resolution bits adds (62500 / 1000 Hz) x 1 us for the DDS waves.
+    burst->set_base_delay_int_dds_raw(1e-6L);
+    burst->set_base_delay_int_pulse_raw(2e-6L);
+    burst->set_base_delay_ext_dds_raw(3e-6L);
+    burst->set_base_delay_ext_pulse_raw(4e-6L);
+    burst->set_clock_freq_raw(1e6L);
+    burst->set_freq_res_bits_raw(4);
+    burst->set_freq_res_raw(62500.0L);
+    burst->set_clock_period_raw(1e-6L);
+    EXPECT_EQ(burst->get_base_delay_int_dds(), 1e-6L);
+    EXPECT_EQ(burst->get_base_delay_int_pulse(), 2e-6L);
+    EXPECT_EQ(burst->get_base_delay_ext_dds(), 3e-6L);
+    EXPECT_EQ(burst->get_base_delay_ext_pulse(), 4e-6L);
+    EXPECT_EQ(burst->get_freq_res_bits(), 4);
+    const std::vector<case_t> cases = {
+        {0, 0, 1e-6L + 62500.0L / 1000.0L * 1e-6L}, {2, 3, 2e-6L}, {1, 2, 3e-6L + 62500.0L / 1000.0L * 1e-6L},
+        {1, 1, 4e-6L}, {1, 5, 0.0L},
+    };
+    for (const case_t &c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "source " << c.src << " type " << c.type);
+        on_raw(c.type, 1000.0L);
+        burst->set_trig_src_raw(c.src);
+        EXPECT_EQ(burst->get_min_delay(), c.min);
+    }
+}
+
+TEST_F(CfgBurst, ResetsPutSingleFieldsBackWithoutTraffic)
+{
+    cfg_burst_t *b = cfg_get_burst(1);
+    b->set_burst_on_raw(1);
+    b->set_period_raw(rec(0.5L));
+    b->set_mode_raw(1);
+    b->set_trig_src_raw(1);
+    b->set_trig_out_raw(0);
+    b->set_delay_raw(rec(1e-3L));
+    b->set_cycles_raw(77);
+    b->set_gate_polarity_raw(1);
+    b->set_trig_edge_raw(0);
+    b->set_infinite_raw(1);
+    sim.clear_log();
+    b->reset_period();
+    b->reset_mode();
+    b->reset_trig_src();
+    b->reset_trig_out();
+    b->reset_delay();
+    b->reset_cycles();
+    b->reset_gate_polarity();
+    b->reset_trig_edge();
+    EXPECT_EQ(b->get_switch(), 1);
+    b->reset_switch();
+    EXPECT_EQ(b->get_switch(), 0);
+    EXPECT_EQ(b->get_period().data, 0.01L);
+    EXPECT_EQ(b->get_mode(), 0);
+    EXPECT_EQ(b->get_trig_src(), 0);
+    EXPECT_EQ(b->get_trig_out(), 2);
+    EXPECT_EQ(b->get_delay_ptr()->data, INITIAL_DELAY);
+    EXPECT_EQ(b->get_cycles(), 1);
+    EXPECT_EQ(b->get_gate_polarity(), 0);
+    EXPECT_EQ(b->get_trig_edge(), 2);
+    // No reset touches the endless flag.
+    EXPECT_EQ(b->get_infinite(), 1);
+    b->set_mode_gated();
+    EXPECT_EQ(b->get_mode(), 1);
+    EXPECT_EQ(cfg_burst_t::is_zero(0), 1);
+    EXPECT_EQ(cfg_burst_t::is_zero(-1), 0);
+    b->set_ch_raw(0);
+    EXPECT_EQ(b->get_channel(), 0);
+    b->set_ch_raw(1);
+    EXPECT_TRUE(sim.log().empty());
+}
+
 TEST_F(CfgBurst, EveryCheckingSetterRefusesWhileOffAndChangesNothing)
 {
     const lib_unit_data_t value = rec(0.5L);

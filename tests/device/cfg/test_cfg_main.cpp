@@ -206,6 +206,25 @@ TEST_F(CfgMain, CopyChannelCopiesEverySettingAndKeepsTheChannelNumber)
     EXPECT_EQ(dst->get_hold_depth(), 0);
 }
 
+TEST_F(CfgMain, CopyChannelReloadsAUserWaveFromItsFile)
+{
+    mkdir("waves", 0700);
+    {
+        std::ofstream out("waves/pulse3.bin", std::ios::binary);
+        for (int16 i = 0; i < 100; ++i)
+            out.write(reinterpret_cast<const char *>(&i), sizeof i);
+    }
+    cfg_bswv_main_t *src = cfg_get_bswv_main(0);
+    src->store_wave_type_raw(6);
+    ASSERT_EQ(src->load_arb_wave_file("waves/pulse3.bin"), 1);
+
+    EXPECT_EQ(cfg_main_t::get_instance()->copy_channel(1, 0), 1);
+    cfg_bswv_main_t *copy = cfg_get_bswv_main(1);
+    EXPECT_EQ(copy->get_arb_wave_source(), 1);
+    EXPECT_EQ(copy->get_arb_wave_path(), "waves/pulse3.bin");
+    EXPECT_EQ(copy->get_user_arb_wave_name(), "pulse3");
+}
+
 TEST_F(CfgMain, CopyChannelRefusesChannelsAboveOne)
 {
     cfg_main_t *root = cfg_main_t::get_instance();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace
 {
 int fired = 0;
@@ -39,6 +41,20 @@ TEST(CfgSoftTimer, AddCountGetAndSet)
 
     soft_timer_start(base, 3);
     EXPECT_EQ(soft_timer_get(base).count, 30);
+}
+
+TEST(CfgSoftTimer, StartTimesWhoseTicksPassTheIntRangeChangeNothing)
+{
+    const int32 base = soft_timer_count();
+    soft_timer_add(base, 5, on_fire);
+    for (int32 seconds : {INT_MAX, INT_MAX / 10 + 1, INT_MIN, INT_MIN / 10 - 1})
+    {
+        SCOPED_TRACE(seconds);
+        soft_timer_start(base, seconds);
+        EXPECT_EQ(soft_timer_get(base).count, 5);
+    }
+    soft_timer_start(base, INT_MAX / 10);
+    EXPECT_EQ(soft_timer_get(base).count, INT_MAX / 10 * 10);
 }
 
 TEST(CfgSoftTimer, FireStopsTheEntryAndReturnsTheCallbackStatus)

@@ -38,6 +38,10 @@ TEST_F(CfgSweep, StartsOffWithTheInitialSettings)
         EXPECT_EQ(s->get_direction(), 0);
         EXPECT_EQ(s->get_min_time(), 0.001L);
         EXPECT_EQ(s->get_max_time(), 500.0L);
+        // The plain channel setter stores the number alone.
+        s->set_ch_raw(1 - ch);
+        EXPECT_EQ(s->get_channel(), 1 - ch);
+        s->set_ch_raw(ch);
     }
 }
 

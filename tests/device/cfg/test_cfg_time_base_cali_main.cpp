@@ -1,7 +1,10 @@
 // The time-base trim: the start-up code from the module's calibration record, the
 // clamping setter and the commit and restore.
+#include "cali.h"
 #include "cfg_fixture.h"
 #include "cfg_time_base_cali_main.h"
+
+#include <vector>
 
 TEST(CfgTimeBaseCaliMain, LimitsAndDefault)
 {
@@ -55,4 +58,32 @@ TEST_F(CfgTimeBase, RestoreReturnsToTheCommittedCodeAndRestartsFromTheRecord)
     // The root's clock restore initialises the trim again from the record.
     cfg_main_t::get_instance()->restore_clock(0);
     EXPECT_EQ(t->get_value_raw(), 1);
+}
+
+namespace
+{
+// A calibration record whose time-base read fails, keeping what is written back.
+class failing_record_t : public cali_t
+{
+public:
+    bool get_time_base_cali(u32 *) override { return false; }
+    bool set_time_base_cali(u32 value) override
+    {
+        saved.push_back(value);
+        return true;
+    }
+    std::vector<u32> saved;
+};
+} // namespace
+
+TEST_F(CfgTimeBase, RecordWithoutACodeGivesTheDefaultAndWritesItBack)
+{
+    failing_record_t record;
+    cali_set_instance_override(&record);
+    cfg_time_base_cali_main_t t;
+    t.init();
+    cali_set_instance_override(nullptr);
+    EXPECT_EQ(t.get_value_raw(), 18022);
+    EXPECT_EQ(t.get_saved_raw(), 18022);
+    EXPECT_EQ(record.saved, (std::vector<u32>{18022}));
 }

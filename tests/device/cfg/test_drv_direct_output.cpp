@@ -89,3 +89,19 @@ TEST_F(DrvDirectOutput, RegisterTrafficForFrequencyAmplitudeAndOffset)
         EXPECT_EQ(amp->get_applied_range(0), c.word);
     }
 }
+
+TEST_F(DrvDirectOutput, OtherChannelsAndNullPointersAreRefusedWithNothingWritten)
+{
+    for (const int32 ch : {2, 7, 200, 255})
+    {
+        SCOPED_TRACE(ch);
+        sim.clear_log();
+        u32 ohms = 12345;
+        EXPECT_EQ(drv_get_load(ch, &ohms), 0);
+        EXPECT_EQ(ohms, 12345u);
+        EXPECT_EQ(drv_set_ampl_offset_direct(static_cast<u8>(ch), 1.0L, 0.0L, 0.0L), 0);
+        EXPECT_EQ(drv_set_output_params(static_cast<u8>(ch), 1000.0L, 1.0L, 0.0L), 0);
+        EXPECT_TRUE(sim.log().empty());
+    }
+    EXPECT_EQ(drv_get_load(0, nullptr), 0);
+}

@@ -113,3 +113,35 @@ TEST_F(CfgForeverData, AccessorsReadAndWriteTheGivenRange)
     EXPECT_TRUE(sim.writes_to(19).empty());
     EXPECT_EQ(count_ops(sim, sim_op_kind_t::shell), 0u);
 }
+
+TEST_F(CfgForeverData, FlashAreaLivesAtItsOwnOffset)
+{
+    // The area's bytes go to 458752 (0x70000) in the frame with the 24-bit address: the
+    // short frame's 16-bit address would wrap them onto the start of the flash.
+    const std::vector<uint8> start = pattern(64, 5);
+    sim.poke_flash(0, start);
+    const std::vector<uint8> data = pattern(300, 21);
+    std::vector<uint8> buffer = data;
+    EXPECT_EQ(cfg_write_flash_area(buffer.data(), 300), 1);
+    EXPECT_EQ(sim.flash(458752, 300), data);
+    EXPECT_EQ(sim.flash(458752 - 16, 16), std::vector<uint8>(16, 0xFF));
+    EXPECT_EQ(sim.flash(0, 64), start);
+    EXPECT_EQ(sim.flash(32768, 16), std::vector<uint8>(16, 0xFF));
+    EXPECT_EQ(count_ops(sim, sim_op_kind_t::byte_write), 0u);
+    EXPECT_GT(count_ops(sim, sim_op_kind_t::byte_write24), 0u);
+
+    // A read there has no address form on the module's transport: nothing is read (the
+    // bytes read as erased), rather than the start of the flash.
+    sim.clear_log();
+    std::vector<uint8> back(64, 0);
+    EXPECT_EQ(cfg_read_flash_area(back.data(), 64), 1);
+    EXPECT_EQ(back, std::vector<uint8>(64, 0xFF));
+    EXPECT_EQ(count_ops(sim, sim_op_kind_t::byte_read), 0u);
+    // Below 64 KiB both go to the address asked for.
+    buffer = pattern(40, 9);
+    EXPECT_EQ(cfg_flash_access(0, 65536 - 40, buffer.data(), 40), 1);
+    EXPECT_EQ(sim.flash(65536 - 40, 40), buffer);
+    std::vector<uint8> low(40, 0);
+    EXPECT_EQ(cfg_flash_access(1, 65536 - 40, low.data(), 40), 1);
+    EXPECT_EQ(low, buffer);
+}

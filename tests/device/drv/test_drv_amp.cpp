@@ -391,3 +391,17 @@ TEST_F(DrvAmp, WordListResetsTheTablePointerThenWritesTheWords)
     amp->load_word_list(0, &list);
     EXPECT_EQ(sim.writes_to(104).size(), 4u);
 }
+
+TEST_F(DrvAmp, RangeSelectionRefusesNullPointers)
+{
+    drv_amp_t base;
+    drv_amp_t *const tables[] = {amp, &base};
+    for (drv_amp_t *a : tables) {
+        long double ampl = 2.0L, offset = 0.0L;
+        drv_fpga_atten_t info{true, 99.0L, true, 99.0L};
+        EXPECT_EQ(a->select_amp_range(&ampl, &offset, nullptr), 0);
+        EXPECT_EQ(a->select_amp_range(nullptr, &offset, &info), 0);
+        EXPECT_EQ(a->select_amp_range(&ampl, nullptr, &info), 0);
+        EXPECT_EQ(info.gain_db, 99.0L);
+    }
+}

@@ -125,12 +125,21 @@ TEST_F(DrvFpgaVextral, FlashReadsAskOneRequestUpToAPieceAndCopyOnlyTheRange)
     }
 }
 
-TEST_F(DrvFpgaVextral, FlashOffsetsWrapAtSixtyFourKibibytes)
+TEST_F(DrvFpgaVextral, FlashOffsetsBeyondSixtyFourKibibytesDoNotWrap)
 {
-    // The module's byte transfers carry 16-bit addresses.
+    // The short byte frames carry 16-bit addresses: a page past them goes in the 24-bit
+    // frame, and a read there (which has no wider frame) reads nothing.
     const uint8 byte = 0x42;
     EXPECT_EQ(fpga->write_flash_page(0x18000, 1, &byte), 0);
-    EXPECT_EQ(sim.log().front(), sim_byte_write(0x8000, {0x42}));
+    EXPECT_EQ(sim.log().front(), sim_byte_write24(0x18000, {0x42}));
+    const uint8 pair[2] = {1, 2};
+    EXPECT_EQ(fpga->write_flash_page(0xFFFF, 2, pair), 0);
+    EXPECT_EQ(sim.log()[2].kind, sim_op_kind_t::byte_write24);
+    sim.clear_log();
+    uint8 out = 7;
+    EXPECT_EQ(fpga->read_flash_data(0x18000, 1, &out), 0);
+    EXPECT_EQ(out, 7);
+    EXPECT_TRUE(sim.log().empty());
 }
 
 TEST_F(DrvFpgaVextral, FlashPageTransfersWaitAfterEachCall)

@@ -1,6 +1,8 @@
 #include "drv_amp_vextral.h"
 #include "drv_clock_source_vextral.h"
+#include "drv_filter.h"
 #include "drv_fpga_vextral.h"
+#include "drv_phase.h"
 #include "drv_freq_vextral.h"
 #include "drv_hc4051_vextral.h"
 #include "drv_hc595_vextral.h"
@@ -258,4 +260,26 @@ TEST(DrvInstanceManageLifetime, TransportOutlivingItsSimulatorDropsEverything)
     const uint16 words[2] = {1, 2};
     EXPECT_EQ(transport.reg_write_block(0x100, words, 2), 1);
     EXPECT_EQ(copy.peek(5), 9); // the copy lives on untouched
+}
+
+TEST_F(DrvInstanceManage, ResetForgetsTheRememberedPhasesAndFilterState)
+{
+    // A burst restore remembers channel 0's phase for the whole process, and a designed
+    // filter its frequency and flag.
+    drv_instance_manage_t *m = build();
+    m->get_fpga()->set_run_mode(0, 2);
+    m->get_phase()->store_phase(0, 30.0L);
+    m->get_phase()->restore_phase();
+    drv_filter_set_freq(1, 5e6L);
+    drv_filter_set_flag(1, 1);
+
+    drv_reset_driver_layer();
+    m = build();
+    EXPECT_EQ(drv_filter_get_freq(1), 0.0L);
+    EXPECT_EQ(drv_filter_get_flag(1), 0);
+    // A fresh layer's continuous restore at phase 0 has nothing to change, as in a fresh
+    // process.
+    sim.clear_log();
+    m->get_phase()->restore_phase();
+    EXPECT_TRUE(sim.writes().empty());
 }

@@ -244,6 +244,9 @@ TEST_F(DrvInterfaceDrivers, RangeSelectionAnswersOneAndKeepsTheCallersValues)
         EXPECT_EQ(itf->select_dc_range(0, a), 1);
         EXPECT_EQ(itf->select_dc_range_word(0, a), amp->select_dc_range(0, a));
     }
+    // A null record is refused, not written through.
+    EXPECT_EQ(itf->select_amp_range(0.5L, 0.0L, nullptr), 0);
+    EXPECT_EQ(itf->select_amp_range_word(0.5L, 0.0L, nullptr), 0);
 }
 
 TEST_F(DrvInterfaceDrivers, AmplitudeGoesToTheDriverAsACopy)

@@ -320,3 +320,32 @@ TEST(DrvWaveData, AbsolutePathUsesTheWorkingDirectory)
     drv_add_absolute_path(path);
     EXPECT_EQ(path, fs::current_path().string() + "/config/arb/a.bin");
 }
+
+TEST(DrvWaveData, WaveFolderIsTheConfiguredOneOrTheOneBesideTheLibrary)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories("configured");
+    fs::create_directories("prefix/lib");
+    fs::create_directories("prefix/config/arb");
+    fs::create_directories("bare/lib");
+    struct case_t
+    {
+        std::string configured;
+        std::string module;
+        std::string chosen;
+    };
+    const std::vector<case_t> cases = {
+        // The build tree's folder is there: it wins.
+        {"configured/", "prefix/lib/libqelmod.so.1", "configured/"},
+        // An installed copy whose build tree is gone: config/arb/ beside lib/.
+        {"gone/", "prefix/lib/libqelmod.so.1", "prefix/lib/../config/arb/"},
+        // Neither: the configured one, whose reads then fail as they would.
+        {"gone/", "bare/lib/libqelmod.so.1", "gone/"},
+        {"gone/", "", "gone/"},
+        {"gone/", "libqelmod.so.1", "gone/"},
+    };
+    for (const case_t &c : cases)
+        EXPECT_EQ(drv_choose_wave_dir(c.configured, c.module), c.chosen) << c.module;
+    // The folder the library itself reads exists in the build tree.
+    EXPECT_TRUE(fs::is_directory(DRV_WAVE_DIR));
+}

@@ -186,7 +186,9 @@ TEST_F(DrvWaveManageApply, SinePlainAndWithHarmonicsInTheirFrame)
         harmonics[i] = static_cast<int16>(i * 30 - 15000);
 
     drv_wave_para_t p = wave_para();
-    ASSERT_EQ(manage->set_sine_wave(0, 0, &p), 1);
+    // The result of the last register write, the output switch restored: 0 on the
+    // module's transport.
+    ASSERT_EQ(manage->set_sine_wave(0, 0, &p), 0);
     for (int32 ch : {0, 1}) {
         for (int32 hold : {0, 1}) {
             for (int32 harmonic : {0, 1}) {
@@ -224,6 +226,67 @@ TEST_F(DrvWaveManageApply, SinePlainAndWithHarmonicsInTheirFrame)
     p.harmonic_switch = 0;
     const std::vector<sim_op_t> plain = run(0, true, [&] { manage->set_sine_wave(0, 0, &p); });
     EXPECT_TRUE(same(plain, with_null));
+}
+
+TEST_F(DrvWaveManageApply, TableAndHarmonicSineMembersRunTheFrameOfTheSineApply)
+{
+    std::vector<int16> harmonics(300, 1234);
+    drv_wave_para_t p = wave_para();
+    p.harmonic_switch = 1;
+    p.wave_data = &harmonics;
+    for (int32 ch : {0, 1}) {
+        SCOPED_TRACE(ch);
+        // The full apply stores the type and turns PRBS off before its frame; the members
+        // are that frame alone.
+        hc595->set_wave_type_relay(ch, 0);
+        const std::vector<sim_op_t> full = run(ch, true, [&] { manage->set_sine_wave(1, ch, &p); });
+        const std::vector<sim_op_t> harmonic = run(ch, true, [&] { EXPECT_EQ(manage->set_harmonic_wave(1, ch, &p), 0); });
+        EXPECT_TRUE(same(full, harmonic));
+        ASSERT_EQ(blocks(harmonic).size(), 1u);
+        EXPECT_EQ(blocks(harmonic)[0].size(), harmonics.size());
+
+        p.harmonic_switch = 0;
+        const std::vector<sim_op_t> plain = run(ch, true, [&] { manage->set_sine_wave(1, ch, &p); });
+        const std::vector<sim_op_t> table = run(ch, true, [&] { EXPECT_EQ(manage->set_sine_table_wave(1, ch, &p), 0); });
+        EXPECT_TRUE(same(plain, table));
+        ASSERT_EQ(blocks(table).size(), 1u);
+        EXPECT_EQ(blocks(table)[0].size(), 16384u);
+        p.harmonic_switch = 1;
+    }
+    // A harmonic apply without samples has nothing to write.
+    p.wave_data = nullptr;
+    EXPECT_EQ(manage->set_harmonic_wave(1, 0, &p), 0);
+    EXPECT_TRUE(sim.log().empty());
+}
+
+TEST_F(DrvWaveManageApply, ChannelsOtherThanZeroAndOneWriteNothing)
+{
+    std::vector<int16> harmonics(300, 1234);
+    drv_wave_para_t p = wave_para();
+    p.wave_data = &harmonics;
+    drv_noise_para_t noise{};
+    drv_dc_para_t dc{};
+    drv_data_pattern_para_t pattern{};
+    for (int32 ch : {2, 7, 200, -1}) {
+        SCOPED_TRACE(ch);
+        sim.clear_log();
+        EXPECT_EQ(manage->set_sine_wave(1, ch, &p), 0);
+        EXPECT_EQ(manage->set_sine_table_wave(1, ch, &p), 0);
+        EXPECT_EQ(manage->set_harmonic_wave(1, ch, &p), 0);
+        EXPECT_EQ(manage->set_square_wave(1, ch, &p), 0);
+        EXPECT_EQ(manage->set_ramp_wave(1, ch, &p), 0);
+        EXPECT_EQ(manage->set_pulse_wave(1, ch, &p), 0);
+        EXPECT_EQ(manage->set_arb_wave(1, ch, &p), 0);
+        EXPECT_EQ(manage->set_prbs_wave(1, ch, &p), 0);
+        EXPECT_EQ(manage->set_noise_wave(ch, &noise), 0);
+        EXPECT_EQ(manage->set_dc_wave(ch, &dc), 0);
+        // The module's data-pattern apply does nothing on any channel.
+        EXPECT_EQ(manage->set_data_pattern_wave(ch, &pattern), 1);
+        EXPECT_TRUE(sim.log().empty());
+        EXPECT_EQ(fpga->get_hold_count(), 0);
+    }
+    EXPECT_EQ(manage->get_wave_type(0), -1);
+    EXPECT_EQ(manage->get_wave_type(1), -1);
 }
 
 TEST_F(DrvWaveManageApply, RampPulseAndPrbsInTheirFrame)

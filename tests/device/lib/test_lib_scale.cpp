@@ -8,7 +8,21 @@
 
 namespace {
 
-void use_large_screen() { lib_screen_geometry_t::get_instance()->screen_type = 2; }
+// The large screen for one test; the process-wide screen type is put back after it.
+class large_screen_t
+{
+public:
+    large_screen_t() : _saved(lib_screen_geometry_t::get_instance()->screen_type)
+    {
+        lib_screen_geometry_t::get_instance()->screen_type = 2;
+    }
+    ~large_screen_t() { lib_screen_geometry_t::get_instance()->screen_type = _saved; }
+    large_screen_t(const large_screen_t &) = delete;
+    large_screen_t &operator=(const large_screen_t &) = delete;
+
+private:
+    decltype(lib_screen_geometry_t::get_instance()->screen_type) _saved;
+};
 
 } // namespace
 
@@ -42,7 +56,7 @@ TEST(LibScalePixels, ValueAndPixelsAtFiftyPixelsADivision)
 
 TEST(LibScalePixels, SixtyPixelsOnTheLargeScreen)
 {
-    use_large_screen();
+    const large_screen_t large;
     EXPECT_EQ(lib_scale_value_of_pixels(30, {2.0L, 8, false}).data, 1.0L);
     EXPECT_EQ(lib_scale_pixels_of_value({3.0L, 8, false}, {1.0L, 8, false}), 180);
 }
@@ -174,7 +188,7 @@ TEST(LibScaleFine, PositionReportsStepOffsetAndNearerSide)
 
 TEST(LibScaleFine, LargeScreenUsesSixtyPixelsOnEveryThirdStep)
 {
-    use_large_screen();
+    const large_screen_t large;
     lib_unit_data_t value{0.3L, 8, false};
     int32 index = -1;
     int32 pixels = 0;

@@ -51,6 +51,7 @@ TEST(LibScreenGeometry, UnsetTypeAnswersTheSmallDisplay)
 TEST(LibScreenGeometry, EachTypeAnswersItsTable)
 {
     lib_screen_geometry_t *geometry = lib_screen_geometry_t::get_instance();
+    const auto saved = geometry->screen_type;
     for (int32 type : {1, 2, 3, -1}) {
         geometry->screen_type = type;
         EXPECT_EQ(lib_screen_geometry_t::get_screen_type(), type);
@@ -59,4 +60,6 @@ TEST(LibScreenGeometry, EachTypeAnswersItsTable)
         EXPECT_EQ(geometry->get_hor_division_pixels_f(), type == 2 ? 100.0f : 50.0f);
         EXPECT_EQ(geometry->get_ver_division_pixels_f(), type == 2 ? 60.0f : 50.0f);
     }
+    // The screen type is process-wide: the next test finds it as this one did.
+    geometry->screen_type = saved;
 }
