@@ -442,6 +442,7 @@ void sim_vxi11_conn_t::take_message(link_t &link)
     link.pending = pending;
     link.drop_at = pending && sim_faults_t::hits(engine.faults().drop_in_reply, message) ? link.reply.size() / 2
                                                                                          : std::string::npos;
+    link.dribble = pending && sim_faults_t::hits(engine.faults().dribble, message);
     link.message.size = 0;
 }
 
@@ -473,6 +474,11 @@ bool sim_vxi11_conn_t::device_read(std::uint32_t xid, const std::string &args)
     std::size_t n = std::min<std::size_t>(request, link->reply.size() - link->reply_at);
     if (m_config.read_chunk)
         n = std::min<std::size_t>(n, m_config.read_chunk);
+    if (link->dribble) {
+        n = std::min<std::size_t>(n, 1);
+        if (!wait_io(sim_faults_t::k_dribble_ms))
+            return false;
+    }
     std::uint32_t reason = 0;
     if (flags & VXI11_FLAG_TERMCHRSET) {
         const void *term = std::memchr(from, int(term_char & 0xFF), n);

@@ -50,6 +50,7 @@ private:
         std::size_t reply_at = 0;
         bool pending = false;
         std::size_t drop_at = std::string::npos;
+        bool dribble = false;
         bool timeout_known = false;
         std::uint32_t io_timeout = 0;
     };
