@@ -412,3 +412,28 @@ TEST(SimServer, DribblingReplyComesOneByteAtATime)
     ASSERT_EQ(l.read(100, got), std::uint32_t(VXI11_OK));
     EXPECT_EQ(got.substr(0, 13), "PROD,ZQWR120V");
 }
+
+TEST(SimServer, ANewLinkInheritsNothingOfAnEndedOne)
+{
+    // Fast time-outs: a read with nothing pending says so at once.
+    sim_process_t sim({{"", "generator:2"}}, {0, false, false, {"--timeouts", "fast"}});
+    ASSERT_TRUE(sim.started()) << sim.output();
+    {
+        linked_t first(sim, 0);
+        ASSERT_TRUE(first.ok);
+        // A large message left unfinished, and a reply left unread on another link.
+        ASSERT_EQ(first.write("C1:WVDT WVNM,half,LENGTH,400000,WAVEDATA," + std::string(300000, 'h'), false),
+                  300041u);
+        linked_t second(sim, 0);
+        ASSERT_EQ(second.write("*IDN?"), 5u);
+        second.destroy();
+        first.destroy();
+    }
+    linked_t next(sim, 0);
+    ASSERT_TRUE(next.ok);
+    std::string got;
+    EXPECT_EQ(next.read(100, got), std::uint32_t(VXI11_IO_TIMEOUT));
+    ASSERT_EQ(next.write("PROD?"), 5u);
+    ASSERT_EQ(next.read(100, got), std::uint32_t(VXI11_OK));
+    EXPECT_EQ(got.substr(0, 13), "PROD,ZQWR120V");
+}
