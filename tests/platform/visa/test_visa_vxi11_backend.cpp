@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -193,7 +194,15 @@ TEST_F(VisaVxi11Backend, FailedOpens)
 
 TEST_F(VisaVxi11Backend, RefusedAndUnreachableHostsFailWithinTheConnectBound)
 {
+    using A = rpc_peer_t::answer_t;
     black_hole_t hole;
+    // A host whose portmapper is slow and whose core channel then says nothing: the
+    // open's steps share one wait.
+    rpc_peer_t silent_core([](const rpc_peer_t::call_t &) { return A{"", A::HANG}; });
+    rpc_peer_t slow_pmap([&](const rpc_peer_t::call_t &call) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        return A{rpc_reply(call.xid, rpc_words({silent_core.port()})), A::CLOSE};
+    });
     const struct {
         const char *name;
         int port;
@@ -201,6 +210,7 @@ TEST_F(VisaVxi11Backend, RefusedAndUnreachableHostsFailWithinTheConnectBound)
     } cases[] = {
         {"refused", closed_port(), VI_ERROR_RSRC_NFOUND},
         {"no answer", hole.port, VI_ERROR_TMO},
+        {"a slow portmapper, then no link", slow_pmap.port(), VI_ERROR_TMO},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
