@@ -4,6 +4,7 @@
 
 #include "cfg_if_bswv_sine.h"
 #include "drv_device_comm.h"
+#include "instr_transfer_buffer.h"
 #include "ui_comm_form_form.h"
 #include "ui_coustom_btn.h"
 #include "ui_coustom_comb.h"
@@ -96,6 +97,8 @@ ui_comm_form_t::~ui_comm_form_t()
         delete wave;
     }
     delete ui;
+    // The transfers are over: their tens of MB are not kept past the dialog.
+    instr_transfer_buffer_release();
 }
 
 void ui_comm_form_t::init_form(int m, ui_instr_list_t *list)
