@@ -30,6 +30,7 @@ public:
     ViStatus write(const ViByte *buf, ViUInt32 count, ViUInt32 &written, ViUInt32 timeout_ms) override;
     ViStatus read(ViByte *buf, ViUInt32 capacity, ViUInt32 &got, ViUInt32 timeout_ms) override;
     ViStatus clear(ViUInt32 timeout_ms) override;
+    bool connected() const override { return m_client->is_open(); }
 
 private:
     visa_vxi11_session_t(std::unique_ptr<visa_rpc_client_t> client, std::uint32_t link, std::uint32_t max_chunk);

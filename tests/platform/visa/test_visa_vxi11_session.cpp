@@ -209,10 +209,10 @@ TEST_F(VisaVxi11Session, TimeOutsComeWithinTheTimeOutPlusTheMargin)
     EXPECT_EQ(read(vi, 256, got), VI_SUCCESS);
 
     // An instrument that stops answering: the socket gives up after the margin and the
-    // link ends.
+    // link ends, which the read reports.
     sim.pause();
     start = clock_type::now();
-    EXPECT_EQ(read(vi, 256, got), VI_ERROR_TMO);
+    EXPECT_EQ(read(vi, 256, got), VI_ERROR_CONN_LOST);
     EXPECT_GE(ms_since(start), 300 + visa_vxi11_session_t::k_margin_ms - 10);
     EXPECT_LT(ms_since(start), 300 + visa_vxi11_session_t::k_margin_ms + 1000);
     sim.resume();
@@ -267,13 +267,14 @@ TEST_F(VisaVxi11Session, RepliesNoGoodServerSends)
         ViStatus status;
         bool link_lives;
     } cases[] = {
-        {"a read bringing more than asked for", false, rpc_words({0, 4, 100}) + std::string(100, 'x'), VI_ERROR_IO,
-         false},
-        {"a read's data cut short", false, rpc_words({0, 4, 8}) + "abc", VI_ERROR_IO, false},
+        // A reply that puts the stream out of step ends the link, and the call says so.
+        {"a read bringing more than asked for", false, rpc_words({0, 4, 100}) + std::string(100, 'x'),
+         VI_ERROR_CONN_LOST, false},
+        {"a read's data cut short", false, rpc_words({0, 4, 8}) + "abc", VI_ERROR_CONN_LOST, false},
         {"a read with neither data nor end", false, rpc_words({0, 0, 0}), VI_ERROR_IO, true},
         {"a read timing out", false, rpc_words({15, 0, 0}), VI_ERROR_TMO, true},
         {"a read on a link the server forgot", false, rpc_words({4, 0, 0}), VI_ERROR_CONN_LOST, false},
-        {"a write taking more than it was given", true, rpc_words({0, 11}), VI_ERROR_IO, false},
+        {"a write taking more than it was given", true, rpc_words({0, 11}), VI_ERROR_CONN_LOST, false},
         {"a write taking nothing", true, rpc_words({0, 0}), VI_ERROR_IO, true},
         {"a write with an I/O error", true, rpc_words({17, 0}), VI_ERROR_IO, true},
     };
@@ -322,8 +323,9 @@ TEST_F(VisaVxi11Session, EveryPeerBehaviourEndsWithinItsBound)
         ViStatus status;
         long long bound_ms;   // generous: a bound, not a benchmark
     } cases[] = {
+        // The socket gives up after the margin, and the link with it.
         {"silent: no answer at all", [](const rpc_peer_t::call_t &) { return A{"", A::HANG}; }, false, 256,
-         VI_ERROR_TMO, k_timeout + visa_vxi11_session_t::k_margin_ms + 500},
+         VI_ERROR_CONN_LOST, k_timeout + visa_vxi11_session_t::k_margin_ms + 500},
         {"dribbling: one byte every 200 ms",
          [&](const rpc_peer_t::call_t &c) {
              std::this_thread::sleep_for(milliseconds(200));
