@@ -3,7 +3,8 @@
 full download segment through the command layer and the VXI-11 backend to the
 simulator program (which discards and hashes it) against sending the same byte count to
 a plain sink, both as a user does it (Connect, Send, close: a fresh link and a fresh
-connection for every send) and as later sends over one link; the read-back of a full user waveform and the import of a full trace
+connection for every send) and as later sends over one link; the read-back of a full
+user waveform and the import of a full trace
 against receiving the same bytes from the sink plus one fwrite of the sample file each
 produces; and the client's peak memory during a send.
 

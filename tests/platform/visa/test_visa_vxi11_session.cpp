@@ -368,7 +368,8 @@ TEST_F(VisaVxi11Session, EveryPeerBehaviourEndsWithinItsBound)
         std::string got;
         ViUInt32 count = 0;
         const auto start = clock_type::now();
-        const ViStatus status = c.write ? write(vi, std::string(c.bytes, 'w'), &count) : read(vi, ViUInt32(c.bytes), got);
+        const ViStatus status =
+            c.write ? write(vi, std::string(c.bytes, 'w'), &count) : read(vi, ViUInt32(c.bytes), got);
         const long long took = ms_since(start);
         EXPECT_EQ(status, c.status);
         EXPECT_LT(took, c.bound_ms);
