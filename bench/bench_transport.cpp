@@ -172,6 +172,16 @@ void BM_send(benchmark::State &state)
     state.counters["peak_MB"] = double(bench_peak_kib()) / 1024.0;
 }
 
+// One send to the plain sink: the count, the bytes, then its one-byte answer.
+bool raw_send(int fd, const std::vector<char> &data)
+{
+    char cmd[9] = {'S'};
+    const std::uint64_t count = data.size();
+    std::memcpy(cmd + 1, &count, 8);
+    char ack = 0;
+    return send_all(fd, cmd, 9) && send_all(fd, data.data(), data.size()) && recv_all(fd, &ack, 1);
+}
+
 // What a user does: Connect, then Send, over a link made for it; the open and the close
 // count, as the connection and its end do in the plain peer below.
 void BM_send_fresh_link(benchmark::State &state)
@@ -196,15 +206,10 @@ void BM_send_fresh_link(benchmark::State &state)
 void BM_raw_send_fresh(benchmark::State &state)
 {
     bench_peer_t sink({self_path(), "--sink"});
-    const std::size_t n = download_bytes();
-    std::vector<char> data(n, 'd');
+    const std::vector<char> data(download_bytes(), 'd');
     auto once = [&] {
         const int fd = connect_to(sink.port);
-        char cmd[9] = {'S'};
-        const std::uint64_t count = n;
-        std::memcpy(cmd + 1, &count, 8);
-        char ack = 0;
-        const bool ok = fd >= 0 && send_all(fd, cmd, 9) && send_all(fd, data.data(), n) && recv_all(fd, &ack, 1);
+        const bool ok = fd >= 0 && raw_send(fd, data);
         if (fd >= 0)
             ::close(fd);
         return ok;
@@ -219,15 +224,8 @@ void BM_raw_send(benchmark::State &state)
 {
     bench_peer_t sink({self_path(), "--sink"});
     const int fd = connect_to(sink.port);
-    const std::size_t n = download_bytes();
-    std::vector<char> data(n, 'd');
-    auto once = [&] {
-        char cmd[9] = {'S'};
-        const std::uint64_t count = n;
-        std::memcpy(cmd + 1, &count, 8);
-        char ack = 0;
-        return send_all(fd, cmd, 9) && send_all(fd, data.data(), n) && recv_all(fd, &ack, 1);
-    };
+    const std::vector<char> data(download_bytes(), 'd');
+    auto once = [&] { return raw_send(fd, data); };
     once();
     for (auto _ : state)
         if (!once())
