@@ -1,7 +1,8 @@
 // The network instrument path against plain TCP on loopback, in one run: a full download
 // segment sent through the command layer and the VXI-11 backend to the simulator program
 // (discarding and hashing what it gets), against the same byte count sent to a plain
-// sink; the read-back of a full user waveform and the import of a full trace from the
+// sink, over a link made for each send as after the user's Connect and over one link
+// for many sends; the read-back of a full user waveform and the import of a full trace from the
 // simulator, against receiving the same bytes from the sink plus one fwrite of the
 // sample file each produces. Peers are this binary (as "--sink") and the simulator,
 // spawned directly; the pauses of the command layer are skipped, being fixed waits.
@@ -171,19 +172,60 @@ void BM_send(benchmark::State &state)
     state.counters["peak_MB"] = double(bench_peak_kib()) / 1024.0;
 }
 
+// One send to the plain sink: the count, the bytes, then its one-byte answer.
+bool raw_send(int fd, const std::vector<char> &data)
+{
+    char cmd[9] = {'S'};
+    const std::uint64_t count = data.size();
+    std::memcpy(cmd + 1, &count, 8);
+    char ack = 0;
+    return send_all(fd, cmd, 9) && send_all(fd, data.data(), data.size()) && recv_all(fd, &ack, 1);
+}
+
+// What a user does: Connect, then Send, over a link made for it; the open and the close
+// count, as the connection and its end do in the plain peer below.
+void BM_send_fresh_link(benchmark::State &state)
+{
+    bench_peer_t sim({sim_program(), "--instrument", std::string(k_generator) + "=generator:2", "--discard", "--timeouts",
+                "fast"});
+    lib_wv_data_t<short> rec;
+    rec.resize(k_points, 1234);
+    auto once = [&] {
+        const ViSession s = open_at(sim.port, k_generator);
+        const bool sent = s != 0 && send_segment(s, rec) == 1;
+        drv_device_comm_t::get_instance()->close_instr(s);
+        return sent;
+    };
+    once();
+    for (auto _ : state)
+        if (!once())
+            state.SkipWithError("send failed");
+}
+
+// The same bytes over a connection made for each send.
+void BM_raw_send_fresh(benchmark::State &state)
+{
+    bench_peer_t sink({self_path(), "--sink"});
+    const std::vector<char> data(download_bytes(), 'd');
+    auto once = [&] {
+        const int fd = connect_to(sink.port);
+        const bool ok = fd >= 0 && raw_send(fd, data);
+        if (fd >= 0)
+            ::close(fd);
+        return ok;
+    };
+    once();
+    for (auto _ : state)
+        if (!once())
+            state.SkipWithError("raw send failed");
+}
+
 void BM_raw_send(benchmark::State &state)
 {
     bench_peer_t sink({self_path(), "--sink"});
     const int fd = connect_to(sink.port);
-    const std::size_t n = download_bytes();
-    std::vector<char> data(n, 'd');
-    auto once = [&] {
-        char cmd[9] = {'S'};
-        const std::uint64_t count = n;
-        std::memcpy(cmd + 1, &count, 8);
-        char ack = 0;
-        return send_all(fd, cmd, 9) && send_all(fd, data.data(), n) && recv_all(fd, &ack, 1);
-    };
+    const std::vector<char> data(download_bytes(), 'd');
+    auto once = [&] { return raw_send(fd, data); };
     once();
     for (auto _ : state)
         if (!once())
@@ -277,6 +319,8 @@ void BM_raw_trace(benchmark::State &state) { raw_receive_and_fwrite(state, k_tra
 
 BENCHMARK(BM_send)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_raw_send)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_send_fresh_link)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_raw_send_fresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_read_back)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_raw_read_back)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_trace_import)->Unit(benchmark::kMillisecond)->UseRealTime();

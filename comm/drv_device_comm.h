@@ -1,5 +1,6 @@
 #pragma once
 #include "awg_prod_info.h"
+#include "drv_probe_pass.h"
 #include "lib_types.h"
 #include "scope_prod_info.h"
 #include "usb_tmc.h"
@@ -51,6 +52,9 @@ public:
     int32 find_and_identify_all(std::vector<awg_prod_info_t> &awgs, std::vector<scope_prod_info_t> &scopes);
     // Asks "IDN-KRVN-PRI?" and reads at most 32 bytes into `buffer`: the count or -1.
     int32 query_private_id(ViSession session, char *buffer);
+    // The identification pass under way; the instrument list holds one around a refresh
+    // (drv_probe_pass_t::scope_t), and each identification call is one at least.
+    drv_probe_pass_t &probe_pass() { return m_pass; }
 
 private:
     drv_device_comm_t();
@@ -63,6 +67,10 @@ private:
     // Opens a resource to probe it, with the probe's pauses: false when it cannot be.
     bool open_for_probe(const std::string &resource, ViSession &session);
     // Writes a query and reads its reply (at most 256 bytes), with the probe's pauses:
-    // the count received or -1.
-    int32 probe_query(ViSession session, const char *query, std::string &reply);
+    // the count received or -1. `dead` tells that the resource did not answer and is
+    // left alone for the rest of the pass; the pauses after that are skipped.
+    int32 probe_query(ViSession session, const std::string &resource, const char *query, std::string &reply,
+                      bool &dead);
+
+    drv_probe_pass_t m_pass;
 };

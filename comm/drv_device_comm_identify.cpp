@@ -45,11 +45,13 @@ bool take_checked_identity(bool product_ok, const std::string &idn, R &info, std
 }
 
 // Reads one reply of at most 256 bytes: the count (the reply holds exactly those bytes)
-// or -1.
-int32 read_reply(drv_device_comm_t *comm, ViSession session, std::string &reply)
+// or -1, with the read's status.
+int32 read_reply(drv_device_comm_t *comm, ViSession session, std::string &reply, ViStatus &status)
 {
     char buffer[k_idn_capacity];
-    int32 n = comm->read_data(session, buffer, k_idn_capacity);
+    uint32 count = 0;
+    status = comm->read_status(session, buffer, k_idn_capacity, count);
+    const int32 n = status == VI_SUCCESS ? static_cast<int32>(count) : -1;
     reply.assign(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
     return n;
 }
@@ -88,12 +90,15 @@ int32 identify_list(const std::vector<std::string> &resources, std::vector<R> &r
 bool drv_device_comm_t::probe_awg(const std::string &resource, awg_prod_info_t &info)
 {
     ViSession session = 0;
-    if (!open_for_probe(resource, session))
+    if (m_pass.is_dead(resource) || !open_for_probe(resource, session))
         return false;
     std::string first, priv;
-    int32 n_first = probe_query(session, "*IDN?", first);
-    int32 n_priv = probe_query(session, "IDN-KRVN-AWG?", priv);
+    bool dead = false;
+    int32 n_first = probe_query(session, resource, "*IDN?", first, dead);
+    int32 n_priv = dead ? -1 : probe_query(session, resource, "IDN-KRVN-AWG?", priv, dead);
     close_instr(session);
+    if (dead)
+        return false;
     sleep_ms(k_probe_pause_ms);
 
     if (n_first < 1 && n_priv < 1)
@@ -108,11 +113,14 @@ bool drv_device_comm_t::probe_awg(const std::string &resource, awg_prod_info_t &
 bool drv_device_comm_t::probe_scope(const std::string &resource, scope_prod_info_t &info)
 {
     ViSession session = 0;
-    if (!open_for_probe(resource, session))
+    if (m_pass.is_dead(resource) || !open_for_probe(resource, session))
         return false;
     std::string idn;
-    int32 n = probe_query(session, "*IDN?", idn);
+    bool dead = false;
+    int32 n = probe_query(session, resource, "*IDN?", idn, dead);
     close_instr(session);
+    if (dead)
+        return false;
     sleep_ms(k_probe_pause_ms);
 
     if (n < 1)
@@ -130,26 +138,40 @@ bool drv_device_comm_t::open_for_probe(const std::string &resource, ViSession &s
     sleep_ms(k_probe_pause_ms);
     if (opened >= 0)
         return true;
+    m_pass.open_failed(resource);
     sleep_ms(k_probe_pause_ms);
     return false;
 }
 
-int32 drv_device_comm_t::probe_query(ViSession session, const char *query, std::string &reply)
+int32 drv_device_comm_t::probe_query(ViSession session, const std::string &resource, const char *query,
+                                     std::string &reply, bool &dead)
 {
-    write_cmd(session, query, static_cast<uint32>(std::strlen(query)));
+    reply.clear();
+    const ViStatus wrote = write_status(session, query, static_cast<uint32>(std::strlen(query)));
+    dead = m_pass.went_unanswered(resource, wrote);
+    if (dead)
+        return -1;
     sleep_ms(k_probe_pause_ms);
-    int32 n = read_reply(this, session, reply);
+    ViStatus status = VI_SUCCESS;
+    int32 n = read_reply(this, session, reply, status);
+    dead = m_pass.went_unanswered(resource, status);
+    if (dead)
+        return -1;
+    m_pass.answered(resource);
     sleep_ms(k_probe_pause_ms);
     return n;
 }
 
 bool drv_device_comm_t::check_product(const std::string &resource, std::string &product, bool scope)
 {
+    if (m_pass.is_dead(resource))
+        return false;
     ViSession session = 0;
     ViStatus opened = open_instr(resource, session);
     sleep_ms(k_probe_pause_ms);
     std::string reply;
     if (opened < 0) {
+        m_pass.open_failed(resource);
         // The write's own pause, the pause after it and the one after the failed read.
         sleep_ms(k_probe_pause_ms);
         sleep_ms(k_probe_pause_ms);
@@ -158,7 +180,8 @@ bool drv_device_comm_t::check_product(const std::string &resource, std::string &
     }
     write_cmd(session, "PROD?", 5);
     sleep_ms(k_probe_pause_ms);
-    int32 n = read_reply(this, session, reply);
+    ViStatus status = VI_SUCCESS;
+    int32 n = read_reply(this, session, reply, status);
     sleep_ms(k_probe_pause_ms);
     close_instr(session);
     if (n < 1)
@@ -233,12 +256,14 @@ int32 drv_device_comm_t::parse_scope_idn(const std::string &idn, scope_prod_info
 
 int32 drv_device_comm_t::identify_awgs(std::map<std::string, bool> &resources, std::vector<awg_prod_info_t> &awgs)
 {
+    const drv_probe_pass_t::scope_t pass(m_pass);
     return identify_map(resources, awgs, [this](const std::string &r, awg_prod_info_t &i) { return probe_awg(r, i); });
 }
 
 int32 drv_device_comm_t::identify_scopes(std::map<std::string, bool> &resources,
                                          std::vector<scope_prod_info_t> &scopes)
 {
+    const drv_probe_pass_t::scope_t pass(m_pass);
     return identify_map(resources, scopes,
                         [this](const std::string &r, scope_prod_info_t &i) { return probe_scope(r, i); });
 }
@@ -246,12 +271,14 @@ int32 drv_device_comm_t::identify_scopes(std::map<std::string, bool> &resources,
 int32 drv_device_comm_t::identify_awgs_from_list(std::vector<awg_prod_info_t> &awgs,
                                                  std::vector<std::string> resources)
 {
+    const drv_probe_pass_t::scope_t pass(m_pass);
     return identify_list(resources, awgs, [this](const std::string &r, awg_prod_info_t &i) { return probe_awg(r, i); });
 }
 
 int32 drv_device_comm_t::identify_scopes_from_list(std::vector<scope_prod_info_t> &scopes,
                                                    std::vector<std::string> resources)
 {
+    const drv_probe_pass_t::scope_t pass(m_pass);
     return identify_list(resources, scopes,
                          [this](const std::string &r, scope_prod_info_t &i) { return probe_scope(r, i); });
 }

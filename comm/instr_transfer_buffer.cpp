@@ -26,3 +26,9 @@ char *instr_transfer_buffer(std::size_t bytes, std::unique_ptr<char[]> &fresh)
     }
     return g_kept.get();
 }
+
+void instr_transfer_buffer_release()
+{
+    g_kept.reset();
+    g_kept_bytes = 0;
+}

@@ -9,3 +9,6 @@
 // Requests under 1 MiB get fresh memory in `fresh` instead. GUI thread only; no two
 // transfers use it at once. Null when there is no memory.
 char *instr_transfer_buffer(std::size_t bytes, std::unique_ptr<char[]> &fresh);
+// Frees the kept buffer. The communication dialog calls it when it closes, so the
+// memory of its transfers is not held for the life of the process.
+void instr_transfer_buffer_release();

@@ -6,6 +6,9 @@ ui_instr_list_t::ui_instr_list_t() : usb_count(0) {}
 
 void ui_instr_list_t::refresh_instr_list(int type)
 {
+    // One pass for every probe of the refresh: an instrument that is gone costs its
+    // time-out once, not once per query.
+    const drv_probe_pass_t::scope_t pass(drv_device_comm_t::get_instance()->probe_pass());
     if (type != 2)
         refresh_usb();
     if (type != 1)

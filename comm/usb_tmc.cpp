@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 constexpr uint32 k_write_pause_ms = 100;
@@ -40,10 +41,42 @@ ViStatus UsbTmc::find_next() { return viFindNext(find_list, rsrc_desc); }
 
 ViStatus UsbTmc::open(const std::string &resource, ViSession &session)
 {
-    return viOpen(rm_session, resource.c_str(), 0, 0, &session);
+    if (wait_hook)
+        wait_hook(resource);
+    const ViStatus status = viOpen(rm_session, resource.c_str(), 0, 0, &session);
+    if (status >= VI_SUCCESS) {
+        session_resources[session] = resource;
+        lost_sessions.erase(session);
+    }
+    return status;
 }
 
-ViStatus UsbTmc::close(ViSession session) { return viClose(session); }
+ViStatus UsbTmc::close(ViSession session)
+{
+    session_resources.erase(session);
+    lost_sessions.erase(session);
+    return viClose(session);
+}
+
+UsbTmc::wait_hook_t UsbTmc::swap_wait_hook(wait_hook_t hook)
+{
+    std::swap(hook, wait_hook);
+    return hook;
+}
+
+void UsbTmc::waiting_on(ViSession session)
+{
+    if (!wait_hook)
+        return;
+    auto it = session_resources.find(session);
+    wait_hook(it == session_resources.end() ? std::string() : it->second);
+}
+
+void UsbTmc::note_status(ViSession session, ViStatus status)
+{
+    if (status == VI_ERROR_CONN_LOST)
+        lost_sessions.insert(session);
+}
 
 int32 UsbTmc::write(ViSession session, const char *data, uint32 length)
 {
@@ -53,7 +86,9 @@ int32 UsbTmc::write(ViSession session, const char *data, uint32 length)
 ViStatus UsbTmc::write_status(ViSession session, const char *data, uint32 length)
 {
     ViUInt32 written = 0;
+    waiting_on(session);
     ViStatus status = viWrite(session, reinterpret_cast<ViConstBuf>(data), length, &written);
+    note_status(session, status);
     plat_sleep_ms(k_write_pause_ms);
     return status;
 }
@@ -66,7 +101,9 @@ int32 UsbTmc::read(ViSession session, char *buffer, uint32 capacity, uint32 &cou
 ViStatus UsbTmc::read_status(ViSession session, char *buffer, uint32 capacity, uint32 &count)
 {
     ViUInt32 got = 0;
+    waiting_on(session);
     ViStatus status = viRead(session, reinterpret_cast<ViPBuf>(buffer), capacity, &got);
+    note_status(session, status);
     count = got;
     return status;
 }
@@ -91,6 +128,9 @@ int32 UsbTmc::reopen_rm()
         return last_status;
     viClose(rm_session);
     find_list = 0;
+    // Closing the resource manager closed every session opened through it.
+    session_resources.clear();
+    lost_sessions.clear();
     return open_default_rm();
 }
 
@@ -98,6 +138,8 @@ int32 UsbTmc::close_all(ViSession session)
 {
     // The sum of two error codes leaves the 32-bit range; it saturates instead.
     int64 sum = int64(viClose(session)) + int64(viClose(rm_session));
+    session_resources.clear();
+    lost_sessions.clear();
     last_status = static_cast<ViStatus>(sum < INT32_MIN ? INT32_MIN : sum > INT32_MAX ? INT32_MAX : sum);
     return sum == 0 ? 1 : 0;
 }

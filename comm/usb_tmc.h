@@ -2,6 +2,9 @@
 #include "lib_types.h"
 #include "plat_visa.h"
 
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 
 // A thin layer over the VISA calls: it holds the resource-manager session and the state
@@ -35,10 +38,28 @@ public:
     int32 reopen_rm();
     int32 close_all(ViSession session);
 
+    // True once a write or read on the session failed with its connection lost: nothing
+    // will go over it any more, only closing it is left.
+    bool is_connection_lost(ViSession session) const { return lost_sessions.count(session) != 0; }
+
+    // Told, with the resource's name, before every call that may wait on an instrument
+    // (open, write, read), so that a window can show what the program waits for.
+    using wait_hook_t = std::function<void(const std::string &resource)>;
+    // Installs `hook` and returns the one it replaces.
+    wait_hook_t swap_wait_hook(wait_hook_t hook);
+
 protected:
     ViSession rm_session;
     ViStatus last_status;
     ViUInt32 find_count;
     ViFindList find_list;
     char rsrc_desc[VI_FIND_BUFLEN];
+
+private:
+    void waiting_on(ViSession session);
+    void note_status(ViSession session, ViStatus status);
+
+    wait_hook_t wait_hook;
+    std::map<ViSession, std::string> session_resources;
+    std::set<ViSession> lost_sessions;
 };

@@ -104,6 +104,8 @@ ViStatus transfer(ViSession vi, bool has_buf, ViUInt32 cnt, ViPUInt32 retCnt, Op
         return VI_ERROR_USER_BUF;
     ViUInt32 moved = 0;
     ViStatus status = op(*session, moved, timeout_ms);
+    if (status < VI_SUCCESS && !session->connected())
+        status = VI_ERROR_CONN_LOST;
     if (retCnt)
         *retCnt = moved > cnt ? cnt : moved;
     return status;

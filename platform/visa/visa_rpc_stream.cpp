@@ -1,5 +1,6 @@
 #include "visa_rpc_stream.h"
 
+#include "visa_transfer_clock.h"
 #include "visa_vxi11.h"
 #include "visa_xdr.h"
 
@@ -14,38 +15,6 @@
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
-
-visa_deadline_t visa_deadline_t::after_ms(std::uint64_t ms)
-{
-    visa_deadline_t d;
-    if (ms >= VI_TMO_INFINITE)
-        return d;
-    d.infinite = false;
-    d.at = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    return d;
-}
-
-int visa_deadline_t::poll_ms() const
-{
-    if (infinite)
-        return -1;
-    const auto left = at - std::chrono::steady_clock::now();
-    if (left <= std::chrono::steady_clock::duration::zero())
-        return 0;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count() + 1;
-    return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
-}
-
-std::uint32_t visa_deadline_t::left_ms() const
-{
-    if (infinite)
-        return VI_TMO_INFINITE;
-    const auto left = at - std::chrono::steady_clock::now();
-    if (left <= std::chrono::steady_clock::duration::zero())
-        return 0;
-    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
-    return ms >= static_cast<long long>(VI_TMO_INFINITE) ? VI_TMO_INFINITE - 1 : static_cast<std::uint32_t>(ms);
-}
 
 visa_rpc_stream_t::visa_rpc_stream_t(int fd) : m_fd(fd)
 {
@@ -178,6 +147,10 @@ ViStatus visa_rpc_stream_t::raw_read(void *dst, std::size_t n)
         char *into = direct ? out : m_buf;
         const ssize_t got = ::recv(m_fd, into, direct ? n : sizeof m_buf, MSG_DONTWAIT);
         if (got > 0) {
+            if (m_clock) {
+                m_clock->moved(std::uint64_t(got));
+                m_deadline = m_clock->deadline().later_by(m_clock_margin_ms);
+            }
             if (direct) {
                 out += got;
                 n -= static_cast<std::size_t>(got);

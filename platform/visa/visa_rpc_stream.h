@@ -1,28 +1,13 @@
 #pragma once
 #include "plat_visa.h"
+#include "visa_deadline.h"
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 struct iovec;
-
-// When a wait gives up: a point in time, or never.
-struct visa_deadline_t
-{
-    // `ms` from now; VI_TMO_INFINITE and above never come.
-    static visa_deadline_t after_ms(std::uint64_t ms);
-    static visa_deadline_t never() { return visa_deadline_t(); }
-
-    // The milliseconds left for poll(): -1 for never, 0 once passed, else rounded up.
-    int poll_ms() const;
-    // Milliseconds left, VI_TMO_INFINITE for never.
-    std::uint32_t left_ms() const;
-
-    bool infinite = true;
-    std::chrono::steady_clock::time_point at;
-};
+class visa_transfer_clock_t;
 
 // One TCP connection carrying ONC RPC records (record marking: each fragment starts with
 // a word holding its length and a last-fragment bit). Every wait ends at a deadline, so
@@ -44,6 +29,14 @@ public:
     void close();
     // A descriptor whose readability ends every wait (a server's stop signal); -1: none.
     void set_stop_fd(int fd) { m_stop_fd = fd; }
+    // While set, every byte received counts on the clock and the reads wait until its
+    // deadline plus `margin_ms`, so a reply that keeps streaming is not cut off by the
+    // deadline its call began with. nullptr: the call's own deadline only.
+    void set_clock(visa_transfer_clock_t *clock, std::uint32_t margin_ms)
+    {
+        m_clock = clock;
+        m_clock_margin_ms = margin_ms;
+    }
 
     // Connects to an IPv4 address within `connect_ms`: VI_SUCCESS; VI_ERROR_RSRC_NFOUND
     // when the connection is refused or the host unreachable; VI_ERROR_TMO when no answer
@@ -77,6 +70,8 @@ private:
 
     int m_fd = -1;
     int m_stop_fd = -1;
+    visa_transfer_clock_t *m_clock = nullptr;
+    std::uint32_t m_clock_margin_ms = 0;
     visa_deadline_t m_deadline;
     std::uint64_t m_max_body = 0;
     std::uint64_t m_body = 0;      // body bytes announced by the fragments so far

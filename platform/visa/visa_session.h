@@ -27,4 +27,9 @@ public:
 
     // Told when the caller sets the session's time-out; nothing to do for most backends.
     virtual void timeout_changed(ViUInt32 timeout_ms) {}
+
+    // False once the connection is gone for good (every later call would fail with
+    // VI_ERROR_CONN_LOST): a failed call then reports that, whatever ended it, so the
+    // caller knows to connect again.
+    virtual bool connected() const { return true; }
 };

@@ -44,9 +44,13 @@ visa_usbtmc_end_t visa_usbtmc_io_t::write(visa_usbtmc_port_t &port, const std::u
                                           std::uint32_t &written, std::uint32_t timeout_ms)
 {
     written = 0;
+    const visa_transfer_clock_t clock = visa_transfer_clock_t::for_write(timeout_ms);
     std::uint32_t offset = 0;
     // An empty write still sends one (empty) message, so the device sees its end.
     do {
+        // The device holds the start of a message that will not be finished.
+        if (offset > 0 && clock.expired())
+            return visa_usbtmc_end_t::EXPIRED;
         const std::size_t chunk = std::min<std::size_t>(count - offset, VISA_USBTMC_MAX_PAYLOAD);
         const bool last = offset + chunk == count;
         const std::size_t size = usbtmc_frame_message_size(chunk);
@@ -60,7 +64,7 @@ visa_usbtmc_end_t visa_usbtmc_io_t::write(visa_usbtmc_port_t &port, const std::u
         std::memset(m_out.data() + USBTMC_HEADER_SIZE + chunk, 0, size - USBTMC_HEADER_SIZE - chunk);
 
         std::size_t taken = 0;
-        const visa_usb_xfer_t result = port.bulk_out(m_out.data(), size, taken, timeout_ms);
+        const visa_usb_xfer_t result = port.bulk_out(m_out.data(), size, taken, clock.left_ms());
         if (result != visa_usb_xfer_t::OK || taken != size) {
             if (taken > USBTMC_HEADER_SIZE)
                 written += static_cast<std::uint32_t>(std::min(taken - USBTMC_HEADER_SIZE, chunk));
@@ -78,13 +82,17 @@ visa_usbtmc_end_t visa_usbtmc_io_t::read(visa_usbtmc_port_t &port, std::uint8_t 
     got = 0;
     if (capacity == 0)
         return visa_usbtmc_end_t::FULL;
+    visa_transfer_clock_t clock = visa_transfer_clock_t::for_read(timeout_ms);
     for (;;) {
+        // A reply that keeps coming in pieces without its end: the rest must go.
+        if (got > 0 && clock.expired())
+            return visa_usbtmc_end_t::EXPIRED;
         const std::uint32_t asked = capacity - got;
         std::uint8_t request[USBTMC_HEADER_SIZE];
         m_tag = usbtmc_frame_next_tag(m_tag);
         usbtmc_frame_write_header(request, USBTMC_REQUEST_DEV_DEP_MSG_IN, m_tag, asked, 0, 0);
         std::size_t taken = 0;
-        const visa_usb_xfer_t sent = port.bulk_out(request, sizeof request, taken, timeout_ms);
+        const visa_usb_xfer_t sent = port.bulk_out(request, sizeof request, taken, clock.left_ms());
         if (sent != visa_usb_xfer_t::OK)
             return end_of(sent, true);
         if (taken != sizeof request)
@@ -92,7 +100,7 @@ visa_usbtmc_end_t visa_usbtmc_io_t::read(visa_usbtmc_port_t &port, std::uint8_t 
 
         std::uint32_t payload = 0;
         bool eom = false;
-        const visa_usbtmc_end_t end = receive(port, buf + got, asked, payload, eom, timeout_ms);
+        const visa_usbtmc_end_t end = receive(port, buf + got, asked, payload, eom, clock);
         got += payload;
         if (end != visa_usbtmc_end_t::DONE)
             return end;
@@ -108,7 +116,7 @@ visa_usbtmc_end_t visa_usbtmc_io_t::read(visa_usbtmc_port_t &port, std::uint8_t 
 
 // One DEV_DEP_MSG_IN transfer: its header, then its payload straight into `dest`.
 visa_usbtmc_end_t visa_usbtmc_io_t::receive(visa_usbtmc_port_t &port, std::uint8_t *dest, std::uint32_t asked,
-                                            std::uint32_t &payload, bool &eom, std::uint32_t timeout_ms)
+                                            std::uint32_t &payload, bool &eom, visa_transfer_clock_t &clock)
 {
     const std::size_t packet = std::max<std::size_t>(port.in_packet_size(), 1);
     auto whole_packets = [packet](std::size_t n) { return (n + packet - 1) / packet * packet; };
@@ -127,7 +135,8 @@ visa_usbtmc_end_t visa_usbtmc_io_t::receive(visa_usbtmc_port_t &port, std::uint8
                                                        k_max_padding;
         const std::size_t length = std::min(whole_packets(expected), m_in.size());
         std::size_t actual = 0;
-        const visa_usb_xfer_t result = port.bulk_in(m_in.data(), length, actual, timeout_ms);
+        const visa_usb_xfer_t result = port.bulk_in(m_in.data(), length, actual, clock.left_ms());
+        clock.moved(actual);
         if (result == visa_usb_xfer_t::GONE)
             return visa_usbtmc_end_t::GONE;
         std::size_t from = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include "usbtmc_frame.h"
+#include "visa_transfer_clock.h"
 #include "visa_usbtmc_port.h"
 
 #include <cstddef>
@@ -21,6 +22,7 @@ enum class visa_usbtmc_end_t
     IN_STALL,    // the bulk IN endpoint halted
     GONE,        // the device left the bus
     BAD_REPLY,   // a reply broke the protocol (ids, lengths): clear the device
+    EXPIRED,     // the time-out ran out between transfers of one message: clear the device
     FAILED,      // another transfer failure
 };
 
@@ -33,7 +35,8 @@ class visa_usbtmc_io_t
 public:
     // Sends `count` bytes as messages of at most VISA_USBTMC_MAX_PAYLOAD payload bytes,
     // each one bulk transfer, EOM on the last. `written` counts the payload bytes the
-    // device took, a partly taken message included.
+    // device took, a partly taken message included. The time-out covers the whole write
+    // and a read's is granted again for each MiB received (visa_transfer_clock.h).
     visa_usbtmc_end_t write(visa_usbtmc_port_t &port, const std::uint8_t *data, std::uint32_t count,
                             std::uint32_t &written, std::uint32_t timeout_ms);
 
@@ -48,7 +51,7 @@ public:
 
 private:
     visa_usbtmc_end_t receive(visa_usbtmc_port_t &port, std::uint8_t *dest, std::uint32_t asked,
-                              std::uint32_t &payload, bool &eom, std::uint32_t timeout_ms);
+                              std::uint32_t &payload, bool &eom, visa_transfer_clock_t &clock);
 
     std::uint8_t m_tag = 0;
     std::vector<std::uint8_t> m_out;

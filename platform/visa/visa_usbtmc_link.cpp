@@ -200,6 +200,11 @@ ViStatus visa_usbtmc_link_t::finish(visa_usbtmc_end_t end)
         // The rest of the broken reply must not be taken for the next one.
         device_clear();
         break;
+    case visa_usbtmc_end_t::EXPIRED:
+        // Nor the rest of a message that did not end in time, in either direction.
+        device_clear();
+        status = VI_ERROR_TMO;
+        break;
     case visa_usbtmc_end_t::FAILED:
         break;
     }

@@ -49,8 +49,9 @@ public:
     visa_usbtmc_link_t(const visa_usbtmc_link_t &) = delete;
     visa_usbtmc_link_t &operator=(const visa_usbtmc_link_t &) = delete;
 
-    // The operations of a VISA session (visa_session.h). A time-out applies to each
-    // bulk transfer; after one the transfer is aborted on the device as well.
+    // The operations of a VISA session (visa_session.h). The time-out bounds each message
+    // as visa_usbtmc_io_t says; after it the transfer is aborted or the device cleared,
+    // which takes at most about a second more.
     ViStatus write(const ViByte *buf, ViUInt32 count, ViUInt32 &written, ViUInt32 timeout_ms);
     ViStatus read(ViByte *buf, ViUInt32 capacity, ViUInt32 &got, ViUInt32 timeout_ms);
     ViStatus clear(ViUInt32 timeout_ms);

@@ -20,3 +20,5 @@ ViStatus visa_usbtmc_session_t::clear(ViUInt32 timeout_ms)
 {
     return m_link->clear(timeout_ms);
 }
+
+bool visa_usbtmc_session_t::connected() const { return !m_link->lost(); }

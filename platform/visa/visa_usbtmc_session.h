@@ -15,6 +15,7 @@ public:
     ViStatus write(const ViByte *buf, ViUInt32 count, ViUInt32 &written, ViUInt32 timeout_ms) override;
     ViStatus read(ViByte *buf, ViUInt32 capacity, ViUInt32 &got, ViUInt32 timeout_ms) override;
     ViStatus clear(ViUInt32 timeout_ms) override;
+    bool connected() const override;
 
 private:
     std::shared_ptr<visa_usbtmc_link_t> m_link;

@@ -12,17 +12,17 @@
 namespace {
 
 // Asks the portmapper at host:pmap_port for the TCP port of the VXI-11 core channel.
-ViStatus core_port(const std::string &host, std::uint16_t pmap_port, std::uint16_t &port)
+ViStatus core_port(const std::string &host, std::uint16_t pmap_port, const visa_deadline_t &deadline,
+                   std::uint16_t &port)
 {
     visa_rpc_client_t pmap;
-    ViStatus st = pmap.connect(host, pmap_port, visa_vxi11_backend_t::k_connect_ms);
+    ViStatus st = pmap.connect(host, pmap_port, deadline.left_ms());
     if (st != VI_SUCCESS)
         return st;
     std::string args;
     for (std::uint32_t v : {VISA_VXI11_CORE_PROG, VISA_VXI11_VERS, VISA_IPPROTO_TCP, 0u})
         visa_xdr_put_u32(args, v);
-    st = pmap.call(VISA_PMAP_PROG, VISA_PMAP_VERS, VISA_PMAP_GETPORT, args, nullptr, 0, 4,
-                   visa_deadline_t::after_ms(visa_vxi11_backend_t::k_connect_ms));
+    st = pmap.call(VISA_PMAP_PROG, VISA_PMAP_VERS, VISA_PMAP_GETPORT, args, nullptr, 0, 4, deadline);
     std::uint32_t value = 0;
     if (st == VI_SUCCESS && (st = pmap.stream().read_u32(value)) == VI_SUCCESS)
         st = pmap.finish();
@@ -69,12 +69,14 @@ ViStatus visa_vxi11_backend_t::open(const visa_rsrc_name_t &name, ViUInt32, std:
                  std::getenv("ONDRIX_VXI11_PORTMAPPER_PORT"));
         return VI_ERROR_RSRC_NFOUND;
     }
+    // One wait for the whole open: a host that answers none of its steps costs it once.
+    const visa_deadline_t deadline = visa_deadline_t::after_ms(k_connect_ms);
     std::uint16_t port = 0;
-    ViStatus st = core_port(name.host, pmap_port, port);
+    ViStatus st = core_port(name.host, pmap_port, deadline, port);
     if (st != VI_SUCCESS)
         return st;
     auto core = std::make_unique<visa_rpc_client_t>();
-    if ((st = core->connect(name.host, port, k_connect_ms)) != VI_SUCCESS)
+    if ((st = core->connect(name.host, port, deadline.left_ms())) != VI_SUCCESS)
         return st;
-    return visa_vxi11_session_t::create(std::move(core), name.lan_device, k_connect_ms, session);
+    return visa_vxi11_session_t::create(std::move(core), name.lan_device, deadline.left_ms(), session);
 }

@@ -9,7 +9,8 @@
 class visa_vxi11_backend_t : public visa_backend_t
 {
 public:
-    // How long the open waits for each connection and for each answer.
+    // How long an open may take in all: the portmapper's answer, the connection to the
+    // core channel and the new link.
     static constexpr std::uint32_t k_connect_ms = 2000;
 
     void list_resources(std::vector<std::string> &out) override;

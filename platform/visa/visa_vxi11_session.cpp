@@ -1,5 +1,6 @@
 #include "visa_vxi11_session.h"
 
+#include "visa_transfer_clock.h"
 #include "visa_vxi11.h"
 #include "visa_xdr.h"
 
@@ -21,6 +22,22 @@ visa_deadline_t call_deadline(std::uint32_t io_timeout)
         return visa_deadline_t::never();
     return visa_deadline_t::after_ms(std::uint64_t(io_timeout) + visa_vxi11_session_t::k_margin_ms);
 }
+
+// Counts what the stream receives on a read's clock for as long as it lives.
+class clock_scope_t
+{
+public:
+    clock_scope_t(visa_rpc_stream_t &stream, visa_transfer_clock_t &clock) : m_stream(stream)
+    {
+        m_stream.set_clock(&clock, visa_vxi11_session_t::k_margin_ms);
+    }
+    ~clock_scope_t() { m_stream.set_clock(nullptr, 0); }
+    clock_scope_t(const clock_scope_t &) = delete;
+    clock_scope_t &operator=(const clock_scope_t &) = delete;
+
+private:
+    visa_rpc_stream_t &m_stream;
+};
 
 std::string u32_args(std::initializer_list<std::uint32_t> values)
 {
@@ -95,6 +112,9 @@ ViStatus visa_vxi11_session_t::write(const ViByte *buf, ViUInt32 count, ViUInt32
     written = 0;
     if (!m_client->is_open())
         return VI_ERROR_CONN_LOST;
+    // The instrument is told the session's time-out for each chunk, as ever; the whole
+    // message gets no longer than that here.
+    const visa_transfer_clock_t clock = visa_transfer_clock_t::for_write(timeout_ms);
     std::uint32_t at = 0;
     do {
         const std::uint32_t chunk = std::min(count - at, m_max_chunk);
@@ -102,7 +122,7 @@ ViStatus visa_vxi11_session_t::write(const ViByte *buf, ViUInt32 count, ViUInt32
         // Device_WriteParms: link, io_timeout, lock_timeout, flags, then the data.
         const std::string args = u32_args({m_link, timeout_ms, 0, last ? VXI11_FLAG_END : 0u, chunk});
         ViStatus st = m_client->call(VISA_VXI11_CORE_PROG, VISA_VXI11_VERS, VXI11_DEVICE_WRITE, args, buf + at, chunk,
-                                     8, call_deadline(timeout_ms));
+                                     8, clock.deadline().later_by(k_margin_ms));
         std::uint32_t error = 0, size = 0;
         visa_rpc_stream_t &in = m_client->stream();
         if (st == VI_SUCCESS && (st = in.read_u32(error)) == VI_SUCCESS && (st = in.read_u32(size)) == VI_SUCCESS)
@@ -118,18 +138,21 @@ ViStatus visa_vxi11_session_t::write(const ViByte *buf, ViUInt32 count, ViUInt32
         // A server that takes nothing without saying why would be asked for ever.
         if (size == 0 && chunk > 0)
             return VI_ERROR_IO;
+        if (at < count && clock.expired())
+            return VI_ERROR_TMO;
     } while (at < count);
     return VI_SUCCESS;
 }
 
-ViStatus visa_vxi11_session_t::read_once(ViByte *buf, std::uint32_t request, std::uint32_t io_timeout,
+ViStatus visa_vxi11_session_t::read_once(ViByte *buf, std::uint32_t request, const visa_transfer_clock_t &clock,
                                          std::uint32_t &got, std::uint32_t &error, std::uint32_t &reason)
 {
+    const std::uint32_t io_timeout = clock.left_ms();
     got = 0;
     // Device_ReadParms: link, requestSize, io_timeout, lock_timeout, flags, termChar.
     const std::string args = u32_args({m_link, request, io_timeout, 0, 0, 0});
     ViStatus st = m_client->call(VISA_VXI11_CORE_PROG, VISA_VXI11_VERS, VXI11_DEVICE_READ, args, nullptr, 0,
-                                 12 + std::uint64_t(request) + 3, call_deadline(io_timeout));
+                                 12 + std::uint64_t(request) + 3, clock.deadline().later_by(k_margin_ms));
     std::uint32_t length = 0;
     visa_rpc_stream_t &in = m_client->stream();
     if (st == VI_SUCCESS && (st = in.read_u32(error)) == VI_SUCCESS && (st = in.read_u32(reason)) == VI_SUCCESS)
@@ -152,11 +175,11 @@ ViStatus visa_vxi11_session_t::read(ViByte *buf, ViUInt32 capacity, ViUInt32 &go
         return VI_ERROR_CONN_LOST;
     if (capacity == 0)
         return VI_SUCCESS_MAX_CNT;
-    // The whole message must come within the time-out, however many calls it takes.
-    const visa_deadline_t deadline = visa_deadline_t::after_ms(timeout_ms);
+    visa_transfer_clock_t clock = visa_transfer_clock_t::for_read(timeout_ms);
+    const clock_scope_t counting(m_client->stream(), clock);
     for (;;) {
         std::uint32_t n = 0, error = 0, reason = 0;
-        const ViStatus st = read_once(buf + got, capacity - got, deadline.left_ms(), n, error, reason);
+        const ViStatus st = read_once(buf + got, capacity - got, clock, n, error, reason);
         if (st != VI_SUCCESS)
             return transport_failed(st);
         got += n;
@@ -169,6 +192,9 @@ ViStatus visa_vxi11_session_t::read(ViByte *buf, ViUInt32 capacity, ViUInt32 &go
         // Nothing and no end: the server would be asked for ever.
         if (n == 0)
             return VI_ERROR_IO;
+        // A reply that keeps coming without its end, a few bytes at a time.
+        if (clock.expired())
+            return VI_ERROR_TMO;
     }
 }
 

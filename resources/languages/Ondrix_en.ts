@@ -177,6 +177,37 @@
     </message>
   </context>
   <context>
+    <name>ui_comm_busy_t</name>
+    <message>
+      <source>%1: waiting for %2</source>
+      <translation>%1: waiting for %2</translation>
+    </message>
+    <message>
+      <source>Identifying instruments</source>
+      <translation>Identifying instruments</translation>
+    </message>
+    <message>
+      <source>Connecting</source>
+      <translation>Connecting</translation>
+    </message>
+    <message>
+      <source>Sending the waveform</source>
+      <translation>Sending the waveform</translation>
+    </message>
+    <message>
+      <source>Reading the waveform</source>
+      <translation>Reading the waveform</translation>
+    </message>
+    <message>
+      <source>Reading the wave list</source>
+      <translation>Reading the wave list</translation>
+    </message>
+    <message>
+      <source>Importing the trace</source>
+      <translation>Importing the trace</translation>
+    </message>
+  </context>
+  <context>
     <name>ui_comm_form_t</name>
     <message>
       <source>Communication Settings</source>

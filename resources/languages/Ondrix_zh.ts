@@ -177,6 +177,37 @@
     </message>
   </context>
   <context>
+    <name>ui_comm_busy_t</name>
+    <message>
+      <source>%1: waiting for %2</source>
+      <translation>%1：正在等待 %2</translation>
+    </message>
+    <message>
+      <source>Identifying instruments</source>
+      <translation>正在识别仪器</translation>
+    </message>
+    <message>
+      <source>Connecting</source>
+      <translation>正在连接</translation>
+    </message>
+    <message>
+      <source>Sending the waveform</source>
+      <translation>正在发送波形</translation>
+    </message>
+    <message>
+      <source>Reading the waveform</source>
+      <translation>正在读取波形</translation>
+    </message>
+    <message>
+      <source>Reading the wave list</source>
+      <translation>正在读取波形列表</translation>
+    </message>
+    <message>
+      <source>Importing the trace</source>
+      <translation>正在导入示波器波形</translation>
+    </message>
+  </context>
+  <context>
     <name>ui_comm_form_t</name>
     <message>
       <source>Communication Settings</source>

@@ -146,4 +146,7 @@ ZH.update({
 'The waveform name cannot be empty.':'波形名称不能为空。',
 'The waveform name can not contain chinese characters.':'波形名称不能包含中文字符。',
 'The waveform name is invalid. It can be composed of numbers, letters, underscores and minus signs. The length is 1 ~ 18 and cannot contain spaces.':'波形名称无效。名称可由数字、字母、下划线和减号组成，长度为 1 ~ 18，且不能包含空格。',
+'%1: waiting for %2':'%1：正在等待 %2','Identifying instruments':'正在识别仪器','Connecting':'正在连接',
+'Sending the waveform':'正在发送波形','Reading the waveform':'正在读取波形','Reading the wave list':'正在读取波形列表',
+'Importing the trace':'正在导入示波器波形',
 })

@@ -1,5 +1,6 @@
 #pragma once
 #include "drv_device_comm.h"
+#include "instr_transfer_buffer.h"
 #include "lib_file_io.h"
 #include "lib_types.h"
 #include "lib_wv_data.h"
@@ -12,10 +13,14 @@
 #include <vector>
 
 // Every test of the instrument layer talks to simulated instruments only, and records
-// its pauses instead of waiting for them.
+// its pauses instead of waiting for them. Each starts and ends without the transfers'
+// kept buffer, so what it asks of memory does not hang on the tests run before it.
 class comm_test_t : public ::testing::Test
 {
 protected:
+    comm_test_t() { instr_transfer_buffer_release(); }
+    ~comm_test_t() override { instr_transfer_buffer_release(); }
+
     // Adds a simulated USB instrument; its resource name goes to `name`.
     std::shared_ptr<sim_engine_t> add_usb(const sim_profile_t &profile, std::string *name = nullptr,
                                           const std::string &serial = "")

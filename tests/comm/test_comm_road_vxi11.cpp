@@ -8,10 +8,13 @@
 #include "lib_file_io.h"
 #include "lib_wv_data.h"
 #include "plat_sleep_recorder.h"
+#include "sim_absent_host.h"
 #include "sim_process.h"
+#include "ui_instr_list.h"
 #include "visa_registry.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -171,4 +174,37 @@ TEST_F(CommRoadVxi11, ScopeTraceImport)
     ASSERT_EQ(samples.size(), 50000u);
     EXPECT_EQ(*std::max_element(samples.begin(), samples.end()), 32767);
     EXPECT_EQ(*std::min_element(samples.begin(), samples.end()), -32767);
+}
+
+TEST_F(CommRoadVxi11, OneIdentificationPassWaitsOnceForEachDeadAddress)
+{
+    // Real time-outs: the silent instrument and the absent host each cost their 2 s.
+    sim_process_t sim({{"127.0.0.2", "generator:2"}, {"127.0.0.3", "silent"}}, {0, false, true, {}});
+    ASSERT_TRUE(sim.started()) << sim.output();
+    sim_absent_host_t absent("127.0.0.9", sim.portmapper_port());
+    ASSERT_GT(absent.port(), 0);
+    const std::string answering = sim.resource(0), silent = sim.resource(1), gone = "TCPIP0::127.0.0.9::INSTR";
+
+    ui_instr_list_t list;
+    list.get_tcpip_resources() = {{answering, false}, {silent, false}, {gone, false}};
+    const auto start = std::chrono::steady_clock::now();
+    list.refresh_instr_list(2);
+    const long long took_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+
+    EXPECT_EQ(list.get_tcpip_resources(),
+              (std::map<std::string, bool>{{answering, true}, {silent, false}, {gone, false}}));
+    ASSERT_EQ(list.get_awg_list()->size(), 1u);
+    EXPECT_EQ(list.get_awg_list()->at(0).addr_res, answering);
+    // The answering generator is asked what it always was, in that order; the silent
+    // one only its first query.
+    std::map<std::string, std::vector<std::string>> asked;
+    for (const auto &e : sim.journal())
+        if (e.kind == sim_journal_entry_t::WRITE)
+            asked[e.resource].push_back(e.text);
+    EXPECT_EQ(asked[answering], (std::vector<std::string>{"*IDN?", "IDN-KRVN-AWG?", "PROD?", "*IDN?", "PROD?"}));
+    EXPECT_EQ(asked[silent], (std::vector<std::string>{"*IDN?"}));
+    // The generator's unanswered private query, the silent instrument's first query and
+    // the absent host's connection: one time-out each (the pauses are not waited here).
+    EXPECT_LT(took_ms, 3 * 2000 + 1500);
 }

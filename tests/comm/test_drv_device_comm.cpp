@@ -142,3 +142,40 @@ TEST_F(DrvDeviceComm, CloseAllOfStaleSessionsFailsCleanly)
     // Now both closes fail, and their codes sum past the 32-bit range.
     EXPECT_EQ(tmc.close_all(0xFFFFFFF0u), 0);
 }
+
+TEST_F(DrvDeviceComm, ALostConnectionIsKnownUntilTheSessionCloses)
+{
+    std::shared_ptr<sim_engine_t> engine;
+    ViSession s = connect(sim_generator_profile(2), &engine);
+    ViSession other = connect(sim_generator_profile(2));
+    char buf[256];
+    // Failures that leave the connection are no loss.
+    engine->faults().refuse_write = "PROD?";
+    EXPECT_EQ(write_text(comm, s, "PROD?"), 0);
+    EXPECT_EQ(comm->read_data(s, buf, sizeof buf), -1);
+    EXPECT_FALSE(comm->is_connection_lost(s));
+    engine->faults().drop_in_write = "*IDN?";
+    EXPECT_EQ(write_text(comm, s, "*IDN?"), 0);
+    EXPECT_TRUE(comm->is_connection_lost(s));
+    EXPECT_FALSE(comm->is_connection_lost(other));
+    comm->close_instr(s);
+    EXPECT_FALSE(comm->is_connection_lost(s));
+    comm->close_instr(other);
+}
+
+TEST_F(DrvDeviceComm, TheWaitHookHearsOfEveryCallThatMayWait)
+{
+    std::string name;
+    add_usb(sim_generator_profile(2), &name);
+    std::vector<std::string> heard;
+    const UsbTmc::wait_hook_t before = comm->swap_wait_hook([&](const std::string &r) { heard.push_back(r); });
+    ViSession s = 0;
+    ASSERT_GE(comm->open_instr(name, s), VI_SUCCESS);
+    write_text(comm, s, "*IDN?");
+    char buf[256];
+    comm->read_data(s, buf, sizeof buf);
+    comm->close_instr(s);
+    EXPECT_EQ(heard, (std::vector<std::string>{name, name, name}));
+    // The previous hook comes back as it was.
+    EXPECT_FALSE(comm->swap_wait_hook(before) == nullptr);
+}

@@ -131,7 +131,8 @@ TEST_F(DrvDeviceCommIdentify, PausesPerProbe)
         {"generator refusing the open", sim_generator_profile(4), false, true, 200},
         {"oscilloscope", sim_scope_profile(4), true, false, 900},
         {"oscilloscope refusing the open", sim_scope_profile(4), true, true, 200},
-        {"silent instrument", sim_silent_profile(), false, false, 800},
+        // Given up after its first query: the open's, the write's and the read's pauses.
+        {"silent instrument", sim_silent_profile(), false, false, 300},
     };
     for (const auto &c : cases) {
         std::string name;

@@ -18,6 +18,10 @@ struct sim_faults_t
     std::optional<std::string> drop_in_reply;
     // The reply never comes.
     std::optional<std::string> no_reply;
+    // The reply trickles out over the network: one byte per read call, each after
+    // k_dribble_ms: a peer that is alive but never done.
+    std::optional<std::string> dribble;
+    static constexpr unsigned k_dribble_ms = 400;
     // The reply comes back garbled: every byte with its high bit set, so no comma, digit
     // or line feed survives.
     std::optional<std::string> garble;

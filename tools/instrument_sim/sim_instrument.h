@@ -19,6 +19,12 @@ struct sim_instrument_t
     std::mutex mutex;
     std::uint16_t core_port = 0;
     std::uint16_t abort_port = 0;
+    // The input and reply memory of the last link that ended, under the mutex: the next
+    // link starts with it, as an instrument's input buffer outlives its connections,
+    // instead of growing its own to the size of a download again.
+    std::unique_ptr<char[]> spare_input;
+    std::size_t spare_input_capacity = 0;
+    std::string spare_reply;
 };
 
 // How every connection of the program serves.

@@ -58,6 +58,8 @@ bool parse_fault(const std::string &text, sim_options_t &out, std::string &error
         f.drop_in_reply = value;
     else if (name == "no-reply")
         f.no_reply = value;
+    else if (name == "dribble")
+        f.dribble = value;
     else if (name == "garble")
         f.garble = value;
     else if (name == "extra-bytes") {
@@ -216,7 +218,8 @@ std::string sim_usage()
            "  --trace-points N              every oscilloscope channel holds a capture of N points\n"
            "  --fault ADDRESS:SWITCH[=TEXT] a fault of that instrument, for the messages containing\n"
            "                                TEXT (all when empty): refuse-write, drop-in-write,\n"
-           "                                drop-in-reply, no-reply, garble; refuse-open;\n"
+           "                                drop-in-reply, no-reply, garble, dribble (one byte\n"
+           "                                per read call, every 400 ms); refuse-open;\n"
            "                                extra-bytes=N (every reply N bytes longer)\n"
            "\n"
            "Prints \"ready: portmapper port N\" once it listens; stops on SIGTERM or SIGINT.\n";

@@ -110,8 +110,10 @@ sim_vxi11_conn_t::sim_vxi11_conn_t(int fd, role_t role, sim_instrument_t *own,
 
 sim_vxi11_conn_t::~sim_vxi11_conn_t()
 {
-    for (std::size_t i = 0; i < m_links.size(); ++i)
+    for (auto &entry : m_links) {
+        leave_spare(entry.second);
         m_own->engine->journal().add(sim_journal_entry_t{sim_journal_entry_t::CLOSE, m_own->resource});
+    }
 }
 
 void sim_vxi11_conn_t::serve()
@@ -231,6 +233,28 @@ bool sim_vxi11_conn_t::serve_abort(std::uint32_t xid, std::uint32_t proc)
     return reply(xid, u32s({VXI11_OK}));
 }
 
+void sim_vxi11_conn_t::take_spare(link_t &link)
+{
+    std::lock_guard<std::mutex> lock(m_own->mutex);
+    link.message.bytes = std::move(m_own->spare_input);
+    link.message.capacity = link.message.bytes ? m_own->spare_input_capacity : 0;
+    link.message.size = 0;
+    m_own->spare_input_capacity = 0;
+    link.reply.swap(m_own->spare_reply);
+    link.reply.clear();
+}
+
+void sim_vxi11_conn_t::leave_spare(link_t &link)
+{
+    std::lock_guard<std::mutex> lock(m_own->mutex);
+    if (link.message.capacity > m_own->spare_input_capacity) {
+        m_own->spare_input = std::move(link.message.bytes);
+        m_own->spare_input_capacity = link.message.capacity;
+    }
+    if (link.reply.capacity() > m_own->spare_reply.capacity())
+        m_own->spare_reply.swap(link.reply);
+}
+
 sim_vxi11_conn_t::link_t *sim_vxi11_conn_t::find_link(std::uint32_t id)
 {
     auto it = m_links.find(id);
@@ -285,6 +309,7 @@ bool sim_vxi11_conn_t::serve_core(std::uint32_t xid, std::uint32_t proc)
             return reply_error(xid, VISA_RPC_GARBAGE_ARGS);
         if (!link)
             return reply(xid, u32s({VXI11_INVALID_LINK}));
+        leave_spare(*link);
         m_links.erase(id);
         m_own->engine->journal().add(sim_journal_entry_t{sim_journal_entry_t::CLOSE, m_own->resource});
         return reply(xid, u32s({VXI11_OK}));
@@ -349,7 +374,7 @@ bool sim_vxi11_conn_t::create_link(std::uint32_t xid, const std::string &args)
     if (error != VXI11_OK)
         return reply(xid, u32s({error, 0, 0, 0}));
     const std::uint32_t id = m_config.next_link++;
-    m_links[id];
+    take_spare(m_links[id]);
     return reply(xid, u32s({VXI11_OK, id, m_own->abort_port, m_config.max_recv_size}));
 }
 
@@ -442,6 +467,7 @@ void sim_vxi11_conn_t::take_message(link_t &link)
     link.pending = pending;
     link.drop_at = pending && sim_faults_t::hits(engine.faults().drop_in_reply, message) ? link.reply.size() / 2
                                                                                          : std::string::npos;
+    link.dribble = pending && sim_faults_t::hits(engine.faults().dribble, message);
     link.message.size = 0;
 }
 
@@ -473,6 +499,11 @@ bool sim_vxi11_conn_t::device_read(std::uint32_t xid, const std::string &args)
     std::size_t n = std::min<std::size_t>(request, link->reply.size() - link->reply_at);
     if (m_config.read_chunk)
         n = std::min<std::size_t>(n, m_config.read_chunk);
+    if (link->dribble) {
+        n = std::min<std::size_t>(n, 1);
+        if (!wait_io(sim_faults_t::k_dribble_ms))
+            return false;
+    }
     std::uint32_t reason = 0;
     if (flags & VXI11_FLAG_TERMCHRSET) {
         const void *term = std::memchr(from, int(term_char & 0xFF), n);

@@ -50,6 +50,7 @@ private:
         std::size_t reply_at = 0;
         bool pending = false;
         std::size_t drop_at = std::string::npos;
+        bool dribble = false;
         bool timeout_known = false;
         std::uint32_t io_timeout = 0;
     };
@@ -76,6 +77,9 @@ private:
     bool reply_error(std::uint32_t xid, std::uint32_t accept_stat);
     bool reply_denied(std::uint32_t xid);
     link_t *find_link(std::uint32_t id);
+    // A new link takes the instrument's spare memory; an ending one leaves its own.
+    void take_spare(link_t &link);
+    void leave_spare(link_t &link);
 
     visa_rpc_stream_t m_in;
     role_t m_role;

@@ -4,6 +4,8 @@
 
 #include "cfg_if_bswv_sine.h"
 #include "drv_device_comm.h"
+#include "instr_transfer_buffer.h"
+#include "ui_comm_busy.h"
 #include "ui_comm_form_form.h"
 #include "ui_coustom_btn.h"
 #include "ui_coustom_comb.h"
@@ -96,6 +98,8 @@ ui_comm_form_t::~ui_comm_form_t()
         delete wave;
     }
     delete ui;
+    // The transfers are over: their tens of MB are not kept past the dialog.
+    instr_transfer_buffer_release();
 }
 
 void ui_comm_form_t::init_form(int m, ui_instr_list_t *list)
@@ -320,6 +324,7 @@ void ui_comm_form_t::comm_table_slot_func(int row, int)
     update_channel_buttons();
     update_store_location();
     update_digital_button(row);
+    drop_lost_sessions();
 }
 
 void ui_comm_form_t::connect_slot_func()
@@ -330,7 +335,12 @@ void ui_comm_form_t::connect_slot_func()
         return;
     const std::string resource = row_address(row).toUtf8().toStdString();
     ViSession opened = 0;
-    if (drv_device_comm_t::get_instance()->open_instr(resource, opened) < 0) {
+    ViStatus status = VI_SUCCESS;
+    {
+        const ui_comm_busy_t busy(this, ui_comm_busy_t::connecting());
+        status = drv_device_comm_t::get_instance()->open_instr(resource, opened);
+    }
+    if (status < 0) {
         row_connected[row] = false;
         connected = false;
         set_action_buttons(false);
@@ -350,6 +360,33 @@ void ui_comm_form_t::connect_slot_func()
     } else if (mode == 2) {
         update_channel_buttons();
     }
+    drop_lost_sessions();
+}
+
+void ui_comm_form_t::drop_lost_sessions()
+{
+    drv_device_comm_t *comm = drv_device_comm_t::get_instance();
+    bool dropped = false;
+    for (int row = 0; row < k_rows; ++row) {
+        const ViSession s = row_sessions[row];
+        if (s == 0 || !comm->is_connection_lost(s))
+            continue;
+        comm->close_instr(s);
+        row_sessions[row] = 0;
+        row_connected[row] = false;
+        if (session == s) {
+            session = 0;
+            connected = false;
+        }
+        if (row == current_instrument_row()) {
+            set_action_buttons(false);
+            update_row_state(row);
+        }
+        dropped = true;
+    }
+    // A list read over the lost session is no longer the instrument's.
+    if (dropped && mode == 1 && !connected)
+        update_wave_list();
 }
 
 void ui_comm_form_t::disconnect_slot_func()
@@ -454,7 +491,12 @@ void ui_comm_form_t::btn_slot_func()
         send_and_report();
     } else if (from == read_btn || from == import_btn) {
         const bool read = from == read_btn;
-        const ui_comm_ret_t r = read ? read_wave() : import_scope_wave();
+        ui_comm_ret_t r = 0;
+        {
+            const ui_comm_busy_t busy(this, read ? ui_comm_busy_t::reading() : ui_comm_busy_t::importing());
+            r = read ? read_wave() : import_scope_wave();
+        }
+        drop_lost_sessions();
         if (r >= 0) {
             wave->set_clear_on_release(false);
             emit btn_info_signal(this, read ? 6 : 7);
@@ -475,7 +517,12 @@ void ui_comm_form_t::btn_slot_func()
 
 void ui_comm_form_t::send_and_report()
 {
-    const ui_comm_ret_t r = send_wave();
+    ui_comm_ret_t r = 0;
+    {
+        const ui_comm_busy_t busy(this, ui_comm_busy_t::sending());
+        r = send_wave();
+    }
+    drop_lost_sessions();
     if (r == 1 || r < 0)
         show_comm_ret_info(r);
 }

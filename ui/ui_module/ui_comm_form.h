@@ -162,6 +162,9 @@ private:
     void reset_row_indicators();
     void load_wave_titles(const QStringList &titles, int index);
     void set_action_buttons(bool row_connected_now);
+    // Closes every row's session whose connection a transfer found lost and shows the row
+    // disconnected, so that no indicator claims a connection that is gone.
+    void drop_lost_sessions();
     // The table's current row when it holds an instrument (0 to 5, address not empty), else -1.
     int current_instrument_row() const;
     QString row_address(int row) const;

@@ -5,6 +5,7 @@
 
 #include "cfg_instr_limit.h"
 #include "instr_scope.h"
+#include "ui_comm_busy.h"
 #include "ui_comm_form_form.h"
 #include "ui_coustom_comb.h"
 #include "ui_coustom_label.h"
@@ -185,6 +186,7 @@ void ui_comm_form_t::update_channel_buttons()
         // have a different number of channels.
         int count = 2;
         if (connected && session != 0) {
+            const ui_comm_busy_t busy(this, ui_comm_busy_t::connecting());
             instr_scope_t scope;
             count = scope.scope_get_channel_count(session);
         }

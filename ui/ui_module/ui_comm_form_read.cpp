@@ -6,6 +6,7 @@
 #include "cfg_wv_data_ops.h"
 #include "instr_scope.h"
 #include "instr_wave_list.h"
+#include "ui_comm_busy.h"
 #include "ui_coustom_comb.h"
 
 #include <algorithm>
@@ -28,7 +29,11 @@ void ui_comm_form_t::update_wave_list()
     if (mode != 1 || !connected)
         return;
     std::map<std::string, std::string> list;
-    const int32 r = instr_get_all_wave_list(session, static_cast<uint32>(instr_info.model_class), list);
+    int32 r = 0;
+    {
+        const ui_comm_busy_t busy(this, ui_comm_busy_t::reading_list());
+        r = instr_get_all_wave_list(session, static_cast<uint32>(instr_info.model_class), list);
+    }
     if (r < 0) {
         if (r == -2)
             emit system_info_signal(0);

@@ -2,6 +2,7 @@
 
 #include "drv_device_comm.h"
 #include "lib_app_paths.h"
+#include "ui_comm_busy.h"
 #include "ui_ip_create_form.h"
 #include "ui_menu_exec.h"
 #include "ui_meta_types.h"
@@ -113,7 +114,7 @@ void ui_comm_tree_form_t::refresh_commtree(int mode)
         comm->reopen_rm();
     m_instr_list.set_usb_count(count);
     m_instr_list.get_usb_resources() = found;
-    m_instr_list.refresh_instr_list(mode == 0 ? 0 : 1);
+    identify(mode == 0 ? 0 : 1);
     redraw();
 }
 
@@ -217,8 +218,14 @@ void ui_comm_tree_form_t::delete_pressed_resource()
     if (!m_xml.delete_node_by_content(g_config_file_path, m_pressed_text))
         return;
     load_manual_tcpip();
-    m_instr_list.refresh_instr_list(2);
+    identify(2);
     redraw();
+}
+
+void ui_comm_tree_form_t::identify(int type)
+{
+    const ui_comm_busy_t busy(this, ui_comm_busy_t::identifying());
+    m_instr_list.refresh_instr_list(type);
 }
 
 template <typename record_t>
@@ -250,7 +257,7 @@ void ui_comm_tree_form_t::ip_create_form_btn_slot_func(ui_ip_create_form_t *type
         return;
     if (btn == 0) {
         load_manual_tcpip();
-        m_instr_list.refresh_instr_list(2);
+        identify(2);
     }
     if (type)
         type->close();

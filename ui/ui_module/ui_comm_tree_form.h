@@ -56,6 +56,8 @@ private:
     // The entries offered for an item of that text (none for an empty text).
     void build_context_menu(QMenu &menu, const QString &text);
     void redraw();
+    // Refreshes the instrument list, showing the wait (ui_comm_busy.h).
+    void identify(int type);
     void open_ip_create_form();
     void delete_pressed_resource();
     void request_interaction(ui_comm_mode_t mode);

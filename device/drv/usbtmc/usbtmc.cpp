@@ -1,5 +1,7 @@
 #include "usbtmc.h"
 
+#include <chrono>
+
 usbtmc_t::usbtmc_t() : usbtmc_t(0, 0, std::string()) {}
 
 usbtmc_t::usbtmc_t(uint16 vendor_id, uint16 product_id, const std::string &serial)
@@ -67,7 +69,15 @@ const std::vector<uint8> &usbtmc_t::read(int64)
         return _reply;
     std::size_t remaining = usbtmc_rx_buffer_t::MAX_PAYLOAD;
     bool eom = false;
+    // A reply that keeps coming in pieces without its end is given up once the time-out
+    // has passed; the transfer under way then still has its own.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(usbtmc_device_t::TIMEOUT_MS);
     do {
+        if (!_reply.empty() && std::chrono::steady_clock::now() >= deadline) {
+            _reply.clear();
+            return _reply;
+        }
         uint8 request[USBTMC_HEADER_SIZE];
         _device->build_msg_in_request(static_cast<uint32>(remaining), -1, request);
         if (_device->bulk_write(request, sizeof request) <= 0) {
@@ -86,6 +96,12 @@ const std::vector<uint8> &usbtmc_t::read(int64)
         std::size_t payload = _device->parse_msg_in(received, static_cast<std::size_t>(got), &header);
         _reply.insert(_reply.end(), received + USBTMC_HEADER_SIZE, received + USBTMC_HEADER_SIZE + payload);
         eom = header.attributes & USBTMC_ATTR_EOM;
+        // An empty transfer that does not end the reply is broken: asking again would
+        // bring the same for ever.
+        if (!eom && payload == 0) {
+            _reply.clear();
+            return _reply;
+        }
         remaining = usbtmc_rx_buffer_t::MAX_PAYLOAD - _reply.size();
     } while (!eom && remaining > 0);
     return _reply;

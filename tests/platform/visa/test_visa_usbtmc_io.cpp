@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -49,9 +51,12 @@ public:
     std::size_t out_taken = 0;
     // The next IN transfer ends so.
     std::optional<visa_usb_xfer_t> in_result;
+    // Every transfer takes this long: a device that is slow to take or give bytes.
+    std::chrono::milliseconds transfer_time{0};
 
     visa_usb_xfer_t bulk_out(const std::uint8_t *data, std::size_t size, std::size_t &taken, std::uint32_t) override
     {
+        std::this_thread::sleep_for(transfer_time);
         out.emplace_back(data, data + size);
         if (fail_out_at && *fail_out_at == out.size() - 1) {
             taken = out_taken;
@@ -344,4 +349,43 @@ TEST(UsbtmcRead, ZeroCapacitySendsNothing)
     EXPECT_EQ(io.read(port, nullptr, 0, got, 1000), visa_usbtmc_end_t::FULL);
     EXPECT_EQ(got, 0u);
     EXPECT_TRUE(port.out.empty());
+}
+
+TEST(UsbtmcTimeOut, SlowDevicesAreGivenUpWithinTheTimeOut)
+{
+    using std::chrono::milliseconds;
+    const struct {
+        const char *name;
+        bool write;
+        std::size_t bytes;       // written, or the capacity of the read
+        std::size_t reply_piece; // each reply transfer's payload, none with EOM
+        visa_usbtmc_end_t end;
+    } cases[] = {
+        // 50 ms per transfer: four messages of 1 MiB cannot go in 120 ms.
+        {"a device that takes a long message slowly", true, 4 * MAX, 0, visa_usbtmc_end_t::EXPIRED},
+        // One byte per transfer: the 64 bytes would take 3.2 s.
+        {"a reply that dribbles in", false, 64, 1, visa_usbtmc_end_t::EXPIRED},
+        // A full MiB per 50 ms keeps the read going past the time-out to the capacity.
+        {"a long reply that keeps streaming", false, 6 * MAX, MAX, visa_usbtmc_end_t::FULL},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fake_port_t port;
+        port.transfer_time = milliseconds(50);
+        for (std::size_t i = 0; i < 64 && c.reply_piece; ++i)
+            port.replies.push_back({pattern(c.reply_piece, unsigned(i)), false});
+        visa_usbtmc_io_t io;
+        bytes_t buf(c.bytes);
+        std::uint32_t moved = 0;
+        const auto start = std::chrono::steady_clock::now();
+        const visa_usbtmc_end_t end =
+            c.write ? io.write(port, buf.data(), std::uint32_t(buf.size()), moved, 120)
+                    : io.read(port, buf.data(), std::uint32_t(buf.size()), moved, 120);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(end, c.end);
+        if (c.end == visa_usbtmc_end_t::EXPIRED)
+            EXPECT_LT(took, milliseconds(120 + 50 + 200));
+        else
+            EXPECT_EQ(moved, c.bytes);
+    }
 }

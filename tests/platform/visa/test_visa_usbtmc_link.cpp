@@ -235,6 +235,24 @@ TEST_F(VisaUsbtmcTransfer, AStalledEndpointIsClearedAndTheCallFails)
     }
 }
 
+TEST_F(VisaUsbtmcTransfer, AReplyThatNeverEndsIsGivenUpAfterItsTimeOutAndCleared)
+{
+    // One byte a transfer and never EOM: a 1 MiB read would take minutes of transfers.
+    ASSERT_EQ(viSetAttribute(vi, VI_ATTR_TMO_VALUE, 300), VI_SUCCESS);
+    instrument->set_reply_chunk(1);
+    instrument->set_never_eom(true);
+    ASSERT_EQ(write(vi, "*IDN?\n"), VI_SUCCESS);
+    std::string reply;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(read(vi, reply, 1u << 20), VI_ERROR_TMO);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300 + 1000));
+    // The rest of that reply was cleared away: the next query gets its own answer.
+    EXPECT_EQ(class_requests(*instrument), (std::vector<std::string>{"5:0:0", "6:0:0"}));
+    instrument->set_never_eom(false);
+    instrument->set_reply_chunk(0);
+    EXPECT_EQ(identity(vi), k_idn);
+}
+
 TEST_F(VisaUsbtmcTransfer, DeviceClearDropsThePendingReply)
 {
     instrument->set_status_pending(1);

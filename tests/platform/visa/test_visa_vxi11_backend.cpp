@@ -2,6 +2,7 @@
 // open can fail, against scripted peers and the simulator program on loopback.
 #include "plat_visa.h"
 #include "rpc_peer.h"
+#include "sim_absent_host.h"
 #include "sim_process.h"
 #include "visa_registry.h"
 #include "visa_vxi11_backend.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -29,42 +31,6 @@ public:
     }
     explicit env_port_t(int port) : env_port_t(std::to_string(port).c_str()) {}
     ~env_port_t() { ::unsetenv("ONDRIX_VXI11_PORTMAPPER_PORT"); }
-};
-
-// A listening socket on 127.0.0.1 that never accepts: with its one-place queue taken,
-// further connection attempts get no answer at all, as with a host that is unreachable.
-class black_hole_t
-{
-public:
-    black_hole_t()
-    {
-        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        ::bind(m_listen, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-        ::listen(m_listen, 0);
-        ::getsockname(m_listen, reinterpret_cast<sockaddr *>(&addr), &len);
-        port = ntohs(addr.sin_port);
-        // Fill the queue.
-        for (int &fd : m_fillers) {
-            fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-        }
-        usleep(100000);
-    }
-    ~black_hole_t()
-    {
-        for (int fd : m_fillers)
-            ::close(fd);
-        ::close(m_listen);
-    }
-    int port = 0;
-
-private:
-    int m_listen = -1;
-    int m_fillers[2] = {-1, -1};
 };
 
 // A port on 127.0.0.1 where nothing listens.
@@ -193,14 +159,23 @@ TEST_F(VisaVxi11Backend, FailedOpens)
 
 TEST_F(VisaVxi11Backend, RefusedAndUnreachableHostsFailWithinTheConnectBound)
 {
-    black_hole_t hole;
+    using A = rpc_peer_t::answer_t;
+    sim_absent_host_t hole;
+    // A host whose portmapper is slow and whose core channel then says nothing: the
+    // open's steps share one wait.
+    rpc_peer_t silent_core([](const rpc_peer_t::call_t &) { return A{"", A::HANG}; });
+    rpc_peer_t slow_pmap([&](const rpc_peer_t::call_t &call) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        return A{rpc_reply(call.xid, rpc_words({silent_core.port()})), A::CLOSE};
+    });
     const struct {
         const char *name;
         int port;
         ViStatus status;
     } cases[] = {
         {"refused", closed_port(), VI_ERROR_RSRC_NFOUND},
-        {"no answer", hole.port, VI_ERROR_TMO},
+        {"no answer", hole.port(), VI_ERROR_TMO},
+        {"a slow portmapper, then no link", slow_pmap.port(), VI_ERROR_TMO},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <algorithm>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <string>
@@ -207,10 +209,10 @@ TEST_F(VisaVxi11Session, TimeOutsComeWithinTheTimeOutPlusTheMargin)
     EXPECT_EQ(read(vi, 256, got), VI_SUCCESS);
 
     // An instrument that stops answering: the socket gives up after the margin and the
-    // link ends.
+    // link ends, which the read reports.
     sim.pause();
     start = clock_type::now();
-    EXPECT_EQ(read(vi, 256, got), VI_ERROR_TMO);
+    EXPECT_EQ(read(vi, 256, got), VI_ERROR_CONN_LOST);
     EXPECT_GE(ms_since(start), 300 + visa_vxi11_session_t::k_margin_ms - 10);
     EXPECT_LT(ms_since(start), 300 + visa_vxi11_session_t::k_margin_ms + 1000);
     sim.resume();
@@ -265,13 +267,14 @@ TEST_F(VisaVxi11Session, RepliesNoGoodServerSends)
         ViStatus status;
         bool link_lives;
     } cases[] = {
-        {"a read bringing more than asked for", false, rpc_words({0, 4, 100}) + std::string(100, 'x'), VI_ERROR_IO,
-         false},
-        {"a read's data cut short", false, rpc_words({0, 4, 8}) + "abc", VI_ERROR_IO, false},
+        // A reply that puts the stream out of step ends the link, and the call says so.
+        {"a read bringing more than asked for", false, rpc_words({0, 4, 100}) + std::string(100, 'x'),
+         VI_ERROR_CONN_LOST, false},
+        {"a read's data cut short", false, rpc_words({0, 4, 8}) + "abc", VI_ERROR_CONN_LOST, false},
         {"a read with neither data nor end", false, rpc_words({0, 0, 0}), VI_ERROR_IO, true},
         {"a read timing out", false, rpc_words({15, 0, 0}), VI_ERROR_TMO, true},
         {"a read on a link the server forgot", false, rpc_words({4, 0, 0}), VI_ERROR_CONN_LOST, false},
-        {"a write taking more than it was given", true, rpc_words({0, 11}), VI_ERROR_IO, false},
+        {"a write taking more than it was given", true, rpc_words({0, 11}), VI_ERROR_CONN_LOST, false},
         {"a write taking nothing", true, rpc_words({0, 0}), VI_ERROR_IO, true},
         {"a write with an I/O error", true, rpc_words({17, 0}), VI_ERROR_IO, true},
     };
@@ -290,6 +293,88 @@ TEST_F(VisaVxi11Session, RepliesNoGoodServerSends)
         EXPECT_EQ(c.write ? write(vi, "0123456789") : read(vi, 64, got), c.status);
         EXPECT_EQ(read(vi, 64, got), c.link_lives ? VI_SUCCESS : VI_ERROR_CONN_LOST);
         EXPECT_EQ(got, c.link_lives ? "ok" : "");
+        viClose(vi);
+        ::unsetenv("ONDRIX_VXI11_PORTMAPPER_PORT");
+    }
+}
+
+TEST_F(VisaVxi11Session, EveryPeerBehaviourEndsWithinItsBound)
+{
+    using A = rpc_peer_t::answer_t;
+    using std::chrono::milliseconds;
+    constexpr ViUInt32 k_timeout = 1000;
+    // A device_read reply of `bytes` with END or without.
+    auto read_reply = [](std::uint32_t xid, std::size_t bytes, bool end) {
+        return rpc_reply(xid, rpc_words({0, end ? 4u : 0u, std::uint32_t(bytes)}) + std::string(bytes, 'r') +
+                                  std::string((4 - bytes % 4) % 4, '\0'));
+    };
+    auto arg = [](const rpc_peer_t::call_t &call, std::size_t i) {
+        return std::uint32_t(std::uint8_t(call.args[4 * i]) << 24 | std::uint8_t(call.args[4 * i + 1]) << 16 |
+                             std::uint8_t(call.args[4 * i + 2]) << 8 | std::uint8_t(call.args[4 * i + 3]));
+    };
+    const std::size_t k_stream = 3u << 20;
+    std::size_t streamed = 0;
+    int calls = 0;
+    const struct {
+        const char *name;
+        std::function<A(const rpc_peer_t::call_t &)> peer; // the core channel's calls
+        bool write;           // a write of `bytes`, else a read of at most `bytes`
+        std::size_t bytes;
+        ViStatus status;
+        long long bound_ms;   // generous: a bound, not a benchmark
+    } cases[] = {
+        // The socket gives up after the margin, and the link with it.
+        {"silent: no answer at all", [](const rpc_peer_t::call_t &) { return A{"", A::HANG}; }, false, 256,
+         VI_ERROR_CONN_LOST, k_timeout + visa_vxi11_session_t::k_margin_ms + 500},
+        {"dribbling: one byte every 200 ms",
+         [&](const rpc_peer_t::call_t &c) {
+             std::this_thread::sleep_for(milliseconds(200));
+             return A{read_reply(c.xid, 1, false)};
+         },
+         false, 64, VI_ERROR_TMO, k_timeout + 200 + 500},
+        {"partial accept: one byte every 100 ms",
+         [](const rpc_peer_t::call_t &c) {
+             std::this_thread::sleep_for(milliseconds(100));
+             return A{rpc_reply(c.xid, rpc_words({0, 1}))};
+         },
+         true, 64, VI_ERROR_TMO, k_timeout + 100 + 500},
+        {"dies mid-download",
+         [&](const rpc_peer_t::call_t &c) {
+             return calls++ == 0 ? A{rpc_reply(c.xid, rpc_words({0, arg(c, 4)}))} : A{"", A::CLOSE};
+         },
+         true, 20000, VI_ERROR_CONN_LOST, 500},
+        {"dies mid-read-back",
+         [&](const rpc_peer_t::call_t &c) {
+             const std::string whole = read_reply(c.xid, 4000, true);
+             return A{whole.substr(0, whole.size() / 2), A::CLOSE};
+         },
+         false, 8000, VI_ERROR_CONN_LOST, 500},
+        {"a long reply streaming 256 KiB every 100 ms, longer than the time-out in all",
+         [&](const rpc_peer_t::call_t &c) {
+             std::this_thread::sleep_for(milliseconds(100));
+             const std::size_t n = std::min<std::size_t>({256u << 10, arg(c, 1), k_stream - streamed});
+             streamed += n;
+             return A{read_reply(c.xid, n, streamed == k_stream)};
+         },
+         false, k_stream + 100, VI_SUCCESS, 12 * 100 + 3000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        calls = 0;
+        streamed = 0;
+        vxi11_peer_t peer(c.peer);
+        ::setenv("ONDRIX_VXI11_PORTMAPPER_PORT", std::to_string(peer.portmapper_port()).c_str(), 1);
+        ViSession vi = open("TCPIP0::127.0.0.1::INSTR", k_timeout);
+        std::string got;
+        ViUInt32 count = 0;
+        const auto start = clock_type::now();
+        const ViStatus status =
+            c.write ? write(vi, std::string(c.bytes, 'w'), &count) : read(vi, ViUInt32(c.bytes), got);
+        const long long took = ms_since(start);
+        EXPECT_EQ(status, c.status);
+        EXPECT_LT(took, c.bound_ms);
+        if (c.status == VI_SUCCESS)
+            EXPECT_EQ(got.size(), k_stream);
         viClose(vi);
         ::unsetenv("ONDRIX_VXI11_PORTMAPPER_PORT");
     }

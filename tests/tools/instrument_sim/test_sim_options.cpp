@@ -12,7 +12,8 @@ TEST(SimOptions, CommandLinesTakenAndRefused)
           "127.1.2.3=other", "--instrument", "127.0.0.9=silent"},
          ""},
         {{"--instrument", "127.0.0.2=generator:10", "--fault", "127.0.0.2:no-reply=*IDN?", "--fault",
-          "127.0.0.2:extra-bytes=3", "--fault", "127.0.0.2:refuse-open", "--portmapper-port", "111",
+          "127.0.0.2:extra-bytes=3", "--fault", "127.0.0.2:refuse-open", "--fault", "127.0.0.2:dribble=PROD?",
+          "--portmapper-port", "111",
           "--max-recv-size", "1024", "--timeouts", "fast", "--discard", "--read-chunk", "7", "--write-accept", "9",
           "--input-limit", "100", "--trace-points", "29360271"},
          ""},
@@ -54,6 +55,7 @@ TEST(SimOptions, CommandLinesTakenAndRefused)
     EXPECT_EQ(i.faults.no_reply, std::optional<std::string>("*IDN?"));
     EXPECT_EQ(i.faults.reply_extra_bytes, 3u);
     EXPECT_TRUE(i.faults.refuse_open);
+    EXPECT_EQ(i.faults.dribble, std::optional<std::string>("PROD?"));
     EXPECT_EQ(o.portmapper_port, 111);
     EXPECT_EQ(o.max_recv_size, 1024u);
     EXPECT_TRUE(o.fast_timeouts && o.discard);

@@ -7,6 +7,7 @@
 #include "visa_xdr.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <fstream>
 #include <future>
 #include <gtest/gtest.h>
@@ -336,4 +337,103 @@ TEST(SimServer, DiscardModeCountsAndHashesDownloads)
     ASSERT_EQ(journal.size(), 3u); // OPEN, TIMEOUT, WRITE
     EXPECT_EQ(journal[2].text, "C1:WVDT WVNM,gone,LENGTH,100000,WAVEDATA,");
     EXPECT_EQ(journal[2].checksum, sim_checksum(samples.data(), samples.size()));
+}
+
+namespace {
+
+// A core channel with one link to the i-th instrument.
+struct linked_t
+{
+    linked_t(const sim_process_t &sim, std::size_t i) : ch(sim.address(i), get_port(sim, i, VISA_VXI11_CORE_PROG))
+    {
+        std::vector<std::uint32_t> r(4);
+        std::string args = words({1, 0, 0});
+        visa_xdr_put_opaque(args, "inst0");
+        ok = ch.call(VISA_VXI11_CORE_PROG, 1, VXI11_CREATE_LINK, args, r) == VI_SUCCESS && r[0] == VXI11_OK;
+        link = r[1];
+    }
+    // One device_write; the bytes the instrument took.
+    std::uint32_t write(const std::string &bytes, bool end = true)
+    {
+        std::vector<std::uint32_t> w(2);
+        return ch.call(VISA_VXI11_CORE_PROG, 1, VXI11_DEVICE_WRITE,
+                       words({link, 1000, 0, end ? 8u : 0u, std::uint32_t(bytes.size())}), w, bytes) == VI_SUCCESS
+                   ? w[1]
+                   : 0;
+    }
+    // One device_read of at most `request` bytes: its error, with the bytes in `text`.
+    std::uint32_t read(std::uint32_t request, std::string &text)
+    {
+        visa_rpc_client_t &rpc = ch.rpc();
+        std::uint32_t error = 0, reason = 0, n = 0;
+        if (rpc.call(VISA_VXI11_CORE_PROG, 1, VXI11_DEVICE_READ, words({link, request, 1000, 0, 0, 0}), nullptr, 0,
+                     4096, visa_deadline_t::after_ms(5000)) != VI_SUCCESS ||
+            rpc.stream().read_u32(error) != VI_SUCCESS || rpc.stream().read_u32(reason) != VI_SUCCESS ||
+            rpc.stream().read_u32(n) != VI_SUCCESS)
+            return ~0u;
+        text.assign(n, '\0');
+        if (rpc.stream().read(&text[0], n) != VI_SUCCESS || rpc.stream().skip(visa_xdr_pad(n)) != VI_SUCCESS ||
+            rpc.finish() != VI_SUCCESS)
+            return ~0u;
+        return error;
+    }
+    void destroy()
+    {
+        std::vector<std::uint32_t> r(1);
+        EXPECT_EQ(ch.call(VISA_VXI11_CORE_PROG, 1, VXI11_DESTROY_LINK, words({link}), r), VI_SUCCESS);
+    }
+
+    channel_t ch;
+    bool ok = false;
+    std::uint32_t link = 0;
+};
+
+} // namespace
+
+TEST(SimServer, DribblingReplyComesOneByteAtATime)
+{
+    sim_process_t sim({{"", "generator:2"}}, {0, false, false, {"--fault", "127.0.0.2:dribble=*IDN?"}});
+    ASSERT_TRUE(sim.started()) << sim.output();
+    linked_t l(sim, 0);
+    ASSERT_TRUE(l.ok);
+    ASSERT_EQ(l.write("*IDN?"), 5u);
+    std::string got;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        std::string piece;
+        ASSERT_EQ(l.read(100, piece), std::uint32_t(VXI11_OK));
+        EXPECT_EQ(piece.size(), 1u);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(350));
+        got += piece;
+    }
+    EXPECT_EQ(got, "Kor");
+    // Other messages are answered whole.
+    ASSERT_EQ(l.write("PROD?"), 5u);
+    ASSERT_EQ(l.read(100, got), std::uint32_t(VXI11_OK));
+    EXPECT_EQ(got.substr(0, 13), "PROD,ZQWR120V");
+}
+
+TEST(SimServer, ANewLinkInheritsNothingOfAnEndedOne)
+{
+    // Fast time-outs: a read with nothing pending says so at once.
+    sim_process_t sim({{"", "generator:2"}}, {0, false, false, {"--timeouts", "fast"}});
+    ASSERT_TRUE(sim.started()) << sim.output();
+    {
+        linked_t first(sim, 0);
+        ASSERT_TRUE(first.ok);
+        // A large message left unfinished, and a reply left unread on another link.
+        ASSERT_EQ(first.write("C1:WVDT WVNM,half,LENGTH,400000,WAVEDATA," + std::string(300000, 'h'), false),
+                  300041u);
+        linked_t second(sim, 0);
+        ASSERT_EQ(second.write("*IDN?"), 5u);
+        second.destroy();
+        first.destroy();
+    }
+    linked_t next(sim, 0);
+    ASSERT_TRUE(next.ok);
+    std::string got;
+    EXPECT_EQ(next.read(100, got), std::uint32_t(VXI11_IO_TIMEOUT));
+    ASSERT_EQ(next.write("PROD?"), 5u);
+    ASSERT_EQ(next.read(100, got), std::uint32_t(VXI11_OK));
+    EXPECT_EQ(got.substr(0, 13), "PROD,ZQWR120V");
 }

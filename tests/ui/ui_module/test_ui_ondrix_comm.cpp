@@ -2,8 +2,10 @@
 // the tool bar, the instrument tree and a document window; a document sent to the
 // simulator program over TCP, read back into a new document, and a trace imported.
 #include "cfg_if_wv.h"
+#include "instr_send_wv.h"
 #include "lib_app_paths.h"
 #include "lib_xml.h"
+#include "plat_sleep_recorder.h"
 #include "sim_process.h"
 #include "ui_comm_form.h"
 #include "ui_comm_form_form.h"
@@ -21,10 +23,14 @@
 #include <QDir>
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "detect_script.h"
 #include "instrument_env.h"
@@ -327,4 +333,93 @@ TEST_F(MainWindowComm, FailedDocumentKeepsTheDialogOpen)
     EXPECT_EQ(window->get_sub_window_list().size(), documents + 1);
     EXPECT_EQ(window->current_wave()->get_wv_len(), 1000u);
     EXPECT_EQ(dialog(), nullptr);
+}
+
+// The generator dies in the middle of a send and comes back: the row goes red with
+// Connect offered, never green over a dead session, and after Connect the next send
+// lands byte-exactly.
+TEST_F(MainWindowComm, AnInstrumentThatDiedIsNotShownConnected)
+{
+    ui_waveform_t *doc = make_document("big", INSTR_SEGMENT_POINTS);
+    window->update_control_state();
+    window->controls.comm_send->trigger();
+    ui_comm_form_t *f = dialog();
+    ASSERT_NE(f, nullptr);
+    connect_resource(f, sim.resource(0));
+    const int row = f->form()->instrument_table->currentRow();
+    auto indicator = [&] { return f->form()->show_btn[row]->styleSheet().contains("0, 255, 0") ? "green" : "red"; };
+    ASSERT_STREQ(indicator(), "green");
+
+    // Stopped first, so the send is surely under way when the generator dies.
+    sim.pause();
+    std::thread killer([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        sim.kill_now();
+    });
+    prompts.texts.clear();
+    QTest::mouseClick(f->send_btn, Qt::LeftButton);
+    killer.join();
+    EXPECT_EQ(prompts.texts, QStringList{"Failed to send waveform to AWG.\nPlease check the connection."});
+    EXPECT_STREQ(indicator(), "red");
+    EXPECT_FALSE(f->is_connected());
+    EXPECT_EQ(f->get_row_session(row), 0u);
+    EXPECT_FALSE(f->send_btn->isEnabled());
+    EXPECT_TRUE(f->form()->btn_connect->isEnabled());
+
+    // The generator is back on the same address and port.
+    sim_process_options_t same;
+    same.portmapper_port = sim.portmapper_port();
+    sim_process_t again({{sim.address(0), "generator:2"}, {sim.address(1), "scope:4"}}, same);
+    ASSERT_TRUE(again.started()) << again.output();
+    QTest::mouseClick(f->form()->btn_connect, Qt::LeftButton);
+    EXPECT_STREQ(indicator(), "green");
+    prompts.texts.clear();
+    QTest::mouseClick(f->send_btn, Qt::LeftButton);
+    EXPECT_EQ(prompts.texts, QStringList{"Send waveform to AWG successfully."});
+    EXPECT_EQ(file_bytes(again.stored_path(0, "big")), file_bytes(doc->get_wave_data()->samples.get_path()));
+    QTest::mouseClick(f->cancel_btn, Qt::LeftButton);
+}
+
+// While the window waits on instruments the mouse is busy and the status bar names the
+// instrument waited for; both are back when the wait ends, after a failure too, and a
+// message box never comes up over the busy cursor.
+TEST_F(MainWindowComm, WaitsShowTheBusyCursorAndWhatIsWaitedFor)
+{
+    QStatusBar *bar = window->statusBar();
+    auto busy = [] {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    };
+    QStringList during;
+    plat_sleep_recorder_t watch([&](uint32) {
+        if (busy() && !during.contains(bar->currentMessage()))
+            during << bar->currentMessage();
+    });
+    window->commands.comm_refresh->trigger();
+    EXPECT_EQ(during, (QStringList{"Identifying instruments: waiting for " + QString::fromStdString(sim.resource(0)),
+                                   "Identifying instruments: waiting for " + QString::fromStdString(sim.resource(1))}));
+    EXPECT_FALSE(busy());
+    EXPECT_EQ(bar->currentMessage(), "");
+
+    make_document("sine", 4096);
+    window->update_control_state();
+    window->controls.comm_send->trigger();
+    ui_comm_form_t *f = dialog();
+    ASSERT_NE(f, nullptr);
+    connect_resource(f, sim.resource(0));
+    during.clear();
+    sim.kill_now();
+    bool busy_under_box = true;
+    ui_prompt_t::set_answer_hook([&](QMessageBox &box) {
+        prompts.texts << box.text();
+        busy_under_box = busy();
+        return QMessageBox::Ok;
+    });
+    QTest::mouseClick(f->send_btn, Qt::LeftButton);
+    EXPECT_EQ(prompts.texts.value(prompts.texts.size() - 1),
+              "Failed to send waveform to AWG.\nPlease check the connection.");
+    EXPECT_EQ(during, QStringList{"Sending the waveform: waiting for " + QString::fromStdString(sim.resource(0))});
+    EXPECT_FALSE(busy_under_box);
+    EXPECT_FALSE(busy());
+    EXPECT_EQ(bar->currentMessage(), "");
+    QTest::mouseClick(f->cancel_btn, Qt::LeftButton);
 }

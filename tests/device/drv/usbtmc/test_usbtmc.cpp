@@ -151,6 +151,31 @@ TEST_F(Usbtmc, ReplyWithoutEomEndsAfterOneMebibyte)
     EXPECT_EQ(client.query(command, 1).size(), 1048576u);
 }
 
+TEST_F(Usbtmc, ReplyThatNeverEndsFailsWithinTheTimeOut)
+{
+    // Empty transfers without EOM bring nothing, so asking again never ends; one-byte
+    // transfers trickle on far longer than the time-out before reaching 1 MiB.
+    const struct {
+        const char *reply;
+        std::size_t most_requests;
+    } cases[] = {{"", 1}, {"x", 1u << 18}};
+    for (const auto &c : cases) {
+        reply_device_t &module = plug(c.reply);
+        module.set_never_eom(true);
+        usbtmc_t client(USBTMC_MODULE_VID, USBTMC_MODULE_PID, "");
+        ASSERT_TRUE(client.open());
+        const uint8 command[] = {'?'};
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(client.query(command, 1).empty()) << '"' << c.reply << '"';
+        EXPECT_LT(std::chrono::steady_clock::now() - start,
+                  std::chrono::milliseconds(2 * usbtmc_device_t::TIMEOUT_MS + 500));
+        // The command, then the requests.
+        EXPECT_LE(module.headers().size(), 1 + c.most_requests);
+        client.close();
+        device.reset();
+    }
+}
+
 TEST_F(Usbtmc, ReadFailingPartWayReturnsNothing)
 {
     reply_device_t &module = plug("0123456789");
