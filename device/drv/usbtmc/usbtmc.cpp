@@ -69,10 +69,13 @@ const std::vector<uint8> &usbtmc_t::read(int64)
         return _reply;
     std::size_t remaining = usbtmc_rx_buffer_t::MAX_PAYLOAD;
     bool eom = false;
-    // A reply that keeps coming in pieces without its end is given up once the time-out
-    // has passed; the transfer under way then still has its own.
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(usbtmc_device_t::TIMEOUT_MS);
+    // A reply that keeps coming in pieces without its end is given up when the time-out
+    // passes before its next 64 KiB arrive (the transfer under way still has its own): a
+    // slow but steady device is read whole, a dribbling one is let go.
+    constexpr std::size_t earn_bytes = 64 * 1024;
+    const auto time_out = std::chrono::milliseconds(usbtmc_device_t::TIMEOUT_MS);
+    auto deadline = std::chrono::steady_clock::now() + time_out;
+    std::size_t earned = 0;
     do {
         if (!_reply.empty() && std::chrono::steady_clock::now() >= deadline) {
             _reply.clear();
@@ -95,6 +98,10 @@ const std::vector<uint8> &usbtmc_t::read(int64)
         usbtmc_header_t header;
         std::size_t payload = _device->parse_msg_in(received, static_cast<std::size_t>(got), &header);
         _reply.insert(_reply.end(), received + USBTMC_HEADER_SIZE, received + USBTMC_HEADER_SIZE + payload);
+        if (_reply.size() >= earned + earn_bytes) {
+            earned = _reply.size() / earn_bytes * earn_bytes;
+            deadline = std::chrono::steady_clock::now() + time_out;
+        }
         eom = header.attributes & USBTMC_ATTR_EOM;
         // An empty transfer that does not end the reply is broken: asking again would
         // bring the same for ever.

@@ -39,8 +39,9 @@ public:
     int64 write(const uint8 *message, std::size_t size);
     // One reply, empty on any failure. length has no effect. The result stays valid
     // until the next read or query. An empty transfer without EOM is a failure, and a
-    // reply still without its end once TIMEOUT_MS has passed is given up after the
-    // transfer under way: a read ends within twice the time-out.
+    // reply without its end is given up after the transfer under way once TIMEOUT_MS
+    // passed with less than 64 KiB of it arriving: a dribble ends within twice the
+    // time-out, a steady stream goes on to its end or 1 MiB.
     const std::vector<uint8> &read(int64 length);
     // write, then read; empty when the write failed.
     const std::vector<uint8> &query(const uint8 *command, std::size_t size);

@@ -1,5 +1,7 @@
 #include "usbtmc_emulated_device.h"
 
+#include <thread>
+
 #include <algorithm>
 
 namespace {
@@ -77,6 +79,11 @@ void usbtmc_emulated_device_t::set_reply_chunk(std::size_t bytes)
 void usbtmc_emulated_device_t::set_never_eom(bool on)
 {
     locked_set(_never_eom, on);
+}
+
+void usbtmc_emulated_device_t::set_reply_pause(std::chrono::milliseconds pause)
+{
+    locked_set(_reply_pause, pause);
 }
 
 void usbtmc_emulated_device_t::set_reply_transfers_left(int count)
@@ -210,6 +217,8 @@ void usbtmc_emulated_device_t::answer_request(const usbtmc_header_t &request)
         return;
     if (_reply_transfers_left > 0)
         --_reply_transfers_left;
+    if (_reply_pause.count() > 0)
+        std::this_thread::sleep_for(_reply_pause);
     std::size_t left = _reply.size() - _reply_sent;
     std::size_t count = std::min<std::size_t>(left, request.transfer_size);
     if (_reply_chunk)

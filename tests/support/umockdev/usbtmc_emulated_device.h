@@ -13,6 +13,7 @@
 #include "usbtmc_frame.h"
 
 #include <cstdint>
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
     void set_reply_chunk(std::size_t bytes);
     // No transfer of a reply carries EOM.
     void set_never_eom(bool on);
+    // Each reply transfer goes out only after this pause: a slow but steady device.
+    void set_reply_pause(std::chrono::milliseconds pause);
     // After this many more reply transfers, requests get no answer.
     void set_reply_transfers_left(int count);
     // The next reply transfer (header, payload and padding) passes through `edit` before
@@ -88,6 +91,7 @@ private:
     bool _capabilities_fail = false;
     std::size_t _reply_chunk = 0;
     bool _never_eom = false;
+    std::chrono::milliseconds _reply_pause{0};
     int _reply_transfers_left = -1;
     std::function<void(std::vector<std::uint8_t> &)> _reply_edit;
     int _status_pending = 0;

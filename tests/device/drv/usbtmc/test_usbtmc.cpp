@@ -151,6 +151,19 @@ TEST_F(Usbtmc, ReplyWithoutEomEndsAfterOneMebibyte)
     EXPECT_EQ(client.query(command, 1).size(), 1048576u);
 }
 
+// A device that streams steadily but slowly keeps the read going past the time-out: each
+// 64 KiB that arrives earns the read a fresh time-out.
+TEST_F(Usbtmc, SlowSteadyReplyIsReadWhole)
+{
+    reply_device_t &module = plug(std::string(1048576, 'y'));
+    module.set_reply_chunk(65536);
+    module.set_reply_pause(std::chrono::milliseconds(usbtmc_device_t::TIMEOUT_MS / 8));
+    usbtmc_t client(USBTMC_MODULE_VID, USBTMC_MODULE_PID, "");
+    ASSERT_TRUE(client.open());
+    const uint8 command[] = {'?'};
+    EXPECT_EQ(client.query(command, 1), bytes_of(std::string(1048576, 'y')));
+}
+
 TEST_F(Usbtmc, ReplyThatNeverEndsFailsWithinTheTimeOut)
 {
     // Empty transfers without EOM bring nothing, so asking again never ends; one-byte
