@@ -40,7 +40,8 @@ public:
 bool lib_is_wave_buffer_name(const std::string &name);
 // Removes the files of those names in `dir` (given with its trailing "/") that belong to
 // this user and whose name no live store of any process holds; a companion stays
-// while its store's name is live.
+// while its store's name is live, and the unnumbered name's companion also while that
+// name has no file.
 void lib_remove_wave_buffer_files(const std::string &dir);
 
 // Paths of the scratch files that belong to a sample file.
