@@ -416,30 +416,35 @@ void lib_wv_file_buffer_t<T>::write(uint32 start, const T *data, uint32 count)
 }
 
 template <typename T>
-void lib_wv_file_buffer_t<T>::resize(const uint32 &count, T fill)
+bool lib_wv_file_buffer_t<T>::resize(const uint32 &count, T fill)
 {
     uint32 c = size();
     lib_diag_line("inside resize:" + std::to_string(count));
     lib_fd_t fd = lib_open_rw(path);
     if (!fd.ok()) {
         file_failed();
-        return;
+        return false;
     }
     if (count < c) {
         fd.reset();
         truncate(count);
-        return;
+        return size() == count;
     }
     if (count == c)
-        return;
+        return true;
     std::uint64_t at_byte = std::uint64_t(c) * sizeof(T);
+    const std::uint64_t old_byte = at_byte;
     std::uint64_t end_byte = std::uint64_t(count) * sizeof(T);
+    const auto fail = [&] {
+        lib_diag_err("Error: cannot grow sample file " + path + "\n");
+        // Part of a growth would pass for the whole of it: back to the old length.
+        plat_chsize(fd.get(), old_byte);
+        return false;
+    };
     T zero = 0;
     if (std::memcmp(&fill, &zero, sizeof(T)) == 0) {
         // Zero fill: extend the file; the new bytes read as zeros without being written.
-        if (plat_chsize(fd.get(), end_byte) != 0)
-            lib_diag_err("Error: cannot grow sample file " + path + "\n");
-        return;
+        return plat_chsize(fd.get(), end_byte) == 0 ? true : fail();
     }
     const uint32 chunk_elems = static_cast<uint32>(
         std::min<std::size_t>(k_fill_chunk, LIB_TRANSFER_BYTES / sizeof(T)));
@@ -449,12 +454,11 @@ void lib_wv_file_buffer_t<T>::resize(const uint32 &count, T fill)
     while (at_byte < end_byte) {
         std::size_t step = static_cast<std::size_t>(
             std::min<std::uint64_t>(end_byte - at_byte, std::uint64_t(chunk_elems) * sizeof(T)));
-        if (lib_pwrite_all(fd.get(), buf, step, at_byte) != step) {
-            lib_diag_err("Error: cannot grow sample file " + path + "\n");
-            return;
-        }
+        if (lib_pwrite_all(fd.get(), buf, step, at_byte) != step)
+            return fail();
         at_byte += step;
     }
+    return true;
 }
 
 template <typename T>

@@ -25,7 +25,9 @@ public:
     void set(const uint32 &index, T value);
     uint32 read(uint32 start, T *buffer, uint32 count) const;
     void write(uint32 start, const T *data, uint32 count);
-    void resize(const uint32 &count, T fill);
+    // False when the file could not be grown whole (a full disk): it then keeps its old
+    // length.
+    bool resize(const uint32 &count, T fill);
     void truncate(const uint32 &count);
 
     const std::string &get_path() const { return path; }

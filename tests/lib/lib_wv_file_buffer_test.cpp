@@ -2,6 +2,7 @@
 #include "lib_wv_data.h"
 #include "lib_wv_file_buffer.h"
 #include "plat_fs.h"
+#include "test_fsize_limit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -255,6 +256,28 @@ TEST(SampleStore, ResizeAcrossSeveralFillChunks)
     float last = 0;
     in.read((char *)&last, 4);
     EXPECT_EQ(last, 1.5f);
+}
+
+// A disk that fills up halfway through a growth: the growth fails as a whole and the
+// store keeps its old length, whatever the fill.
+TEST(SampleStore, GrowthCutShortKeepsTheOldLength)
+{
+    for (short fill : {short(7), short(0)}) {
+        SCOPED_TRACE(fill);
+        store_t s;
+        ASSERT_TRUE(s.resize(200000, 3));
+        bool grown = true;
+        {
+            test_fsize_limit_t full(401408); // room for 200,704 samples
+            ASSERT_TRUE(full.ok());
+            grown = s.resize(1000000, fill);
+        }
+        EXPECT_FALSE(grown);
+        EXPECT_EQ(s.size(), 200000u);
+        EXPECT_EQ(s[199999], 3);
+        EXPECT_TRUE(s.resize(200010, fill)); // room again: the growth is whole
+        EXPECT_EQ(s[200009], fill);
+    }
 }
 
 TEST(SampleStore, TruncateOnlyShortens)
