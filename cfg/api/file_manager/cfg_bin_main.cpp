@@ -120,8 +120,10 @@ int cfg_bin_main_t::next_point_by(const std::string &text, size_t column, size_t
 {
     cfg_line_stop_t stop = cfg_line_stop_t::none;
     const long long end = cfg_next_text_value(text.data(), text.size(), column, separator, file_end, pos, value, stop);
-    if (stop == cfg_line_stop_t::parse_error)
+    if (stop == cfg_line_stop_t::parse_error) {
         lib_diag_line("+++cfg_csv_main_t::get_next_point():stof error!!");
+        data_malformed = true;
+    }
     if (stop != cfg_line_stop_t::none)
         data_stopped = true;
     return end < 0 ? -1 : static_cast<int>(end);
@@ -159,11 +161,18 @@ int32 cfg_bin_main_t::convert_outfile2bin(const std::string &text, size_t column
     }
     max = mx;
     min = mn;
-    if (pass_total < 2) {
-        collect_log(__LINE__).debug("file E_TOO_SMALL !");
-        return -11;
-    }
+    if (pass_total < 2)
+        return too_few_values();
     return 1;
+}
+
+int32 cfg_bin_main_t::too_few_values() const
+{
+    // A row that cannot be read is what the file has wrong, not a count of points.
+    if (data_malformed)
+        return -13;
+    collect_log(__LINE__).debug("file E_TOO_SMALL !");
+    return -11;
 }
 
 bool cfg_bin_main_t::parse_header_params(const std::string &text)
@@ -221,6 +230,7 @@ int cfg_bin_main_t::begin_pass(std::istream &in, std::string &text, int &column,
 {
     file_end = false;
     data_stopped = false;
+    data_malformed = false;
     text.clear();
     column = 0;
     pos = 0;
@@ -268,6 +278,7 @@ int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, b
 {
     file_end = false;
     data_stopped = false;
+    data_malformed = false;
     column = 0;
     pos = 0;
     const int got = src.read(k_chunk_bytes, file_end, pos);
@@ -303,14 +314,14 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
             return -10;
         }
         pass_total += values.count;
-        if (values.stop == cfg_line_stop_t::parse_error)
+        if (values.stop == cfg_line_stop_t::parse_error) {
             lib_diag_line("+++cfg_csv_main_t::get_next_point():stof error!!");
+            data_malformed = true;
+        }
         if (values.stop != cfg_line_stop_t::none)
             data_stopped = true;
-        if (pass_total < 2) {
-            collect_log(__LINE__).debug("file E_TOO_SMALL !");
-            return -11;
-        }
+        if (pass_total < 2)
+            return too_few_values();
         const int32 rc = take(values);
         if (rc < 0)
             return rc;
@@ -496,7 +507,7 @@ int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short i
     if (spill.count() > k_max_file_values)
         return -10;
     if (spill.count() < 2)
-        return -11;
+        return too_few_values();
     const int written = write_spilled(spill, high, low, record);
     if (written < 0)
         return written;

@@ -104,4 +104,8 @@ private:
     // Values collected in the current pass over a file.
     uint64 pass_total = 0;
     bool data_stopped = false;
+    bool data_malformed = false; // the data stopped at a row that is no number
+
+    // -11 for a file of fewer than 2 values, -13 when a malformed row left it so few.
+    int32 too_few_values() const;
 };

@@ -169,6 +169,7 @@ int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std:
     std::ifstream in(path, std::ios::in | std::ios::binary);
     file_end = false;
     data_stopped = false;
+    data_malformed = false;
     std::string text;
     int column = 0;
     size_t pos = 0;

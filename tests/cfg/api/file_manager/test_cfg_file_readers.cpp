@@ -136,16 +136,20 @@ TEST(TextReader, FieldsAreWholeNumbersOrTheRowIsMalformed)
         int rc;
         samples_t samples;
     } cases[] = {
-        {"semicolons.csv", "xpos,value\r\n1;0,0200\r\n2;0,0300\r\n", -11, {}},
+        {"semicolons.csv", "xpos,value\r\n1;0,0200\r\n2;0,0300\r\n", -13, {}},
         {"semicolons_with_parameters.csv",
-         "frequency,1000\r\namp,2\r\noffset,0\r\nphase,0\r\nxpos,value\r\n1;0,0200\r\n2;0,0300\r\n", -11, {}},
-        {"unit_after_value.csv", "xpos,value\n1,0.5V\n2,-0.5V\n", -11, {}},
-        {"letters_in_xpos.csv", "xpos,value\n1a,0.5\n2a,-0.5\n", -11, {}},
+         "frequency,1000\r\namp,2\r\noffset,0\r\nphase,0\r\nxpos,value\r\n1;0,0200\r\n2;0,0300\r\n", -13, {}},
+        {"unit_after_value.csv", "xpos,value\n1,0.5V\n2,-0.5V\n", -13, {}},
+        {"letters_in_xpos.csv", "xpos,value\n1a,0.5\n2a,-0.5\n", -13, {}},
         {"space_and_cr_after.csv", "xpos,value\r\n1 ,1 \r\n2\t,-1\t\r\n", 1, {32767, -32767}},
         {"column_after_value.csv", "xpos,value,note\n1,1,a\n2,-1,b\n", 1, {32767, -32767}},
         {"empty_xpos.csv", "xpos,value\n,1\n,-1\n", 1, {32767, -32767}},
         {"bad_second_row.csv", "xpos,value\n1,1\n2,-1\n3;0,5\n4,0\n", 1, {32767, -32767}},
-        {"unit_after_value.dat", "1 0.5V\n2 -0.5V\n", -11, {}},
+        {"unit_after_value.dat", "1 0.5V\n2 -0.5V\n", -13, {}},
+        // Not a point count the file lacks: a row that cannot be read.
+        {"beyond_float.csv", "xpos,value\n1,1e40\n2,1\n", -13, {}},
+        {"bad_after_one_row.csv", "xpos,value\n1,1\n2,x\n3,1\n", -13, {}},
+        {"beyond_float.dat", "1 1e40\n2 1\n", -13, {}},
         {"spaces.dat", "1  1 \n2  -1\n", 1, {32767, -32767}},
     };
     for (const auto &c : cases) {
@@ -155,10 +159,12 @@ TEST(TextReader, FieldsAreWholeNumbersOrTheRowIsMalformed)
         open_result_t r = open_file(c.name);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(c.rc, r.rc);
-        if (r.rc == 1)
+        if (r.rc == 1) {
             EXPECT_EQ(c.samples, r.samples);
-        if (std::string(c.name).find("bad") != std::string::npos || r.rc != 1)
+        }
+        if (std::string(c.name).find("bad") != std::string::npos || r.rc != 1) {
             EXPECT_NE(std::string::npos, out.find("+++cfg_csv_main_t::get_next_point():stof error!!\n"));
+        }
     }
 }
 
@@ -446,8 +452,9 @@ TEST(FileKind, LastFourCharactersDecide)
         {"a.csv", 0}, {"a.CSV", 0}, {".csv", 0},  {"a.Csv", 3}, {"x/y.dat", 1}, {"y.DAT", 1},
         {"y.bin", 2}, {"y.BIN", 2}, {"y.txt", 3}, {"csv", 3},   {"", 3},        {"a.csv.bak", 3},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(c.kind, get_outside_file_type(c.path)) << c.path;
+    }
 }
 
 TEST(FileFacade, UnsupportedKindIsRefusedWithAMessage)
