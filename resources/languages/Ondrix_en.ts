@@ -1087,6 +1087,18 @@ Valid range:2 ~ 20M.</translation>
       <translation>File save failed, the file could not be written.</translation>
     </message>
     <message>
+      <source>File save failed, the points of wave are too large for a text file.
+Valid range:2 ~ 20M. Save it as '.bin' instead.</source>
+      <translation>File save failed, the points of wave are too large for a text file.
+Valid range:2 ~ 20M. Save it as '.bin' instead.</translation>
+    </message>
+    <message>
+      <source>File save failed, the points of wave are too small for a text file.
+Valid range:2 ~ 20M. Save it as '.bin' instead.</source>
+      <translation>File save failed, the points of wave are too small for a text file.
+Valid range:2 ~ 20M. Save it as '.bin' instead.</translation>
+    </message>
+    <message>
       <source>File</source>
       <translation>File</translation>
     </message>

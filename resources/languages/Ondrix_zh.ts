@@ -1087,6 +1087,18 @@ Valid range:2 ~ 20M.</source>
       <translation>文件保存失败，无法写入文件。</translation>
     </message>
     <message>
+      <source>File save failed, the points of wave are too large for a text file.
+Valid range:2 ~ 20M. Save it as '.bin' instead.</source>
+      <translation>文件保存失败，波形点数对文本文件太多。
+有效范围：2 ~ 20M。请改存为 '.bin' 格式。</translation>
+    </message>
+    <message>
+      <source>File save failed, the points of wave are too small for a text file.
+Valid range:2 ~ 20M. Save it as '.bin' instead.</source>
+      <translation>文件保存失败，波形点数对文本文件太少。
+有效范围：2 ~ 20M。请改存为 '.bin' 格式。</translation>
+    </message>
+    <message>
       <source>File</source>
       <translation>文件</translation>
     </message>

@@ -23,8 +23,6 @@ namespace {
 
 // Text is read 20,971,520 bytes at a time plus room for a line crossing the cut.
 constexpr int k_chunk_bytes = 20971720;
-// The most values one waveform file may hold.
-constexpr uint64 k_max_file_values = 20971520;
 
 const char *const k_collect_signature =
     "int32 cfg_bin_main_t::convert_outfile2bin(const string&, size_t, size_t&, std::vector<float>&, fp32&, fp32&)";
@@ -141,7 +139,7 @@ int32 cfg_bin_main_t::convert_outfile2bin(const std::string &text, size_t column
     float mx = max;
     float mn = min;
     while (get_next_point(text, column, pos, v) != -1) {
-        if (pass_total >= k_max_file_values) {
+        if (pass_total >= CFG_TEXT_FILE_MAX_VALUES) {
             collect_log(__LINE__).debug("file E_TOO_BIG !");
             max = mx;
             min = mn;
@@ -309,7 +307,7 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
             collect_log(__LINE__).debug("wave_data_buffer.push_back():exception");
             return -9;
         }
-        if (pass_total + values.count > k_max_file_values) {
+        if (pass_total + values.count > CFG_TEXT_FILE_MAX_VALUES) {
             collect_log(__LINE__).debug("file E_TOO_BIG !");
             return -10;
         }
@@ -504,7 +502,7 @@ int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short i
     high = max;
     low = min;
     points = static_cast<uint32>(spill.count());
-    if (spill.count() > k_max_file_values)
+    if (spill.count() > CFG_TEXT_FILE_MAX_VALUES)
         return -10;
     if (spill.count() < 2)
         return too_few_values();

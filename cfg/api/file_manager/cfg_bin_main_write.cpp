@@ -99,6 +99,12 @@ int cfg_bin_main_t::write_text_file(const std::string &path, cfg_if_wv_t &wave, 
     if (!in.ok() || length < 0)
         return -13;
     const uint64 count = static_cast<uint64>(length) / sizeof(short int);
+    // A text file the readers would refuse is not written at all: Save As .bin carries
+    // any length.
+    if (count > CFG_TEXT_FILE_MAX_VALUES)
+        return -10;
+    if (count < 2)
+        return -11;
 
     cfg_safe_save_t out;
     if (out.open(path) != 0)

@@ -143,6 +143,32 @@ TEST(CsvWriter, EmptyPathIsRefused)
     EXPECT_EQ(-1, file.reader->write_csv_file("a.dat", &wave));
 }
 
+// Text files carry 2 to 20,971,520 values: a waveform the text readers would refuse is
+// not written as text at all, and the file at the destination stays as it was.
+TEST(TextWriter, WaveformTheReadersWouldRefuseIsNotWritten)
+{
+    const struct
+    {
+        const char *path;
+        uint32 samples;
+        int rc;
+    } cases[] = {
+        {"long.csv", 20971521, -10},
+        {"long.dat", 20971521, -10},
+        {"one.csv", 1, -11},
+        {"none.dat", 0, -11},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        test_wave_t wave;
+        ASSERT_TRUE(wave.get_wv_data()->resize(c.samples, 0));
+        write_file(c.path, "the user's file");
+        EXPECT_EQ(c.rc, save(c.path, wave));
+        EXPECT_TRUE(read_file(c.path) == "the user's file");
+        EXPECT_TRUE(temp_leftovers(".").empty());
+    }
+}
+
 TEST(DatWriter, WritesRowsTheDatReaderTakes)
 {
     test_wave_t wave;
