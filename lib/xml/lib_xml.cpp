@@ -53,11 +53,12 @@ bool replace_file(const QString &path, const QByteArray &bytes, const std::vecto
     const auto fail = [&](const char *why) {
         qDebug().noquote() << label + why;
         out.reset();
-        ::unlink(temp.c_str());
+        if (!temp.empty())
+            ::unlink(temp.c_str());
         return false;
     };
     if (lib_pwrite_all(out.get(), bytes.constData(), std::size_t(bytes.size()), 0) != std::size_t(bytes.size()) ||
-        ::fdatasync(out.get()) != 0)
+        ::fdatasync(out.get()) != 0 || !lib_name_save_temp(out.get(), target, temp))
         return fail(":write file failed!!!");
     if (expected) {
         QFile back(QFile::decodeName(QByteArray::fromStdString(temp)));
