@@ -754,6 +754,12 @@ error index: </translation>
       <translation>Save As</translation>
     </message>
     <message>
+      <source>%1 already exists.
+Do you want to replace it?</source>
+      <translation>%1 already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
       <source>The file could not be saved.</source>
       <translation>The file could not be saved.</translation>
     </message>

@@ -754,6 +754,12 @@ x2 &gt; x1 &gt;= 1 且 x2 &lt;= 采样点数
       <translation>另存为</translation>
     </message>
     <message>
+      <source>%1 already exists.
+Do you want to replace it?</source>
+      <translation>%1 已存在。
+是否替换？</translation>
+    </message>
+    <message>
       <source>The file could not be saved.</source>
       <translation>无法保存该文件。</translation>
     </message>

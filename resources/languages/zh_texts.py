@@ -22,6 +22,7 @@ ZH = {
 'File read failed, the points of wave are too large.\nValid range:2 ~ 20M.':'文件读取失败，波形点数太多。\n有效范围：2 ~ 20M。',
 'File read failed, an unknown error occurred.':'文件读取失败，发生未知错误。','Save As':'另存为',
 'File save failed, the file could not be written.':'文件保存失败，无法写入文件。',
+'%1 already exists.\nDo you want to replace it?':'%1 已存在。\n是否替换？',
 "File save failed, the points of wave are too large for a text file.\nValid range:2 ~ 20M. Save it as '.bin' instead.":"文件保存失败，波形点数对文本文件太多。\n有效范围：2 ~ 20M。请改存为 '.bin' 格式。",
 "File save failed, the points of wave are too small for a text file.\nValid range:2 ~ 20M. Save it as '.bin' instead.":"文件保存失败，波形点数对文本文件太少。\n有效范围：2 ~ 20M。请改存为 '.bin' 格式。",
 'File':'文件','Edit':'编辑','View':'视图','Waveform':'波形','Communication':'通信','Control Panel':'控制面板','Windows':'窗口',

@@ -14,10 +14,12 @@
 #include "ui_plot_loader.h"
 #include "ui_plot_utils.h"
 #include "ui_preview_plot.h"
+#include "ui_prompt.h"
 #include "ui_tool_form_util.h"
 #include "ui_unit.h"
 #include "ui_xp_scale_draw.h"
 
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -480,10 +482,19 @@ void ui_equation_form_t::open_equation_file()
 
 void ui_equation_form_t::save_equation_file()
 {
-    const QString path =
+    QString path =
         ui_dialog_provider().get_save_file_name(this, tr("Save As"), get_last_file_path(), k_equation_filter);
     if (path.isEmpty())
         return;
+    // A name without an extension gets the one the Open dialog's filter shows. The save
+    // dialog asked about replacing the typed name only: the completed one is asked here.
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += ".equa";
+        if (QFileInfo::exists(path) &&
+            ui_prompt_t(this).show_yes_no_box(
+                tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())) != 0)
+            return;
+    }
     set_last_file_path(path);
     const QByteArray text = form->ptedit_cmd->toPlainText().toUtf8();
     // Written beside the old file and put in its place only when whole.
