@@ -7,6 +7,7 @@
 #include "lib_path.h"
 #include "ui_combx.h"
 #include "ui_coustom_comb.h"
+#include "ui_dialog_keys.h"
 #include "ui_dialog_provider.h"
 #include "ui_dspinb.h"
 #include "ui_dspinbx_frame.h"
@@ -70,6 +71,7 @@ ui_equation_form_t::ui_equation_form_t(QWidget *parent, cfg_if_wv_t *wave, bool 
     set_style_names();
     for (QPushButton *b : {form->btn_open, form->btn_save, form->btn_compile, form->btn_ok, form->btn_cancle})
         connect(b, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
+    ui_dialog_keys(this, form->btn_ok, form->btn_cancle);
     for (QPushButton *k : keys)
         connect(k, SIGNAL(clicked()), this, SLOT(cmd_btn_slot_func()));
     connect(samples_frame, SIGNAL(spinbx_value_changed(double)), this, SLOT(spinb_pram_change_slot_func(double)));
