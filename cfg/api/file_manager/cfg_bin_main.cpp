@@ -2,6 +2,7 @@
 
 #include "cfg_file_text.h"
 #include "cfg_float_spill.h"
+#include "cfg_big_buffer.h"
 #include "cfg_outside_file.h"
 #include "cfg_text_collect.h"
 #include "cfg_text_file.h"
@@ -23,6 +24,9 @@ namespace {
 
 // Text is read 20,971,520 bytes at a time plus room for a line crossing the cut.
 constexpr int k_chunk_bytes = 20971720;
+// The text of a chunk is taken this much at a time: small enough that its memory is
+// found again in the processor's caches, large enough for all threads.
+constexpr std::size_t k_window_bytes = std::size_t(4) << 20;
 
 const char *const k_collect_signature =
     "int32 cfg_bin_main_t::convert_outfile2bin(const string&, size_t, size_t&, std::vector<float>&, fp32&, fp32&)";
@@ -30,15 +34,6 @@ const char *const k_collect_signature =
 QMessageLogger collect_log(int line)
 {
     return QMessageLogger(CFG_OUTSIDE_FILE_SOURCE, line, k_collect_signature);
-}
-
-bool write_samples(int fd, const std::vector<short int> &samples, uint64 &at_byte)
-{
-    size_t bytes = samples.size() * sizeof(short int);
-    if (lib_pwrite_all(fd, samples.data(), bytes, at_byte) != bytes)
-        return false;
-    at_byte += bytes;
-    return true;
 }
 
 // The value of a parameter line: from one character past the key to the character
@@ -247,24 +242,14 @@ namespace {
 // Values scaled per step of the readers' final conversion.
 constexpr size_t k_scale_block = 1u << 20;
 
-// Sample buffers kept from one read to the next: fresh memory costs a page fault per
-// page. The readers run on one thread.
-std::vector<short int> &kept_samples()
-{
-    static std::vector<short int> samples;
-    return samples;
-}
-
-
-
 // The first strictly larger (smaller) value wins, as a running maximum (minimum) over
 // the values in order gives it: the same value, zero sign included.
-void take_extremes(const std::vector<float> &values, float &max, float &min)
+void take_extremes(const cfg_value_span_t &values, float &max, float &min)
 {
     float mx = max, mn = min;
-    for (float v : values) {
-        mx = std::max(mx, v);
-        mn = std::min(mn, v);
+    for (std::size_t i = 0; i < values.size; ++i) {
+        mx = std::max(mx, values.data[i]);
+        mn = std::min(mn, values.data[i]);
     }
     max = mx;
     min = mn;
@@ -279,19 +264,22 @@ int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, b
     data_malformed = false;
     column = 0;
     pos = 0;
-    const int got = src.read(k_chunk_bytes, file_end, pos);
-    if (got < 0)
-        return got;
-    // The parameter and key-word searches see the start of the text that holds every
-    // line they read: what they find there is what they would find in the whole chunk.
+    // The parameter and key-word searches see the start of the first chunk that holds
+    // every line they read: what they find there is what they would find in the chunk.
     static const char *const k_keys[] = {"frequency", "amp", "offset", "phase",
                                          "Second,Volt", "xpos,value", "Time,Ampl", "Second,Value"};
-    const std::string head = src.head(k_keys, sizeof k_keys / sizeof k_keys[0]);
+    std::string head;
+    const long long got = src.read_head(k_keys, sizeof k_keys / sizeof k_keys[0], head);
+    if (got < 0)
+        return static_cast<int>(got);
     if (all_parameters)
         *all_parameters = parse_header_params(head);
     if (get_first_xpos_ypos(head, column, pos) == -1)
         return -13;
-    return got;
+    // The data: from the line feed ending the header on.
+    src.start_at(pos);
+    pos = 0;
+    return static_cast<int>(got);
 }
 
 template <typename F>
@@ -299,8 +287,13 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
 {
     const char separator = field_separator();
     pass_total = 0;
+    // One for the whole file: each window's values reuse the memory of the last one's.
+    cfg_text_values_t values;
+    bool chunk_done = false;
+    int got = src.read(file_end, chunk_done, pos);
     for (;;) {
-        cfg_text_values_t values;
+        if (got == -9)
+            return -9;
         try {
             cfg_collect_text_values(src.data(), src.size(), column, separator, file_end, pos, values);
         } catch (const std::bad_alloc &) {
@@ -318,19 +311,21 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
         }
         if (values.stop != cfg_line_stop_t::none)
             data_stopped = true;
-        if (pass_total < 2)
+        // As at the end of every chunk of the file.
+        if ((chunk_done || data_stopped) && pass_total < 2)
             return too_few_values();
         const int32 rc = take(values);
         if (rc < 0)
             return rc;
-        if (data_stopped || src.size() - std::min(pos, src.size()) > static_cast<size_t>(k_chunk_bytes))
+        // A line still unfinished at the end of a chunk, with more than a chunk of it
+        // read, ends the data: a file without line ends would fill memory.
+        if (data_stopped ||
+            (chunk_done && src.size() - std::min(pos, src.size()) > static_cast<size_t>(src.chunk())))
             return 1;
         // A read of 0 bytes still ends in one more collection: it marks the end of the
         // file, which completes a last line without a line feed.
-        const int got = src.read(k_chunk_bytes, file_end, pos);
-        if (got == -9)
-            return -9;
-        if (got < 0)
+        got = src.read(file_end, chunk_done, pos);
+        if (got == -1)
             return 1;
     }
 }
@@ -342,25 +337,25 @@ int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, siz
     lib_fd_t out = lib_open_trunc(record.samples.get_path());
     if (!out.ok())
         return -13;
-    std::vector<short int> &samples = kept_samples();
+    cfg_big_buffer_t samples;
     uint64 at_byte = 0;
     const int32 rc = collect_chunks(src, column, pos, [&](cfg_text_values_t &values) -> int32 {
-        try {
-            samples.resize(size_t(values.count));
-        } catch (const std::bad_alloc &) {
+        if (!samples.reserve(size_t(values.count) * sizeof(short int)))
             return -9;
-        }
+        short int *to = samples.as<short int>();
         std::vector<size_t> first(values.pieces.size(), 0);
         for (size_t k = 1; k < first.size(); ++k)
-            first[k] = first[k - 1] + values.pieces[k - 1].size();
+            first[k] = first[k - 1] + values.pieces[k - 1].size;
 #pragma omp parallel for schedule(dynamic, 1) num_threads(lib_team_size(values.count, 1u << 16))
         for (int k = 0; k < int(values.pieces.size()); ++k) {
-            const std::vector<float> &piece = values.pieces[size_t(k)];
-            cfg_convert_float2short_block(piece.data(), piece.size(), high, low, samples.data() + first[size_t(k)]);
+            const cfg_value_span_t &piece = values.pieces[size_t(k)];
+            cfg_convert_float2short_block(piece.data, piece.size, high, low, to + first[size_t(k)]);
         }
-        if (!write_samples(out.get(), samples, at_byte))
+        const size_t bytes = size_t(values.count) * sizeof(short int);
+        if (lib_pwrite_all(out.get(), to, bytes, at_byte) != bytes)
             return -13;
-        points += static_cast<uint32>(samples.size());
+        at_byte += bytes;
+        points += static_cast<uint32>(values.count);
         return 1;
     });
     if (rc < 0)
@@ -381,13 +376,13 @@ int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, 
         const std::size_t pieces = values.pieces.size();
         std::vector<uint64> at(pieces + 1, spill.count());
         for (std::size_t k = 0; k < pieces; ++k)
-            at[k + 1] = at[k] + values.pieces[k].size();
+            at[k + 1] = at[k] + values.pieces[k].size;
         std::vector<float> piece_max(pieces, -INFINITY), piece_min(pieces, INFINITY);
 #pragma omp parallel for schedule(dynamic, 1) num_threads(lib_team_size(values.count, 1u << 18))
         for (int k = 0; k < int(pieces); ++k) {
-            const std::vector<float> &piece = values.pieces[std::size_t(k)];
+            const cfg_value_span_t &piece = values.pieces[std::size_t(k)];
             take_extremes(piece, piece_max[std::size_t(k)], piece_min[std::size_t(k)]);
-            spill.write_at(at[std::size_t(k)], piece.data(), piece.size());
+            spill.write_at(at[std::size_t(k)], piece.data, piece.size);
         }
         for (std::size_t k = 0; k < pieces; ++k) {
             max = std::max(max, piece_max[k]);
@@ -413,16 +408,11 @@ int write_spilled(const cfg_float_spill_t &spill, float high, float low, const l
     const uint64 n = spill.count();
     const size_t block = size_t(std::min<uint64>(n, k_scale_block));
     const int team = std::min(2, lib_team_size(n, k_scale_block));
-    static std::vector<float> values[2];
-    static std::vector<short int> samples[2];
-    try {
-        for (int t = 0; t < team; ++t) {
-            values[t].resize(std::max<size_t>(block, 1));
-            samples[t].resize(std::max<size_t>(block, 1));
-        }
-    } catch (const std::bad_alloc &) {
-        return -9;
-    }
+    cfg_big_buffer_t values[2], samples[2];
+    for (int t = 0; t < team; ++t)
+        if (!values[t].reserve(std::max<size_t>(block, 1) * sizeof(float)) ||
+            !samples[t].reserve(std::max<size_t>(block, 1) * sizeof(short int)))
+            return -9;
     const int64 blocks = int64(block ? (n + block - 1) / block : 0);
     std::atomic<bool> ok{true};
 #pragma omp parallel for schedule(dynamic, 1) num_threads(team)
@@ -431,12 +421,12 @@ int write_spilled(const cfg_float_spill_t &spill, float high, float low, const l
         const uint64 first = uint64(b) * block;
         const size_t len = size_t(std::min<uint64>(block, n - first));
         const size_t bytes = len * sizeof(short int);
-        if (!ok || !spill.read(first, values[t].data(), len)) {
+        if (!ok || !spill.read(first, values[t].as<float>(), len)) {
             ok = false;
             continue;
         }
-        cfg_convert_float2short_block(values[t].data(), len, high, low, samples[t].data());
-        if (lib_pwrite_all(out.get(), samples[t].data(), bytes, first * sizeof(short int)) != bytes)
+        cfg_convert_float2short_block(values[t].as<float>(), len, high, low, samples[t].as<short int>());
+        if (lib_pwrite_all(out.get(), samples[t].as<short int>(), bytes, first * sizeof(short int)) != bytes)
             ok = false;
     }
     return ok ? 1 : -13;
@@ -446,7 +436,7 @@ int write_spilled(const cfg_float_spill_t &spill, float high, float low, const l
 
 int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short int> &record)
 {
-    cfg_text_file_t src;
+    cfg_text_file_t src(k_chunk_bytes, k_window_bytes);
     if (!src.open(path))
         return -13;
     int column = 0;
@@ -482,7 +472,7 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
 
 int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short int> &record)
 {
-    cfg_text_file_t src;
+    cfg_text_file_t src(k_chunk_bytes, k_window_bytes);
     if (!src.open(path))
         return -13;
     int column = 0;

@@ -25,49 +25,14 @@ inline const char *find(const char *from, const char *end, char c)
     return from < end ? static_cast<const char *>(std::memchr(from, c, std::size_t(end - from))) : nullptr;
 }
 
-// Value buffers of earlier collections, kept with their memory. The readers run on one
-// thread; only the collection below hands buffers to other threads.
-std::vector<std::vector<float>> &spare_buffers()
-{
-    static std::vector<std::vector<float>> spare;
-    return spare;
-}
-
-// A kept buffer for `want` values: the smallest that holds them, else the largest (which
-// then grows). Taking whichever came last would often give a stretch a buffer a little
-// too small, and its growth would free and fault in memory on every read.
-std::vector<float> take_spare(std::size_t want)
-{
-    std::vector<std::vector<float>> &spare = spare_buffers();
-    if (spare.empty())
-        return {};
-    std::size_t pick = 0;
-    for (std::size_t k = 1; k < spare.size(); ++k) {
-        const std::size_t c = spare[k].capacity(), best = spare[pick].capacity();
-        if (best >= want ? c >= want && c < best : c > best)
-            pick = k;
-    }
-    std::vector<float> v = std::move(spare[pick]);
-    spare[pick] = std::move(spare.back());
-    spare.pop_back();
-    v.clear();
-    return v;
-}
-
-// Values a stretch of `bytes` bytes is given room for, rounded up so that stretches of
-// files of about the same size fit each other's kept buffers.
-std::size_t room_for(std::size_t bytes)
-{
-    constexpr std::size_t k_step = 1u << 14;
-    return (bytes / 8 + k_step - 1) / k_step * k_step;
-}
-
 struct stretch_t
 {
     std::size_t begin = 0; // where the stretch's first step starts
     std::size_t limit = 0; // steps start before this position
     bool last = false;     // the last stretch runs until a step gives no value
-    std::vector<float> values;
+    float *values = nullptr;
+    std::size_t room = 0; // values the stretch can give at most
+    std::size_t count = 0;
     std::size_t end = 0;
     bool ended = false; // a step gave no value
     cfg_line_stop_t stop = cfg_line_stop_t::none;
@@ -78,7 +43,7 @@ void read_stretch(const char *text, std::size_t size, std::size_t column, char s
 {
     std::size_t pos = s.begin;
     float v = 0.0f;
-    s.values.clear();
+    s.count = 0;
     s.ended = false;
     s.stop = cfg_line_stop_t::none;
     while (s.last || pos < s.limit) {
@@ -86,20 +51,15 @@ void read_stretch(const char *text, std::size_t size, std::size_t column, char s
             s.ended = true;
             break;
         }
-        s.values.push_back(v);
+        if (s.count == s.room)
+            throw std::bad_alloc(); // cannot happen: every value takes two bytes at least
+        s.values[s.count++] = v;
     }
     s.end = pos;
 }
 
 } // namespace
 
-cfg_text_values_t::~cfg_text_values_t()
-{
-    std::vector<std::vector<float>> &spare = spare_buffers();
-    for (std::vector<float> &piece : pieces)
-        if (piece.capacity() > 0)
-            spare.push_back(std::move(piece));
-}
 
 long long cfg_next_text_value(const char *text, std::size_t size, std::size_t column, char separator, bool file_end,
                               std::size_t &pos, float &value, cfg_line_stop_t &stop)
@@ -178,11 +138,23 @@ void cfg_collect_text_values(const char *text, std::size_t size, std::size_t col
         parts.back().begin = at;
     }
     parts.back().last = true;
+    // Each stretch writes into its own part of one block: a value takes a line feed and
+    // one character at least, which bounds the values a stretch can give.
+    std::size_t total = 0;
     for (stretch_t &s : parts) {
-        const std::size_t room = room_for(s.last ? size - std::min(s.begin, size) : s.limit - s.begin);
-        s.values = take_spare(room);
-        s.values.reserve(room);
+        s.room = ((s.last ? size : s.limit) - std::min(s.begin, size)) / 2 + 2;
+        total += s.room;
     }
+    if (!out.block.reserve(total * sizeof(float)))
+        throw std::bad_alloc();
+    float *next = out.block.as<float>();
+    for (stretch_t &s : parts) {
+        s.values = next;
+        next += s.room;
+    }
+    out.pieces.clear();
+    out.count = 0;
+    out.stop = cfg_line_stop_t::none;
 
     bool no_memory = false;
 #pragma omp parallel for schedule(dynamic, 1) num_threads(std::min(team, int(parts.size())))
@@ -206,16 +178,13 @@ void cfg_collect_text_values(const char *text, std::size_t size, std::size_t col
             s.begin = at;
             read_stretch(text, size, column, separator, file_end, s);
         }
-        out.count += s.values.size();
-        out.pieces.push_back(std::move(s.values));
+        out.count += s.count;
+        out.pieces.push_back({s.values, s.count});
         at = s.end;
         if (s.ended) {
             out.stop = s.stop;
             break;
         }
     }
-    for (stretch_t &s : parts)
-        if (s.values.capacity() > 0)
-            spare_buffers().push_back(std::move(s.values));
     pos = at;
 }

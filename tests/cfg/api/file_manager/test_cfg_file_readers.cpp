@@ -298,6 +298,68 @@ TEST(TextReader, StretchesReadInParallelGiveTheValuesOfOneReader)
 }
 
 // 20,971,520 values is the most a text file may hold; the count runs over all chunks.
+// The text is taken a few megabytes at a time, but the header searches see the first
+// chunk of 20,971,720 bytes whole, and nothing beyond it; a line may cross the end of a
+// chunk, unless more than a chunk of it has been read there.
+TEST(TextReader, FirstChunkIsSearchedWholeAndLinesCrossItsEnd)
+{
+    const size_t window = size_t(4) << 20, chunk = 20971720;
+    const auto rows_to = [](std::string &text, size_t bytes) {
+        for (size_t i = 1; text.size() < bytes; ++i)
+            text += std::to_string(i) + (i % 2 ? ",0.5\n" : ",-0.5\n");
+    };
+    struct case_t
+    {
+        const char *name;
+        std::string text;
+        uint32 points;
+        float high;
+    };
+    std::vector<case_t> cases;
+    {
+        // The key word across the cut between the first two windows.
+        std::string t(window - 4, '#');
+        t += "\nTime,Ampl\n1,0.25\n2,-0.75\n";
+        cases.push_back({"key word across a window cut", t, 2, 0.25f});
+    }
+    {
+        // A key word of an earlier rank deep in the first chunk wins (its row is no number).
+        std::string t = "xpos,value\n";
+        rows_to(t, 10u << 20);
+        t += "Second,Volt\n1,2\n2,-2\n";
+        cases.push_back({"key word deep in the first chunk", t, 2, 2.0f});
+    }
+    {
+        // Parameter lines past the first chunk are not read; the row stops the data.
+        std::string t = "xpos,value\n";
+        rows_to(t, chunk + 1000);
+        const uint32 rows = uint32(std::count(t.begin(), t.end(), '\n') - 1);
+        t += "amp,8\nfrequency,5\noffset,1\nphase,2\n1,0.5\n";
+        cases.push_back({"parameters past the first chunk", t, rows, 0.5f});
+    }
+    {
+        // A line almost a chunk long, across the end of the first chunk, is read whole.
+        std::string t = "xpos,value\n1,0.5\n2," + std::string(chunk - 100, ' ') + "0.25\n3,-0.5\n";
+        cases.push_back({"a long line across the chunk's end", t, 3, 0.5f});
+    }
+    {
+        // A line still unfinished at the end of a chunk with more than a chunk of it read
+        // ends the data.
+        std::string t = "xpos,value\n1,0.5\n2,-0.5\n3," + std::string(2 * chunk, ' ') + "0.25\n4,1\n";
+        cases.push_back({"a line longer than two chunks", t, 2, 0.5f});
+    }
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file("chunk.csv", c.text);
+        testing::internal::CaptureStdout();
+        const open_result_t r = open_file("chunk.csv");
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(1, r.rc);
+        EXPECT_EQ(c.points, r.points);
+        EXPECT_EQ(c.high, r.high);
+    }
+}
+
 TEST(CsvReader, ValueLimitCountsTheWholeFile)
 {
     const size_t limit = 20971520;
