@@ -66,6 +66,20 @@ public:
     std::vector<QString> texts;
 };
 
+// A ramp, then an invert and a mirror of parts of it: the three states in order.
+std::vector<std::vector<short int>> ramp_invert_mirror(waveform_harness_t &h)
+{
+    h.set_samples(ramp(1000, -500));
+    std::vector<std::vector<short int>> states{h.samples()};
+    h.select_zone(100, 199);
+    h.win->invert_waveform();
+    states.push_back(h.samples());
+    h.select_zone(0, 499);
+    h.win->mirror_waveform();
+    states.push_back(h.samples());
+    return states;
+}
+
 TEST(UiWvUndoStack, ReportsEachIndexChangeWithTheCommandToRestore)
 {
     ui_wv_undo_stack_t stack;
@@ -98,14 +112,7 @@ TEST(UiWvUndoStack, ReportsEachIndexChangeWithTheCommandToRestore)
 TEST(UiWaveform, UndoThatCannotRestoreKeepsTheIndexWithTheSamples)
 {
     waveform_harness_t h(1000);
-    h.set_samples(ramp(1000, -500));
-    std::vector<std::vector<short int>> states{h.samples()};
-    h.select_zone(100, 199);
-    h.win->invert_waveform();
-    states.push_back(h.samples());
-    h.select_zone(0, 499);
-    h.win->mirror_waveform();
-    states.push_back(h.samples());
+    const std::vector<std::vector<short int>> states = ramp_invert_mirror(h);
     ASSERT_EQ(h.undo_index(), 2);
 
     const std::string blocker = lib_wv_scratch_path(h.win->get_wave_data()->samples.get_path());
@@ -147,15 +154,7 @@ TEST(UiWaveform, NewWindowStartsEmptyHandedAndZeroFilled)
 TEST(UiWaveform, ThreeEditsUndoAndRedoRestoreEachState)
 {
     waveform_harness_t h(1000);
-    h.set_samples(ramp(1000, -500));
-    std::vector<std::vector<short int>> states{h.samples()};
-
-    h.select_zone(100, 199);
-    h.win->invert_waveform();
-    states.push_back(h.samples());
-    h.select_zone(0, 499);
-    h.win->mirror_waveform();
-    states.push_back(h.samples());
+    std::vector<std::vector<short int>> states = ramp_invert_mirror(h);
     h.select_zone(10, 19);
     h.win->cut_waveform();
     states.push_back(h.samples());

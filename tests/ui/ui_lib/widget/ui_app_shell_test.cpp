@@ -48,6 +48,17 @@ QString wait_for_output(QProcess &p, const char *what)
     return out;
 }
 
+// A second start with the environment, run to its end: what it printed.
+QString second_start(const QProcessEnvironment &env, const QString &argument)
+{
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(APP_CHILD, {"second", argument});
+    if (!second.waitForFinished(60000))
+        return QString("<still running>");
+    return QString::fromUtf8(second.readAllStandardOutput());
+}
+
 // Makes a fresh folder (0700, as a runtime folder must be) the working folder for one
 // test: the tests of this executable share one process and its folder.
 class own_folder_t
@@ -233,11 +244,7 @@ TEST(SingleInstance, ForeignEntryAtTheFolderNameKeepsOneInstance)
         first.start(APP_CHILD, {"first", "120000"});
         ASSERT_TRUE(first.waitForStarted());
         ASSERT_TRUE(wait_for_output(first, "listening").contains("listening"));
-        QProcess second;
-        second.setProcessEnvironment(env);
-        second.start(APP_CHILD, {"second", "w.csv"});
-        ASSERT_TRUE(second.waitForFinished(60000));
-        const QString out = QString::fromUtf8(second.readAllStandardOutput());
+        const QString out = second_start(env, "w.csv");
         EXPECT_TRUE(out.contains("already running")) << out.toStdString();
         first.kill();
         first.waitForFinished();
@@ -273,11 +280,7 @@ TEST(SingleInstance, ForeignSocketIsNeverTalkedTo)
         GTEST_SKIP() << "only root can hand a socket to another user";
     EXPECT_FALSE(ui_is_own_socket(path));
 
-    QProcess second;
-    second.setProcessEnvironment(child_env());
-    second.start(APP_CHILD, {"second", "secret.csv"});
-    ASSERT_TRUE(second.waitForFinished(60000));
-    const QString out = QString::fromUtf8(second.readAllStandardOutput());
+    const QString out = second_start(child_env(), "secret.csv");
     EXPECT_TRUE(out.contains("listening")) << out.toStdString();
     EXPECT_FALSE(out.contains("already running"));
     EXPECT_TRUE(out.contains("belongs to someone else")) << out.toStdString();
@@ -309,11 +312,7 @@ TEST(SingleInstance, SecondUserGetsAnInstanceOfTheirOwn)
     ASSERT_TRUE(other.waitForStarted());
     ASSERT_TRUE(wait_for_output(other, "listening").contains("listening"));
 
-    QProcess mine;
-    mine.setProcessEnvironment(env);
-    mine.start(APP_CHILD, {"second", "mine.csv"});
-    ASSERT_TRUE(mine.waitForFinished(60000));
-    const QString out = QString::fromUtf8(mine.readAllStandardOutput());
+    const QString out = second_start(env, "mine.csv");
     EXPECT_TRUE(out.contains("listening")) << out.toStdString();
     EXPECT_FALSE(out.contains("already running"));
 
