@@ -166,8 +166,9 @@ int cfg_text_file_t::read(bool &file_end, bool &chunk_done, std::size_t &pos)
     }
     const uint64 chunk_end = (m_next / m_chunk + 1) * m_chunk;
     const std::size_t want = std::size_t(std::min<uint64>(m_window, chunk_end - m_next));
-    // A line longer than a window makes the text grow, up to about a chunk.
-    if (!m_buf.reserve(m_len + want, m_len)) {
+    // A line longer than a window makes the text grow (doubling), up to about a chunk.
+    const std::size_t need = m_len + want;
+    if (need > m_buf.capacity() && !m_buf.reserve(std::max(need, m_buf.capacity() * 2), m_len)) {
         release();
         lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
         return -9;
