@@ -24,9 +24,9 @@ namespace {
 
 // Text is read 20,971,520 bytes at a time plus room for a line crossing the cut.
 constexpr int k_chunk_bytes = 20971720;
-// The text of a chunk is taken this much at a time: small enough that its memory is
-// found again in the processor's caches, large enough for all threads.
-constexpr std::size_t k_window_bytes = std::size_t(4) << 20;
+// The text of a chunk is taken about this much at a time: little memory, and few enough
+// windows that starting the threads for each costs little.
+constexpr std::size_t k_window_bytes = std::size_t(8) << 20;
 
 const char *const k_collect_signature =
     "int32 cfg_bin_main_t::convert_outfile2bin(const string&, size_t, size_t&, std::vector<float>&, fp32&, fp32&)";
@@ -294,8 +294,13 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
     for (;;) {
         if (got == -9)
             return -9;
+        // The next window is read by the same threads while this one is collected.
+        const int pieces = src.prepare_next(file_end);
+        if (pieces < 0)
+            return -9;
+        const cfg_side_work_t read_next{pieces, [&src](int piece) { src.read_piece(piece); }};
         try {
-            cfg_collect_text_values(src.data(), src.size(), column, separator, file_end, pos, values);
+            cfg_collect_text_values(src.data(), src.size(), column, separator, file_end, pos, values, read_next);
         } catch (const std::bad_alloc &) {
             collect_log(__LINE__).debug("wave_data_buffer.push_back():exception");
             return -9;
@@ -324,7 +329,7 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
             return 1;
         // A read of 0 bytes still ends in one more collection: it marks the end of the
         // file, which completes a last line without a line feed.
-        got = src.read(file_end, chunk_done, pos);
+        got = src.finish_next(file_end, chunk_done, pos);
         if (got == -1)
             return 1;
     }

@@ -116,7 +116,7 @@ long long cfg_next_text_value(const char *text, std::size_t size, std::size_t co
 }
 
 void cfg_collect_text_values(const char *text, std::size_t size, std::size_t column, char separator, bool file_end,
-                             std::size_t &pos, cfg_text_values_t &out)
+                             std::size_t &pos, cfg_text_values_t &out, const cfg_side_work_t &side)
 {
     // Stretches start at line feeds near equal cuts of the text, a few per thread, so
     // that threads which get a processor take over the stretches of those which do not.
@@ -157,8 +157,15 @@ void cfg_collect_text_values(const char *text, std::size_t size, std::size_t col
     out.stop = cfg_line_stop_t::none;
 
     bool no_memory = false;
-#pragma omp parallel for schedule(dynamic, 1) num_threads(std::min(team, int(parts.size())))
-    for (int k = 0; k < int(parts.size()); ++k) {
+    const int stretches = int(parts.size());
+    const int items = stretches + side.count;
+    const int threads = side.count > 0 ? std::max(team, lib_team_size(uint64(items), 1)) : std::min(team, stretches);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (int k = 0; k < items; ++k) {
+        if (k >= stretches) {
+            side.item(k - stretches);
+            continue;
+        }
         try {
             read_stretch(text, size, column, separator, file_end, parts[std::size_t(k)]);
         } catch (const std::bad_alloc &) {

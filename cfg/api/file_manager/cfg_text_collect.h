@@ -3,6 +3,7 @@
 #include "lib_types.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 // The collection of values from the text of a waveform file, shared by the .csv and
@@ -46,7 +47,16 @@ struct cfg_text_values_t
     // The memory of the values, reused by the next collection into this object.
     cfg_big_buffer_t block;
 };
-// Replaces the values in `out`. Throws std::bad_alloc when the values do
-// not fit in memory.
+// Work that shares the collection's threads: `count` items, item(i) run once each on
+// any thread, in any order, beside the stretches of the text (reading the next window
+// of the file while this one is collected).
+struct cfg_side_work_t
+{
+    int count = 0;
+    std::function<void(int)> item;
+};
+
+// Replaces the values in `out`. Throws std::bad_alloc when the values do not fit in
+// memory; the side work may then be left undone.
 void cfg_collect_text_values(const char *text, std::size_t size, std::size_t column, char separator, bool file_end,
-                             std::size_t &pos, cfg_text_values_t &out);
+                             std::size_t &pos, cfg_text_values_t &out, const cfg_side_work_t &side = {});

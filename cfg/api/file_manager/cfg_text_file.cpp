@@ -10,6 +10,9 @@
 
 namespace {
 
+// Bytes one thread reads of a window at a time.
+constexpr std::size_t k_piece_bytes = std::size_t(1) << 20;
+
 constexpr std::uint64_t k_add = 0x4040404040404040ull, k_high = 0x8080808080808080ull;
 
 // Whether eight bytes hold one from '@' up: every key starts with a letter, and the rows
@@ -71,7 +74,11 @@ private:
 
 } // namespace
 
-cfg_text_file_t::cfg_text_file_t(std::size_t chunk, std::size_t window) : m_chunk(chunk), m_window(window) {}
+cfg_text_file_t::cfg_text_file_t(std::size_t chunk, std::size_t window)
+    : m_chunk(chunk), m_window((chunk + (chunk + window - 1) / window - 1) / ((chunk + window - 1) / window))
+{
+    // Windows split each chunk evenly: a window never ends just short of a chunk's end.
+}
 
 bool cfg_text_file_t::open(const std::string &path)
 {
@@ -90,13 +97,13 @@ long long cfg_text_file_t::read_head(const char *const *keys, std::size_t key_co
 {
     head.clear();
     key_finder_t finder(keys, key_count);
-    if (!m_buf.reserve(m_window + finder.overlap())) {
+    if (!m_buf[0].reserve(m_window + finder.overlap())) {
         lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
         return -9;
     }
     // The keys through the first chunk, window by window, each window carrying the last
     // bytes of the one before so that a key across the cut is seen.
-    char *buf = m_buf.data();
+    char *buf = m_buf[0].data();
     std::size_t carry = 0;
     uint64 first_chunk = 0;
     uint64 first_lf = std::string_view::npos;
@@ -150,40 +157,90 @@ long long cfg_text_file_t::read_head(const char *const *keys, std::size_t key_co
 
 void cfg_text_file_t::start_at(uint64 offset)
 {
+    m_text = m_buf[m_cur].data();
     m_len = 0;
     m_next = offset;
 }
 
-int cfg_text_file_t::read(bool &file_end, bool &chunk_done, std::size_t &pos)
+int cfg_text_file_t::prepare_next(bool file_end)
 {
     if (file_end)
-        return -1;
-    if (pos != 0) {
-        const std::size_t drop = std::min(pos, m_len);
-        std::memmove(m_buf.data(), m_buf.data() + drop, m_len - drop);
-        m_len -= drop;
-        pos = 0;
-    }
+        return 0;
     const uint64 chunk_end = (m_next / m_chunk + 1) * m_chunk;
-    const std::size_t want = std::size_t(std::min<uint64>(m_window, chunk_end - m_next));
-    // A line longer than a window makes the text grow (doubling), up to about a chunk.
-    const std::size_t need = m_len + want;
-    if (need > m_buf.capacity() && !m_buf.reserve(std::max(need, m_buf.capacity() * 2), m_len)) {
+    m_want = std::size_t(std::min<uint64>(m_window, chunk_end - m_next));
+    // Room in front for the rest of the current text, which is not known yet: most
+    // rests are a part of one line; a longer one is moved in later.
+    m_room = std::max<std::size_t>(std::size_t(64) << 10, std::min<std::size_t>(m_len, m_window));
+    if (!m_buf[1 - m_cur].reserve(m_room + m_want)) {
         release();
         lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
         return -9;
     }
-    const std::size_t got = read_at(m_next, m_buf.data() + m_len, want);
-    m_len += got;
+    m_got.assign((m_want + k_piece_bytes - 1) / k_piece_bytes, 0);
+    return int(m_got.size());
+}
+
+void cfg_text_file_t::read_piece(int piece)
+{
+    const std::size_t at = std::size_t(piece) * k_piece_bytes;
+    const std::size_t n = std::min(k_piece_bytes, m_want - at);
+    m_got[std::size_t(piece)] = read_at(m_next + at, m_buf[1 - m_cur].data() + m_room + at, n);
+}
+
+int cfg_text_file_t::finish_next(bool &file_end, bool &chunk_done, std::size_t &pos)
+{
+    if (file_end)
+        return -1;
+    // The pieces up to the first one cut short by the end of the file.
+    std::size_t got = 0;
+    for (std::size_t k = 0; k < m_got.size(); ++k) {
+        got += m_got[k];
+        if (m_got[k] < std::min(k_piece_bytes, m_want - k * k_piece_bytes))
+            break;
+    }
+    cfg_big_buffer_t &next = m_buf[1 - m_cur];
+    const std::size_t drop = std::min(pos, m_len);
+    const std::size_t rest = m_len - drop;
+    std::size_t start = 0;
+    if (rest <= m_room) {
+        start = m_room - rest;
+    } else {
+        // A line longer than the room: the new bytes move up behind it (the text grows,
+        // doubling, up to about a chunk).
+        const std::size_t need = rest + got;
+        if (need > next.capacity() && !next.reserve(std::max(need, next.capacity() * 2), m_room + got)) {
+            release();
+            lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
+            return -9;
+        }
+        std::memmove(next.data() + rest, next.data() + m_room, got);
+    }
+    std::memcpy(next.data() + start, m_text + drop, rest);
+    m_cur = 1 - m_cur;
+    m_text = next.data() + start;
+    m_len = rest + got;
+    pos = 0;
     m_next += got;
-    file_end = got < want;
-    chunk_done = file_end || m_next == chunk_end;
+    file_end = got < m_want;
+    chunk_done = file_end || m_next % m_chunk == 0;
     return static_cast<int>(got);
+}
+
+int cfg_text_file_t::read(bool &file_end, bool &chunk_done, std::size_t &pos)
+{
+    const int pieces = prepare_next(file_end);
+    if (pieces < 0)
+        return pieces;
+    for (int k = 0; k < pieces; ++k)
+        read_piece(k);
+    return finish_next(file_end, chunk_done, pos);
 }
 
 void cfg_text_file_t::release()
 {
     m_fd.reset();
-    m_buf.release();
+    m_buf[0].release();
+    m_buf[1].release();
+    m_text = nullptr;
     m_len = 0;
 }

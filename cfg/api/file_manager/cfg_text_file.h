@@ -5,12 +5,15 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // A text file read as the waveform readers see it: in logical chunks of `chunk` bytes
 // from the start of the file (the first chunk holds everything the header searches look
 // at; the readers end the data at a line that outgrows a chunk), each taken in windows
 // of a few megabytes so that memory stays small and is reused, the unconsumed rest of a
-// window kept in front of the next. The buffer goes back to the system with the object.
+// window kept in front of the next. Two buffers take turns, so that the next window can
+// be read, piece by piece on any threads, while the current one is collected. The
+// buffers go back to the system with the object.
 class cfg_text_file_t
 {
 public:
@@ -33,20 +36,33 @@ public:
     // when the text reaches the end of a chunk (or of the file). The bytes read, -1 when
     // file_end was already set, or -9 (the text emptied) when memory runs out.
     int read(bool &file_end, bool &chunk_done, std::size_t &pos);
-    const char *data() const { return m_buf.data(); }
+    // The same in three steps: prepare_next gives the number of pieces of the next
+    // window (0 when file_end is set, -9 when memory runs out), read_piece reads one of
+    // them (from any thread, each once), and finish_next then does the rest of read.
+    int prepare_next(bool file_end);
+    void read_piece(int piece);
+    int finish_next(bool &file_end, bool &chunk_done, std::size_t &pos);
+
+    const char *data() const { return m_text; }
     std::size_t size() const { return m_len; }
     std::size_t chunk() const { return m_chunk; }
-    // Closes the file and frees the buffer.
+    // Closes the file and frees the buffers.
     void release();
 
 private:
-    // Reads up to n bytes at the file offset into the buffer at `to`; the bytes read.
+    // Reads up to n bytes at the file offset into `to`; the bytes read.
     std::size_t read_at(uint64 offset, char *to, std::size_t n) const;
 
     const std::size_t m_chunk;
     const std::size_t m_window;
     lib_fd_t m_fd;
-    cfg_big_buffer_t m_buf;
+    cfg_big_buffer_t m_buf[2];
+    int m_cur = 0;             // the buffer that holds the text
+    const char *m_text = nullptr;
     std::size_t m_len = 0;
-    uint64 m_next = 0; // file offset of the next byte to read
+    uint64 m_next = 0;         // file offset of the next byte to read
+    // The window being read into the other buffer, after room for the current rest.
+    std::size_t m_want = 0;
+    std::size_t m_room = 0;
+    std::vector<std::size_t> m_got; // bytes each piece read
 };
