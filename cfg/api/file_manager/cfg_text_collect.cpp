@@ -11,7 +11,7 @@
 namespace {
 
 // Text worth one more thread: a thread reads some hundreds of megabytes a second.
-constexpr std::size_t k_grain_bytes = 1u << 20;
+constexpr std::size_t k_grain_bytes = 256u << 10;
 constexpr int k_stretches_per_thread = 4;
 
 // The first c in [from, end), or nullptr. Fields and lines are short: the first bytes

@@ -1,17 +1,22 @@
 #include "cfg_text_file.h"
 
 #include "lib_diag.h"
+#include "lib_parallel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
 
-// Bytes one thread reads of a window at a time.
+// Bytes one thread reads of a window, or looks through of the first chunk, at a time.
 constexpr std::size_t k_piece_bytes = std::size_t(1) << 20;
+// The header search's reads, small enough to stay in the processor's cache.
+constexpr std::size_t k_block_bytes = std::size_t(64) << 10;
 
 constexpr std::uint64_t k_add = 0x4040404040404040ull, k_high = 0x8080808080808080ull;
 
@@ -96,49 +101,95 @@ std::size_t cfg_text_file_t::read_at(uint64 offset, char *to, std::size_t n) con
 long long cfg_text_file_t::read_head(const char *const *keys, std::size_t key_count, std::string &head)
 {
     head.clear();
-    key_finder_t finder(keys, key_count);
-    if (!m_buf[0].reserve(m_window + finder.overlap())) {
+    // The first chunk is looked through piece by piece on several threads, each piece in
+    // blocks that stay in the thread's cache, a block read with the bytes that complete
+    // a key starting in it.
+    const std::size_t overlap = key_finder_t(keys, key_count).overlap();
+    const std::size_t pieces = (m_chunk + k_piece_bytes - 1) / k_piece_bytes;
+    struct piece_t
+    {
+        std::vector<uint64> at;
+        uint64 first_lf = std::string_view::npos;
+        uint64 end = std::string_view::npos; // where a short read ended the file
+    };
+    std::vector<piece_t> found;
+    try {
+        found.resize(pieces);
+    } catch (const std::bad_alloc &) {
         lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
         return -9;
     }
-    // The keys through the first chunk, window by window, each window carrying the last
-    // bytes of the one before so that a key across the cut is seen.
-    char *buf = m_buf[0].data();
-    std::size_t carry = 0;
-    uint64 first_chunk = 0;
-    uint64 first_lf = std::string_view::npos;
-    for (;;) {
-        const std::size_t want = std::size_t(std::min<uint64>(m_window, m_chunk - first_chunk));
-        const std::size_t got = want ? read_at(first_chunk, buf + carry, want) : 0;
-        const std::string_view text(buf, carry + got);
-        if (first_lf == std::string_view::npos) {
-            const std::size_t lf = text.find('\n', carry);
-            if (lf != std::string_view::npos)
-                first_lf = first_chunk - carry + lf;
+    std::atomic<bool> no_memory{false};
+    struct stat st;
+    const uint64 length = ::fstat(m_fd.get(), &st) == 0 ? uint64(std::max<off_t>(st.st_size, 0)) : m_chunk;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(lib_team_size(std::min<uint64>(length, m_chunk), k_piece_bytes))
+    for (std::size_t k = 0; k < pieces; ++k) {
+        piece_t &p = found[k];
+        try {
+            key_finder_t finder(keys, key_count);
+            std::vector<char> buf(k_block_bytes + overlap);
+            const uint64 piece_end = std::min<uint64>((k + 1) * k_piece_bytes, m_chunk);
+            for (uint64 from = k * k_piece_bytes; from < piece_end; from += k_block_bytes) {
+                const std::size_t block = std::size_t(std::min<uint64>(k_block_bytes, piece_end - from));
+                // Keys must start in the chunk; at its end none is completed by later bytes.
+                const std::size_t want = block + std::size_t(std::min<uint64>(overlap, m_chunk - from - block));
+                const std::size_t got = read_at(from, buf.data(), want);
+                const std::string_view text(buf.data(), got);
+                const std::size_t scan = std::min(got, block);
+                if (p.first_lf == std::string_view::npos) {
+                    const void *lf = std::memchr(buf.data(), '\n', scan);
+                    if (lf)
+                        p.first_lf = from + std::size_t(static_cast<const char *>(lf) - buf.data());
+                }
+                finder.look(text, from, scan);
+                if (got < want) {
+                    p.end = from + got;
+                    break;
+                }
+            }
+            p.at = finder.places();
+        } catch (const std::bad_alloc &) {
+            no_memory = true;
         }
-        const bool last = got < want || first_chunk + got == m_chunk;
-        // Keys must start in the chunk; at its end none is completed by later bytes.
-        finder.look(text, first_chunk - carry, last ? text.size() : text.size() - std::min(text.size(), finder.overlap()));
-        first_chunk += got;
-        if (last)
-            break;
-        carry = std::min(text.size(), finder.overlap());
-        std::memmove(buf, buf + text.size() - carry, carry);
     }
+    if (no_memory) {
+        lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
+        return -9;
+    }
+    // The first chunk ends at the first short read; places are the first of all pieces.
+    uint64 first_chunk = m_chunk;
+    for (const piece_t &p : found)
+        first_chunk = std::min(first_chunk, p.end);
     if (first_chunk == 0)
         return 0;
+    uint64 first_lf = std::string_view::npos;
+    std::vector<uint64> places(key_count, std::string_view::npos);
+    for (const piece_t &p : found) {
+        if (p.first_lf < first_chunk)
+            first_lf = std::min(first_lf, p.first_lf);
+        for (std::size_t k = 0; k < key_count; ++k)
+            if (p.at[k] < first_chunk)
+                places[k] = std::min(places[k], p.at[k]);
+    }
     // The end of the line of each place, within the chunk.
     uint64 need = first_lf == std::string_view::npos ? first_chunk : first_lf + 1;
-    for (uint64 at : finder.places()) {
+    std::vector<char> buf;
+    for (uint64 at : places) {
         if (at == std::string_view::npos)
             continue;
         uint64 lf = std::string_view::npos;
         for (uint64 from = at; lf == std::string_view::npos && from < first_chunk;) {
-            const std::size_t n = std::size_t(std::min<uint64>(m_window, first_chunk - from));
-            const std::size_t got = read_at(from, buf, n);
-            const void *hit = std::memchr(buf, '\n', got);
+            const std::size_t n = std::size_t(std::min<uint64>(k_block_bytes, first_chunk - from));
+            try {
+                buf.resize(k_block_bytes);
+            } catch (const std::bad_alloc &) {
+                lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
+                return -9;
+            }
+            const std::size_t got = read_at(from, buf.data(), n);
+            const void *hit = std::memchr(buf.data(), '\n', got);
             if (hit)
-                lf = from + std::size_t(static_cast<const char *>(hit) - buf);
+                lf = from + std::size_t(static_cast<const char *>(hit) - buf.data());
             if (got < n)
                 break;
             from += got;
@@ -215,7 +266,8 @@ int cfg_text_file_t::finish_next(bool &file_end, bool &chunk_done, std::size_t &
         }
         std::memmove(next.data() + rest, next.data() + m_room, got);
     }
-    std::memcpy(next.data() + start, m_text + drop, rest);
+    if (rest > 0)
+        std::memcpy(next.data() + start, m_text + drop, rest);
     m_cur = 1 - m_cur;
     m_text = next.data() + start;
     m_len = rest + got;

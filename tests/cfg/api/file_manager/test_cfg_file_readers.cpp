@@ -303,24 +303,25 @@ TEST(TextReader, StretchesReadInParallelGiveTheValuesOfOneReader)
 // chunk, unless more than a chunk of it has been read there.
 TEST(TextReader, FirstChunkIsSearchedWholeAndLinesCrossItsEnd)
 {
-    const size_t window = size_t(4) << 20, chunk = 20971720;
+    const size_t chunk = 20971720;
     const auto rows_to = [](std::string &text, size_t bytes) {
         for (size_t i = 1; text.size() < bytes; ++i)
             text += std::to_string(i) + (i % 2 ? ",0.5\n" : ",-0.5\n");
     };
     struct case_t
     {
-        const char *name;
+        std::string name;
         std::string text;
         uint32 points;
         float high;
     };
     std::vector<case_t> cases;
-    {
-        // The key word across the cut between the first two windows.
-        std::string t(window - 4, '#');
+    // The key word across a cut of the search's reads (of 64 KiB, of a thread's
+    // megabyte), behind a first line that ends past the first of them.
+    for (size_t cut : {size_t(3) << 16, size_t(1) << 20, size_t(4) << 20}) {
+        std::string t(cut - 4, '#');
         t += "\nTime,Ampl\n1,0.25\n2,-0.75\n";
-        cases.push_back({"key word across a window cut", t, 2, 0.25f});
+        cases.push_back({"key word across the cut at " + std::to_string(cut), t, 2, 0.25f});
     }
     {
         // A key word of an earlier rank deep in the first chunk wins (its row is no number).
