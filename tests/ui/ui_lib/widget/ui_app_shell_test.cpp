@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,22 +61,54 @@ QString second_start(const QProcessEnvironment &env, const QString &argument)
 }
 
 // Makes a fresh folder (0700, as a runtime folder must be) the working folder for one
-// test: the tests of this executable share one process and its folder.
+// test, and puts back what the tests change for the whole process (the folders named in
+// the environment, the application's names and paths): the tests of this executable
+// share one process.
 class own_folder_t
 {
 public:
     own_folder_t() : m_old(QDir::currentPath())
     {
+        for (const char *name : k_env)
+            m_env.push_back(qgetenv(name));
         static int count = 0;
         const QString dir = m_old + "/test_" + QString::number(++count);
         QDir().mkpath(dir);
         ::chmod(QFile::encodeName(dir).constData(), 0700);
         QDir::setCurrent(dir);
     }
-    ~own_folder_t() { QDir::setCurrent(m_old); }
+    ~own_folder_t()
+    {
+        QDir::setCurrent(m_old);
+        for (std::size_t i = 0; i < m_env.size(); ++i) {
+            if (m_env[i].isNull())
+                qunsetenv(k_env[i]);
+            else
+                qputenv(k_env[i], m_env[i]);
+        }
+        QCoreApplication::setOrganizationName(m_organization);
+        QCoreApplication::setApplicationName(m_application);
+        for (std::size_t i = 0; i < m_paths.size(); ++i)
+            *k_paths[i] = m_paths[i];
+    }
 
 private:
+    static constexpr const char *k_env[] = {"TMPDIR", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "HOME"};
+    static inline QString *const k_paths[] = {&g_config_dir,       &g_local_dir,         &g_app_dir,      &g_data_dir,
+                                              &g_config_file_path, &g_setting_file_path, &g_log_file_path};
     QString m_old;
+    std::vector<QByteArray> m_env;
+    QString m_organization = QCoreApplication::organizationName();
+    QString m_application = QCoreApplication::applicationName();
+    std::vector<QString> m_paths = paths_now();
+
+    static std::vector<QString> paths_now()
+    {
+        std::vector<QString> v;
+        for (QString *p : k_paths)
+            v.push_back(*p);
+        return v;
+    }
 };
 
 } // namespace
@@ -168,7 +201,6 @@ TEST(SingleInstance, SocketIsPerUser)
 {
     own_folder_t folder;
     const QString here = QDir::currentPath();
-    const QByteArray old_tmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", here.toUtf8());
     const QString fallback = here + "/Ondrix-" + QString::number(geteuid()) + "/Ondrix";
     ASSERT_TRUE(QDir().mkdir("open_runtime"));
@@ -203,10 +235,6 @@ TEST(SingleInstance, SocketIsPerUser)
     ASSERT_EQ(0, lstat(QFile::encodeName(QFileInfo(fallback).path()).constData(), &st));
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(0700u, st.st_mode & 07777);
-    qputenv("TMPDIR", old_tmp);
-    if (old_tmp.isNull())
-        qunsetenv("TMPDIR");
-    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 // No runtime folder, and another user's leftover at the name in the temporary folder:
