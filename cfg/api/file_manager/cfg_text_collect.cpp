@@ -41,20 +41,28 @@ struct stretch_t
 void read_stretch(const char *text, std::size_t size, std::size_t column, char separator, bool file_end,
                   stretch_t &s)
 {
+    // The loop keeps its state in locals: the stretches of the other threads share
+    // cache lines with this one's, and a write per value would bounce them.
     std::size_t pos = s.begin;
     float v = 0.0f;
-    s.count = 0;
-    s.ended = false;
-    s.stop = cfg_line_stop_t::none;
-    while (s.last || pos < s.limit) {
-        if (cfg_next_text_value(text, size, column, separator, file_end, pos, v, s.stop) < 0) {
-            s.ended = true;
+    std::size_t count = 0;
+    bool ended = false;
+    cfg_line_stop_t stop = cfg_line_stop_t::none;
+    float *const values = s.values;
+    const std::size_t room = s.room, limit = s.limit;
+    const bool last = s.last;
+    while (last || pos < limit) {
+        if (cfg_next_text_value(text, size, column, separator, file_end, pos, v, stop) < 0) {
+            ended = true;
             break;
         }
-        if (s.count == s.room)
+        if (count == room)
             throw std::bad_alloc(); // cannot happen: every value takes two bytes at least
-        s.values[s.count++] = v;
+        values[count++] = v;
     }
+    s.count = count;
+    s.ended = ended;
+    s.stop = stop;
     s.end = pos;
 }
 
