@@ -10,7 +10,8 @@
 // `bench_files --peak=<kind>:<points>` instead opens one file (written first) and prints
 // the peak resident memory in KiB; `--write=<kind>:<points>` writes one file;
 // `--open=<kind>:<points>:<out>` opens one and writes its samples to <out> (raw int16),
-// `--source=<points>:<out>` writes the source samples, for the peers to check against.
+// `--source=<points>:<out>` writes the source samples, for the peers to check against;
+// `--open-file=<path>:<out>` opens any file, writes its samples and prints its parameters.
 #include "bench_peak.h"
 #include "cfg_file_main.h"
 #include "cfg_if_wv.h"
@@ -184,6 +185,22 @@ int loop_mode(const std::string &text)
     return 0;
 }
 
+// Opens any file; writes its samples to <out> (raw int16) and prints the result code and
+// the parameters on stderr: a check that a change of the readers keeps their output.
+int open_file_mode(const std::string &text)
+{
+    const std::size_t colon = text.rfind(':');
+    const std::string path = text.substr(0, colon), out = text.substr(colon + 1);
+    bench_wave_t wave;
+    cfg_file_main_t file(path);
+    const int rc = file.open_outside_file(path, *wave.get_wv_data());
+    cfg_bin_main_t &r = *file.reader;
+    std::fprintf(stderr, "rc %d points %u high %.9g low %.9g freq %.9g amp %.9g offset %.9g phase %.9g\n", rc,
+                 *r.get_points(), *r.get_high(), *r.get_low(), *r.get_freq(), *r.get_amp(), *r.get_offset(),
+                 *r.get_phase());
+    return copy_wave_data_file(out, *wave.get_wv_data()) == 1 ? 0 : 1;
+}
+
 int source_mode(const std::string &text)
 {
     const std::size_t a = text.find(':');
@@ -203,6 +220,8 @@ int main(int argc, char **argv)
             const request_t s = parse_request(argv[i] + 8);
             return write_file(s.kind, s.points) ? 0 : 1;
         }
+        if (std::strncmp(argv[i], "--open-file=", 12) == 0)
+            return open_file_mode(argv[i] + 12);
         if (std::strncmp(argv[i], "--open=", 7) == 0)
             return open_mode(argv[i] + 7);
         if (std::strncmp(argv[i], "--loop=", 7) == 0)

@@ -1,8 +1,13 @@
 #!/usr/bin/python3
 """The waveform files beside pandas and numpy doing the same work, in one session:
-each round runs every benchmark of bench_files once in a process of its own and every
-peer, the order reversed every other round; ratios of the medians, with the load
-average.
+each round runs every measurement once, ours and the peers' alternated, the order
+reversed every other round; ratios of the medians, with the load average of each round.
+
+Reads are timed as a user meets them: the first opening of a file in a fresh process
+(ours: bench_files --loop=<kind>:<points>:2, which also times a second opening in the
+same process; the peers: this script run anew with --peer, numpy and pandas imported
+before the clock starts). Each side's clock runs around the read alone, so neither
+pays for starting its process.
 
   write .csv, 20,971,520 rows: pandas writes the same bytes (the parameter lines by
     hand, the rows with to_csv), and both sync; the bytes are compared once.
@@ -10,6 +15,7 @@ average.
     the reader does and written as a raw file (checked against ours once):
     .csv 20,971,520 rows vs pandas.read_csv (aim: 5x faster),
     .csv 1,048,576 rows vs numpy.loadtxt (aim: 3x faster) and vs pandas,
+  our first opening vs our second one in the same process (aim: within 1.5x),
   .dat written by our writer vs the .csv of the same rows (aim: within 1.5x),
   .csv without parameter lines vs with them (aim: the same time),
   and the peak memory of each read at 20,971,520 rows (aim for .dat: 64 MB).
@@ -20,6 +26,7 @@ import argparse
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 
 from bench_common import BUILD, alternate, build, exact, load_text, median, numpy_python, run_once, timed_ms
@@ -82,10 +89,41 @@ def numpy_loadtxt(path, out):
     to_int16(v, high, low).tofile(fresh(out))
 
 
+PEERS = {
+    "pandas": lambda path, out: pandas_read(path, HEAD_LINES, True, out),
+    "pandas_plain": lambda path, out: pandas_read(path, 1, False, out),
+    "loadtxt": numpy_loadtxt,
+}
+
+
+def peer_first_read(spec):
+    """--peer=<name>:<path>:<out>: one read in this fresh process; prints its ms."""
+    name, path, out = spec.split(":", 2)
+    print("%.3f" % timed_ms(lambda: PEERS[name](path, out)))
+
+
+def first_read(exe, work, kind, n):
+    """Our first and second opening of a file in a fresh process, in ms."""
+    r = subprocess.run([exe, "--loop=%s:%d:2" % (kind, n)], cwd=work, capture_output=True, text=True, check=True)
+    ms = [float(line.split()[1]) for line in r.stderr.splitlines() if line.startswith("read ")]
+    if len(ms) != 2:
+        raise SystemExit("bench_files --loop failed: " + r.stderr)
+    return {"ours %s %d first" % (kind, n): ms[0], "ours %s %d second" % (kind, n): ms[1]}
+
+
+def peer_read(name, path, out):
+    r = subprocess.run([sys.executable, os.path.abspath(__file__), "--peer=%s:%s:%s" % (name, path, out)],
+                       capture_output=True, text=True, check=True)
+    return float(r.stdout.split()[-1])
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--peer", help=argparse.SUPPRESS)
     args = parser.parse_args()
+    if args.peer:
+        return peer_first_read(args.peer)
     build("bench_files")
     exe = os.path.join(BUILD, "bench", "bench_files")
     # Same file system as the build, not a RAM disk, so both sides pay the same I/O.
@@ -119,16 +157,14 @@ def main():
                                       "%d of %d samples differ" % (int((a != b).sum()) if a.size == b.size
                                                                     else -1, a.size)))
 
-        def ours(name):
-            return lambda: run_once("bench_files", exact(name), work)[0][name]
-
-        names = ["BM_csv_write/%d" % N, "BM_csv_read/%d" % N, "BM_csv_read/%d" % N_1M, "BM_dat_read/%d" % N,
-                 "BM_csv_plain_read/%d" % N]
-        steps = [(n, ours(n)) for n in names]
-        steps += [("pandas write", lambda: timed_ms(lambda: pandas_write(samples, out))),
-                  ("pandas read", lambda: timed_ms(lambda: pandas_read(csv(N), HEAD_LINES, True, out))),
-                  ("pandas read 1M", lambda: timed_ms(lambda: pandas_read(csv(N_1M), HEAD_LINES, True, out))),
-                  ("loadtxt 1M", lambda: timed_ms(lambda: numpy_loadtxt(csv(N_1M), out)))]
+        write = "BM_csv_write/%d" % N
+        steps = [(write, lambda: run_once("bench_files", exact(write), work)[0][write]),
+                 ("pandas write", lambda: timed_ms(lambda: pandas_write(samples, out)))]
+        for kind, n in (("csv", N), ("csv", N_1M), ("dat", N), ("csv_plain", N)):
+            steps.append(("ours %s %d" % (kind, n), lambda kind=kind, n=n: first_read(exe, work, kind, n)))
+        steps += [("pandas read", lambda: peer_read("pandas", csv(N), out)),
+                  ("pandas read 1M", lambda: peer_read("pandas", csv(N_1M), out)),
+                  ("loadtxt 1M", lambda: peer_read("loadtxt", csv(N_1M), out))]
         times, loads = alternate(steps, args.rounds)
         m = {k: median(v) for k, v in times.items()}
         peaks = {}
@@ -143,18 +179,28 @@ def main():
                                                                                   size / 1e6))
     print("peers' output: write %s; %s" % ("same bytes" if same_write else "BYTES DIFFER", "; ".join(checks)))
     r = lambda a, b: m[a] / m[b]  # noqa: E731
+    first = lambda kind, n: "ours %s %d first" % (kind, n)  # noqa: E731
+    second = lambda kind, n: "ours %s %d second" % (kind, n)  # noqa: E731
     rows = [
-        ("write .csv 20M: pandas / ours (both synced)", r("pandas write", "BM_csv_write/%d" % N), "-"),
-        ("read .csv 20M: pandas / ours", r("pandas read", "BM_csv_read/%d" % N), ">= 5"),
-        ("read .csv 1M: numpy.loadtxt / ours", r("loadtxt 1M", "BM_csv_read/%d" % N_1M), ">= 3"),
-        ("read .csv 1M: pandas / ours", r("pandas read 1M", "BM_csv_read/%d" % N_1M), "-"),
-        ("read .dat 20M / read .csv 20M", r("BM_dat_read/%d" % N, "BM_csv_read/%d" % N), "<= 1.5"),
-        ("read .csv 20M without / with parameter lines", r("BM_csv_plain_read/%d" % N, "BM_csv_read/%d" % N),
-         "~ 1"),
+        ("write .csv 20M: pandas / ours (both synced)", r("pandas write", write), "-"),
+        ("read .csv 20M: pandas / ours (first reads)", r("pandas read", first("csv", N)), ">= 5"),
+        ("read .csv 1M: numpy.loadtxt / ours (first reads)", r("loadtxt 1M", first("csv", N_1M)), ">= 3"),
+        ("read .csv 1M: pandas / ours (first reads)", r("pandas read 1M", first("csv", N_1M)), "-"),
+        ("ours .csv 1M: first / second read in a process", r(first("csv", N_1M), second("csv", N_1M)), "<= 1.5"),
+        ("ours .csv 20M: first / second read in a process", r(first("csv", N), second("csv", N)), "<= 1.5"),
+        ("read .dat 20M / read .csv 20M (first reads)", r(first("dat", N), first("csv", N)), "<= 1.5"),
+        ("read .csv 20M without / with parameter lines", r(first("csv_plain", N), first("csv", N)), "~ 1"),
     ]
     for name, ratio, aim in rows:
-        print("%-48s %7.2f   aim %s" % (name, ratio, aim))
-    print("ours (ms): " + ", ".join("%s %.0f" % (k[3:], m[k]) for k in names))
+        print("%-52s %7.2f   aim %s" % (name, ratio, aim))
+    # The ratios of each round beside that round's load.
+    per_round = [("loadtxt 1M / ours", "loadtxt 1M", first("csv", N_1M)),
+                 ("pandas 20M / ours", "pandas read", first("csv", N)),
+                 ("ours 1M first / second", first("csv", N_1M), second("csv", N_1M))]
+    for name, a, b in per_round:
+        print("per round, %s: %s" % (name, ", ".join("%.2f (load %.1f)" % (x / y, load) for x, y, load in
+                                                     zip(times[a], times[b], loads))))
+    print("medians (ms): " + ", ".join("%s %.1f" % (k, v) for k, v in sorted(m.items())))
     print("peak memory of a read of 20,971,520 rows (MiB): " + ", ".join("%s %.1f" % kv for kv in peaks.items())
           + " (aim for .dat <= 64)")
 

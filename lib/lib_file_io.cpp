@@ -177,6 +177,21 @@ bool lib_is_save_temp_of(const std::string &name, const std::string &destination
     return true;
 }
 
+namespace {
+
+// A fresh save-temporary name of the destination (not checked against the folder).
+std::string save_temp_candidate(const std::string &destination)
+{
+    static const char k_chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937 gen{std::random_device{}()};
+    std::string candidate = destination + k_save_temp_mark;
+    for (std::size_t i = 0; i < k_save_temp_letters; ++i)
+        candidate += k_chars[gen() % (sizeof k_chars - 1)];
+    return candidate;
+}
+
+} // namespace
+
 lib_fd_t lib_create_save_temp(const std::string &destination, std::string &temp_path)
 {
     const std::size_t slash = destination.rfind('/');
@@ -192,13 +207,16 @@ lib_fd_t lib_create_save_temp(const std::string &destination, std::string &temp_
             lib_remove_if_unheld(p);
     }
 
-    static const char k_chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device seed;
-    std::mt19937 gen(seed());
+    // A file without a name in the destination's folder: a save killed halfway leaves
+    // nothing behind.
+    temp_path.clear();
+    int unnamed = ::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (unnamed >= 0) {
+        lib_lock_file(unnamed);
+        return lib_fd_t(unnamed);
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = destination + k_save_temp_mark;
-        for (std::size_t i = 0; i < k_save_temp_letters; ++i)
-            candidate += k_chars[gen() % (sizeof k_chars - 1)];
+        std::string candidate = save_temp_candidate(destination);
         int error = 0;
         lib_fd_t fd = lib_create_new(candidate, &error);
         if (fd.ok()) {
@@ -210,6 +228,26 @@ lib_fd_t lib_create_save_temp(const std::string &destination, std::string &temp_
             break;
     }
     return lib_fd_t();
+}
+
+bool lib_name_save_temp(int fd, const std::string &destination, std::string &temp_path)
+{
+    if (!temp_path.empty())
+        return true;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = save_temp_candidate(destination);
+        // Through /proc for any user; a privileged process can also link the descriptor
+        // itself, where /proc is not mounted.
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            (errno != EEXIST && ::linkat(fd, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH) == 0)) {
+            temp_path = candidate;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
 }
 
 bool lib_file_exists(const std::string &path)

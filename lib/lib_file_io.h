@@ -65,11 +65,17 @@ bool lib_lock_file(int fd);
 // its lock; true when it was removed.
 bool lib_remove_if_unheld(const std::string &path);
 
-// Save temporaries: "<destination>.ondrix.tmp" followed by six letters or digits, in
-// the destination's folder. Creating one first removes the stale ones of the same
-// destination (left by a save that was killed; no live process holds them), then
-// makes a new one exclusively and locks it. `temp_path` receives its name.
+// Save temporaries: a file without a name in the destination's folder (O_TMPFILE), so
+// that a save killed halfway leaves nothing; where the file system cannot make one,
+// "<destination>.ondrix.tmp" followed by six letters or digits. Creating one first
+// removes the stale named ones of the same destination (left by a save that was killed;
+// no live process holds them), then makes a new one and locks it. `temp_path` receives
+// the name, empty for a file without one.
 lib_fd_t lib_create_save_temp(const std::string &destination, std::string &temp_path);
+// Gives a finished save temporary without a name a save-temporary name (a named one is
+// left as it is), so that it can be renamed over the destination. False when the link
+// failed.
+bool lib_name_save_temp(int fd, const std::string &destination, std::string &temp_path);
 // True when `name` (a bare file name) is a save temporary of `destination_name`.
 bool lib_is_save_temp_of(const std::string &name, const std::string &destination_name);
 

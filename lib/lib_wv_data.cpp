@@ -162,10 +162,10 @@ bool lib_wv_data_t<T>::replace_range(uint32 first, uint32 last, const lib_wv_dat
 }
 
 template <typename T>
-void lib_wv_data_t<T>::resize(uint32 count, T fill)
+bool lib_wv_data_t<T>::resize(uint32 count, T fill)
 {
     lib_diag_line("outside resize:" + std::to_string(count));
-    samples.resize(count, fill);
+    return samples.resize(count, fill);
 }
 
 template class lib_wv_data_t<short int>;

@@ -47,7 +47,8 @@ public:
     // The same with the new file written by `write` (given its descriptor; true when
     // every sample was written).
     bool rewrite_with(const std::function<bool(int fd)> &write);
-    void resize(uint32 count, T fill);
+    // False when the samples could not be grown whole; they keep their old count then.
+    bool resize(uint32 count, T fill);
 
     float amp;
     float offset;

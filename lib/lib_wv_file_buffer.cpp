@@ -166,9 +166,9 @@ std::string claim_name(const std::string &dir)
     }
 }
 
-// The number of a sample-file or companion name (0 for the unnumbered one); false for
-// any other name.
-bool parse_buffer_name(const std::string &name, unsigned long &number)
+// The number of a sample-file or companion name (0 for the unnumbered one) and whether
+// it is a companion; false for any other name.
+bool parse_buffer_name(const std::string &name, unsigned long &number, bool &companion)
 {
     // ".wave_data_buffer" ["_" number] ["_math_temp_data"] ".bin"; numbers are written
     // without leading zeros, so "_01" is someone else's file.
@@ -187,7 +187,8 @@ bool parse_buffer_name(const std::string &name, unsigned long &number)
         number = std::stoul(name.substr(first, p - first));
     }
     const std::string math = "_math_temp_data";
-    if (name.compare(p, math.size(), math) == 0)
+    companion = name.compare(p, math.size(), math) == 0;
+    if (companion)
         p += math.size();
     return name.compare(p, std::string::npos, ".bin") == 0;
 }
@@ -202,7 +203,8 @@ void file_failed()
 bool lib_is_wave_buffer_name(const std::string &name)
 {
     unsigned long number = 0;
-    return parse_buffer_name(name, number);
+    bool companion = false;
+    return parse_buffer_name(name, number, companion);
 }
 
 void lib_remove_wave_buffer_files(const std::string &dir)
@@ -214,19 +216,32 @@ void lib_remove_wave_buffer_files(const std::string &dir)
     DIR *d = ::opendir(dir.c_str());
     if (!d)
         return;
-    std::vector<std::pair<std::string, unsigned long>> found;
+    struct found_t
+    {
+        std::string path;
+        unsigned long number;
+        bool companion;
+    };
+    std::vector<found_t> found;
+    bool unnumbered_file = false;
     while (struct dirent *e = ::readdir(d)) {
         unsigned long number = 0;
-        if (parse_buffer_name(e->d_name, number))
-            found.emplace_back(dir + e->d_name, number);
+        bool companion = false;
+        if (parse_buffer_name(e->d_name, number, companion)) {
+            found.push_back({dir + e->d_name, number, companion});
+            unnumbered_file = unnumbered_file || (number == 0 && !companion);
+        }
     }
     ::closedir(d);
     const auto &names = live_names();
     for (const auto &f : found) {
         // A companion goes with its store: both stay while the name is live anywhere.
-        if (names.count(name_numbered(dir, f.second)) || marked_elsewhere(lock_fd, f.second))
+        if (names.count(name_numbered(dir, f.number)) || marked_elsewhere(lock_fd, f.number))
             continue;
-        lib_remove_own_file(f.first);
+        // The unnumbered name's companion goes only together with that name's own file.
+        if (f.number == 0 && f.companion && !unnumbered_file)
+            continue;
+        lib_remove_own_file(f.path);
     }
 }
 
@@ -401,30 +416,35 @@ void lib_wv_file_buffer_t<T>::write(uint32 start, const T *data, uint32 count)
 }
 
 template <typename T>
-void lib_wv_file_buffer_t<T>::resize(const uint32 &count, T fill)
+bool lib_wv_file_buffer_t<T>::resize(const uint32 &count, T fill)
 {
     uint32 c = size();
     lib_diag_line("inside resize:" + std::to_string(count));
     lib_fd_t fd = lib_open_rw(path);
     if (!fd.ok()) {
         file_failed();
-        return;
+        return false;
     }
     if (count < c) {
         fd.reset();
         truncate(count);
-        return;
+        return size() == count;
     }
     if (count == c)
-        return;
+        return true;
     std::uint64_t at_byte = std::uint64_t(c) * sizeof(T);
+    const std::uint64_t old_byte = at_byte;
     std::uint64_t end_byte = std::uint64_t(count) * sizeof(T);
+    const auto fail = [&] {
+        lib_diag_err("Error: cannot grow sample file " + path + "\n");
+        // Part of a growth would pass for the whole of it: back to the old length.
+        plat_chsize(fd.get(), old_byte);
+        return false;
+    };
     T zero = 0;
     if (std::memcmp(&fill, &zero, sizeof(T)) == 0) {
         // Zero fill: extend the file; the new bytes read as zeros without being written.
-        if (plat_chsize(fd.get(), end_byte) != 0)
-            lib_diag_err("Error: cannot grow sample file " + path + "\n");
-        return;
+        return plat_chsize(fd.get(), end_byte) == 0 ? true : fail();
     }
     const uint32 chunk_elems = static_cast<uint32>(
         std::min<std::size_t>(k_fill_chunk, LIB_TRANSFER_BYTES / sizeof(T)));
@@ -434,12 +454,11 @@ void lib_wv_file_buffer_t<T>::resize(const uint32 &count, T fill)
     while (at_byte < end_byte) {
         std::size_t step = static_cast<std::size_t>(
             std::min<std::uint64_t>(end_byte - at_byte, std::uint64_t(chunk_elems) * sizeof(T)));
-        if (lib_pwrite_all(fd.get(), buf, step, at_byte) != step) {
-            lib_diag_err("Error: cannot grow sample file " + path + "\n");
-            return;
-        }
+        if (lib_pwrite_all(fd.get(), buf, step, at_byte) != step)
+            return fail();
         at_byte += step;
     }
+    return true;
 }
 
 template <typename T>

@@ -25,7 +25,9 @@ public:
     void set(const uint32 &index, T value);
     uint32 read(uint32 start, T *buffer, uint32 count) const;
     void write(uint32 start, const T *data, uint32 count);
-    void resize(const uint32 &count, T fill);
+    // False when the file could not be grown whole (a full disk): it then keeps its old
+    // length.
+    bool resize(const uint32 &count, T fill);
     void truncate(const uint32 &count);
 
     const std::string &get_path() const { return path; }
@@ -40,7 +42,8 @@ public:
 bool lib_is_wave_buffer_name(const std::string &name);
 // Removes the files of those names in `dir` (given with its trailing "/") that belong to
 // this user and whose name no live store of any process holds; a companion stays
-// while its store's name is live.
+// while its store's name is live, and the unnumbered name's companion also while that
+// name has no file.
 void lib_remove_wave_buffer_files(const std::string &dir);
 
 // Paths of the scratch files that belong to a sample file.

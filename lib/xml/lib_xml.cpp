@@ -22,12 +22,6 @@ struct reader_guard_t
     ~reader_guard_t() { reader.setDevice(nullptr); }
 };
 
-struct writer_guard_t
-{
-    QXmlStreamWriter &writer;
-    ~writer_guard_t() { writer.setDevice(nullptr); }
-};
-
 bool keep_every_child(const QString &, const QString &) { return true; }
 
 const char *label_of(int op)
@@ -59,11 +53,12 @@ bool replace_file(const QString &path, const QByteArray &bytes, const std::vecto
     const auto fail = [&](const char *why) {
         qDebug().noquote() << label + why;
         out.reset();
-        ::unlink(temp.c_str());
+        if (!temp.empty())
+            ::unlink(temp.c_str());
         return false;
     };
     if (lib_pwrite_all(out.get(), bytes.constData(), std::size_t(bytes.size()), 0) != std::size_t(bytes.size()) ||
-        ::fdatasync(out.get()) != 0)
+        ::fdatasync(out.get()) != 0 || !lib_name_save_temp(out.get(), target, temp))
         return fail(":write file failed!!!");
     if (expected) {
         QFile back(QFile::decodeName(QByteArray::fromStdString(temp)));
@@ -79,7 +74,7 @@ bool replace_file(const QString &path, const QByteArray &bytes, const std::vecto
 
 } // namespace
 
-lib_xml_t::lib_xml_t() : m_write_end(true) {}
+lib_xml_t::lib_xml_t() = default;
 
 QString lib_xml_t::error_text() const
 {
@@ -97,18 +92,17 @@ void lib_xml_t::create_file_template(const QString &path)
     QByteArray bytes;
     QBuffer f(&bytes);
     f.open(QIODevice::WriteOnly);
-    writer_guard_t guard{m_writer};
-    m_writer.setAutoFormatting(true);
-    m_writer.setDevice(&f);
-    m_writer.writeStartDocument();
-    m_writer.writeStartElement("Ondrix");
-    m_writer.writeAttribute(k_no_value, "1");
-    m_writer.writeTextElement("language", "english");
-    m_writer.writeStartElement("manual_tcp_ip");
-    m_writer.writeAttribute(k_no_value, "1");
-    m_writer.writeEndElement();
-    m_writer.writeEndElement();
-    m_writer.writeEndDocument();
+    QXmlStreamWriter writer(&f);
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument();
+    writer.writeStartElement("Ondrix");
+    writer.writeAttribute(k_no_value, "1");
+    writer.writeTextElement("language", "english");
+    writer.writeStartElement("manual_tcp_ip");
+    writer.writeAttribute(k_no_value, "1");
+    writer.writeEndElement();
+    writer.writeEndElement();
+    writer.writeEndDocument();
     replace_file(path, bytes, nullptr, "lib_xml_t::write_file");
 }
 
@@ -280,18 +274,19 @@ bool lib_xml_t::copy_and_replace(copy_op_t op, const QString &path, const QStrin
     bool ok = true;
     {
         reader_guard_t rguard{m_reader};
-        writer_guard_t wguard{m_writer};
-        m_writer.setAutoFormatting(true);
-        m_writer.setDevice(&tmp);
+        // A writer of its own: one left inside a document by a refused edit would spoil
+        // every later edit.
+        QXmlStreamWriter writer(&tmp);
+        writer.setAutoFormatting(true);
         m_reader.setDevice(&src);
-        m_write_end = true;
+        bool write_end = true;
         while (ok && !m_reader.atEnd()) {
             switch (m_reader.readNext()) {
             case QXmlStreamReader::StartDocument:
-                m_writer.writeStartDocument();
+                writer.writeStartDocument();
                 break;
             case QXmlStreamReader::EndDocument:
-                m_writer.writeEndDocument();
+                writer.writeEndDocument();
                 break;
             case QXmlStreamReader::StartElement: {
                 QString element = m_reader.name().toString();
@@ -300,10 +295,10 @@ bool lib_xml_t::copy_and_replace(copy_op_t op, const QString &path, const QStrin
                         ok = false; // a container has no text to set or remove
                         break;
                     }
-                    m_writer.writeStartElement(element);
-                    m_writer.writeAttribute(k_no_value, "1");
+                    writer.writeStartElement(element);
+                    writer.writeAttribute(k_no_value, "1");
                     if (op == copy_op_t::add && element == m_add_parent)
-                        m_writer.writeTextElement(name, text);
+                        writer.writeTextElement(name, text);
                     break;
                 }
                 QString content;
@@ -313,9 +308,9 @@ bool lib_xml_t::copy_and_replace(copy_op_t op, const QString &path, const QStrin
                     if (next != QXmlStreamReader::EndElement) {
                         if (next == QXmlStreamReader::Characters)
                             content = m_reader.text().toString();
-                        m_write_end = false;
+                        write_end = false;
                     }
-                    m_writer.writeTextElement(element, element == name ? text : content);
+                    writer.writeTextElement(element, element == name ? text : content);
                     break;
                 }
                 content = m_reader.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
@@ -325,15 +320,15 @@ bool lib_xml_t::copy_and_replace(copy_op_t op, const QString &path, const QStrin
                     break;
                 if (op == copy_op_t::remove_by_content && content == text)
                     break;
-                m_writer.writeTextElement(element, content);
+                writer.writeTextElement(element, content);
                 break;
             }
             case QXmlStreamReader::EndElement:
-                if (!m_write_end) {
-                    m_write_end = true; // this text element was written whole already
+                if (!write_end) {
+                    write_end = true; // this text element was written whole already
                     break;
                 }
-                m_writer.writeEndElement();
+                writer.writeEndElement();
                 break;
             default:
                 break;
@@ -343,7 +338,6 @@ bool lib_xml_t::copy_and_replace(copy_op_t op, const QString &path, const QStrin
             qDebug().noquote() << label + ":" + error_text();
             ok = false;
         }
-        m_write_end = true;
     }
     if (!ok)
         return false;

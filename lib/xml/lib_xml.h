@@ -4,7 +4,6 @@
 #include <QMap>
 #include <QString>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 #include <functional>
 
 // The four parameters of a ".bin" waveform file kept in its ".info" file.
@@ -57,8 +56,6 @@ private:
     bool copy_and_replace(copy_op_t op, const QString &path, const QString &name, const QString &text);
     QString error_text() const;
 
-    QXmlStreamWriter m_writer;
-    QXmlStreamReader m_reader;
-    bool m_write_end;
+    QXmlStreamReader m_reader; // each scan sets its device, which resets it
     QString m_add_parent; // the container add_node writes into, during the copy
 };

@@ -754,6 +754,12 @@ error index: </translation>
       <translation>Save As</translation>
     </message>
     <message>
+      <source>%1 already exists.
+Do you want to replace it?</source>
+      <translation>%1 already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
       <source>The file could not be saved.</source>
       <translation>The file could not be saved.</translation>
     </message>
@@ -1085,6 +1091,18 @@ Valid range:2 ~ 20M.</translation>
     <message>
       <source>File save failed, the file could not be written.</source>
       <translation>File save failed, the file could not be written.</translation>
+    </message>
+    <message>
+      <source>File save failed, the points of wave are too large for a text file.
+Valid range:2 ~ 20M. Save it as '.bin' instead.</source>
+      <translation>File save failed, the points of wave are too large for a text file.
+Valid range:2 ~ 20M. Save it as '.bin' instead.</translation>
+    </message>
+    <message>
+      <source>File save failed, the points of wave are too small for a text file.
+Valid range:2 ~ 20M. Save it as '.bin' instead.</source>
+      <translation>File save failed, the points of wave are too small for a text file.
+Valid range:2 ~ 20M. Save it as '.bin' instead.</translation>
     </message>
     <message>
       <source>File</source>

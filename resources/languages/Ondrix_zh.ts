@@ -754,6 +754,12 @@ x2 &gt; x1 &gt;= 1 且 x2 &lt;= 采样点数
       <translation>另存为</translation>
     </message>
     <message>
+      <source>%1 already exists.
+Do you want to replace it?</source>
+      <translation>%1 已存在。
+是否替换？</translation>
+    </message>
+    <message>
       <source>The file could not be saved.</source>
       <translation>无法保存该文件。</translation>
     </message>
@@ -1085,6 +1091,18 @@ Valid range:2 ~ 20M.</source>
     <message>
       <source>File save failed, the file could not be written.</source>
       <translation>文件保存失败，无法写入文件。</translation>
+    </message>
+    <message>
+      <source>File save failed, the points of wave are too large for a text file.
+Valid range:2 ~ 20M. Save it as '.bin' instead.</source>
+      <translation>文件保存失败，波形点数对文本文件太多。
+有效范围：2 ~ 20M。请改存为 '.bin' 格式。</translation>
+    </message>
+    <message>
+      <source>File save failed, the points of wave are too small for a text file.
+Valid range:2 ~ 20M. Save it as '.bin' instead.</source>
+      <translation>文件保存失败，波形点数对文本文件太少。
+有效范围：2 ~ 20M。请改存为 '.bin' 格式。</translation>
     </message>
     <message>
       <source>File</source>

@@ -2,7 +2,11 @@
 #include "lib_wv_data.h"
 #include "lib_wv_file_buffer.h"
 #include "plat_fs.h"
+#include "test_fsize_limit.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/resource.h>
@@ -13,7 +17,29 @@ using store_t = lib_wv_file_buffer_t<short>;
 
 namespace {
 std::string in_cwd(const std::string &name) { return plat_getcwd() + "/" + name; }
+
+// The stale-file sweep runs once per process: a test of it runs its body in a fresh run
+// of this executable (gtest starts it anew for the "threadsafe" death-test style), so it
+// also holds when the whole executable runs as one process.
+void in_fresh_process(const std::function<void()> &body)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            body();
+            // The child's failures, for the parent's report (which shows its stderr).
+            const testing::TestResult *r = testing::UnitTest::GetInstance()->current_test_info()->result();
+            for (int i = 0; i < r->total_part_count(); ++i)
+                if (r->GetTestPartResult(i).failed())
+                    std::fprintf(stderr, "%s:%d: %s\n", r->GetTestPartResult(i).file_name(),
+                                 r->GetTestPartResult(i).line_number(), r->GetTestPartResult(i).message());
+            std::_Exit(testing::Test::HasFailure() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
+} // namespace
 
 TEST(SampleStoreNaming, FirstStoreUnnumberedSecondNumberedOne)
 {
@@ -77,24 +103,43 @@ TEST(SampleStoreNaming, CopySharesTheFileAndKeepsTheNameTaken)
 
 TEST(SampleStoreSweep, FirstStoreRemovesLeftoversOfAnEarlierRun)
 {
-    const char *stale[] = {".wave_data_buffer.bin", ".wave_data_buffer_math_temp_data.bin",
-                           ".wave_data_buffer_3.bin", ".wave_data_buffer_3_math_temp_data.bin",
-                           ".wave_data_buffer_999_math_temp_data.bin", ".wave_data_buffer_1000.bin"};
-    for (const char *n : stale)
-        write_file(n, "xx");
-    const char *kept[] = {"other.bin", ".wave_data_buffer_x.bin", ".wave_data_buffer.bin.bak",
-                          ".wave_data_buffer_temp.bin", ".wave_data_buffer_01.bin", ".wave_data_buffer_0.bin",
-                          ".wave_data_buffer_03_math_temp_data.bin"};
-    for (const char *n : kept)
-        write_file(n, "keep");
-    store_t first;
-    EXPECT_EQ(first.path, in_cwd(".wave_data_buffer.bin"));
-    EXPECT_EQ(file_size(first.path), 0); // a fresh file, not the leftover
-    for (const char *n : stale)
-        if (in_cwd(n) != first.path)
-            EXPECT_FALSE(file_exists(n)) << n;
-    for (const char *n : kept)
-        EXPECT_TRUE(file_exists(n)) << n;
+    const struct
+    {
+        const char *why;
+        std::vector<const char *> stale, kept;
+    } cases[] = {
+        {"every kind of leftover",
+         {".wave_data_buffer.bin", ".wave_data_buffer_math_temp_data.bin", ".wave_data_buffer_3.bin",
+          ".wave_data_buffer_3_math_temp_data.bin", ".wave_data_buffer_999_math_temp_data.bin",
+          ".wave_data_buffer_1000.bin"},
+         {"other.bin", ".wave_data_buffer_x.bin", ".wave_data_buffer.bin.bak", ".wave_data_buffer_temp.bin",
+          ".wave_data_buffer_01.bin", ".wave_data_buffer_0.bin", ".wave_data_buffer_03_math_temp_data.bin"}},
+        // The companion of the unnumbered name goes only with that name's own file; a
+        // numbered companion goes whether or not its file is there.
+        {"the unnumbered file is absent",
+         {".wave_data_buffer_2_math_temp_data.bin"},
+         {".wave_data_buffer_math_temp_data.bin"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        in_fresh_process([&c] {
+            for (const char *n : c.stale)
+                write_file(n, "xx");
+            for (const char *n : c.kept)
+                write_file(n, "keep");
+            store_t first;
+            EXPECT_EQ(first.path, in_cwd(".wave_data_buffer.bin"));
+            EXPECT_EQ(file_size(first.path), 0); // a fresh file, not the leftover
+            for (const char *n : c.stale) {
+                if (in_cwd(n) != first.path) {
+                    EXPECT_FALSE(file_exists(n)) << n;
+                }
+            }
+            for (const char *n : c.kept) {
+                EXPECT_EQ(file_size(n), 4) << n;
+            }
+        });
+    }
 }
 
 TEST(SampleStoreSweep, RunsOncePerProcessForBothElementTypes)
@@ -153,8 +198,9 @@ TEST(SampleStore, ReadClampsToTheStoredCount)
     for (const read_case &c : cases) {
         std::vector<short> buf(std::max<uint32>(c.count, 1), -1);
         EXPECT_EQ(s.read(c.start, buf.data(), c.count), c.expect_n) << c.start << "," << c.count;
-        if (c.expect_n)
+        if (c.expect_n) {
             EXPECT_EQ(buf[0], c.first);
+        }
     }
     store_t empty;
     short b = 7;
@@ -210,6 +256,28 @@ TEST(SampleStore, ResizeAcrossSeveralFillChunks)
     float last = 0;
     in.read((char *)&last, 4);
     EXPECT_EQ(last, 1.5f);
+}
+
+// A disk that fills up halfway through a growth: the growth fails as a whole and the
+// store keeps its old length, whatever the fill.
+TEST(SampleStore, GrowthCutShortKeepsTheOldLength)
+{
+    for (short fill : {short(7), short(0)}) {
+        SCOPED_TRACE(fill);
+        store_t s;
+        ASSERT_TRUE(s.resize(200000, 3));
+        bool grown = true;
+        {
+            test_fsize_limit_t full(401408); // room for 200,704 samples
+            ASSERT_TRUE(full.ok());
+            grown = s.resize(1000000, fill);
+        }
+        EXPECT_FALSE(grown);
+        EXPECT_EQ(s.size(), 200000u);
+        EXPECT_EQ(s[199999], 3);
+        EXPECT_TRUE(s.resize(200010, fill)); // room again: the growth is whole
+        EXPECT_EQ(s[200009], fill);
+    }
 }
 
 TEST(SampleStore, TruncateOnlyShortens)
@@ -279,24 +347,26 @@ TEST(SampleStoreNaming, LinkAtAFreeNameIsPassedOverNotFollowed)
 // sweep is still owed to the first folder that can be read.
 TEST(SampleStoreNaming, UnreadableWorkingFolderMakesNoFile)
 {
-    const std::string home = plat_getcwd();
-    write_file(".wave_data_buffer_4.bin", "stale");
-    ASSERT_EQ(mkdir("gone", 0755), 0);
-    ASSERT_EQ(chdir("gone"), 0);
-    ASSERT_EQ(rmdir("../gone"), 0);
-    testing::internal::CaptureStderr();
-    {
-        store_t s;
-        EXPECT_TRUE(s.path.empty());
-        EXPECT_TRUE(s.naming_pending);
-        EXPECT_EQ(s.size(), 0u);
-    }
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("working folder cannot be read"), std::string::npos);
-    ASSERT_EQ(chdir(home.c_str()), 0);
-    EXPECT_TRUE(file_exists(".wave_data_buffer_4.bin"));
-    store_t here;
-    EXPECT_EQ(here.path, in_cwd(".wave_data_buffer.bin"));
-    EXPECT_FALSE(file_exists(".wave_data_buffer_4.bin"));
+    in_fresh_process([] {
+        const std::string home = plat_getcwd();
+        write_file(".wave_data_buffer_4.bin", "stale");
+        ASSERT_EQ(mkdir("gone", 0755), 0);
+        ASSERT_EQ(chdir("gone"), 0);
+        ASSERT_EQ(rmdir("../gone"), 0);
+        testing::internal::CaptureStderr();
+        {
+            store_t s;
+            EXPECT_TRUE(s.path.empty());
+            EXPECT_TRUE(s.naming_pending);
+            EXPECT_EQ(s.size(), 0u);
+        }
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("working folder cannot be read"), std::string::npos);
+        ASSERT_EQ(chdir(home.c_str()), 0);
+        EXPECT_TRUE(file_exists(".wave_data_buffer_4.bin"));
+        store_t here;
+        EXPECT_EQ(here.path, in_cwd(".wave_data_buffer.bin"));
+        EXPECT_FALSE(file_exists(".wave_data_buffer_4.bin"));
+    });
 }
 
 namespace {
@@ -355,32 +425,36 @@ struct live_peer_t
 
 TEST(SampleStoreSweep, LeavesFilesOfLiveProcessesAndOtherUsers)
 {
-    live_peer_t peer;
-    ASSERT_EQ(peer.path, in_cwd(".wave_data_buffer.bin"));
-    write_file(".wave_data_buffer_5.bin", "stale");
-    write_file(".wave_data_buffer_math_temp_data.bin", "the peer's");
-    write_file(".wave_data_buffer_6.bin", "someone else's");
-    // Only root can hand a file to another user; elsewhere that case is left out.
-    const bool foreign = chown(".wave_data_buffer_6.bin", 65534, 65534) == 0;
+    in_fresh_process([] {
+        live_peer_t peer;
+        ASSERT_EQ(peer.path, in_cwd(".wave_data_buffer.bin"));
+        write_file(".wave_data_buffer_5.bin", "stale");
+        write_file(".wave_data_buffer_math_temp_data.bin", "the peer's");
+        write_file(".wave_data_buffer_6.bin", "someone else's");
+        // Only root can hand a file to another user; elsewhere that case is left out.
+        const bool foreign = chown(".wave_data_buffer_6.bin", 65534, 65534) == 0;
 
-    store_t mine; // this process's first store sweeps
-    EXPECT_EQ(mine.path, in_cwd(".wave_data_buffer_1.bin"));
-    EXPECT_TRUE(file_exists(peer.path));
-    EXPECT_TRUE(file_exists(".wave_data_buffer_math_temp_data.bin"));
-    EXPECT_FALSE(file_exists(".wave_data_buffer_5.bin"));
-    if (foreign)
-        EXPECT_TRUE(file_exists(".wave_data_buffer_6.bin"));
+        store_t mine; // this process's first store sweeps
+        EXPECT_EQ(mine.path, in_cwd(".wave_data_buffer_1.bin"));
+        EXPECT_TRUE(file_exists(peer.path));
+        EXPECT_TRUE(file_exists(".wave_data_buffer_math_temp_data.bin"));
+        EXPECT_FALSE(file_exists(".wave_data_buffer_5.bin"));
+        if (foreign) {
+            EXPECT_TRUE(file_exists(".wave_data_buffer_6.bin"));
+        }
 
-    // The exit clean-up follows the same rules; this process's own live store stays too.
-    lib_remove_wave_buffer_files(plat_getcwd() + "/");
-    EXPECT_TRUE(file_exists(peer.path));
-    EXPECT_TRUE(file_exists(mine.path));
-    if (foreign)
-        EXPECT_TRUE(file_exists(".wave_data_buffer_6.bin"));
+        // The exit clean-up follows the same rules; this process's own live store stays too.
+        lib_remove_wave_buffer_files(plat_getcwd() + "/");
+        EXPECT_TRUE(file_exists(peer.path));
+        EXPECT_TRUE(file_exists(mine.path));
+        if (foreign) {
+            EXPECT_TRUE(file_exists(".wave_data_buffer_6.bin"));
+        }
 
-    peer.end();
-    lib_remove_wave_buffer_files(plat_getcwd() + "/");
-    EXPECT_FALSE(file_exists(peer.path));
-    EXPECT_FALSE(file_exists(".wave_data_buffer_math_temp_data.bin"));
-    EXPECT_TRUE(file_exists(mine.path));
+        peer.end();
+        lib_remove_wave_buffer_files(plat_getcwd() + "/");
+        EXPECT_FALSE(file_exists(peer.path));
+        EXPECT_FALSE(file_exists(".wave_data_buffer_math_temp_data.bin"));
+        EXPECT_TRUE(file_exists(mine.path));
+    });
 }

@@ -11,6 +11,7 @@
 #include "ui_coustom_comb.h"
 #include "ui_coustom_label.h"
 #include "ui_coustom_rdbtn.h"
+#include "ui_dialog_keys.h"
 #include "ui_menu_exec.h"
 #include "ui_meta_types.h"
 #include "ui_prompt.h"
@@ -196,6 +197,7 @@ void ui_comm_form_t::init_instr_table()
     for (ui_coustom_rdbtn_t *b : ch_rdbtns)
         connect(b, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
     connect(digital_rdbtn, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
+    ui_dialog_keys(this, nullptr, cancel_btn);
     connect(wave_combo, SIGNAL(activated(QString)), this, SLOT(combx_slot_func(QString)));
     connect(wave_list_combo, SIGNAL(activated(QString)), this, SLOT(combx_slot_func(QString)));
     for (ui_coustom_comb_t *c : {local_store_combo, arb10_combo, arb_combo, points_combo})

@@ -1,6 +1,7 @@
 #include "ui_cursor_setting.h"
 
 #include "ui_app_paths.h"
+#include "ui_dialog_keys.h"
 #include "ui_dspinb.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_meta_types.h"
@@ -140,6 +141,7 @@ ui_cursor_setting_t::ui_cursor_setting_t(QWidget *parent, fp32 x1, fp32 x2, fp32
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{form->btn_ok, form->btn_cancle,
                                                                        form->rdbtn_point, form->rdbtn_second})
         connect(b, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
+    ui_dialog_keys(this, form->btn_ok, form->btn_cancle);
     for (ui_spinbx_frame_t *f : {x1_frame.get(), x2_frame.get()})
         connect(f, SIGNAL(spinbx_value_changed(int)), this, SLOT(spinb_pram_change_slot_func(int)));
     for (ui_dspinbx_frame_t *f : {y1_frame.get(), y2_frame.get()})

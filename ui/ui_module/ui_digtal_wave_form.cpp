@@ -3,6 +3,7 @@
 #include "cfg_if_digwv.h"
 #include "cfg_instr_limit.h"
 #include "ui_combx.h"
+#include "ui_dialog_keys.h"
 #include "ui_digtal_wave_form_form.h"
 #include "ui_dspinb.h"
 #include "ui_dspinbx_frame.h"
@@ -56,6 +57,7 @@ ui_digtal_wave_form_t::ui_digtal_wave_form_t(QWidget *parent, uint32 points, ins
     for (QPushButton *b : {m_ui->btn_zero, m_ui->btn_invert, m_ui->btn_default, m_ui->btn_ch_copy,
                            m_ui->btn_goto, m_ui->btn_ok, m_ui->btn_cancel})
         connect(b, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
+    ui_dialog_keys(this, m_ui->btn_ok, m_ui->btn_cancel);
     for (QRadioButton *r : {m_ui->rdbtn_single_ch, m_ui->rdbtn_all_ch, m_ui->rdbtn_single_bit, m_ui->rdbtn_16_bit})
         connect(r, SIGNAL(clicked(bool)), this, SLOT(rdbtn_slot_func(bool)));
     connect(this, SIGNAL(btn_info_signal(ui_digtal_wave_form_t *, int32)), this,

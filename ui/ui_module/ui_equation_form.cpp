@@ -7,6 +7,7 @@
 #include "lib_path.h"
 #include "ui_combx.h"
 #include "ui_coustom_comb.h"
+#include "ui_dialog_keys.h"
 #include "ui_dialog_provider.h"
 #include "ui_dspinb.h"
 #include "ui_dspinbx_frame.h"
@@ -14,10 +15,12 @@
 #include "ui_plot_loader.h"
 #include "ui_plot_utils.h"
 #include "ui_preview_plot.h"
+#include "ui_prompt.h"
 #include "ui_tool_form_util.h"
 #include "ui_unit.h"
 #include "ui_xp_scale_draw.h"
 
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -68,6 +71,7 @@ ui_equation_form_t::ui_equation_form_t(QWidget *parent, cfg_if_wv_t *wave, bool 
     set_style_names();
     for (QPushButton *b : {form->btn_open, form->btn_save, form->btn_compile, form->btn_ok, form->btn_cancle})
         connect(b, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
+    ui_dialog_keys(this, form->btn_ok, form->btn_cancle);
     for (QPushButton *k : keys)
         connect(k, SIGNAL(clicked()), this, SLOT(cmd_btn_slot_func()));
     connect(samples_frame, SIGNAL(spinbx_value_changed(double)), this, SLOT(spinb_pram_change_slot_func(double)));
@@ -480,10 +484,19 @@ void ui_equation_form_t::open_equation_file()
 
 void ui_equation_form_t::save_equation_file()
 {
-    const QString path =
+    QString path =
         ui_dialog_provider().get_save_file_name(this, tr("Save As"), get_last_file_path(), k_equation_filter);
     if (path.isEmpty())
         return;
+    // A name without an extension gets the one the Open dialog's filter shows. The save
+    // dialog asked about replacing the typed name only: the completed one is asked here.
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += ".equa";
+        if (QFileInfo::exists(path) &&
+            ui_prompt_t(this).show_yes_no_box(
+                tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())) != 0)
+            return;
+    }
     set_last_file_path(path);
     const QByteArray text = form->ptedit_cmd->toPlainText().toUtf8();
     // Written beside the old file and put in its place only when whole.

@@ -4,6 +4,7 @@
 #include "ui_combx.h"
 #include "ui_coustom_comb.h"
 #include "ui_coustom_label.h"
+#include "ui_dialog_keys.h"
 #include "ui_dspinb.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_filter_form_form.h"
@@ -152,6 +153,7 @@ void ui_filter_form_t::init_ui()
     response_plot->set_yleft_title(tr("Magnitude[dB]"));
     for (QPushButton *b : {form->btn_ok, form->btn_cancel, form->btn_design_filter})
         connect(b, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
+    ui_dialog_keys(this, form->btn_ok, form->btn_cancel);
     connect(this, SIGNAL(btn_info_signal(ui_filter_form_t *, int32)), this,
             SLOT(filter_form_btn_slot_func(ui_filter_form_t *, int32)));
     for (ui_dspinbx_frame_t *f :

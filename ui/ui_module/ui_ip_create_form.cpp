@@ -1,6 +1,7 @@
 #include "ui_ip_create_form.h"
 
 #include "lib_app_paths.h"
+#include "ui_dialog_keys.h"
 #include "ui_ipline_widget.h"
 #include "ui_meta_types.h"
 
@@ -78,6 +79,7 @@ ui_ip_create_form_t::ui_ip_create_form_t(QWidget *parent)
 
     connect(m_form->btn_ok, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
     connect(m_form->btn_cancel, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
+    ui_dialog_keys(this, m_form->btn_ok, m_form->btn_cancel);
     connect(this, SIGNAL(btn_info_signal(ui_ip_create_form_t *, int32)), this,
             SLOT(ip_create_form_btn_slot_func(ui_ip_create_form_t *, int32)));
 }

@@ -184,8 +184,15 @@ void ui_ondrix_t::save_file_slot_func(QString file_path)
     params->set_phase(*wave->get_phase());
     int result = writer->save_outside_file(bytes, wave);
     if (result < 0) {
+        QString text = tr("File save failed, the file could not be written.");
+        if (result == -10)
+            text = tr("File save failed, the points of wave are too large for a text file.\nValid range:2 ~ 20M. "
+                      "Save it as '.bin' instead.");
+        else if (result == -11)
+            text = tr("File save failed, the points of wave are too small for a text file.\nValid range:2 ~ 20M. "
+                      "Save it as '.bin' instead.");
         ui_prompt_t prompt(this);
-        prompt.show_error_box(tr("File save failed, the file could not be written."));
+        prompt.show_error_box(text);
         return;
     }
     // Only a file really written marks the document saved.

@@ -4,6 +4,7 @@
 #include "ui_app_paths.h"
 #include "ui_control_panel.h"
 #include "ui_device_button.h"
+#include "ui_dialog_keys.h"
 #include "ui_ui_panel_form.h"
 
 #include <QDebug>
@@ -19,6 +20,7 @@ ui_panel_form_t::ui_panel_form_t(QWidget *parent) : QDialog(parent), m_form(new 
     m_device_layout->setContentsMargins(20, 10, 20, 0);
     // On the scroll area itself: its content widget stays empty.
     m_form->device_list->setLayout(m_device_layout);
+    ui_dialog_keys(this, nullptr, nullptr);
 }
 
 ui_panel_form_t::~ui_panel_form_t() { delete m_form; }

@@ -1,6 +1,7 @@
 #include "ui_paste_option.h"
 
 #include "ui_app_paths.h"
+#include "ui_dialog_keys.h"
 #include "ui_meta_types.h"
 #include "ui_ui_paste_option.h"
 
@@ -24,6 +25,7 @@ ui_paste_option_t::ui_paste_option_t(QWidget *parent, bool x_cursors_visible)
                                            form->rdbtn_betn_cursor, form->rdbtn_act_cursor};
     for (QAbstractButton *b : buttons)
         connect(b, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
+    ui_dialog_keys(this, form->btn_ok, form->btn_cancle);
     connect(this, SIGNAL(btn_info_signal(ui_paste_option_t *, int32)), this,
             SLOT(paste_option_form_btn_slot_func(ui_paste_option_t *, int32)));
     form->rdbtn_betn_cursor->setEnabled(x_cursors_on);

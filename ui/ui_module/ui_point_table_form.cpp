@@ -1,6 +1,7 @@
 #include "ui_point_table_form.h"
 
 #include "ui_app_paths.h"
+#include "ui_dialog_keys.h"
 #include "ui_meta_types.h"
 #include "ui_prompt.h"
 #include "ui_ui_point_table_form.h"
@@ -75,6 +76,7 @@ ui_point_table_form_t::ui_point_table_form_t(QWidget *parent)
                                            ui->rdbtnPoint};
     for (QAbstractButton *b : buttons)
         connect(b, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
+    ui_dialog_keys(this, ui->btnOK, ui->btnCancel);
     connect(table, SIGNAL(cellChanged(int, int)), this, SLOT(point_table_slot_func(int, int)));
     connect(this, SIGNAL(btn_info_signal(ui_point_table_form_t *, int32)), this,
             SLOT(point_table_form_btn_slot_func(ui_point_table_form_t *, int32)));

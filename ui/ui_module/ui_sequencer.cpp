@@ -3,6 +3,7 @@
 #include "lib_diag.h"
 #include "ui_coustom_btn.h"
 #include "ui_coustom_gpbx.h"
+#include "ui_dialog_keys.h"
 #include "ui_meta_types.h"
 #include "ui_preview_plot.h"
 #include "ui_table_widget.h"
@@ -66,6 +67,7 @@ ui_sequencer_t::ui_sequencer_t(QWidget *parent, Qt::WindowFlags flags) : QWidget
 
     connect(m_btn_ok, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
     connect(m_btn_cancel, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
+    ui_dialog_keys(this, m_btn_ok, m_btn_cancel);
     connect(this, SIGNAL(btn_info_signal(ui_sequencer_t *, int32)), this,
             SLOT(sequencer_form_btn_slot_func(ui_sequencer_t *, int32)));
     for (QAbstractButton *b : get_icon_buttons())

@@ -13,6 +13,7 @@
 #include "cfg_instr_limit.h"
 #include "ui_coustom_comb.h"
 #include "ui_coustom_gpbx.h"
+#include "ui_dialog_keys.h"
 #include "ui_meta_types.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_plot_loader.h"
@@ -128,6 +129,7 @@ ui_stdwvform_t::ui_stdwvform_t(QWidget *parent, lib_wv_type_t type, uint32 point
     init_preview();
     for (QPushButton *b : {m_form->btn_ok, m_form->btn_cancel, m_form->btn_preview})
         connect(b, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
+    ui_dialog_keys(this, m_form->btn_ok, m_form->btn_cancel);
     connect(this, SIGNAL(btn_info_signal(ui_stdwvform_t *, int32)), this,
             SLOT(std_wv_form_btn_slot_func(ui_stdwvform_t *, int32)));
 

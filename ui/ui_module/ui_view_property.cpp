@@ -4,6 +4,7 @@
 #include "ui_color_picker.h"
 #include "ui_comb_interpolation.h"
 #include "ui_coustom_comb.h"
+#include "ui_dialog_keys.h"
 #include "ui_dspinb.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_meta_types.h"
@@ -132,6 +133,7 @@ ui_view_property_t::ui_view_property_t(QWidget *parent, QString waveform_name, u
              form->btn_ok, form->btn_cancle, line_color_btn, x_color_btn, y_color_btn, line_default_btn,
              cursor_default_btn, auto_scale_box, form->checkb_grid, form->checkb_time_scale})
         connect(b, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
+    ui_dialog_keys(this, form->btn_ok, form->btn_cancle);
     connect(width_comb, SIGNAL(activated(int)), this, SLOT(line_width_comb_slot_func(int)));
     connect(interpolation_comb, SIGNAL(activated(int)), this, SLOT(interpola_comb_slot_func(int)));
     connect(max_frame.get(), SIGNAL(spinbx_value_changed(double)), this, SLOT(spinb_pram_change_slot_func(double)));

@@ -171,7 +171,8 @@ private:
     // The backup as another name of the document's file, for the edits that write the
     // document anew (invert, mirror, cut, paste); emits code 3 when it cannot be had.
     bool guarded_share_backup();
-    void restore_after_undo(const lib_wv_data_t<short int> &snapshot);
+    // False when the snapshot could not be brought back: the samples stay as they were.
+    bool restore_after_undo(const lib_wv_data_t<short int> &snapshot);
     // One drawing stroke, press to release: backed up at its first point that writes.
     void draw_stroke(ui_mouse_act_t act, QMouseEvent *event, lib_wv_data_t<short int> &data, double x, double y);
     void end_stroke();

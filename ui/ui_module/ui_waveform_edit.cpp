@@ -414,12 +414,12 @@ void ui_waveform_t::update_plot_wv_slot_func()
     backup.clear();
 }
 
-void ui_waveform_t::restore_after_undo(const lib_wv_data_t<short int> &snapshot)
+bool ui_waveform_t::restore_after_undo(const lib_wv_data_t<short int> &snapshot)
 {
     lib_wv_data_t<short int> *doc = wave_object->get_wv_data();
     if (!doc->share(snapshot)) {
         emit system_info_signal(3);
-        return;
+        return false;
     }
     // A math result changes the scale too: the object's amplitude, offset and levels,
     // which saving and sending use, follow the restored samples.
@@ -441,6 +441,7 @@ void ui_waveform_t::restore_after_undo(const lib_wv_data_t<short int> &snapshot)
     plot_load_waveform_yrange(plot, &y_max, &y_min, doc, k_display_points);
     cursor->update_marker_pos();
     update_sbar_cursor_value();
+    return true;
 }
 
 void ui_waveform_t::undo_clicked_slot_func(int index, bool is_undo_clicked)
@@ -448,10 +449,9 @@ void ui_waveform_t::undo_clicked_slot_func(int index, bool is_undo_clicked)
     const ui_wave_command_t *command = dynamic_cast<const ui_wave_command_t *>(undo_stack->command(index));
     if (!command)
         return;
-    if (is_undo_clicked && !undo_stack->canUndo())
-        restore_after_undo(command->get_before());
-    else
-        restore_after_undo(command->get_after());
+    const bool before = is_undo_clicked && !undo_stack->canUndo();
+    if (!restore_after_undo(before ? command->get_before() : command->get_after()))
+        undo_stack->refuse_move();
 }
 
 void ui_waveform_t::fit_selection_to_length()

@@ -3,6 +3,7 @@
 #include "lib_window_func.h"
 #include "ui_coustom_comb.h"
 #include "ui_coustom_label.h"
+#include "ui_dialog_keys.h"
 #include "ui_plot_loader.h"
 #include "ui_preview_plot.h"
 #include "ui_tool_form_util.h"
@@ -48,6 +49,7 @@ ui_window_form_t::ui_window_form_t(QWidget *parent, QList<QMdiSubWindow *> &sub_
 
     connect(form->btn_ok, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
     connect(form->btn_cancel, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
+    ui_dialog_keys(this, form->btn_ok, form->btn_cancel);
     connect(this, SIGNAL(btn_info_signal(ui_window_form_t *, int32)), this,
             SLOT(window_form_btn_slot_func(ui_window_form_t *, int32)));
 

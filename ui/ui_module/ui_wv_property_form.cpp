@@ -3,6 +3,7 @@
 #include "cfg_instr_limit.h"
 #include "lib_sample_conv.h"
 #include "ui_app_paths.h"
+#include "ui_dialog_keys.h"
 #include "ui_dspinb.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_meta_types.h"
@@ -215,6 +216,7 @@ void ui_wv_property_form_t::init_widgets()
 
     for (QPushButton *b : {ui->btn_dig, ui->btn_ok, ui->btn_cancel, ui->btn_preview, ui->btn_goto})
         connect(b, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
+    ui_dialog_keys(this, ui->btn_ok, ui->btn_cancel);
     connect(this, SIGNAL(btn_info_signal(ui_wv_property_form_t *, int32)), this,
             SLOT(wv_property_form_btn_slot_func(ui_wv_property_form_t *, int32)));
     connect(frequency_frame, SIGNAL(spinbx_value_changed(double)), this, SLOT(spinb_pram_change_slot_func(double)));

@@ -5,6 +5,7 @@
 #include "ui_application.h"
 #include "ui_combx.h"
 #include "ui_coustom_comb.h"
+#include "ui_dialog_keys.h"
 #include "ui_dspinb.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_meta_types.h"
@@ -148,6 +149,7 @@ void ui_wv_settings_t::init_connections()
 {
     connect(ui->btn_ok, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
     connect(ui->btn_cancle, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
+    ui_dialog_keys(this, ui->btn_ok, ui->btn_cancle);
     connect(this, SIGNAL(show_keyboard()), this, SLOT(show_keyboard_slot_func()));
     connect(this, SIGNAL(btn_info_signal(ui_wv_settings_t *, int32)), this,
             SLOT(wv_settings_form_btn_slot_func(ui_wv_settings_t *, int32)));

@@ -12,6 +12,10 @@ public:
     explicit ui_wv_undo_stack_t(QObject *parent = nullptr);
     ~ui_wv_undo_stack_t() override;
 
+    // Called by the receiver of clicked_undo_redo_signal when the snapshot could not be
+    // restored: the index goes back where it was, since the samples did not move.
+    void refuse_move() { move_refused = true; }
+
 signals:
     // (index of the command to restore, true when the stack moved down)
     void clicked_undo_redo_signal(int index, bool is_undo);
@@ -21,4 +25,6 @@ public slots:
 
 private:
     int32 last_index;
+    bool move_refused = false;
+    bool moving_back = false;
 };

@@ -1,6 +1,7 @@
 #include "ui_wvform_repe.h"
 
 #include "ui_coustom_btn.h"
+#include "ui_dialog_keys.h"
 #include "ui_meta_types.h"
 #include "ui_spinbx_frame.h"
 
@@ -49,6 +50,7 @@ ui_wvform_repe_t::ui_wvform_repe_t(QWidget *parent, Qt::WindowFlags flags)
 
     connect(m_btn_ok, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
     connect(m_btn_cancel, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
+    ui_dialog_keys(this, m_btn_ok, m_btn_cancel);
     connect(this, SIGNAL(btn_info_signal(ui_wvform_repe_t *, int32)), this,
             SLOT(wvform_repe_btn_slot_func(ui_wvform_repe_t *, int32)));
 }

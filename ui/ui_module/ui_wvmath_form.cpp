@@ -6,6 +6,7 @@
 #include "lib_wv_arith.h"
 #include "ui_coustom_comb.h"
 #include "ui_coustom_rdbtn.h"
+#include "ui_dialog_keys.h"
 #include "ui_dspinb.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_meta_types.h"
@@ -88,6 +89,7 @@ ui_wvmath_form_t::ui_wvmath_form_t(QWidget *parent, lib_wv_data_t<short int> *do
             SLOT(arith_math_form_btn_slot_func(ui_wvmath_form_t *, int32)));
     connect(form->btn_ok, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
     connect(form->btn_cancel, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
+    ui_dialog_keys(this, form->btn_ok, form->btn_cancel);
     for (QRadioButton *r : {rdbtn_library, rdbtn_value, rdbtn_clipboard, form->rdbtn_add, form->rdbtn_sub,
                             form->rdbtn_mul, form->rdbtn_div})
         connect(r, SIGNAL(clicked(bool)), this, SLOT(btn_slot_func()));

@@ -2,6 +2,7 @@
 
 #include "cfg_file_text.h"
 #include "cfg_float_spill.h"
+#include "cfg_big_buffer.h"
 #include "cfg_outside_file.h"
 #include "cfg_text_collect.h"
 #include "cfg_text_file.h"
@@ -23,8 +24,9 @@ namespace {
 
 // Text is read 20,971,520 bytes at a time plus room for a line crossing the cut.
 constexpr int k_chunk_bytes = 20971720;
-// The most values one waveform file may hold.
-constexpr uint64 k_max_file_values = 20971520;
+// The text of a chunk is taken about this much at a time: little memory, and few enough
+// windows that starting the threads for each costs little.
+constexpr std::size_t k_window_bytes = std::size_t(8) << 20;
 
 const char *const k_collect_signature =
     "int32 cfg_bin_main_t::convert_outfile2bin(const string&, size_t, size_t&, std::vector<float>&, fp32&, fp32&)";
@@ -32,15 +34,6 @@ const char *const k_collect_signature =
 QMessageLogger collect_log(int line)
 {
     return QMessageLogger(CFG_OUTSIDE_FILE_SOURCE, line, k_collect_signature);
-}
-
-bool write_samples(int fd, const std::vector<short int> &samples, uint64 &at_byte)
-{
-    size_t bytes = samples.size() * sizeof(short int);
-    if (lib_pwrite_all(fd, samples.data(), bytes, at_byte) != bytes)
-        return false;
-    at_byte += bytes;
-    return true;
 }
 
 // The value of a parameter line: from one character past the key to the character
@@ -120,8 +113,10 @@ int cfg_bin_main_t::next_point_by(const std::string &text, size_t column, size_t
 {
     cfg_line_stop_t stop = cfg_line_stop_t::none;
     const long long end = cfg_next_text_value(text.data(), text.size(), column, separator, file_end, pos, value, stop);
-    if (stop == cfg_line_stop_t::parse_error)
+    if (stop == cfg_line_stop_t::parse_error) {
         lib_diag_line("+++cfg_csv_main_t::get_next_point():stof error!!");
+        data_malformed = true;
+    }
     if (stop != cfg_line_stop_t::none)
         data_stopped = true;
     return end < 0 ? -1 : static_cast<int>(end);
@@ -139,7 +134,7 @@ int32 cfg_bin_main_t::convert_outfile2bin(const std::string &text, size_t column
     float mx = max;
     float mn = min;
     while (get_next_point(text, column, pos, v) != -1) {
-        if (pass_total >= k_max_file_values) {
+        if (pass_total >= CFG_TEXT_FILE_MAX_VALUES) {
             collect_log(__LINE__).debug("file E_TOO_BIG !");
             max = mx;
             min = mn;
@@ -159,11 +154,18 @@ int32 cfg_bin_main_t::convert_outfile2bin(const std::string &text, size_t column
     }
     max = mx;
     min = mn;
-    if (pass_total < 2) {
-        collect_log(__LINE__).debug("file E_TOO_SMALL !");
-        return -11;
-    }
+    if (pass_total < 2)
+        return too_few_values();
     return 1;
+}
+
+int32 cfg_bin_main_t::too_few_values() const
+{
+    // A row that cannot be read is what the file has wrong, not a count of points.
+    if (data_malformed)
+        return -13;
+    collect_log(__LINE__).debug("file E_TOO_SMALL !");
+    return -11;
 }
 
 bool cfg_bin_main_t::parse_header_params(const std::string &text)
@@ -221,6 +223,7 @@ int cfg_bin_main_t::begin_pass(std::istream &in, std::string &text, int &column,
 {
     file_end = false;
     data_stopped = false;
+    data_malformed = false;
     text.clear();
     column = 0;
     pos = 0;
@@ -239,24 +242,14 @@ namespace {
 // Values scaled per step of the readers' final conversion.
 constexpr size_t k_scale_block = 1u << 20;
 
-// Sample buffers kept from one read to the next: fresh memory costs a page fault per
-// page. The readers run on one thread.
-std::vector<short int> &kept_samples()
-{
-    static std::vector<short int> samples;
-    return samples;
-}
-
-
-
 // The first strictly larger (smaller) value wins, as a running maximum (minimum) over
 // the values in order gives it: the same value, zero sign included.
-void take_extremes(const std::vector<float> &values, float &max, float &min)
+void take_extremes(const cfg_value_span_t &values, float &max, float &min)
 {
     float mx = max, mn = min;
-    for (float v : values) {
-        mx = std::max(mx, v);
-        mn = std::min(mn, v);
+    for (std::size_t i = 0; i < values.size; ++i) {
+        mx = std::max(mx, values.data[i]);
+        mn = std::min(mn, values.data[i]);
     }
     max = mx;
     min = mn;
@@ -268,21 +261,25 @@ int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, b
 {
     file_end = false;
     data_stopped = false;
+    data_malformed = false;
     column = 0;
     pos = 0;
-    const int got = src.read(k_chunk_bytes, file_end, pos);
-    if (got < 0)
-        return got;
-    // The parameter and key-word searches see the start of the text that holds every
-    // line they read: what they find there is what they would find in the whole chunk.
+    // The parameter and key-word searches see the start of the first chunk that holds
+    // every line they read: what they find there is what they would find in the chunk.
     static const char *const k_keys[] = {"frequency", "amp", "offset", "phase",
                                          "Second,Volt", "xpos,value", "Time,Ampl", "Second,Value"};
-    const std::string head = src.head(k_keys, sizeof k_keys / sizeof k_keys[0]);
+    std::string head;
+    const long long got = src.read_head(k_keys, sizeof k_keys / sizeof k_keys[0], head);
+    if (got < 0)
+        return static_cast<int>(got);
     if (all_parameters)
         *all_parameters = parse_header_params(head);
     if (get_first_xpos_ypos(head, column, pos) == -1)
         return -13;
-    return got;
+    // The data: from the line feed ending the header on.
+    src.start_at(pos);
+    pos = 0;
+    return static_cast<int>(got);
 }
 
 template <typename F>
@@ -290,38 +287,50 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
 {
     const char separator = field_separator();
     pass_total = 0;
+    // One for the whole file: each window's values reuse the memory of the last one's.
+    cfg_text_values_t values;
+    bool chunk_done = false;
+    int got = src.read(file_end, chunk_done, pos);
     for (;;) {
-        cfg_text_values_t values;
+        if (got == -9)
+            return -9;
+        // The next window is read by the same threads while this one is collected.
+        const int pieces = src.prepare_next(file_end);
+        if (pieces < 0)
+            return -9;
+        const cfg_side_work_t read_next{pieces, [&src](int piece) { src.read_piece(piece); }};
         try {
-            cfg_collect_text_values(src.data(), src.size(), column, separator, file_end, pos, values);
+            cfg_collect_text_values(src.data(), src.size(), column, separator, file_end, pos, values, read_next);
         } catch (const std::bad_alloc &) {
             collect_log(__LINE__).debug("wave_data_buffer.push_back():exception");
             return -9;
         }
-        if (pass_total + values.count > k_max_file_values) {
+        if (pass_total + values.count > CFG_TEXT_FILE_MAX_VALUES) {
             collect_log(__LINE__).debug("file E_TOO_BIG !");
             return -10;
         }
         pass_total += values.count;
-        if (values.stop == cfg_line_stop_t::parse_error)
+        if (values.stop == cfg_line_stop_t::parse_error) {
             lib_diag_line("+++cfg_csv_main_t::get_next_point():stof error!!");
+            data_malformed = true;
+        }
         if (values.stop != cfg_line_stop_t::none)
             data_stopped = true;
-        if (pass_total < 2) {
-            collect_log(__LINE__).debug("file E_TOO_SMALL !");
-            return -11;
-        }
+        // As at the end of every chunk of the file.
+        if ((chunk_done || data_stopped) && pass_total < 2)
+            return too_few_values();
         const int32 rc = take(values);
         if (rc < 0)
             return rc;
-        if (data_stopped || src.size() - std::min(pos, src.size()) > static_cast<size_t>(k_chunk_bytes))
+        // A line still unfinished at the end of a chunk, with more than a chunk of it
+        // read, ends the data: a file without line ends would fill memory.
+        if (data_stopped ||
+            (chunk_done && src.size() - std::min(pos, src.size()) > static_cast<size_t>(src.chunk())))
             return 1;
         // A read of 0 bytes still ends in one more collection: it marks the end of the
         // file, which completes a last line without a line feed.
-        const int got = src.read(k_chunk_bytes, file_end, pos);
-        if (got == -9)
-            return -9;
-        if (got < 0)
+        got = src.finish_next(file_end, chunk_done, pos);
+        if (got == -1)
             return 1;
     }
 }
@@ -333,25 +342,25 @@ int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, siz
     lib_fd_t out = lib_open_trunc(record.samples.get_path());
     if (!out.ok())
         return -13;
-    std::vector<short int> &samples = kept_samples();
+    cfg_big_buffer_t samples;
     uint64 at_byte = 0;
     const int32 rc = collect_chunks(src, column, pos, [&](cfg_text_values_t &values) -> int32 {
-        try {
-            samples.resize(size_t(values.count));
-        } catch (const std::bad_alloc &) {
+        if (!samples.reserve(size_t(values.count) * sizeof(short int)))
             return -9;
-        }
+        short int *to = samples.as<short int>();
         std::vector<size_t> first(values.pieces.size(), 0);
         for (size_t k = 1; k < first.size(); ++k)
-            first[k] = first[k - 1] + values.pieces[k - 1].size();
+            first[k] = first[k - 1] + values.pieces[k - 1].size;
 #pragma omp parallel for schedule(dynamic, 1) num_threads(lib_team_size(values.count, 1u << 16))
         for (int k = 0; k < int(values.pieces.size()); ++k) {
-            const std::vector<float> &piece = values.pieces[size_t(k)];
-            cfg_convert_float2short_block(piece.data(), piece.size(), high, low, samples.data() + first[size_t(k)]);
+            const cfg_value_span_t &piece = values.pieces[size_t(k)];
+            cfg_convert_float2short_block(piece.data, piece.size, high, low, to + first[size_t(k)]);
         }
-        if (!write_samples(out.get(), samples, at_byte))
+        const size_t bytes = size_t(values.count) * sizeof(short int);
+        if (lib_pwrite_all(out.get(), to, bytes, at_byte) != bytes)
             return -13;
-        points += static_cast<uint32>(samples.size());
+        at_byte += bytes;
+        points += static_cast<uint32>(values.count);
         return 1;
     });
     if (rc < 0)
@@ -372,13 +381,13 @@ int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, 
         const std::size_t pieces = values.pieces.size();
         std::vector<uint64> at(pieces + 1, spill.count());
         for (std::size_t k = 0; k < pieces; ++k)
-            at[k + 1] = at[k] + values.pieces[k].size();
+            at[k + 1] = at[k] + values.pieces[k].size;
         std::vector<float> piece_max(pieces, -INFINITY), piece_min(pieces, INFINITY);
 #pragma omp parallel for schedule(dynamic, 1) num_threads(lib_team_size(values.count, 1u << 18))
         for (int k = 0; k < int(pieces); ++k) {
-            const std::vector<float> &piece = values.pieces[std::size_t(k)];
+            const cfg_value_span_t &piece = values.pieces[std::size_t(k)];
             take_extremes(piece, piece_max[std::size_t(k)], piece_min[std::size_t(k)]);
-            spill.write_at(at[std::size_t(k)], piece.data(), piece.size());
+            spill.write_at(at[std::size_t(k)], piece.data, piece.size);
         }
         for (std::size_t k = 0; k < pieces; ++k) {
             max = std::max(max, piece_max[k]);
@@ -404,16 +413,11 @@ int write_spilled(const cfg_float_spill_t &spill, float high, float low, const l
     const uint64 n = spill.count();
     const size_t block = size_t(std::min<uint64>(n, k_scale_block));
     const int team = std::min(2, lib_team_size(n, k_scale_block));
-    static std::vector<float> values[2];
-    static std::vector<short int> samples[2];
-    try {
-        for (int t = 0; t < team; ++t) {
-            values[t].resize(std::max<size_t>(block, 1));
-            samples[t].resize(std::max<size_t>(block, 1));
-        }
-    } catch (const std::bad_alloc &) {
-        return -9;
-    }
+    cfg_big_buffer_t values[2], samples[2];
+    for (int t = 0; t < team; ++t)
+        if (!values[t].reserve(std::max<size_t>(block, 1) * sizeof(float)) ||
+            !samples[t].reserve(std::max<size_t>(block, 1) * sizeof(short int)))
+            return -9;
     const int64 blocks = int64(block ? (n + block - 1) / block : 0);
     std::atomic<bool> ok{true};
 #pragma omp parallel for schedule(dynamic, 1) num_threads(team)
@@ -422,12 +426,12 @@ int write_spilled(const cfg_float_spill_t &spill, float high, float low, const l
         const uint64 first = uint64(b) * block;
         const size_t len = size_t(std::min<uint64>(block, n - first));
         const size_t bytes = len * sizeof(short int);
-        if (!ok || !spill.read(first, values[t].data(), len)) {
+        if (!ok || !spill.read(first, values[t].as<float>(), len)) {
             ok = false;
             continue;
         }
-        cfg_convert_float2short_block(values[t].data(), len, high, low, samples[t].data());
-        if (lib_pwrite_all(out.get(), samples[t].data(), bytes, first * sizeof(short int)) != bytes)
+        cfg_convert_float2short_block(values[t].as<float>(), len, high, low, samples[t].as<short int>());
+        if (lib_pwrite_all(out.get(), samples[t].as<short int>(), bytes, first * sizeof(short int)) != bytes)
             ok = false;
     }
     return ok ? 1 : -13;
@@ -437,7 +441,7 @@ int write_spilled(const cfg_float_spill_t &spill, float high, float low, const l
 
 int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short int> &record)
 {
-    cfg_text_file_t src;
+    cfg_text_file_t src(k_chunk_bytes, k_window_bytes);
     if (!src.open(path))
         return -13;
     int column = 0;
@@ -473,7 +477,7 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
 
 int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short int> &record)
 {
-    cfg_text_file_t src;
+    cfg_text_file_t src(k_chunk_bytes, k_window_bytes);
     if (!src.open(path))
         return -13;
     int column = 0;
@@ -493,10 +497,10 @@ int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short i
     high = max;
     low = min;
     points = static_cast<uint32>(spill.count());
-    if (spill.count() > k_max_file_values)
+    if (spill.count() > CFG_TEXT_FILE_MAX_VALUES)
         return -10;
     if (spill.count() < 2)
-        return -11;
+        return too_few_values();
     const int written = write_spilled(spill, high, low, record);
     if (written < 0)
         return written;

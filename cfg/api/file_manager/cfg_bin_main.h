@@ -9,6 +9,9 @@
 
 class cfg_if_wv_t;
 
+// Text waveform files (.csv, .dat) carry from 2 to this many values.
+constexpr uint64 CFG_TEXT_FILE_MAX_VALUES = 20971520;
+
 // Reader of outside waveform files and holder of the parameters a file carries: the
 // facade reads into it on open and fills it before a save. The text formats differ
 // only in how they find the data and split a line, which the subclasses supply.
@@ -47,9 +50,12 @@ public:
     int read_dat_file(const std::string &path, lib_wv_data_t<short int> &record);
     int read_bin_file(const std::string &path, lib_wv_data_t<short int> &record);
 
-    // 0 written, -1 empty or .dat path, -13 nothing or only part could be written.
+    // 0 written, -1 empty or .dat path, -13 nothing or only part could be written; -10
+    // (more than CFG_TEXT_FILE_MAX_VALUES samples) or -11 (fewer than 2) for a waveform
+    // the text readers would refuse, checked before anything is written.
     int write_csv_file(const std::string &path, cfg_if_wv_t *wave);
-    // The .dat layout the .dat reader takes: "xpos,value" and the .csv rows. 0 or -13.
+    // The .dat layout the .dat reader takes: "xpos,value" and the .csv rows. 0, -10, -11
+    // or -13 as above.
     int write_dat_file(const std::string &path, cfg_if_wv_t *wave);
 
     int32 convert_outfile_to_bin(const std::string &path, const std::string &directory, std::string &out_name);
@@ -104,4 +110,8 @@ private:
     // Values collected in the current pass over a file.
     uint64 pass_total = 0;
     bool data_stopped = false;
+    bool data_malformed = false; // the data stopped at a row that is no number
+
+    // -11 for a file of fewer than 2 values, -13 when a malformed row left it so few.
+    int32 too_few_values() const;
 };

@@ -99,6 +99,12 @@ int cfg_bin_main_t::write_text_file(const std::string &path, cfg_if_wv_t &wave, 
     if (!in.ok() || length < 0)
         return -13;
     const uint64 count = static_cast<uint64>(length) / sizeof(short int);
+    // A text file the readers would refuse is not written at all: Save As .bin carries
+    // any length.
+    if (count > CFG_TEXT_FILE_MAX_VALUES)
+        return -10;
+    if (count < 2)
+        return -11;
 
     cfg_safe_save_t out;
     if (out.open(path) != 0)
@@ -169,6 +175,7 @@ int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std:
     std::ifstream in(path, std::ios::in | std::ios::binary);
     file_end = false;
     data_stopped = false;
+    data_malformed = false;
     std::string text;
     int column = 0;
     size_t pos = 0;

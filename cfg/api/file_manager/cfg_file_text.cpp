@@ -18,7 +18,7 @@ bool is_c_space(char c)
 }
 
 // The C library's reading, for the rare texts fast_float reads differently
-// (hexadecimal numbers, results at the edge of underflow). Always in the C locale: files
+// (hexadecimal numbers, NaN payloads, results at the edge of underflow). Always in the C locale: files
 // carry decimal points whatever the user's locale says.
 bool parse_with_strtof(const char *first, const char *last, float &value, const char *&stop)
 {
@@ -60,6 +60,10 @@ bool parse_float_at(const char *first, const char *last, float &value, const cha
     }
     const char *digits = (p < last && *p == '-') ? p + 1 : p;
     if (last - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+        return parse_with_strtof(number, last, value, stop);
+    // A NaN with a payload in parentheses: the C library refuses a payload too large for
+    // it, where fast_float takes any.
+    if (digits < last && (*digits == 'n' || *digits == 'N'))
         return parse_with_strtof(number, last, value, stop);
 
     float v = 0.0f;

@@ -3,9 +3,12 @@
 
 // Number text of the waveform files.
 
-// Reads a float the way std::stof does: leading white space skipped, a leading "+" or
-// "-" accepted, parsing stops at the first character that is not part of the number.
-// Returns false where std::stof would throw (no number, or outside the float range).
+// Reads a float the way std::stof does in the C locale: leading white space skipped, a
+// leading "+" or "-" accepted, hexadecimal numbers, "inf", "infinity" and "nan" (with a
+// payload in parentheses) of either case taken, parsing stops at the first character
+// that is not part of the number. Returns false exactly where std::stof would throw: no
+// number, a result outside the float range (overflow or underflow), or a NaN payload
+// too large for the C library.
 bool cfg_parse_float(const char *first, const char *last, float &value);
 // A field of a data line: a number as above with nothing but white space (CR included)
 // after it, up to `last` or the next `separator`. "1;0" or "0.5V" are no numbers.

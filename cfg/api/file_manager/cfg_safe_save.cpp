@@ -104,7 +104,7 @@ int cfg_safe_save_t::commit()
         return -13;
     // On disk before it takes the old file's name: a crash right after the rename must not
     // leave an empty file where the user's good one was.
-    if (::fdatasync(file.get()) != 0) {
+    if (::fdatasync(file.get()) != 0 || !lib_name_save_temp(file.get(), target, temp)) {
         failed = true;
         return -13;
     }

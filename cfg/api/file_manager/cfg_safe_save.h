@@ -5,8 +5,9 @@
 #include <string>
 
 // Writes a file so that a failed save never harms the file it replaces: the data goes
-// to a save temporary ("<destination>.ondrix.tmpXXXXXX") in the same folder and is
-// renamed over the destination only when complete. A destination that exists but may
+// to a save temporary in the same folder (a file without a name, or where the file
+// system cannot make one "<destination>.ondrix.tmpXXXXXX") and is renamed over the
+// destination only when complete; a save killed halfway leaves no file behind. A destination that exists but may
 // not be written, or a loop of links, is refused up front; a symbolic link is
 // followed, so the link stays and its target is replaced.
 class cfg_safe_save_t

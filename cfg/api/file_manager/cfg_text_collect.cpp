@@ -11,7 +11,7 @@
 namespace {
 
 // Text worth one more thread: a thread reads some hundreds of megabytes a second.
-constexpr std::size_t k_grain_bytes = 1u << 20;
+constexpr std::size_t k_grain_bytes = 256u << 10;
 constexpr int k_stretches_per_thread = 4;
 
 // The first c in [from, end), or nullptr. Fields and lines are short: the first bytes
@@ -25,49 +25,14 @@ inline const char *find(const char *from, const char *end, char c)
     return from < end ? static_cast<const char *>(std::memchr(from, c, std::size_t(end - from))) : nullptr;
 }
 
-// Value buffers of earlier collections, kept with their memory. The readers run on one
-// thread; only the collection below hands buffers to other threads.
-std::vector<std::vector<float>> &spare_buffers()
-{
-    static std::vector<std::vector<float>> spare;
-    return spare;
-}
-
-// A kept buffer for `want` values: the smallest that holds them, else the largest (which
-// then grows). Taking whichever came last would often give a stretch a buffer a little
-// too small, and its growth would free and fault in memory on every read.
-std::vector<float> take_spare(std::size_t want)
-{
-    std::vector<std::vector<float>> &spare = spare_buffers();
-    if (spare.empty())
-        return {};
-    std::size_t pick = 0;
-    for (std::size_t k = 1; k < spare.size(); ++k) {
-        const std::size_t c = spare[k].capacity(), best = spare[pick].capacity();
-        if (best >= want ? c >= want && c < best : c > best)
-            pick = k;
-    }
-    std::vector<float> v = std::move(spare[pick]);
-    spare[pick] = std::move(spare.back());
-    spare.pop_back();
-    v.clear();
-    return v;
-}
-
-// Values a stretch of `bytes` bytes is given room for, rounded up so that stretches of
-// files of about the same size fit each other's kept buffers.
-std::size_t room_for(std::size_t bytes)
-{
-    constexpr std::size_t k_step = 1u << 14;
-    return (bytes / 8 + k_step - 1) / k_step * k_step;
-}
-
 struct stretch_t
 {
     std::size_t begin = 0; // where the stretch's first step starts
     std::size_t limit = 0; // steps start before this position
     bool last = false;     // the last stretch runs until a step gives no value
-    std::vector<float> values;
+    float *values = nullptr;
+    std::size_t room = 0; // values the stretch can give at most
+    std::size_t count = 0;
     std::size_t end = 0;
     bool ended = false; // a step gave no value
     cfg_line_stop_t stop = cfg_line_stop_t::none;
@@ -76,30 +41,33 @@ struct stretch_t
 void read_stretch(const char *text, std::size_t size, std::size_t column, char separator, bool file_end,
                   stretch_t &s)
 {
+    // The loop keeps its state in locals: the stretches of the other threads share
+    // cache lines with this one's, and a write per value would bounce them.
     std::size_t pos = s.begin;
     float v = 0.0f;
-    s.values.clear();
-    s.ended = false;
-    s.stop = cfg_line_stop_t::none;
-    while (s.last || pos < s.limit) {
-        if (cfg_next_text_value(text, size, column, separator, file_end, pos, v, s.stop) < 0) {
-            s.ended = true;
+    std::size_t count = 0;
+    bool ended = false;
+    cfg_line_stop_t stop = cfg_line_stop_t::none;
+    float *const values = s.values;
+    const std::size_t room = s.room, limit = s.limit;
+    const bool last = s.last;
+    while (last || pos < limit) {
+        if (cfg_next_text_value(text, size, column, separator, file_end, pos, v, stop) < 0) {
+            ended = true;
             break;
         }
-        s.values.push_back(v);
+        if (count == room)
+            throw std::bad_alloc(); // cannot happen: every value takes two bytes at least
+        values[count++] = v;
     }
+    s.count = count;
+    s.ended = ended;
+    s.stop = stop;
     s.end = pos;
 }
 
 } // namespace
 
-cfg_text_values_t::~cfg_text_values_t()
-{
-    std::vector<std::vector<float>> &spare = spare_buffers();
-    for (std::vector<float> &piece : pieces)
-        if (piece.capacity() > 0)
-            spare.push_back(std::move(piece));
-}
 
 long long cfg_next_text_value(const char *text, std::size_t size, std::size_t column, char separator, bool file_end,
                               std::size_t &pos, float &value, cfg_line_stop_t &stop)
@@ -156,7 +124,7 @@ long long cfg_next_text_value(const char *text, std::size_t size, std::size_t co
 }
 
 void cfg_collect_text_values(const char *text, std::size_t size, std::size_t column, char separator, bool file_end,
-                             std::size_t &pos, cfg_text_values_t &out)
+                             std::size_t &pos, cfg_text_values_t &out, const cfg_side_work_t &side)
 {
     // Stretches start at line feeds near equal cuts of the text, a few per thread, so
     // that threads which get a processor take over the stretches of those which do not.
@@ -178,15 +146,34 @@ void cfg_collect_text_values(const char *text, std::size_t size, std::size_t col
         parts.back().begin = at;
     }
     parts.back().last = true;
+    // Each stretch writes into its own part of one block: a value takes a line feed and
+    // one character at least, which bounds the values a stretch can give.
+    std::size_t total = 0;
     for (stretch_t &s : parts) {
-        const std::size_t room = room_for(s.last ? size - std::min(s.begin, size) : s.limit - s.begin);
-        s.values = take_spare(room);
-        s.values.reserve(room);
+        s.room = ((s.last ? size : s.limit) - std::min(s.begin, size)) / 2 + 2;
+        total += s.room;
     }
+    if (!out.block.reserve(total * sizeof(float)))
+        throw std::bad_alloc();
+    float *next = out.block.as<float>();
+    for (stretch_t &s : parts) {
+        s.values = next;
+        next += s.room;
+    }
+    out.pieces.clear();
+    out.count = 0;
+    out.stop = cfg_line_stop_t::none;
 
     bool no_memory = false;
-#pragma omp parallel for schedule(dynamic, 1) num_threads(std::min(team, int(parts.size())))
-    for (int k = 0; k < int(parts.size()); ++k) {
+    const int stretches = int(parts.size());
+    const int items = stretches + side.count;
+    const int threads = side.count > 0 ? std::max(team, lib_team_size(uint64(items), 1)) : std::min(team, stretches);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
+    for (int k = 0; k < items; ++k) {
+        if (k >= stretches) {
+            side.item(k - stretches);
+            continue;
+        }
         try {
             read_stretch(text, size, column, separator, file_end, parts[std::size_t(k)]);
         } catch (const std::bad_alloc &) {
@@ -206,16 +193,13 @@ void cfg_collect_text_values(const char *text, std::size_t size, std::size_t col
             s.begin = at;
             read_stretch(text, size, column, separator, file_end, s);
         }
-        out.count += s.values.size();
-        out.pieces.push_back(std::move(s.values));
+        out.count += s.count;
+        out.pieces.push_back({s.values, s.count});
         at = s.end;
         if (s.ended) {
             out.stop = s.stop;
             break;
         }
     }
-    for (stretch_t &s : parts)
-        if (s.values.capacity() > 0)
-            spare_buffers().push_back(std::move(s.values));
     pos = at;
 }

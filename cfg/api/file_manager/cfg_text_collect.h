@@ -1,7 +1,9 @@
 #pragma once
+#include "cfg_big_buffer.h"
 #include "lib_types.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 // The collection of values from the text of a waveform file, shared by the .csv and
@@ -25,21 +27,36 @@ long long cfg_next_text_value(const char *text, std::size_t size, std::size_t co
 // The values of a text from `pos` on, exactly as repeated steps give them until one gives
 // none. Stretches of the text between line feeds are read in parallel; a stretch whose
 // first line the one before it ran into is read again from where that one ended.
+struct cfg_value_span_t
+{
+    const float *data;
+    std::size_t size;
+};
+
 struct cfg_text_values_t
 {
     cfg_text_values_t() = default;
-    // The pieces' memory is kept for the next collection: fresh memory costs a page
-    // fault per page.
-    ~cfg_text_values_t();
     cfg_text_values_t(const cfg_text_values_t &) = delete;
     cfg_text_values_t &operator=(const cfg_text_values_t &) = delete;
 
-    // The values in order, piece by piece.
-    std::vector<std::vector<float>> pieces;
+    // The values in order, piece by piece; they live in `block`.
+    std::vector<cfg_value_span_t> pieces;
     uint64 count = 0;
     // How the step that gave no value ended.
     cfg_line_stop_t stop = cfg_line_stop_t::none;
+    // The memory of the values, reused by the next collection into this object.
+    cfg_big_buffer_t block;
 };
-// Throws std::bad_alloc when the values do not fit in memory.
+// Work that shares the collection's threads: `count` items, item(i) run once each on
+// any thread, in any order, beside the stretches of the text (reading the next window
+// of the file while this one is collected).
+struct cfg_side_work_t
+{
+    int count = 0;
+    std::function<void(int)> item;
+};
+
+// Replaces the values in `out`. Throws std::bad_alloc when the values do not fit in
+// memory; the side work may then be left undone.
 void cfg_collect_text_values(const char *text, std::size_t size, std::size_t column, char separator, bool file_end,
-                             std::size_t &pos, cfg_text_values_t &out);
+                             std::size_t &pos, cfg_text_values_t &out, const cfg_side_work_t &side = {});

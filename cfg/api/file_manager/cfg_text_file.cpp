@@ -4,146 +4,295 @@
 #include "lib_parallel.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
-#include <new>
 #include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-// The buffer kept between files, and whether a reader holds it.
-struct kept_buffer_t
-{
-    std::unique_ptr<char[]> buf;
-    std::size_t cap = 0;
-    bool taken = false;
-};
+// Bytes one thread reads of a window, or looks through of the first chunk, at a time.
+constexpr std::size_t k_piece_bytes = std::size_t(1) << 20;
+// The header search's reads, small enough to stay in the processor's cache.
+constexpr std::size_t k_block_bytes = std::size_t(64) << 10;
 
-kept_buffer_t &kept()
+constexpr std::uint64_t k_add = 0x4040404040404040ull, k_high = 0x8080808080808080ull;
+
+// Whether eight bytes hold one from '@' up: every key starts with a letter, and the rows
+// of a waveform file are digits and punctuation.
+inline bool has_letter(const char *p)
 {
-    static kept_buffer_t k;
-    return k;
+    std::uint64_t w[4];
+    std::memcpy(w, p, sizeof w);
+    return (((w[0] | (w[0] + k_add)) | (w[1] | (w[1] + k_add)) | (w[2] | (w[2] + k_add)) | (w[3] | (w[3] + k_add))) &
+            k_high) != 0;
 }
+
+// First places of keys in a text seen window by window, as std::string_view::find over
+// the whole text would give them.
+class key_finder_t
+{
+public:
+    key_finder_t(const char *const *keys, std::size_t count)
+        : m_keys(keys, keys + count), m_at(count, std::string_view::npos), m_left(count)
+    {
+        for (std::string_view k : m_keys)
+            m_overlap = std::max(m_overlap, k.size() - 1);
+    }
+
+    // The text from file offset `base` on; keys that start in [base, base + scan) are
+    // looked for (the bytes after that only complete a key that starts before).
+    void look(std::string_view text, std::uint64_t base, std::size_t scan)
+    {
+        std::size_t i = 0;
+        for (; m_left > 0 && i + 32 <= scan; i += 32)
+            if (has_letter(text.data() + i))
+                for (std::size_t j = i; j < i + 32; ++j)
+                    try_at(text, base, j);
+        for (; m_left > 0 && i < scan; ++i)
+            try_at(text, base, i);
+    }
+
+    std::size_t overlap() const { return m_overlap; }
+    const std::vector<std::uint64_t> &places() const { return m_at; }
+
+private:
+    void try_at(std::string_view text, std::uint64_t base, std::size_t i)
+    {
+        if (static_cast<unsigned char>(text[i]) < 0x40)
+            return;
+        for (std::size_t k = 0; k < m_keys.size(); ++k)
+            if (m_at[k] == std::string_view::npos && m_keys[k][0] == text[i] &&
+                text.compare(i, m_keys[k].size(), m_keys[k]) == 0) {
+                m_at[k] = base + i;
+                --m_left;
+            }
+    }
+
+    std::vector<std::string_view> m_keys;
+    std::vector<std::uint64_t> m_at;
+    std::size_t m_left;
+    std::size_t m_overlap = 0;
+};
 
 } // namespace
 
-cfg_text_file_t::cfg_text_file_t()
+cfg_text_file_t::cfg_text_file_t(std::size_t chunk, std::size_t window)
+    : m_chunk(chunk), m_window((chunk + (chunk + window - 1) / window - 1) / ((chunk + window - 1) / window))
 {
-    kept_buffer_t &k = kept();
-    if (!k.taken) {
-        k.taken = true;
-        m_kept = true;
-        m_buf = std::move(k.buf);
-        m_cap = k.cap;
-    }
+    // Windows split each chunk evenly: a window never ends just short of a chunk's end.
 }
-
-cfg_text_file_t::~cfg_text_file_t() { release(); }
 
 bool cfg_text_file_t::open(const std::string &path)
 {
     m_fd = lib_open_read(path);
-    if (!m_fd.ok())
-        return false;
-    struct stat st;
-    m_left = ::fstat(m_fd.get(), &st) == 0 && S_ISREG(st.st_mode) ? uint64(st.st_size) : 0;
     m_len = 0;
-    return true;
+    m_next = 0;
+    return m_fd.ok();
 }
 
-bool cfg_text_file_t::reserve(std::size_t bytes)
+std::size_t cfg_text_file_t::read_at(uint64 offset, char *to, std::size_t n) const
 {
-    if (bytes <= m_cap)
-        return true;
-    std::unique_ptr<char[]> grown(new (std::nothrow) char[bytes]);
-    if (!grown)
-        return false;
-    if (m_len)
-        std::memcpy(grown.get(), m_buf.get(), m_len);
-    m_buf = std::move(grown);
-    m_cap = bytes;
-    return true;
+    return lib_pread_all(m_fd.get(), to, n, offset);
 }
 
-int cfg_text_file_t::read(int chunk, bool &file_end, std::size_t &pos)
+long long cfg_text_file_t::read_head(const char *const *keys, std::size_t key_count, std::string &head)
+{
+    head.clear();
+    // The first chunk is looked through piece by piece on several threads, each piece in
+    // blocks that stay in the thread's cache, a block read with the bytes that complete
+    // a key starting in it.
+    const std::size_t overlap = key_finder_t(keys, key_count).overlap();
+    const std::size_t pieces = (m_chunk + k_piece_bytes - 1) / k_piece_bytes;
+    struct piece_t
+    {
+        std::vector<uint64> at;
+        uint64 first_lf = std::string_view::npos;
+        uint64 end = std::string_view::npos; // where a short read ended the file
+    };
+    std::vector<piece_t> found;
+    try {
+        found.resize(pieces);
+    } catch (const std::bad_alloc &) {
+        lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
+        return -9;
+    }
+    std::atomic<bool> no_memory{false};
+    struct stat st;
+    const uint64 length = ::fstat(m_fd.get(), &st) == 0 ? uint64(std::max<off_t>(st.st_size, 0)) : m_chunk;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(lib_team_size(std::min<uint64>(length, m_chunk), k_piece_bytes))
+    for (std::size_t k = 0; k < pieces; ++k) {
+        piece_t &p = found[k];
+        try {
+            key_finder_t finder(keys, key_count);
+            std::vector<char> buf(k_block_bytes + overlap);
+            const uint64 piece_end = std::min<uint64>((k + 1) * k_piece_bytes, m_chunk);
+            for (uint64 from = k * k_piece_bytes; from < piece_end; from += k_block_bytes) {
+                const std::size_t block = std::size_t(std::min<uint64>(k_block_bytes, piece_end - from));
+                // Keys must start in the chunk; at its end none is completed by later bytes.
+                const std::size_t want = block + std::size_t(std::min<uint64>(overlap, m_chunk - from - block));
+                const std::size_t got = read_at(from, buf.data(), want);
+                const std::string_view text(buf.data(), got);
+                const std::size_t scan = std::min(got, block);
+                if (p.first_lf == std::string_view::npos) {
+                    const void *lf = std::memchr(buf.data(), '\n', scan);
+                    if (lf)
+                        p.first_lf = from + std::size_t(static_cast<const char *>(lf) - buf.data());
+                }
+                finder.look(text, from, scan);
+                if (got < want) {
+                    p.end = from + got;
+                    break;
+                }
+            }
+            p.at = finder.places();
+        } catch (const std::bad_alloc &) {
+            no_memory = true;
+        }
+    }
+    if (no_memory) {
+        lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
+        return -9;
+    }
+    // The first chunk ends at the first short read; places are the first of all pieces.
+    uint64 first_chunk = m_chunk;
+    for (const piece_t &p : found)
+        first_chunk = std::min(first_chunk, p.end);
+    if (first_chunk == 0)
+        return 0;
+    uint64 first_lf = std::string_view::npos;
+    std::vector<uint64> places(key_count, std::string_view::npos);
+    for (const piece_t &p : found) {
+        if (p.first_lf < first_chunk)
+            first_lf = std::min(first_lf, p.first_lf);
+        for (std::size_t k = 0; k < key_count; ++k)
+            if (p.at[k] < first_chunk)
+                places[k] = std::min(places[k], p.at[k]);
+    }
+    // The end of the line of each place, within the chunk.
+    uint64 need = first_lf == std::string_view::npos ? first_chunk : first_lf + 1;
+    std::vector<char> buf;
+    for (uint64 at : places) {
+        if (at == std::string_view::npos)
+            continue;
+        uint64 lf = std::string_view::npos;
+        for (uint64 from = at; lf == std::string_view::npos && from < first_chunk;) {
+            const std::size_t n = std::size_t(std::min<uint64>(k_block_bytes, first_chunk - from));
+            try {
+                buf.resize(k_block_bytes);
+            } catch (const std::bad_alloc &) {
+                lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
+                return -9;
+            }
+            const std::size_t got = read_at(from, buf.data(), n);
+            const void *hit = std::memchr(buf.data(), '\n', got);
+            if (hit)
+                lf = from + std::size_t(static_cast<const char *>(hit) - buf.data());
+            if (got < n)
+                break;
+            from += got;
+        }
+        need = std::max(need, lf == std::string_view::npos ? first_chunk : lf + 1);
+    }
+    try {
+        head.resize(std::size_t(need));
+    } catch (const std::bad_alloc &) {
+        lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
+        return -9;
+    }
+    head.resize(read_at(0, &head[0], head.size()));
+    return static_cast<long long>(first_chunk);
+}
+
+void cfg_text_file_t::start_at(uint64 offset)
+{
+    m_text = m_buf[m_cur].data();
+    m_len = 0;
+    m_next = offset;
+}
+
+int cfg_text_file_t::prepare_next(bool file_end)
 {
     if (file_end)
-        return -1;
-    if (pos != 0) {
-        const std::size_t drop = std::min(pos, m_len);
-        std::memmove(m_buf.get(), m_buf.get() + drop, m_len - drop);
-        m_len -= drop;
-        pos = 0;
-    }
-    const std::size_t want = std::size_t(chunk);
-    // Room for what the file still holds (one byte more tells its end), and for the rest
-    // of a line in front of the next chunk when more are to come; a file that grew since
-    // makes the buffer grow to a whole chunk.
-    const bool more = m_left + 1 > want;
-    if (!reserve(m_len + std::size_t(std::min<uint64>(want, m_left + 1)) + (more ? 65536 : 0))) {
+        return 0;
+    const uint64 chunk_end = (m_next / m_chunk + 1) * m_chunk;
+    m_want = std::size_t(std::min<uint64>(m_window, chunk_end - m_next));
+    // Room in front for the rest of the current text, which is not known yet: most
+    // rests are a part of one line; a longer one is moved in later.
+    m_room = std::max<std::size_t>(std::size_t(64) << 10, std::min<std::size_t>(m_len, m_window));
+    if (!m_buf[1 - m_cur].reserve(m_room + m_want)) {
         release();
         lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
         return -9;
     }
+    m_got.assign((m_want + k_piece_bytes - 1) / k_piece_bytes, 0);
+    return int(m_got.size());
+}
+
+void cfg_text_file_t::read_piece(int piece)
+{
+    const std::size_t at = std::size_t(piece) * k_piece_bytes;
+    const std::size_t n = std::min(k_piece_bytes, m_want - at);
+    m_got[std::size_t(piece)] = read_at(m_next + at, m_buf[1 - m_cur].data() + m_room + at, n);
+}
+
+int cfg_text_file_t::finish_next(bool &file_end, bool &chunk_done, std::size_t &pos)
+{
+    if (file_end)
+        return -1;
+    // The pieces up to the first one cut short by the end of the file.
     std::size_t got = 0;
-    while (got < want) {
-        if (m_len + got == m_cap && !reserve(m_len + want)) {
+    for (std::size_t k = 0; k < m_got.size(); ++k) {
+        got += m_got[k];
+        if (m_got[k] < std::min(k_piece_bytes, m_want - k * k_piece_bytes))
+            break;
+    }
+    cfg_big_buffer_t &next = m_buf[1 - m_cur];
+    const std::size_t drop = std::min(pos, m_len);
+    const std::size_t rest = m_len - drop;
+    std::size_t start = 0;
+    if (rest <= m_room) {
+        start = m_room - rest;
+    } else {
+        // A line longer than the room: the new bytes move up behind it (the text grows,
+        // doubling, up to about a chunk).
+        const std::size_t need = rest + got;
+        if (need > next.capacity() && !next.reserve(std::max(need, next.capacity() * 2), m_room + got)) {
             release();
             lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
             return -9;
         }
-        const ssize_t r = ::read(m_fd.get(), m_buf.get() + m_len + got, m_cap - m_len - got);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        got += std::size_t(r);
+        std::memmove(next.data() + rest, next.data() + m_room, got);
     }
-    if (got < want)
-        file_end = true;
-    m_len += got;
-    m_left -= std::min<uint64>(m_left, got);
+    if (rest > 0)
+        std::memcpy(next.data() + start, m_text + drop, rest);
+    m_cur = 1 - m_cur;
+    m_text = next.data() + start;
+    m_len = rest + got;
+    pos = 0;
+    m_next += got;
+    file_end = got < m_want;
+    chunk_done = file_end || m_next % m_chunk == 0;
     return static_cast<int>(got);
 }
 
-std::string cfg_text_file_t::head(const char *const *keys, std::size_t key_count) const
+int cfg_text_file_t::read(bool &file_end, bool &chunk_done, std::size_t &pos)
 {
-    const std::string_view text(m_buf.get(), m_len);
-    // The end of the line at each position of interest, looked for side by side: each
-    // key's first place may lie anywhere in the text.
-    std::vector<std::size_t> ends(key_count + 1, 0);
-    bool whole = false;
-    // No more threads than the other teams have: a larger team starts threads that the
-    // next, smaller one ends again.
-#pragma omp parallel for num_threads(lib_team_size(key_count + 1, 1)) reduction(|| : whole)
-    for (int k = 0; k <= int(key_count); ++k) {
-        const std::size_t at = k == int(key_count) ? 0 : text.find(keys[k]);
-        if (at == std::string_view::npos || text.empty())
-            continue;
-        const std::size_t lf = text.find('\n', at);
-        if (lf == std::string_view::npos)
-            whole = true;
-        else
-            ends[std::size_t(k)] = lf + 1;
-    }
-    const std::size_t need = whole ? m_len : *std::max_element(ends.begin(), ends.end());
-    return std::string(m_buf.get(), need);
+    const int pieces = prepare_next(file_end);
+    if (pieces < 0)
+        return pieces;
+    for (int k = 0; k < pieces; ++k)
+        read_piece(k);
+    return finish_next(file_end, chunk_done, pos);
 }
 
 void cfg_text_file_t::release()
 {
     m_fd.reset();
-    if (m_kept) {
-        kept_buffer_t &k = kept();
-        k.buf = std::move(m_buf);
-        k.cap = m_cap;
-        k.taken = false;
-        m_kept = false;
-    }
-    m_buf.reset();
-    m_cap = 0;
+    m_buf[0].release();
+    m_buf[1].release();
+    m_text = nullptr;
     m_len = 0;
 }

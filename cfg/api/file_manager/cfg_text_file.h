@@ -1,47 +1,68 @@
 #pragma once
+#include "cfg_big_buffer.h"
 #include "lib_file_io.h"
 #include "lib_types.h"
 
 #include <cstddef>
-#include <memory>
 #include <string>
+#include <vector>
 
-// A text file read chunk by chunk, the unconsumed rest of each chunk kept in front of
-// the next. One buffer serves the whole file: sized to the file (a small file never
-// costs a chunk's worth of memory), never filled with zeros, and reused for every
-// chunk. It is kept for the next file too: fresh memory costs a page fault per page,
-// which the process pays once instead of at every open.
+// A text file read as the waveform readers see it: in logical chunks of `chunk` bytes
+// from the start of the file (the first chunk holds everything the header searches look
+// at; the readers end the data at a line that outgrows a chunk), each taken in windows
+// of a few megabytes so that memory stays small and is reused, the unconsumed rest of a
+// window kept in front of the next. Two buffers take turns, so that the next window can
+// be read, piece by piece on any threads, while the current one is collected. The
+// buffers go back to the system with the object.
 class cfg_text_file_t
 {
 public:
-    cfg_text_file_t();
-    ~cfg_text_file_t();
+    cfg_text_file_t(std::size_t chunk, std::size_t window);
     cfg_text_file_t(const cfg_text_file_t &) = delete;
     cfg_text_file_t &operator=(const cfg_text_file_t &) = delete;
 
     // False when the file cannot be opened.
     bool open(const std::string &path);
-    // Drops the text before pos (pos becomes 0) and appends the next `chunk` bytes;
-    // sets file_end when fewer come. The bytes read, -1 when file_end was already set,
-    // or -9 (the text emptied) when memory runs out.
-    int read(int chunk, bool &file_end, std::size_t &pos);
-    const char *data() const { return m_buf.get(); }
+    // Looks through the first chunk: `head` gets the start of the file up to the end of
+    // every line the searches of the first chunk look at (the first line, and the first
+    // line holding each of `keys`), so that they find there what they would find in the
+    // whole chunk; the whole chunk when one of those lines has no end in it. Returns the
+    // length of the first chunk, or -9 when memory runs out.
+    long long read_head(const char *const *keys, std::size_t key_count, std::string &head);
+    // The text starts anew at this file offset (pos 0 is that byte).
+    void start_at(uint64 offset);
+    // Drops the text before pos (pos becomes 0) and appends the next window, which never
+    // runs past the end of a chunk; sets file_end at the end of the file and chunk_done
+    // when the text reaches the end of a chunk (or of the file). The bytes read, -1 when
+    // file_end was already set, or -9 (the text emptied) when memory runs out.
+    int read(bool &file_end, bool &chunk_done, std::size_t &pos);
+    // The same in three steps: prepare_next gives the number of pieces of the next
+    // window (0 when file_end is set, -9 when memory runs out), read_piece reads one of
+    // them (from any thread, each once), and finish_next then does the rest of read.
+    int prepare_next(bool file_end);
+    void read_piece(int piece);
+    int finish_next(bool &file_end, bool &chunk_done, std::size_t &pos);
+
+    const char *data() const { return m_text; }
     std::size_t size() const { return m_len; }
-    // The start of the text up to the end of every line that the searches of the first
-    // chunk look at (the first line, and the first line holding each of `keys`): they
-    // find there what they would find in the whole text. The whole text when one of
-    // those lines has no end in it.
-    std::string head(const char *const *keys, std::size_t key_count) const;
-    // Closes the file and gives the buffer back (for the next file).
+    std::size_t chunk() const { return m_chunk; }
+    // Closes the file and frees the buffers.
     void release();
 
 private:
-    bool reserve(std::size_t bytes);
+    // Reads up to n bytes at the file offset into `to`; the bytes read.
+    std::size_t read_at(uint64 offset, char *to, std::size_t n) const;
 
+    const std::size_t m_chunk;
+    const std::size_t m_window;
     lib_fd_t m_fd;
-    bool m_kept = false; // the buffer is the one kept between files
-    std::unique_ptr<char[]> m_buf;
-    std::size_t m_cap = 0;
+    cfg_big_buffer_t m_buf[2];
+    int m_cur = 0;             // the buffer that holds the text
+    const char *m_text = nullptr;
     std::size_t m_len = 0;
-    uint64 m_left = 0; // bytes of the file not read yet, as its length said at the open
+    uint64 m_next = 0;         // file offset of the next byte to read
+    // The window being read into the other buffer, after room for the current rest.
+    std::size_t m_want = 0;
+    std::size_t m_room = 0;
+    std::vector<std::size_t> m_got; // bytes each piece read
 };

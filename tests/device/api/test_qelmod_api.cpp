@@ -121,9 +121,11 @@ TEST_F(QelmodApi, ArbitraryModeAndRawSamples)
     sim.clear_log();
     vextral_loadData_toFpga(samples.data(), 16384);
     ASSERT_EQ(blocks(), 1u);
-    for (const sim_op_t &op : sim.log())
-        if (op.kind == sim_op_kind_t::block)
+    for (const sim_op_t &op : sim.log()) {
+        if (op.kind == sim_op_kind_t::block) {
             EXPECT_EQ(op.words, expected);
+        }
+    }
     // No samples, no data and negative counts load an empty set and do not crash.
     vextral_loadData_toFpga(samples.data(), 0);
     vextral_loadData_toFpga(samples.data(), -3);
@@ -151,9 +153,11 @@ TEST_F(QelmodApi, EveryStartUpLeavesTheApiStateEqualToTheChannel)
     // (those of the even orders are printed) for the sine, asking no other wave.
     const std::string second_text = second_capture.finish();
     std::istringstream lines(second_text);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("get_harmonic_even_wave_data::order = ", 0) != 0)
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("get_harmonic_even_wave_data::order = ", 0) != 0) {
             EXPECT_NE(first_text.find(line + "\n"), std::string::npos) << line;
+        }
+    }
 
     const awg_state_record_t &r = awg_state_t::get_instance()->record();
     int type = -1;

@@ -45,8 +45,9 @@ protected:
 
     void expect_no_shell()
     {
-        for (const sim_op_t &op : sim.log())
+        for (const sim_op_t &op : sim.log()) {
             EXPECT_NE(op.kind, sim_op_kind_t::shell) << op.text;
+        }
     }
 
     cfg_bswv_arb_t arb;
@@ -128,8 +129,9 @@ TEST_F(CfgBswvArb, DeleteRemovesOnlyTheInfoBesideTheLastBin)
         arb.delete_arb_wave_files(c.path);
         EXPECT_EQ(capture.finish(), c.printed);
         EXPECT_TRUE(fs::exists(c.path));
-        if (!c.removed.empty())
+        if (!c.removed.empty()) {
             EXPECT_FALSE(fs::exists(c.removed));
+        }
     }
     EXPECT_FALSE(fs::exists("pwned.bin"));
     EXPECT_FALSE(fs::exists("touch"));

@@ -194,8 +194,9 @@ TEST_F(CfgBswvFreq, SampleRateIsBoundedLikeTheFrequencyItStandsFor)
         EXPECT_EQ(b->get_freq_raw().data, freq);
         EXPECT_EQ(b->get_sample_rate_raw().data, freq * len);
         EXPECT_EQ(drv_instance_manage_t::get_instance()->get_fpga()->get_freq_word(0), word);
-        if (c.code == -10)
+        if (c.code == -10) {
             EXPECT_NE(word, 0u);
+        }
     }
 }
 

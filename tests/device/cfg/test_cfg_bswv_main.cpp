@@ -137,8 +137,9 @@ TEST_F(CfgBswvMain, ParameterObjectLookupByType)
         cfg_bswv_wave_t *w = cfg_get_bswv_wave(1, type);
         ASSERT_NE(w, nullptr) << type;
         EXPECT_EQ(w->get_channel(), 1) << type;
-        for (cfg_bswv_wave_t *other : seen)
+        for (cfg_bswv_wave_t *other : seen) {
             EXPECT_NE(w, other) << type;
+        }
         seen.push_back(w);
     }
     EXPECT_EQ(typeid(*cfg_get_bswv_wave(1, 0)), typeid(cfg_bswv_sine_t));
@@ -203,8 +204,9 @@ TEST_F(CfgBswvMain, LevelsOpenCircuitValuesAndPulseDelay)
         b->store_freq_raw(rec(d.freq));
         b->get_pulse_delay(&r);
         EXPECT_EQ(r.data, d.delay);
-        if (d.delay == 0)
+        if (d.delay == 0) {
             EXPECT_FALSE(std::signbit(r.data));
+        }
     }
 }
 
@@ -237,8 +239,9 @@ TEST_F(CfgBswvMain, RmsAndDbmByWaveType)
             EXPECT_NEAR(static_cast<double>(r.data), 10 * std::log10(static_cast<double>(c.rms * c.rms) * 1000 / 50),
                         1e-12)
                 << c.type;
-        else
+        else {
             EXPECT_EQ(r.data, -7.0L) << c.type;
+        }
     }
     b->store_wave_type_raw(1);
     lib_unit_data_t r{};

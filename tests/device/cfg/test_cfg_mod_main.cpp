@@ -123,8 +123,9 @@ TEST_F(CfgModMain, TypeAndStateFollowTheCarrier)
         mod(0)->on_carrier_changed(false);
         EXPECT_EQ(mod(0)->get_type(), c.type_on_next);
         EXPECT_EQ(mod(0)->get_state(), c.state_on_next);
-        if (c.next_carrier == WAVE_PULSE)
+        if (c.next_carrier == WAVE_PULSE) {
             EXPECT_EQ(mod(0)->get_saved_type(), c.chosen_type);
+        }
     }
 }
 
@@ -431,10 +432,12 @@ TEST_F(CfgModMain, ForcePwmAndRestoreTypeAreThePulseRuleWithoutApplying)
 
 TEST_F(CfgModMain, LookupGivesAmForUnknownTypes)
 {
-    for (int32 t : {0, 9, -1, 1000})
+    for (int32 t : {0, 9, -1, 1000}) {
         EXPECT_EQ(mod(0)->get_mod(t), mod(0)->get_mod(1)) << t;
-    for (int32 t = 1; t <= 8; ++t)
+    }
+    for (int32 t = 1; t <= 8; ++t) {
         EXPECT_EQ(mod(0)->get_mod(t)->get_type_id(), t);
+    }
 }
 
 TEST_F(CfgModMain, OtherRunModesSwitchModulationOffAndItsSettingsAreRefused)

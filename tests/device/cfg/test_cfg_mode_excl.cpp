@@ -261,8 +261,9 @@ TEST_F(CfgModeExcl, ClaimsAndRunModeChangesSwitchOffWhatConflicts)
         // A release goes through the feature's own setter, which applies it; without
         // one nothing reaches the driver (a burst trigger output is only stored).
         const bool released = !(k.before == k.after);
-        if (!released)
+        if (!released) {
             EXPECT_TRUE(sim.log().empty());
+        }
     }
 }
 

@@ -302,8 +302,9 @@ TEST(DrvSendBuffer, SelfTestSendsItsWaveFileByCode)
             const drv_send_buffer_t *b = drv_send_buffer_get(i == CH1_DDS_A ? 1 : 0, 1, i == CH0_SAMPLE_RATE ? 1 : 0);
             EXPECT_EQ(b->size, i == c.data_index ? c.size : 0) << "buffer " << i;
         }
-        if (c.data_index >= 0)
+        if (c.data_index >= 0) {
             EXPECT_TRUE(holds_copy(windows.buffer(c.data_index), 0, c.code == 0x6F ? wave1 : sine));
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,18 +23,6 @@ void write_all(const QString &path, const QString &text)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(text.toUtf8());
 }
-
-// The instrument tree's listing: only children whose name contains the key.
-class ip_list_xml_t : public lib_xml_t
-{
-public:
-    QMap<QString, QString> get_all_child_node_by_parent(const QString &path, const QString &parent,
-                                                        const QString &key) override
-    {
-        return collect_children(
-            path, parent, [](const QString &n, const QString &k) { return !k.isEmpty() && n.contains(k); }, key);
-    }
-};
 
 const char *const k_template = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                "<Ondrix no_value=\"1\">\n"
@@ -95,6 +84,42 @@ TEST_F(ConfigXml, SetLanguageReplacesTheText)
     EXPECT_EQ(read_all(path), expect);
 }
 
+// An edit refused half-way through the copy (a container has no text to set) must not
+// leave anything behind for the next edit of the same object.
+TEST_F(ConfigXml, ARefusedEditDoesNotSpoilTheNextOne)
+{
+    const struct
+    {
+        const char *name;
+        std::function<bool(lib_xml_t &, const QString &)> refused;
+    } cases[] = {
+        {"set a container", [](lib_xml_t &x, const QString &p) { return x.set_node_content(p, "manual_tcp_ip", "x"); }},
+        {"delete a container", [](lib_xml_t &x, const QString &p) { return x.delete_node(p, "manual_tcp_ip"); }},
+        {"parse error", [](lib_xml_t &x, const QString &p) {
+             write_all(p, "<?xml version=\"1.0\"?><Ondrix no_value=\"1\"><language>english</language>"
+                          "<manual_tcp_ip no_value=\"1\"><IP1>R</IP1></manual_tcp_ip><oops></Ondrix>");
+             const bool done = x.set_node_content(p, "language", "chinese");
+             x.create_file_template(p); // the user repairs the file
+             return done;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        lib_xml_t same;
+        same.create_file_template(path);
+        ASSERT_TRUE(same.add_node(path, "manual_tcp_ip", "IP1", "TCPIP::10.0.0.1::INSTR"));
+        EXPECT_FALSE(c.refused(same, path));
+        if (!xml.is_node_exit(path, "IP1")) {
+            ASSERT_TRUE(same.add_node(path, "manual_tcp_ip", "IP1", "TCPIP::10.0.0.1::INSTR"));
+        }
+        EXPECT_TRUE(same.delete_node_by_content(path, "TCPIP::10.0.0.1::INSTR"));
+        EXPECT_FALSE(xml.is_node_exit(path, "IP1"));
+        EXPECT_TRUE(same.set_node_content(path, "language", "chinese"));
+        EXPECT_EQ(xml.read_node_content(path, "language"), "chinese");
+        EXPECT_FALSE(temp_left());
+    }
+}
+
 TEST_F(ConfigXml, TwoElementsOfOneName)
 {
     write_all(path, "<?xml version=\"1.0\"?><Ondrix no_value=\"1\"><language>english</language>"
@@ -122,13 +147,12 @@ TEST_F(ConfigXml, AddedResourcesStandNewestFirstAndListInKeyOrder)
     ASSERT_TRUE(xml.add_node(path, "manual_tcp_ip", "IP10", "TCPIP::10.0.0.10::INSTR"));
     QString text = read_all(path);
     EXPECT_LT(text.indexOf("IP2"), text.indexOf("IP1>"));
-    ip_list_xml_t tree;
-    QMap<QString, QString> list = tree.get_all_child_node_by_parent(path, "manual_tcp_ip", "IP");
+    // The base class lists every child whatever the key (the instrument tree's filter by
+    // key is its own class's, tested with it).
+    QMap<QString, QString> list = xml.get_all_child_node_by_parent(path, "manual_tcp_ip", "");
     EXPECT_EQ(list.keys(), (QStringList{"IP1", "IP10", "IP2"}));
     EXPECT_EQ(list.value("IP10"), "TCPIP::10.0.0.10::INSTR");
-    EXPECT_TRUE(tree.get_all_child_node_by_parent(path, "manual_tcp_ip", "").isEmpty());
-    EXPECT_TRUE(tree.get_all_child_node_by_parent(path, "Ondrix", "IP").isEmpty());
-    EXPECT_EQ(xml.get_all_child_node_by_parent(path, "manual_tcp_ip", "").size(), 3);
+    EXPECT_TRUE(xml.get_all_child_node_by_parent(path, "Ondrix", "IP").isEmpty());
     EXPECT_TRUE(xml.is_node_content_exit(path, "TCPIP::10.0.0.2::INSTR"));
 }
 
@@ -139,8 +163,7 @@ TEST_F(ConfigXml, DeleteByContentRemovesEveryCopy)
     xml.add_node(path, "manual_tcp_ip", "IP2", "R");
     xml.add_node(path, "manual_tcp_ip", "IP3", "S");
     EXPECT_TRUE(xml.delete_node_by_content(path, "R"));
-    ip_list_xml_t tree;
-    EXPECT_EQ(tree.get_all_child_node_by_parent(path, "manual_tcp_ip", "IP").keys(), QStringList{"IP3"});
+    EXPECT_EQ(xml.get_all_child_node_by_parent(path, "manual_tcp_ip", "IP").keys(), QStringList{"IP3"});
     QString before = read_all(path);
     EXPECT_FALSE(xml.delete_node_by_content(path, "manual_tcp_ip"));
     EXPECT_EQ(read_all(path), before);

@@ -373,8 +373,9 @@ TEST_F(VisaVxi11Session, EveryPeerBehaviourEndsWithinItsBound)
         const long long took = ms_since(start);
         EXPECT_EQ(status, c.status);
         EXPECT_LT(took, c.bound_ms);
-        if (c.status == VI_SUCCESS)
+        if (c.status == VI_SUCCESS) {
             EXPECT_EQ(got.size(), k_stream);
+        }
         viClose(vi);
         ::unsetenv("ONDRIX_VXI11_PORTMAPPER_PORT");
     }

@@ -194,8 +194,9 @@ TEST_F(CommFormTest, RendersWholeInEveryMode)
         EXPECT_EQ(form->size(), QSize(859, 492));
         EXPECT_EQ(layout_check::faults(form.data()), QStringList());
         const QString dir = qEnvironmentVariable("ONDRIX_COMM_PNG_DIR");
-        if (!dir.isEmpty())
+        if (!dir.isEmpty()) {
             EXPECT_TRUE(form->grab().toImage().save(dir + "/comm_form_" + c.name + ".png"));
+        }
         delete form.data();
     }
     qApp->setStyleSheet(QString());

@@ -177,8 +177,9 @@ TEST_F(CommTree, ConstructionScansAndShowsEveryGroup)
         QTreeWidgetItem *it = item(c.text);
         ASSERT_NE(it, nullptr);
         EXPECT_TRUE(same_icon(it->icon(0), c.icon));
-        if (c.text != network.toStdString())
+        if (c.text != network.toStdString()) {
             EXPECT_EQ(it->toolTip(0).toStdString(), c.text);
+        }
     }
     EXPECT_TRUE(network_item()->isExpanded());
 

@@ -6,6 +6,7 @@
 #include "prompt_script.h"
 #include "tool_docs.h"
 #include "ui_coustom_comb.h"
+#include "ui_application.h"
 #include "ui_dialog_provider.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_equation_form_form.h"
@@ -230,8 +231,9 @@ TEST(UiEquationForm, KeywordsAreKnownOnlyOnceListed)
         int32 known;
     } cases[] = {{"sin", 1}, {"lob", 1}, {"rand", 1}, {"range", 1}, {"log", 0},
                  {"SIN", 0}, {"sin(", 0}, {"", 0}};
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(d->is_keyword(c.text), c.known) << c.text;
+    }
 }
 
 // The result record and the x range can be set from outside; a record handed in
@@ -319,6 +321,10 @@ TEST(UiEquationForm, CompileStatusesShowTheirMessageAndColour)
 TEST(UiEquationForm, EnglishCatalogueTexts)
 {
     ui_init_language_resources();
+    struct uninstall_t
+    {
+        ~uninstall_t() { QCoreApplication::removeTranslator(&g_app_translator); } // the source texts again
+    } uninstall;
     ASSERT_TRUE(ui_install_language(false));
     equation_dialog_t d;
     d->show_compile_result(30, 5);
@@ -401,6 +407,51 @@ TEST(UiEquationForm, EquationFilesSaveAndOpenByteForByte)
     QTest::mouseClick(d->get_form()->btn_open, Qt::LeftButton);
     QTest::mouseClick(d->get_form()->btn_save, Qt::LeftButton);
     EXPECT_EQ(d.text(), "kept");
+}
+
+// A name typed without an extension gets ".equa", so that the Open dialog's filter
+// shows the file; the dialog asked about the typed name only, so replacing a file of
+// the completed name is asked first.
+TEST(UiEquationForm, NameWithoutExtensionIsSavedAsEqua)
+{
+    prompt_script_t prompts;
+    file_answers_t files;
+    equation_dialog_t d;
+    d.set_text("x*2");
+    const QString here = QDir::currentPath();
+    const struct
+    {
+        const char *typed;
+        const char *saved;
+    } cases[] = {
+        {"eq1", "eq1.equa"},
+        {"eq2.equa", "eq2.equa"},
+        {"notes.txt", "notes.txt"},
+        {"my.folder/eq3", "my.folder/eq3.equa"},
+    };
+    ASSERT_TRUE(QDir().mkdir("my.folder"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        files.path = here + "/" + c.typed;
+        QTest::mouseClick(d->get_form()->btn_save, Qt::LeftButton);
+        EXPECT_EQ(file_bytes(here + "/" + c.saved), QByteArray("x*2"));
+        if (QString(c.typed) != c.saved) {
+            EXPECT_FALSE(QFile::exists(files.path));
+        }
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty());
+
+    // eq1.equa is there now: No keeps it, Yes replaces it.
+    files.path = here + "/eq1";
+    d.set_text("x*3");
+    prompts.answers = {QMessageBox::No};
+    QTest::mouseClick(d->get_form()->btn_save, Qt::LeftButton);
+    ASSERT_EQ(prompts.texts.size(), 1);
+    EXPECT_TRUE(prompts.texts[0].contains("eq1.equa")) << prompts.texts[0].toStdString();
+    EXPECT_EQ(file_bytes(here + "/eq1.equa"), QByteArray("x*2"));
+    prompts.answers = {QMessageBox::Yes};
+    QTest::mouseClick(d->get_form()->btn_save, Qt::LeftButton);
+    EXPECT_EQ(file_bytes(here + "/eq1.equa"), QByteArray("x*3"));
 }
 
 TEST(UiEquationForm, FileFailuresKeepTextAndFile)

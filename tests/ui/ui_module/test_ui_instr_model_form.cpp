@@ -11,7 +11,7 @@
 namespace {
 
 // The user picks a row: what activated(int) reports.
-void choose(QComboBox *comb, int row)
+[[maybe_unused]] void choose(QComboBox *comb, int row)
 {
     comb->setCurrentIndex(row);
     emit comb->activated(row);

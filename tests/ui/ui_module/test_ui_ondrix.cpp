@@ -315,6 +315,36 @@ TEST_F(MainWindow, FailedSaveKeepsTheDocumentUnsaved)
     EXPECT_EQ(window->get_sub_window_list().size(), 1);
 }
 
+// A waveform no text file can hold is refused before anything is written, with the
+// reason; .bin takes any length.
+TEST_F(MainWindow, TextSaveOfAWaveformTextFilesCannotHoldSaysWhy)
+{
+    const struct
+    {
+        uint32 points;
+        const char *path;
+        const char *reason;
+    } cases[] = {
+        {20971521, "long.csv", "too large"},
+        {1, "one.csv", "too small"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        prompt_script_t prompts;
+        window->open_new_wave_window("");
+        ui_waveform_t *doc = window->current_wave();
+        ASSERT_TRUE(doc->get_wave_data()->resize(c.points, 0));
+        QFile::remove(here(c.path));
+        answer_save_dialog(here(c.path));
+        EXPECT_FALSE(window->save_as_file());
+        EXPECT_FALSE(doc->is_saved());
+        EXPECT_FALSE(QFile::exists(here(c.path)));
+        ASSERT_EQ(prompts.texts.size(), 1);
+        EXPECT_TRUE(prompts.texts[0].contains(c.reason)) << prompts.texts[0].toStdString();
+        EXPECT_TRUE(prompts.texts[0].contains(".bin"));
+    }
+}
+
 TEST_F(MainWindow, CancelledSaveDialogOnCloseKeepsTheDocument)
 {
     prompt_script_t prompts;

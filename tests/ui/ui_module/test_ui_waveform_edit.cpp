@@ -66,6 +66,20 @@ public:
     std::vector<QString> texts;
 };
 
+// A ramp, then an invert and a mirror of parts of it: the three states in order.
+std::vector<std::vector<short int>> ramp_invert_mirror(waveform_harness_t &h)
+{
+    h.set_samples(ramp(1000, -500));
+    std::vector<std::vector<short int>> states{h.samples()};
+    h.select_zone(100, 199);
+    h.win->invert_waveform();
+    states.push_back(h.samples());
+    h.select_zone(0, 499);
+    h.win->mirror_waveform();
+    states.push_back(h.samples());
+    return states;
+}
+
 TEST(UiWvUndoStack, ReportsEachIndexChangeWithTheCommandToRestore)
 {
     ui_wv_undo_stack_t stack;
@@ -92,6 +106,34 @@ TEST(UiWvUndoStack, ReportsEachIndexChangeWithTheCommandToRestore)
     EXPECT_FALSE(spy.last().at(1).toBool());
 }
 
+// A snapshot that cannot be brought back (its scratch file cannot be made, as on a full
+// disk): the samples stay, and so does the stack's index, so that Undo and Redo still
+// name the state the document is in.
+TEST(UiWaveform, UndoThatCannotRestoreKeepsTheIndexWithTheSamples)
+{
+    waveform_harness_t h(1000);
+    const std::vector<std::vector<short int>> states = ramp_invert_mirror(h);
+    ASSERT_EQ(h.undo_index(), 2);
+
+    const std::string blocker = lib_wv_scratch_path(h.win->get_wave_data()->samples.get_path());
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(blocker + "/x")));
+    QSignalSpy refused(h.win.data(), SIGNAL(system_info_signal(int32)));
+    h.undo->trigger();
+    EXPECT_EQ(h.undo_index(), 2);
+    EXPECT_EQ(h.samples(), states[2]);
+    EXPECT_FALSE(h.redo->isEnabled());
+    EXPECT_TRUE(h.undo->isEnabled());
+    EXPECT_EQ(refused.count(), 1);
+
+    ASSERT_TRUE(QDir(QString::fromStdString(blocker)).removeRecursively());
+    h.undo->trigger();
+    EXPECT_EQ(h.undo_index(), 1);
+    EXPECT_EQ(h.samples(), states[1]);
+    h.redo->trigger();
+    EXPECT_EQ(h.undo_index(), 2);
+    EXPECT_EQ(h.samples(), states[2]);
+}
+
 TEST(UiWaveform, NewWindowStartsEmptyHandedAndZeroFilled)
 {
     waveform_harness_t h(1000, 2000.0f);
@@ -112,15 +154,7 @@ TEST(UiWaveform, NewWindowStartsEmptyHandedAndZeroFilled)
 TEST(UiWaveform, ThreeEditsUndoAndRedoRestoreEachState)
 {
     waveform_harness_t h(1000);
-    h.set_samples(ramp(1000, -500));
-    std::vector<std::vector<short int>> states{h.samples()};
-
-    h.select_zone(100, 199);
-    h.win->invert_waveform();
-    states.push_back(h.samples());
-    h.select_zone(0, 499);
-    h.win->mirror_waveform();
-    states.push_back(h.samples());
+    std::vector<std::vector<short int>> states = ramp_invert_mirror(h);
     h.select_zone(10, 19);
     h.win->cut_waveform();
     states.push_back(h.samples());

@@ -489,7 +489,7 @@ TEST(UiWvmathForm, ArithmeticMembersCombineIntoTheSecondRecord)
     math_dialog_t d;
     fill(d.doc, k_doc_codes, 4.0f, 1.0f);
     d.open();
-    using member_t = int32 (ui_wvmath_form_t::*)(const record_t *, uint32, record_t *, range_data_t);
+    using member_t = std::function<int32(ui_wvmath_form_t *, const record_t *, uint32, record_t *, range_data_t)>;
     const member_t members[4] = {&ui_wvmath_form_t::_get_data_by_add, &ui_wvmath_form_t::_get_data_by_sub,
                                  &ui_wvmath_form_t::_get_data_by_mul, &ui_wvmath_form_t::_get_data_by_div};
     record_t a;
@@ -500,7 +500,8 @@ TEST(UiWvmathForm, ArithmeticMembersCombineIntoTheSecondRecord)
         record_t b;
         fill(b, {30000, 1000, -20000, 5000, 32767}, 2.0f, 2.0f); // 1 V .. 3 V: a divisor without 0 V
         const std::vector<double> bv = volts_of(&b);
-        ASSERT_EQ((d.dlg.data()->*members[op])(&a, 5, &b, {0.0, 5.0}), 0);
+        const range_data_t whole{0.0, 5.0};
+        ASSERT_EQ(members[op](d.dlg.data(), &a, 5, &b, whole), 0);
         const std::vector<double> r = volts_of(&b);
         ASSERT_EQ(r.size(), 5u);
         const double step = b.amp / 65534.0 * 1.01 + 1e-6;

@@ -5,6 +5,7 @@
 #include "layout_check.h"
 #include "lib_wv_data.h"
 #include "ui_app_paths.h"
+#include "ui_application.h"
 #include "ui_language_resources.h"
 #include "ui_waveform.h"
 
@@ -67,7 +68,12 @@ struct language_scope_t
         ui_init_language_resources();
         ui_install_language(chinese);
     }
-    ~language_scope_t() { ui_install_language(false); }
+    // Back to the source texts, as the process started: no catalogue installed.
+    ~language_scope_t()
+    {
+        QCoreApplication::removeTranslator(&g_app_translator);
+        QCoreApplication::removeTranslator(&g_qt_translator);
+    }
     QString name(const QString &stem) const { return chinese ? stem + "_zh" : stem; }
 };
 

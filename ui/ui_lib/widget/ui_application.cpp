@@ -9,6 +9,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTextStream>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <sys/socket.h>
@@ -35,6 +37,54 @@ void clear_wave_buffer_files()
         lib_remove_wave_buffer_files(dir + "/");
 }
 
+namespace {
+
+// Names tried for the socket's folder in the temporary folder, the same for every start
+// of this user, so that starts still find each other when another user holds the first.
+constexpr int k_folder_names = 8;
+
+// A folder only this user may use: made 0700 when missing; one that is there must be a
+// folder (not a link) of this user that nobody else may enter.
+bool own_private_folder(const QString &path, QString &why)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    if (::mkdir(bytes.constData(), 0700) != 0 && errno != EEXIST) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat st;
+    if (::lstat(bytes.constData(), &st) != 0) {
+        why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid()) {
+        // This user's socket of an earlier version, which stood right at this name.
+        if (::unlink(bytes.constData()) != 0 || ::mkdir(bytes.constData(), 0700) != 0 ||
+            ::lstat(bytes.constData(), &st) != 0) {
+            why = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+    }
+    if (!S_ISDIR(st.st_mode))
+        why = "not a folder";
+    else if (st.st_uid != ::geteuid())
+        why = QString("owned by user %1").arg(st.st_uid);
+    else if ((st.st_mode & 077) != 0)
+        why = QString("open to others (mode %1)").arg(st.st_mode & 07777, 4, 8, QChar('0'));
+    else
+        return true;
+    return false;
+}
+
+// The folder of this process alone, once every shared name was refused; removed at exit.
+QString &own_process_folder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
 QString ui_instance_socket_path()
 {
     const QString name = QStringLiteral("Ondrix");
@@ -45,7 +95,27 @@ QString ui_instance_socket_path()
     if (runtime.startsWith('/') && ::stat(runtime.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
         st.st_uid == ::geteuid() && (st.st_mode & 077) == 0)
         return QFile::decodeName(runtime) + "/" + name;
-    return QDir::tempPath() + "/" + name + "-" + QString::number(::geteuid());
+    if (!own_process_folder().isEmpty())
+        return own_process_folder() + "/" + name;
+    // Else a folder of this user's own in the temporary folder: an entry there of someone
+    // else's could otherwise stand in for the socket, or keep every start from finding
+    // the running one.
+    const QString base = QDir::tempPath() + "/" + name + "-" + QString::number(::geteuid());
+    for (int n = 0; n < k_folder_names; ++n) {
+        const QString folder = n == 0 ? base : base + "." + QString::number(n);
+        QString why;
+        if (own_private_folder(folder, why))
+            return folder + "/" + name;
+        qDebug().noquote() << "+++ui_instance_socket_path():" + folder + " is passed over: " + why;
+    }
+    QByteArray pattern = QFile::encodeName(base + "-XXXXXX");
+    if (::mkdtemp(pattern.data())) {
+        own_process_folder() = QFile::decodeName(pattern);
+        qDebug().noquote() << "+++ui_instance_socket_path():no folder of this user's own for the "
+                              "single-instance check; this instance runs apart in " + own_process_folder();
+        return own_process_folder() + "/" + name;
+    }
+    return base + "/" + name;
 }
 
 bool ui_is_own_socket(const QString &path)
@@ -112,7 +182,15 @@ ui_application_t::ui_application_t(int &argc, char **argv, bool single_instance)
     }
 }
 
-ui_application_t::~ui_application_t() { clear_wave_buffer_files(); }
+ui_application_t::~ui_application_t()
+{
+    clear_wave_buffer_files();
+    if (!own_process_folder().isEmpty()) {
+        delete m_local_server; // removes its socket
+        m_local_server = nullptr;
+        ::rmdir(QFile::encodeName(own_process_folder()).constData());
+    }
+}
 
 void ui_application_t::newLocalConnection()
 {

@@ -39,8 +39,11 @@ void set_language_flag(int32 flag);
 void clear_wave_buffer_files();
 
 // The single-instance socket of this user: "Ondrix" in the user's runtime folder
-// (XDG_RUNTIME_DIR, when it is this user's and closed to others), else "Ondrix-<uid>"
-// in the temporary folder.
+// (XDG_RUNTIME_DIR, when it is this user's and closed to others), else in the folder
+// "Ondrix-<uid>" of the temporary folder, made 0700 and used only while it is this
+// user's and closed to others; when another user holds that name the next of
+// "Ondrix-<uid>.1" to ".7" serves, and when all are held (a line in the log says so) a
+// folder of this process alone, so that no entry of anyone else is ever talked to.
 QString ui_instance_socket_path();
 // True when `path` is a local socket that belongs to this user.
 bool ui_is_own_socket(const QString &path);

@@ -136,16 +136,20 @@ TEST(TextReader, FieldsAreWholeNumbersOrTheRowIsMalformed)
         int rc;
         samples_t samples;
     } cases[] = {
-        {"semicolons.csv", "xpos,value\r\n1;0,0200\r\n2;0,0300\r\n", -11, {}},
+        {"semicolons.csv", "xpos,value\r\n1;0,0200\r\n2;0,0300\r\n", -13, {}},
         {"semicolons_with_parameters.csv",
-         "frequency,1000\r\namp,2\r\noffset,0\r\nphase,0\r\nxpos,value\r\n1;0,0200\r\n2;0,0300\r\n", -11, {}},
-        {"unit_after_value.csv", "xpos,value\n1,0.5V\n2,-0.5V\n", -11, {}},
-        {"letters_in_xpos.csv", "xpos,value\n1a,0.5\n2a,-0.5\n", -11, {}},
+         "frequency,1000\r\namp,2\r\noffset,0\r\nphase,0\r\nxpos,value\r\n1;0,0200\r\n2;0,0300\r\n", -13, {}},
+        {"unit_after_value.csv", "xpos,value\n1,0.5V\n2,-0.5V\n", -13, {}},
+        {"letters_in_xpos.csv", "xpos,value\n1a,0.5\n2a,-0.5\n", -13, {}},
         {"space_and_cr_after.csv", "xpos,value\r\n1 ,1 \r\n2\t,-1\t\r\n", 1, {32767, -32767}},
         {"column_after_value.csv", "xpos,value,note\n1,1,a\n2,-1,b\n", 1, {32767, -32767}},
         {"empty_xpos.csv", "xpos,value\n,1\n,-1\n", 1, {32767, -32767}},
         {"bad_second_row.csv", "xpos,value\n1,1\n2,-1\n3;0,5\n4,0\n", 1, {32767, -32767}},
-        {"unit_after_value.dat", "1 0.5V\n2 -0.5V\n", -11, {}},
+        {"unit_after_value.dat", "1 0.5V\n2 -0.5V\n", -13, {}},
+        // Not a point count the file lacks: a row that cannot be read.
+        {"beyond_float.csv", "xpos,value\n1,1e40\n2,1\n", -13, {}},
+        {"bad_after_one_row.csv", "xpos,value\n1,1\n2,x\n3,1\n", -13, {}},
+        {"beyond_float.dat", "1 1e40\n2 1\n", -13, {}},
         {"spaces.dat", "1  1 \n2  -1\n", 1, {32767, -32767}},
     };
     for (const auto &c : cases) {
@@ -155,10 +159,12 @@ TEST(TextReader, FieldsAreWholeNumbersOrTheRowIsMalformed)
         open_result_t r = open_file(c.name);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(c.rc, r.rc);
-        if (r.rc == 1)
+        if (r.rc == 1) {
             EXPECT_EQ(c.samples, r.samples);
-        if (std::string(c.name).find("bad") != std::string::npos || r.rc != 1)
+        }
+        if (std::string(c.name).find("bad") != std::string::npos || r.rc != 1) {
             EXPECT_NE(std::string::npos, out.find("+++cfg_csv_main_t::get_next_point():stof error!!\n"));
+        }
     }
 }
 
@@ -292,6 +298,69 @@ TEST(TextReader, StretchesReadInParallelGiveTheValuesOfOneReader)
 }
 
 // 20,971,520 values is the most a text file may hold; the count runs over all chunks.
+// The text is taken a few megabytes at a time, but the header searches see the first
+// chunk of 20,971,720 bytes whole, and nothing beyond it; a line may cross the end of a
+// chunk, unless more than a chunk of it has been read there.
+TEST(TextReader, FirstChunkIsSearchedWholeAndLinesCrossItsEnd)
+{
+    const size_t chunk = 20971720;
+    const auto rows_to = [](std::string &text, size_t bytes) {
+        for (size_t i = 1; text.size() < bytes; ++i)
+            text += std::to_string(i) + (i % 2 ? ",0.5\n" : ",-0.5\n");
+    };
+    struct case_t
+    {
+        std::string name;
+        std::string text;
+        uint32 points;
+        float high;
+    };
+    std::vector<case_t> cases;
+    // The key word across a cut of the search's reads (of 64 KiB, of a thread's
+    // megabyte), behind a first line that ends past the first of them.
+    for (size_t cut : {size_t(3) << 16, size_t(1) << 20, size_t(4) << 20}) {
+        std::string t(cut - 4, '#');
+        t += "\nTime,Ampl\n1,0.25\n2,-0.75\n";
+        cases.push_back({"key word across the cut at " + std::to_string(cut), t, 2, 0.25f});
+    }
+    {
+        // A key word of an earlier rank deep in the first chunk wins (its row is no number).
+        std::string t = "xpos,value\n";
+        rows_to(t, 10u << 20);
+        t += "Second,Volt\n1,2\n2,-2\n";
+        cases.push_back({"key word deep in the first chunk", t, 2, 2.0f});
+    }
+    {
+        // Parameter lines past the first chunk are not read; the row stops the data.
+        std::string t = "xpos,value\n";
+        rows_to(t, chunk + 1000);
+        const uint32 rows = uint32(std::count(t.begin(), t.end(), '\n') - 1);
+        t += "amp,8\nfrequency,5\noffset,1\nphase,2\n1,0.5\n";
+        cases.push_back({"parameters past the first chunk", t, rows, 0.5f});
+    }
+    {
+        // A line almost a chunk long, across the end of the first chunk, is read whole.
+        std::string t = "xpos,value\n1,0.5\n2," + std::string(chunk - 100, ' ') + "0.25\n3,-0.5\n";
+        cases.push_back({"a long line across the chunk's end", t, 3, 0.5f});
+    }
+    {
+        // A line still unfinished at the end of a chunk with more than a chunk of it read
+        // ends the data.
+        std::string t = "xpos,value\n1,0.5\n2,-0.5\n3," + std::string(2 * chunk, ' ') + "0.25\n4,1\n";
+        cases.push_back({"a line longer than two chunks", t, 2, 0.5f});
+    }
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file("chunk.csv", c.text);
+        testing::internal::CaptureStdout();
+        const open_result_t r = open_file("chunk.csv");
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(1, r.rc);
+        EXPECT_EQ(c.points, r.points);
+        EXPECT_EQ(c.high, r.high);
+    }
+}
+
 TEST(CsvReader, ValueLimitCountsTheWholeFile)
 {
     const size_t limit = 20971520;
@@ -446,8 +515,9 @@ TEST(FileKind, LastFourCharactersDecide)
         {"a.csv", 0}, {"a.CSV", 0}, {".csv", 0},  {"a.Csv", 3}, {"x/y.dat", 1}, {"y.DAT", 1},
         {"y.bin", 2}, {"y.BIN", 2}, {"y.txt", 3}, {"csv", 3},   {"", 3},        {"a.csv.bak", 3},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(c.kind, get_outside_file_type(c.path)) << c.path;
+    }
 }
 
 TEST(FileFacade, UnsupportedKindIsRefusedWithAMessage)

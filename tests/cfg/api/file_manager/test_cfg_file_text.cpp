@@ -23,7 +23,10 @@ TEST(CfgParseFloat, ReadsNumbersTheWayStofDoes)
                            "1.1754942e-38",    "3.4028235e38",        "3.4028236e38", "3.5e38",
                            "-3.5e38", "0",     "0.000",   "0e99",      "+.5",       "infinity",
                            "-INF",   "NaN",    "e5",      "5e+",       "1,5",       "0.500015\r",
-                           "1e-38",  "+ 1",    "\v\f7",   "12345.677734", "-1.23457e-05"};
+                           "1e-38",  "+ 1",    "\v\f7",   "12345.677734", "-1.23457e-05",
+                           // NaN payloads: the C library refuses one too large for it.
+                           "nan(27777777777777777773)", "nan(123)", "-nan(0x7f)", "nan(abc_1)", "nan(",
+                           "nan()",  "nan(1 2)", "NAN(99999999999999999999)", "nanx"};
     for (const char *text : cases) {
         SCOPED_TRACE(std::string("text \"") + text + "\"");
         bool stof_ok = true;

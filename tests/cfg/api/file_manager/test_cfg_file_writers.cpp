@@ -1,6 +1,7 @@
 #include "cfg_csv_main.h"
 #include "cfg_file_main.h"
 #include "cfg_outside_file.h"
+#include "cfg_safe_save.h"
 #include "file_test_util.h"
 #include "lib_file_io.h"
 #include "test_comma_locale.h"
@@ -9,10 +10,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -141,6 +151,32 @@ TEST(CsvWriter, EmptyPathIsRefused)
     cfg_file_main_t file("a.csv");
     EXPECT_EQ(-1, file.reader->write_csv_file("", &wave));
     EXPECT_EQ(-1, file.reader->write_csv_file("a.dat", &wave));
+}
+
+// Text files carry 2 to 20,971,520 values: a waveform the text readers would refuse is
+// not written as text at all, and the file at the destination stays as it was.
+TEST(TextWriter, WaveformTheReadersWouldRefuseIsNotWritten)
+{
+    const struct
+    {
+        const char *path;
+        uint32 samples;
+        int rc;
+    } cases[] = {
+        {"long.csv", 20971521, -10},
+        {"long.dat", 20971521, -10},
+        {"one.csv", 1, -11},
+        {"none.dat", 0, -11},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        test_wave_t wave;
+        ASSERT_TRUE(wave.get_wv_data()->resize(c.samples, 0));
+        write_file(c.path, "the user's file");
+        EXPECT_EQ(c.rc, save(c.path, wave));
+        EXPECT_TRUE(read_file(c.path) == "the user's file");
+        EXPECT_TRUE(temp_leftovers(".").empty());
+    }
 }
 
 TEST(DatWriter, WritesRowsTheDatReaderTakes)
@@ -306,6 +342,64 @@ TEST(SafeSave, NextSaveRemovesStaleTemporariesOfItsDestination)
     EXPECT_TRUE(lib_is_save_temp_of("wave.csv.ondrix.tmpAb12Cd", "wave.csv"));
     EXPECT_FALSE(lib_is_save_temp_of("wave.csv.ondrix.tmpAb1-Cd", "wave.csv"));
     EXPECT_FALSE(lib_is_save_temp_of("xwave.csv.ondrix.tmpAb12Cd", "wave.csv"));
+}
+
+// Runs `body` on a thread of its own on which the kernel refuses to make a file without
+// a name, as a file system without them does (the seccomp filter ends with the thread).
+// False when the filter could not be set up.
+bool run_without_unnamed_files(const std::function<void()> &body)
+{
+    bool ready = false;
+    std::thread t([&] {
+        constexpr unsigned k_tmpfile_bit = 020000000; // O_TMPFILE without O_DIRECTORY
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+            BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, k_tmpfile_bit, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog prog{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+        ready = prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
+        if (ready)
+            body();
+    });
+    t.join();
+    return ready;
+}
+
+// A save killed halfway (kill -9) leaves nothing beside the user's file where the file
+// system makes files without a name; elsewhere its named temporary goes at the next save.
+TEST(SafeSave, SaveKilledHalfwayLeavesNoFileBehind)
+{
+    const auto killed_save = [] {
+        write_file("wave.csv", "the user's good file");
+        EXPECT_EXIT(
+            {
+                cfg_safe_save_t save;
+                const std::string half(1 << 20, '7');
+                if (save.open("wave.csv") == 0 && save.write(half.data(), half.size()))
+                    std::raise(SIGKILL);
+                std::_Exit(1);
+            },
+            testing::KilledBySignal(SIGKILL), "");
+        EXPECT_EQ("the user's good file", read_file("wave.csv"));
+    };
+    killed_save();
+    EXPECT_TRUE(temp_leftovers(".").empty());
+
+    test_wave_t wave;
+    put_samples(*wave.get_wv_data(), {-32767, 0, 32767});
+    const bool filtered = run_without_unnamed_files([&] {
+        killed_save();
+        EXPECT_EQ(1u, temp_leftovers(".").size());
+        EXPECT_EQ(0, save("wave.csv", wave));
+    });
+    if (!filtered)
+        GTEST_SKIP() << "no seccomp filter here: the named fallback is not tried";
+    EXPECT_EQ(k_three_rows_csv, read_file("wave.csv"));
+    EXPECT_TRUE(temp_leftovers(".").empty());
 }
 
 } // namespace

@@ -11,10 +11,14 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +49,68 @@ QString wait_for_output(QProcess &p, const char *what)
     return out;
 }
 
+// A second start with the environment, run to its end: what it printed.
+QString second_start(const QProcessEnvironment &env, const QString &argument)
+{
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(APP_CHILD, {"second", argument});
+    if (!second.waitForFinished(60000))
+        return QString("<still running>");
+    return QString::fromUtf8(second.readAllStandardOutput());
+}
+
+// Makes a fresh folder (0700, as a runtime folder must be) the working folder for one
+// test, and puts back what the tests change for the whole process (the folders named in
+// the environment, the application's names and paths): the tests of this executable
+// share one process.
+class own_folder_t
+{
+public:
+    own_folder_t() : m_old(QDir::currentPath())
+    {
+        for (const char *name : k_env)
+            m_env.push_back(qgetenv(name));
+        static int count = 0;
+        const QString dir = m_old + "/test_" + QString::number(++count);
+        QDir().mkpath(dir);
+        ::chmod(QFile::encodeName(dir).constData(), 0700);
+        QDir::setCurrent(dir);
+    }
+    ~own_folder_t()
+    {
+        QDir::setCurrent(m_old);
+        for (std::size_t i = 0; i < m_env.size(); ++i) {
+            if (m_env[i].isNull())
+                qunsetenv(k_env[i]);
+            else
+                qputenv(k_env[i], m_env[i]);
+        }
+        QCoreApplication::setOrganizationName(m_organization);
+        QCoreApplication::setApplicationName(m_application);
+        for (std::size_t i = 0; i < m_paths.size(); ++i)
+            *k_paths[i] = m_paths[i];
+    }
+
+private:
+    static constexpr const char *k_env[] = {"TMPDIR", "XDG_RUNTIME_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "HOME"};
+    static inline QString *const k_paths[] = {&g_config_dir,       &g_local_dir,         &g_app_dir,      &g_data_dir,
+                                              &g_config_file_path, &g_setting_file_path, &g_log_file_path};
+    QString m_old;
+    std::vector<QByteArray> m_env;
+    QString m_organization = QCoreApplication::organizationName();
+    QString m_application = QCoreApplication::applicationName();
+    std::vector<QString> m_paths = paths_now();
+
+    static std::vector<QString> paths_now()
+    {
+        std::vector<QString> v;
+        for (QString *p : k_paths)
+            v.push_back(*p);
+        return v;
+    }
+};
+
 } // namespace
 
 TEST(AppLog, LineFormat)
@@ -73,6 +139,7 @@ TEST(AppLog, HandlerAppendsLinesAndRecreatesTheFolder)
 
 TEST(AppShell, ClearWaveBufferFilesTakesOnlySampleFiles)
 {
+    own_folder_t folder;
     const char *doomed[] = {".wave_data_buffer.bin", ".wave_data_buffer_1.bin", ".wave_data_buffer_254.bin",
                             ".wave_data_buffer_300.bin", ".wave_data_buffer_7_math_temp_data.bin"};
     const char *kept[] = {"wave.bin", ".wave_data_buffer_x.bin", ".wave_data_buffer_01.bin", ".wave_data_buffer_0.bin"};
@@ -89,6 +156,7 @@ TEST(AppShell, ClearWaveBufferFilesTakesOnlySampleFiles)
 
 TEST(SingleInstance, SecondStartHandsOverItsLastArgumentAndQuits)
 {
+    own_folder_t folder;
     QProcess first;
     first.setProcessEnvironment(child_env());
     // The first instance listens long enough for a slow second start; it is stopped below.
@@ -112,6 +180,7 @@ TEST(SingleInstance, SecondStartHandsOverItsLastArgumentAndQuits)
 
 TEST(SingleInstance, StaleSocketOfAKilledInstanceIsReplaced)
 {
+    own_folder_t folder;
     QProcess first;
     first.setProcessEnvironment(child_env());
     first.start(APP_CHILD, {"first", "60000"});
@@ -130,8 +199,10 @@ TEST(SingleInstance, StaleSocketOfAKilledInstanceIsReplaced)
 
 TEST(SingleInstance, SocketIsPerUser)
 {
+    own_folder_t folder;
     const QString here = QDir::currentPath();
-    const QString fallback = QDir::tempPath() + "/Ondrix-" + QString::number(geteuid());
+    qputenv("TMPDIR", here.toUtf8());
+    const QString fallback = here + "/Ondrix-" + QString::number(geteuid()) + "/Ondrix";
     ASSERT_TRUE(QDir().mkdir("open_runtime"));
     ASSERT_EQ(0, chmod("open_runtime", 0755));
     ASSERT_TRUE(QDir().mkdir("own_runtime"));
@@ -160,27 +231,87 @@ TEST(SingleInstance, SocketIsPerUser)
         qputenv("XDG_RUNTIME_DIR", (here + "/own_runtime").toUtf8());
         EXPECT_EQ(ui_instance_socket_path(), fallback) << "another user's folder";
     }
+    struct stat st;
+    ASSERT_EQ(0, lstat(QFile::encodeName(QFileInfo(fallback).path()).constData(), &st));
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(0700u, st.st_mode & 07777);
+}
+
+// No runtime folder, and another user's leftover at the name in the temporary folder:
+// starts of this user still find each other, and the leftover is neither used nor
+// touched. With every name held by others each start runs apart, and says so.
+TEST(SingleInstance, ForeignEntryAtTheFolderNameKeepsOneInstance)
+{
+    own_folder_t folder;
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can hand a file to another user";
+    ASSERT_TRUE(QDir().mkdir("held"));
+    ASSERT_EQ(0, chmod("held", 01777));
+    QProcessEnvironment env = child_env();
+    env.remove("XDG_RUNTIME_DIR");
+    env.insert("TMPDIR", QDir::currentPath() + "/held");
+    const std::string first_name = "held/Ondrix-" + std::to_string(geteuid());
+    const auto plant = [](const std::string &path, int kind) {
+        if (kind == 0)
+            close(open(path.c_str(), O_CREAT | O_WRONLY, 0644));
+        else if (kind == 1)
+            mkdir(path.c_str(), 0700);
+        else
+            mkdir(path.c_str(), 0777);
+        return chown(path.c_str(), 65534, 65534) == 0;
+    };
+    for (int kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind == 0 ? "a file" : kind == 1 ? "a closed folder" : "an open folder");
+        QDir("held").removeRecursively();
+        ASSERT_TRUE(QDir().mkdir("held"));
+        ASSERT_EQ(0, chmod("held", 01777));
+        ASSERT_TRUE(plant(first_name, kind));
+
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(APP_CHILD, {"first", "120000"});
+        ASSERT_TRUE(first.waitForStarted());
+        ASSERT_TRUE(wait_for_output(first, "listening").contains("listening"));
+        const QString out = second_start(env, "w.csv");
+        EXPECT_TRUE(out.contains("already running")) << out.toStdString();
+        first.kill();
+        first.waitForFinished();
+        struct stat st;
+        ASSERT_EQ(0, lstat(first_name.c_str(), &st));
+        EXPECT_EQ(65534u, st.st_uid);
+    }
+
+    for (int n = 1; n < 8; ++n)
+        ASSERT_TRUE(plant(first_name + "." + std::to_string(n), 1));
+    QProcess alone;
+    alone.setProcessEnvironment(env);
+    alone.start(APP_CHILD, {"first", "100"});
+    ASSERT_TRUE(alone.waitForFinished(20000));
+    const QString out = QString::fromUtf8(alone.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("listening")) << out.toStdString();
+    EXPECT_TRUE(out.contains("this instance runs apart")) << out.toStdString();
+    // Its own folder goes with it.
+    EXPECT_EQ(QDir("held").entryList(QStringList{"Ondrix-*-*"}, QDir::Dirs | QDir::Hidden).size(), 0);
+    QDir("held").removeRecursively();
 }
 
 // A socket at this user's name that belongs to another user: the start neither hands
 // its argument to it nor quits, nor replaces it.
 TEST(SingleInstance, ForeignSocketIsNeverTalkedTo)
 {
+    own_folder_t folder;
     QLocalServer foreign;
     const QString path = QDir::currentPath() + "/Ondrix";
+    QLocalServer::removeServer(path); // another test's instance may have left it
     ASSERT_TRUE(foreign.listen(path));
     if (chown(QFile::encodeName(path).constData(), 65534, 65534) != 0)
         GTEST_SKIP() << "only root can hand a socket to another user";
     EXPECT_FALSE(ui_is_own_socket(path));
 
-    QProcess second;
-    second.setProcessEnvironment(child_env());
-    second.start(APP_CHILD, {"second", "secret.csv"});
-    ASSERT_TRUE(second.waitForFinished(60000));
-    const QString out = QString::fromUtf8(second.readAllStandardOutput());
+    const QString out = second_start(child_env(), "secret.csv");
     EXPECT_TRUE(out.contains("listening")) << out.toStdString();
     EXPECT_FALSE(out.contains("already running"));
-    EXPECT_TRUE(out.contains("belongs to someone else"));
+    EXPECT_TRUE(out.contains("belongs to someone else")) << out.toStdString();
     EXPECT_FALSE(foreign.waitForNewConnection(100));
     struct stat st;
     ASSERT_EQ(0, lstat(QFile::encodeName(path).constData(), &st));
@@ -191,8 +322,10 @@ TEST(SingleInstance, ForeignSocketIsNeverTalkedTo)
 // their own, and neither hears the other's start.
 TEST(SingleInstance, SecondUserGetsAnInstanceOfTheirOwn)
 {
+    own_folder_t folder;
     if (geteuid() != 0 || !QFile::exists("/usr/bin/setpriv"))
         GTEST_SKIP() << "needs root and setpriv to start a process as another user";
+    ASSERT_EQ(0, chmod("..", 0711)); // the other user passes through to this test's folder
     ASSERT_EQ(0, chmod(".", 0711));
     ASSERT_TRUE(QDir().mkdir("shared"));
     ASSERT_EQ(0, chmod("shared", 01777));
@@ -207,11 +340,7 @@ TEST(SingleInstance, SecondUserGetsAnInstanceOfTheirOwn)
     ASSERT_TRUE(other.waitForStarted());
     ASSERT_TRUE(wait_for_output(other, "listening").contains("listening"));
 
-    QProcess mine;
-    mine.setProcessEnvironment(env);
-    mine.start(APP_CHILD, {"second", "mine.csv"});
-    ASSERT_TRUE(mine.waitForFinished(60000));
-    const QString out = QString::fromUtf8(mine.readAllStandardOutput());
+    const QString out = second_start(env, "mine.csv");
     EXPECT_TRUE(out.contains("listening")) << out.toStdString();
     EXPECT_FALSE(out.contains("already running"));
 
@@ -223,6 +352,7 @@ TEST(SingleInstance, SecondUserGetsAnInstanceOfTheirOwn)
 
 TEST(AppPaths, FirstStartMakesTheFoldersAndTheDefaultConfiguration)
 {
+    own_folder_t folder;
     qputenv("XDG_DATA_HOME", QDir::currentPath().toUtf8() + "/xdg");
     qputenv("XDG_CONFIG_HOME", QDir::currentPath().toUtf8() + "/xdg_config");
     qputenv("HOME", QDir::currentPath().toUtf8() + "/home");
@@ -254,7 +384,9 @@ TEST(AppPaths, FirstStartMakesTheFoldersAndTheDefaultConfiguration)
 // as ".bad" and replaced by the default one, and the log says so; a good one stays.
 TEST(AppPaths, UnreadableConfigurationIsKeptAsideAndReplaced)
 {
-    qputenv("XDG_DATA_HOME", QDir::currentPath().toUtf8() + "/xdg");
+    own_folder_t folder;
+    // A folder of its own: the other test leaves an edited configuration in its own.
+    qputenv("XDG_DATA_HOME", QDir::currentPath().toUtf8() + "/xdg_repair");
     QCoreApplication::setOrganizationName(QString());
     QCoreApplication::setApplicationName("Ondrix");
     init_app_paths();

@@ -1,0 +1,45 @@
+#include "cfg_big_buffer.h"
+
+#include <cstdint>
+#include <cstring>
+#include <sys/mman.h>
+
+namespace {
+
+constexpr std::size_t k_huge_page = std::size_t(2) << 20;
+
+} // namespace
+
+cfg_big_buffer_t::~cfg_big_buffer_t() { release(); }
+
+void cfg_big_buffer_t::release()
+{
+    if (m_map)
+        ::munmap(m_map, m_map_len);
+    m_map = nullptr;
+    m_map_len = 0;
+    m_data = nullptr;
+    m_cap = 0;
+}
+
+bool cfg_big_buffer_t::reserve(std::size_t bytes, std::size_t keep)
+{
+    if (bytes <= m_cap)
+        return true;
+    const std::size_t cap = (bytes + k_huge_page - 1) / k_huge_page * k_huge_page;
+    const std::size_t len = cap + k_huge_page; // room to align the start
+    void *map = ::mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED)
+        return false;
+    const std::uintptr_t at = (reinterpret_cast<std::uintptr_t>(map) + k_huge_page - 1) & ~(k_huge_page - 1);
+    char *data = reinterpret_cast<char *>(at);
+    ::madvise(data, cap, MADV_HUGEPAGE);
+    if (keep > 0 && m_data)
+        std::memcpy(data, m_data, keep < m_cap ? keep : m_cap);
+    release();
+    m_map = map;
+    m_map_len = len;
+    m_data = data;
+    m_cap = cap;
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstddef>
+
+// Memory for a file's text, values and samples while it is read or written: a mapping
+// of its own, aligned to huge pages and advised to use them, so the few megabytes a read
+// needs cost a handful of page faults (a virtual machine pays microseconds for each 4 KiB
+// one). Pages are only paid for as they are touched; everything goes back to the system
+// with the object, so no memory stays with the process between files.
+class cfg_big_buffer_t
+{
+public:
+    cfg_big_buffer_t() = default;
+    ~cfg_big_buffer_t();
+    cfg_big_buffer_t(const cfg_big_buffer_t &) = delete;
+    cfg_big_buffer_t &operator=(const cfg_big_buffer_t &) = delete;
+
+    // Room for at least `bytes`, the first `keep` bytes kept; false (the buffer as it was)
+    // when memory runs out.
+    bool reserve(std::size_t bytes, std::size_t keep = 0);
+    char *data() const { return m_data; }
+    std::size_t capacity() const { return m_cap; }
+    template <typename T>
+    T *as() const
+    {
+        return reinterpret_cast<T *>(m_data);
+    }
+    void release();
+
+private:
+    void *m_map = nullptr;
+    std::size_t m_map_len = 0;
+    char *m_data = nullptr;
+    std::size_t m_cap = 0;
+};
