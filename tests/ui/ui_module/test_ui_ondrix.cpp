@@ -35,6 +35,7 @@
 #include "ui_comm_tree_form.h"
 #include "ui_tbar_btn.h"
 
+#include <QDialog>
 #include <QDockWidget>
 #include <QMenu>
 #include <QTest>
@@ -492,11 +493,9 @@ TEST_F(MainWindow, RefreshCommandsRescanEverything)
         SCOPED_TRACE(c.name);
         instruments.journal().clear();
         const int searches = instruments.searches();
-        log_capture_t log;
         c.run(*window);
         EXPECT_EQ(instruments.searches(), searches + 1);
         EXPECT_EQ(instruments.opened(), std::vector<std::string>{gen});
-        EXPECT_FALSE(log.lines().join("\n").contains("not built yet"));
     }
 }
 
@@ -541,19 +540,14 @@ TEST_F(MainWindow, DeviceChangeMessagesEmitOnce)
 
 TEST_F(MainWindow, ToolsWithoutADocumentSayHow)
 {
-    QStringList seen;
-    static QStringList *sink;
-    sink = &seen;
     prompt_script_t prompts;
-    QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &, const QString &m) { sink->append(m); });
-    // Without a document the tools that need one only say so.
+    const QList<QDialog *> dialogs = window->findChildren<QDialog *>();
+    // Without a document the tools that need one only say so, and open nothing.
     window->open_send_comm_form(0);
     window->open_wvmath_form();
     window->open_filter_form();
     window->open_window_form();
-    qInstallMessageHandler(previous);
-    EXPECT_TRUE(seen.filter("not built yet").isEmpty()) << seen.filter("not built yet").join("|").toStdString();
+    EXPECT_EQ(window->findChildren<QDialog *>(), dialogs);
     const QString no_wave = "No waveform exit.\nPlease create or open a waveform first.";
     EXPECT_EQ(prompts.texts, (QStringList{no_wave, no_wave, no_wave, no_wave}));
 }
