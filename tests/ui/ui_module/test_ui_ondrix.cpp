@@ -10,6 +10,8 @@
 #include "ui_prompt.h"
 #include "ui_waveform.h"
 #include "ui_wv_undo_stack.h"
+#include "ui_app_paths.h"
+#include "tool_docs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +39,8 @@
 
 #include <QDialog>
 #include <QDockWidget>
+#include <QHeaderView>
+#include <QStatusBar>
 #include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
@@ -577,3 +581,46 @@ TEST_F(MainWindow, ExitWithEveryDocumentAgreeingLogsOnce)
     EXPECT_EQ(seen.count("Application Exit\r\n\r\n"), 1);
 }
 
+
+namespace {
+
+// Space the text of a line edit needs, as the edit draws it.
+int text_room(const QLineEdit *e)
+{
+    return e->fontMetrics().horizontalAdvance(e->text()) + 8;
+}
+
+} // namespace
+
+// At a common window size under the application's style sheet, the status bar's texts and
+// the instrument list's heading show whole, in both languages and every status.
+TEST_F(MainWindow, StatusBarAndDockShowTheirTextsWhole)
+{
+    ui_install_style_sheet();
+    for (const bool chinese : {false, true}) {
+        language_scope_t language(chinese);
+        build();
+        window->resize(1400, 800);
+        ASSERT_EQ(window->open_new_wave_window(""), 0);
+        QApplication::processEvents();
+        const QList<QLineEdit *> lines = window->statusBar()->findChildren<QLineEdit *>("ondrx_sbar_lineedit");
+        ASSERT_EQ(lines.size(), 3);
+        for (const bool normal : {false, true}) {
+            window->update_cur_status(normal);
+            window->update_scope_status(normal ? 12 : 0);
+            window->update_arb_status(normal ? 12 : 0);
+            QApplication::processEvents();
+            for (QLineEdit *e : lines)
+                EXPECT_LE(text_room(e), e->width()) << e->text().toStdString();
+        }
+        QTreeWidget *tree = window->comm_tree()->tree();
+        const QString heading = tree->headerItem()->text(0);
+        EXPECT_LE(tree->header()->fontMetrics().horizontalAdvance(heading) + tree->iconSize().width() + 12,
+                  tree->header()->width())
+            << heading.toStdString();
+        const QString dir = qEnvironmentVariable("ONDRIX_LOOK_DIR");
+        if (!dir.isEmpty())
+            window->grab().save(dir + (chinese ? "/main_window_zh.png" : "/main_window.png"));
+    }
+    qApp->setStyleSheet(QString());
+}
