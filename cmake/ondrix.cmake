@@ -1,5 +1,4 @@
 # Shared helpers for the project's targets.
-include(GoogleTest)
 
 # ondrix_copy_factory(<target> [<file>])
 # Puts "factory.txt" (the offered instrument models) beside the target's executable.
@@ -15,8 +14,8 @@ endfunction()
 
 # ondrix_add_test(<name> [GUI] [NO_FACTORY] [FACTORY <file>] [OUTPUT_DIR <dir>] [MAIN <library>]
 #                 SOURCES ... LIBS ... [LABELS ...] [ENVIRONMENT ...])
-# One GoogleTest executable; each test runs in its own process and its own
-# temporary working directory (the shared test main makes it). A default "factory.txt"
+# One GoogleTest executable, run whole as one CTest test; each of its tests works in a
+# temporary working directory of its own (the shared test main makes it). A default "factory.txt"
 # lies beside it unless NO_FACTORY or another FACTORY is given; OUTPUT_DIR gives such a
 # test a folder of its own. MAIN links another test main in place of the shared one
 # (ondrix_umockdev_test_main for emulated USB devices); LABELS and ENVIRONMENT
@@ -26,6 +25,14 @@ function(ondrix_add_test name)
   add_executable(${name} ${T_SOURCES})
   # Test code is assertion tables, not hot loops: -O1 compiles it in a third of the time.
   target_compile_options(${name} PRIVATE -O1)
+  if(ONDRIX_SANITIZE)
+    # Test bodies keep AddressSanitizer (a test reading past what a library handed it is
+    # caught) but not the undefined-behaviour checks, which double their compile time;
+    # every library and program they test keeps both, and the runtimes are linked.
+    get_target_property(opts ${name} COMPILE_OPTIONS)
+    list(REMOVE_ITEM opts ${_san})
+    set_property(TARGET ${name} PROPERTY COMPILE_OPTIONS ${opts} -fsanitize=address -fno-omit-frame-pointer)
+  endif()
   if(T_OUTPUT_DIR)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${T_OUTPUT_DIR}")
   endif()
@@ -42,21 +49,15 @@ function(ondrix_add_test name)
     target_link_libraries(${name} PRIVATE ondrix_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
-  set(props TIMEOUT 600)
-  if(T_LABELS)
-    list(APPEND props LABELS "${T_LABELS}")
-  endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ${props})
-  # gtest_discover_tests splits a list-valued property into separate arguments, so the
-  # environment is set by a script that runs after the discovery, on its test list.
+  # The whole executable is one CTest test, its tests in a random order: one process
+  # start instead of one per test (most of a test's time under the sanitizers), and a
+  # test that leans on another's leftovers fails. The seed is printed to repeat an order.
+  add_test(NAME ${name} COMMAND ${name} --gtest_shuffle WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   set(env "QT_QPA_PLATFORM=offscreen" "ONDRIX_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${T_ENVIRONMENT})
-  set(env_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
-  file(GENERATE OUTPUT "${env_script}" CONTENT
-    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\nendif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_script}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "${env}")
+  if(T_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
 endfunction()
 
 # ondrix_add_bench(<name> SOURCES ... LIBS ...)

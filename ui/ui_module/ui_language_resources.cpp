@@ -32,3 +32,10 @@ bool ui_install_language(bool chinese)
     set_language_flag(chinese ? 1 : 0);
     return ok;
 }
+
+void ui_remove_language()
+{
+    QCoreApplication::removeTranslator(&g_app_translator);
+    QCoreApplication::removeTranslator(&g_qt_translator);
+    set_language_flag(0);
+}

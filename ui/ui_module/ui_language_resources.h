@@ -8,3 +8,7 @@ void ui_init_language_resources();
 // widgets' standard texts (Undo and Redo, file dialogs, Yes/No/Cancel, OK/Cancel), and
 // sets the language flag. False when a catalogue could not be loaded.
 bool ui_install_language(bool chinese);
+
+// Removes both catalogues and clears the language flag: the source texts show again, as
+// before the first install.
+void ui_remove_language();

@@ -26,6 +26,8 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QDockWidget>
 #include <QIcon>
 #include <QLineEdit>
@@ -37,6 +39,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUndoGroup>
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -169,6 +172,12 @@ void ui_ondrix_t::init_mdi_area()
     dock->setWidget(content);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
     setCentralWidget(m_mdi_area);
+    // The dock opens wide enough to show the list's heading whole, in either language.
+    QTreeWidget *tree = m_comm_tree->tree();
+    tree->header()->ensurePolished();
+    const int heading = tree->header()->fontMetrics().horizontalAdvance(tree->headerItem()->text(0)) +
+                        tree->iconSize().width() + 24;
+    resizeDocks({dock}, {std::max(content->sizeHint().width(), heading)}, Qt::Horizontal);
 }
 
 bool ui_ondrix_t::has_waveform_window() const { return !m_mdi_area->subWindowList(QMdiArea::CreationOrder).isEmpty(); }

@@ -7,9 +7,12 @@
 #include "ui_waveform.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QStatusBar>
+
+#include <algorithm>
 
 // ---- status bar and refresh ----
 
@@ -27,7 +30,14 @@ void ui_ondrix_t::init_status_bar()
         e->setFocusPolicy(Qt::NoFocus);
         e->setObjectName("ondrx_sbar_lineedit");
     }
-    m_status_edit->setMaximumWidth(170);
+    // Wide enough for either status text under the style sheet's font.
+    m_status_edit->ensurePolished();
+    const QFontMetrics metrics = m_status_edit->fontMetrics();
+    const int status_room = std::max(metrics.horizontalAdvance(" " + tr("Current Status: Normal")),
+                                     metrics.horizontalAdvance(" " + tr("Current Status: Idle"))) +
+                            12;
+    m_status_edit->setMinimumWidth(status_room);
+    m_status_edit->setMaximumWidth(std::max(170, status_room));
     m_scope_edit->setMaximumWidth(250);
     m_awg_edit->setMaximumWidth(250);
     m_status_bar->addWidget(m_status_edit, 0);

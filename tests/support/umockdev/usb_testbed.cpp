@@ -53,7 +53,24 @@ std::string usb_testbed_enter_wrapper(int argc, char **argv)
     return std::string("cannot run umockdev-wrapper: ") + std::strerror(errno);
 }
 
-usb_testbed_t::usb_testbed_t() : _testbed(umockdev_testbed_new()) {}
+namespace {
+
+// One testbed for the whole process: a library that opened its USB context while a
+// testbed existed keeps looking at that testbed's folders, so a fresh testbed per test
+// would hide every later device from it. Each test still starts with an empty bus,
+// because an emulated device leaves the testbed when it is destroyed.
+UMockdevTestbed *usb_testbed_shared()
+{
+    static UMockdevTestbed *const testbed = umockdev_testbed_new();
+    return testbed;
+}
+
+} // namespace
+
+usb_testbed_t::usb_testbed_t() : _testbed(usb_testbed_shared())
+{
+    g_object_ref(_testbed);
+}
 
 usb_testbed_t::~usb_testbed_t()
 {

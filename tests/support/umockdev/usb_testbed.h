@@ -21,6 +21,7 @@ extern const char *const USB_TESTBED_WRAPPED_MARKER;
 std::string usb_testbed_enter_wrapper(int argc, char **argv);
 bool usb_testbed_is_wrapped();
 
+// A handle on the process's one testbed; see usb_testbed.cpp.
 class usb_testbed_t
 {
 public:

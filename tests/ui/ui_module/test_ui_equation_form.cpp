@@ -333,6 +333,7 @@ TEST(UiEquationForm, EnglishCatalogueTexts)
     EXPECT_EQ(d.status(), "Function Error in parameter. error index: 33\nError in line:2");
     d->show_compile_result(38, 1);
     EXPECT_EQ(d.status(), "Compile Successfully.");
+    ui_remove_language();
 }
 
 // A successful compile fills the result and the preview and offers OK; a failing one

@@ -81,7 +81,7 @@ TEST(UiLanguage, QtsOwnTextsFollowTheChosenLanguage)
         ui_digtal_wave_form_t editor(nullptr, 64, INSTR_ZQW6000X, 1000.0, false, nullptr);
         EXPECT_EQ(header(editor.get_form()->tableWidget, 1), QString::fromUtf8(c.value)) << c.chinese;
     }
-    ui_install_language(false);
+    ui_remove_language();
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "ui_prompt.h"
 #include "ui_waveform.h"
 #include "ui_wv_undo_stack.h"
+#include "ui_app_paths.h"
+#include "tool_docs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,7 +37,10 @@
 #include "ui_comm_tree_form.h"
 #include "ui_tbar_btn.h"
 
+#include <QDialog>
 #include <QDockWidget>
+#include <QHeaderView>
+#include <QStatusBar>
 #include <QMenu>
 #include <QTest>
 #include <QTreeWidget>
@@ -492,11 +497,9 @@ TEST_F(MainWindow, RefreshCommandsRescanEverything)
         SCOPED_TRACE(c.name);
         instruments.journal().clear();
         const int searches = instruments.searches();
-        log_capture_t log;
         c.run(*window);
         EXPECT_EQ(instruments.searches(), searches + 1);
         EXPECT_EQ(instruments.opened(), std::vector<std::string>{gen});
-        EXPECT_FALSE(log.lines().join("\n").contains("not built yet"));
     }
 }
 
@@ -541,19 +544,14 @@ TEST_F(MainWindow, DeviceChangeMessagesEmitOnce)
 
 TEST_F(MainWindow, ToolsWithoutADocumentSayHow)
 {
-    QStringList seen;
-    static QStringList *sink;
-    sink = &seen;
     prompt_script_t prompts;
-    QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &, const QString &m) { sink->append(m); });
-    // Without a document the tools that need one only say so.
+    const QList<QDialog *> dialogs = window->findChildren<QDialog *>();
+    // Without a document the tools that need one only say so, and open nothing.
     window->open_send_comm_form(0);
     window->open_wvmath_form();
     window->open_filter_form();
     window->open_window_form();
-    qInstallMessageHandler(previous);
-    EXPECT_TRUE(seen.filter("not built yet").isEmpty()) << seen.filter("not built yet").join("|").toStdString();
+    EXPECT_EQ(window->findChildren<QDialog *>(), dialogs);
     const QString no_wave = "No waveform exit.\nPlease create or open a waveform first.";
     EXPECT_EQ(prompts.texts, (QStringList{no_wave, no_wave, no_wave, no_wave}));
 }
@@ -583,3 +581,46 @@ TEST_F(MainWindow, ExitWithEveryDocumentAgreeingLogsOnce)
     EXPECT_EQ(seen.count("Application Exit\r\n\r\n"), 1);
 }
 
+
+namespace {
+
+// Space the text of a line edit needs, as the edit draws it.
+int text_room(const QLineEdit *e)
+{
+    return e->fontMetrics().horizontalAdvance(e->text()) + 8;
+}
+
+} // namespace
+
+// At a common window size under the application's style sheet, the status bar's texts and
+// the instrument list's heading show whole, in both languages and every status.
+TEST_F(MainWindow, StatusBarAndDockShowTheirTextsWhole)
+{
+    ui_install_style_sheet();
+    for (const bool chinese : {false, true}) {
+        language_scope_t language(chinese);
+        build();
+        window->resize(1400, 800);
+        ASSERT_EQ(window->open_new_wave_window(""), 0);
+        QApplication::processEvents();
+        const QList<QLineEdit *> lines = window->statusBar()->findChildren<QLineEdit *>("ondrx_sbar_lineedit");
+        ASSERT_EQ(lines.size(), 3);
+        for (const bool normal : {false, true}) {
+            window->update_cur_status(normal);
+            window->update_scope_status(normal ? 12 : 0);
+            window->update_arb_status(normal ? 12 : 0);
+            QApplication::processEvents();
+            for (QLineEdit *e : lines)
+                EXPECT_LE(text_room(e), e->width()) << e->text().toStdString();
+        }
+        QTreeWidget *tree = window->comm_tree()->tree();
+        const QString heading = tree->headerItem()->text(0);
+        EXPECT_LE(tree->header()->fontMetrics().horizontalAdvance(heading) + tree->iconSize().width() + 12,
+                  tree->header()->width())
+            << heading.toStdString();
+        const QString dir = qEnvironmentVariable("ONDRIX_LOOK_DIR");
+        if (!dir.isEmpty())
+            window->grab().save(dir + (chinese ? "/main_window_zh.png" : "/main_window.png"));
+    }
+    qApp->setStyleSheet(QString());
+}

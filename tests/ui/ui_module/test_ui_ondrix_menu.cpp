@@ -329,7 +329,7 @@ TEST_F(Commands, ChineseIsWrittenTheLoopEndsAndTheNextStartSpeaksChinese)
     EXPECT_EQ(about->windowTitle(), QString::fromUtf8("关于 Ondrix"));
     EXPECT_TRUE(about->version_text().startsWith(QString::fromUtf8("版本：")));
     window.reset();
-    ui_install_language(false);
+    ui_remove_language();
 }
 
 TEST_F(Commands, HelpWithoutAnOpenerShowsTheMessage)

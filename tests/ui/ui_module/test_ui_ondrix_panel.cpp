@@ -352,5 +352,5 @@ TEST_F(PanelMenu, ChineseTextsComeFromTheCatalogue)
     window->update_panel_menu();
     EXPECT_EQ(entries(), QStringList{"MZK1021"});
     window.reset();
-    ASSERT_TRUE(ui_install_language(false));
+    ui_remove_language();
 }

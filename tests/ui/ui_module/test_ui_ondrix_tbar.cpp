@@ -36,18 +36,36 @@ double brightness(const QImage &image)
     return sum / (image.width() * image.height());
 }
 
-// A disabled command looks disabled: Undo and Redo while there is nothing to undo or redo,
-// and a disabled picture button, draw a muted picture.
+double saturation(const QImage &image)
+{
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum += QColor(image.pixel(x, y)).hsvSaturation();
+    return sum / (image.width() * image.height());
+}
+
+// A disabled command looks disabled: Undo and Redo while there is nothing to undo or
+// redo draw a muted picture, and a tool button that needs a document is drawn grey until
+// one is open.
 TEST_F(Commands, DisabledCommandsLookDisabled)
 {
     const QSize size(16, 16);
-    for (const QIcon &icon : {window->undo_action()->icon(), window->redo_action()->icon(),
-                              window->commands.btn_equation->icon()}) {
+    for (const QIcon &icon : {window->undo_action()->icon(), window->redo_action()->icon()}) {
         const double normal = brightness(icon.pixmap(size, QIcon::Normal).toImage());
         const double disabled = brightness(icon.pixmap(size, QIcon::Disabled).toImage());
         EXPECT_GT(normal, disabled * 2) << normal << " " << disabled;
     }
     EXPECT_FALSE(window->undo_action()->isEnabled());
+
+    window->show();
+    ui_tbar_btn_t *zoom = window->controls.btn_zoom_x;
+    ASSERT_FALSE(zoom->is_btn_enable());
+    const double grey = saturation(zoom->grab().toImage());
+    ASSERT_EQ(window->open_new_wave_window(""), 0);
+    ASSERT_TRUE(zoom->is_btn_enable());
+    const double normal = saturation(zoom->grab().toImage());
+    EXPECT_GT(normal, grey * 2) << normal << " " << grey;
 }
 
 // Without a document only New, Open and Refresh look normal; every command whose service

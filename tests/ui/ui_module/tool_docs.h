@@ -69,11 +69,7 @@ struct language_scope_t
         ui_install_language(chinese);
     }
     // Back to the source texts, as the process started: no catalogue installed.
-    ~language_scope_t()
-    {
-        QCoreApplication::removeTranslator(&g_app_translator);
-        QCoreApplication::removeTranslator(&g_qt_translator);
-    }
+    ~language_scope_t() { ui_remove_language(); }
     QString name(const QString &stem) const { return chinese ? stem + "_zh" : stem; }
 };
 

@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QCommonStyle>
+#include <QDockWidget>
+#include <QMainWindow>
 #include <QFile>
 #include <QLineEdit>
 #include <QPixmap>
@@ -111,10 +113,22 @@ TEST(UiStyledWidgets, GreyToolBarButtonIgnoresClicks)
     EXPECT_EQ(clicked.count(), 1);
 }
 
-TEST(UiStyledWidgets, DockContentPrefersFixedSize)
+// Docked at the side of a main window, the instrument list opens at its own width,
+// whatever room the window has.
+TEST(UiStyledWidgets, DockOpensAtItsPreferredWidth)
 {
-    ui_custom_dock_widget_t dock;
-    EXPECT_EQ(dock.sizeHint(), QSize(170, 800));
+    for (const QSize size : {QSize(900, 600), QSize(1600, 1000)}) {
+        QMainWindow window;
+        window.setCentralWidget(new QWidget);
+        auto *dock = new QDockWidget(&window);
+        dock->setWidget(new ui_custom_dock_widget_t);
+        window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+        window.resize(size);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(dock->widget()->width(), 170) << size.width();
+        EXPECT_GT(window.centralWidget()->width(), size.width() - 200) << size.width();
+    }
 }
 
 TEST(UiStyledWidgets, WaveNameIsPrefixThenPostfix)
