@@ -219,15 +219,13 @@ int32 compile_run_t::convert(record_t *result)
     std::unique_ptr<short int[]> codes = lib_alloc_array<short int>(block);
     if (!values || !codes)
         return LIB_EXPR_SYSTEM;
-    const bool ok = lib_math_stream_blocks(count, [&](int, uint64 first, uint64 begin, uint64 end) {
-        const std::size_t k = std::size_t(end - begin);
-        if (lib_pread_all(in.get(), values.get() + begin, k * sizeof(float), (first + begin) * sizeof(float)) !=
-            k * sizeof(float))
+    const bool ok = lib_math_stream_blocks(count, [&](int, uint64 at, uint64 k, uint64 slot) {
+        if (lib_pread_all(in.get(), values.get() + slot, k * sizeof(float), at * sizeof(float)) != k * sizeof(float))
             return false;
         // A constant result has no span to scale: every code is 0, the offset its value.
-        for (uint64 i = begin; i < end; ++i)
+        for (uint64 i = slot; i < slot + k; ++i)
             codes[i] = half == 0.0f ? 0 : lib_to_int16_sat((double(values[i]) - mid) / half * 32767.0);
-        return out.write(codes.get() + begin, k * sizeof(short int), (first + begin) * sizeof(short int));
+        return out.write(codes.get() + slot, k * sizeof(short int), at * sizeof(short int));
     });
     if (!ok || !out.commit())
         return LIB_EXPR_SYSTEM;

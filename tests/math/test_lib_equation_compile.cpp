@@ -258,3 +258,31 @@ TEST(EquationCompile, SystemFailuresReportStatus30)
     result.samples.path = own;
     EXPECT_EQ(before, contents(result));
 }
+
+// Lines of several kinds with a team of eight over sample counts whose last block is
+// shorter than the others give, run after run, the bytes one thread gives.
+TEST(EquationCompile, TeamsAcrossBlockSeamsGiveTheOneThreadResult)
+{
+    block_scope_t block(k_seam_block);
+    for (const uint32 n : seam_lengths()) {
+        const QString text = QString("k3=0.25\nsin(2*pi*x*7)*exp(0-k3*x)\nrange(5,%1)\nx^2-3*x")
+                                 .arg(n - 1000);
+        record_t one, team;
+        lib_equation_span_t a, b;
+        {
+            test_team_scope_t threads(1);
+            ASSERT_EQ(38, compile(text, int32(n), one, a).status);
+        }
+        const std::vector<short> expected = contents(one);
+        ASSERT_EQ(2 * n - 1004, expected.size());
+        test_team_scope_t threads(8);
+        for (int r = 0; r < k_team_repeats / 2; ++r) {
+            ASSERT_EQ(38, compile(text, int32(n), team, b).status);
+            ASSERT_TRUE(same_samples(expected, contents(team))) << "N=" << n << " run " << r;
+            EXPECT_EQ(one.amp, team.amp);
+            EXPECT_EQ(one.offset, team.offset);
+            EXPECT_EQ(a.value_min, b.value_min);
+            EXPECT_EQ(a.value_max, b.value_max);
+        }
+    }
+}
