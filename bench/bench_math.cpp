@@ -175,13 +175,15 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--peak=", 7) == 0)
             return peak_mode(argv[i] + 7);
-    BENCHMARK(BM_window_hanning)->Unit(benchmark::kMillisecond)->UseRealTime();
+    // The CPU time is the whole process's: over the real time, the processors kept busy.
+    BENCHMARK(BM_window_hanning)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
     for (const char *name : {"add", "mul", "div"})
         benchmark::RegisterBenchmark((std::string("BM_arith/") + name).c_str(), BM_arith, std::string(name))
             ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
             ->UseRealTime();
-    BENCHMARK(BM_compile_sine)->Unit(benchmark::kMillisecond)->UseRealTime();
-    BENCHMARK(BM_compile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+    BENCHMARK(BM_compile_sine)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+    BENCHMARK(BM_compile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

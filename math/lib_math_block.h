@@ -36,11 +36,12 @@ int lib_math_threads(uint64 samples, uint64 parallel_min = 1u << 16);
 // keeps positions of its own for the whole stream and never writes where another may
 // still be working. Returns false when any call did; the threads then stop at their
 // next run.
+// parallel_min: as for lib_math_threads, for work that is dearer per sample.
 template <typename F>
-bool lib_math_stream_blocks(uint64 n, F work)
+bool lib_math_stream_blocks(uint64 n, F work, uint64 parallel_min = 1u << 16)
 {
     const uint64 block = lib_math_block_samples();
-    const int threads = lib_math_threads(n);
+    const int threads = lib_math_threads(n, parallel_min);
     std::atomic<bool> ok{true};
 #pragma omp parallel num_threads(threads)
     {
