@@ -34,6 +34,16 @@ struct arith_case_t
     float amp, offset;        // b's amplitude and offset afterwards
 };
 
+// Each operation by its code and as its in-place function.
+const struct
+{
+    lib_math_op_t op;
+    arith_fn_t fn;
+} k_ops[] = {{LIB_MATH_ADD, lib_math_get_data_by_add},
+             {LIB_MATH_SUB, lib_math_get_data_by_sub},
+             {LIB_MATH_MUL, lib_math_get_data_by_mul},
+             {LIB_MATH_DIV, lib_math_get_data_by_div}};
+
 } // namespace
 
 TEST(WaveArith, ResultsAreRescaledToFullScale)
@@ -166,19 +176,11 @@ TEST(WaveArith, ChunkSeamsGiveTheSameResult)
 // one thread gives.
 TEST(WaveArith, TeamsAcrossBlockSeamsGiveTheOneThreadResult)
 {
-    const struct
-    {
-        lib_math_op_t op;
-        arith_fn_t fn;
-    } ops[] = {{LIB_MATH_ADD, lib_math_get_data_by_add},
-               {LIB_MATH_SUB, lib_math_get_data_by_sub},
-               {LIB_MATH_MUL, lib_math_get_data_by_mul},
-               {LIB_MATH_DIV, lib_math_get_data_by_div}};
     block_scope_t block(k_seam_block);
     for (const uint32 n : seam_lengths()) {
         const std::vector<short> ca = scrambled_samples(n, 1), cb = scrambled_samples(n, 2);
         const record_t a = make(ca, 3.0f, 0.25f);
-        for (const auto &o : ops) {
+        for (const auto &o : k_ops) {
             SCOPED_TRACE("op " + std::to_string(int(o.op)) + " N=" + std::to_string(n));
             // A range that starts past the first sample, as a selection does.
             const range_data_t range{3.0, double(n)};
@@ -280,15 +282,7 @@ TEST(WaveArith, SeparateResultMatchesTheInPlaceForm)
         ca[i] = short((i * 7919) % 65535 - 32767);
         cb[i] = short((i * 104729) % 60001 - 30000);
     }
-    const struct
-    {
-        lib_math_op_t op;
-        arith_fn_t fn;
-    } ops[] = {{LIB_MATH_ADD, lib_math_get_data_by_add},
-               {LIB_MATH_SUB, lib_math_get_data_by_sub},
-               {LIB_MATH_MUL, lib_math_get_data_by_mul},
-               {LIB_MATH_DIV, lib_math_get_data_by_div}};
-    for (const auto &o : ops) {
+    for (const auto &o : k_ops) {
         SCOPED_TRACE(int(o.op));
         const record_t a = make(ca, 3.0f, 0.25f);
         record_t in_place = make(cb, 5.0f, -1.0f);
