@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Runs bench_math beside numpy doing the same work, in rounds whose order is reversed
 every other round, and prints for each operation the medians, the median of the
-per-round ratios (ours / numpy; below 1 we are faster) and the load average of the
-rounds; then the peak memory of each operation.
+per-round ratios (ours / numpy; below 1 we are faster), the load average of the
+rounds and the processors our run kept busy (its CPU time over its real time); then the
+peak memory of each operation.
 
   Hanning, 20,971,520 samples:  np.fromfile, multiply by np.hanning, truncate, tofile
   add / mul / div, 20,971,520:  both files read, volts combined, floats written to a
@@ -113,13 +114,20 @@ def numpy_equation(end_to_end, scratch, out, sine=False):
 
 
 def run_bench(bench, work, extra):
-    """One run of every benchmark of a bench_math binary: {name: real time in ms}."""
+    """One run of every benchmark of a bench_math binary: {name: real time in ms}, and
+    {name + " busy": processors kept busy} where the binary measures its process's CPU time."""
     out = os.path.join(work, "result.json")
     subprocess.run([bench, "--benchmark_out=" + out, "--benchmark_out_format=json"] + extra, cwd=work,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
     with open(out) as f:
         runs = json.load(f)["benchmarks"]
-    return {r["run_name"].replace("/real_time", ""): r["real_time"] for r in runs}
+    got = {}
+    for r in runs:
+        name = r["run_name"].replace("/real_time", "").replace("/process_time", "")
+        got[name] = r["real_time"]
+        if "/process_time" in r["run_name"]:
+            got[name + " busy"] = r["cpu_time"] / r["real_time"]
+    return got
 
 
 def peak_mib(bench, name, work):
@@ -178,10 +186,16 @@ def main():
     print("%d rounds, order reversed every other round; medians; load average (1 min) %.1f to %.1f"
           % (args.rounds, min(loads), max(loads)))
     load = "%.1f-%.1f" % (min(loads), max(loads))
-    print("%-46s %9s %9s %8s %9s" % ("ours / numpy", "ours ms", "numpy ms", "ratio", "load"))
+    def busy(mine):
+        """Our processors kept busy: the process's CPU time over the real time."""
+        values = times.get("ours " + mine + " busy")
+        return "%.1f" % statistics.median(values) if values else "-"
+
+    print("%-46s %9s %9s %8s %9s %6s" % ("ours / numpy", "ours ms", "numpy ms", "ratio", "load", "busy"))
     for label, mine, theirs in OPS:
         o, n = statistics.median(times["ours " + mine]), statistics.median(times["numpy " + theirs])
-        print("%-46s %9.1f %9.1f %8.2f %9s" % (label, o, n, per_round("ours " + mine, "numpy " + theirs), load))
+        print("%-46s %9.1f %9.1f %8.2f %9s %6s" % (label, o, n, per_round("ours " + mine, "numpy " + theirs), load,
+                                                   busy(mine)))
     if baseline:
         print("%-46s %9s %9s %8s %9s  (%s %s)" % ("ours / baseline", "ours ms", "base ms", "ratio", "load",
                                               os.path.basename(os.path.dirname(os.path.dirname(baseline))),
