@@ -83,6 +83,7 @@ void BM_cascade(benchmark::State &state)
     }
 }
 
+// The first state.range(0) samples of the source filtered file to file.
 void BM_do_filter(benchmark::State &state)
 {
     lib_wv_data_t<short int> src, dst;
@@ -91,8 +92,9 @@ void BM_do_filter(benchmark::State &state)
     src.offset = k_offset;
     ZqwFilter z;
     const spec_t &s = k_design8;
+    const uint32 points = uint32(state.range(0));
     for (auto _ : state) {
-        if (z.butterworth_lowpass(&src, k_points, &dst, s.fs, s.e[0], s.e[1], s.apass, s.astop) != 0)
+        if (z.butterworth_lowpass(&src, points, &dst, s.fs, s.e[0], s.e[1], s.apass, s.astop) != 0)
             state.SkipWithError("filtering failed");
     }
 }
@@ -129,7 +131,7 @@ void BM_design(benchmark::State &state)
 }
 
 BENCHMARK(BM_cascade)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_do_filter)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_do_filter)->Arg(1 << 20)->Arg(k_points)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_filter_cal)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_design)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

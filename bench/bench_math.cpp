@@ -6,12 +6,14 @@
 #include "bench_peak.h"
 #include "lib_equation_compile.h"
 #include "lib_file_io.h"
+#include "lib_math_block.h"
 #include "lib_window_func.h"
 #include "lib_wv_arith.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -165,16 +167,23 @@ int peak_mode(const std::string &name)
 
 int main(int argc, char **argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        // --block=<samples>: the engines' block length, to weigh one against another
+        if (std::strncmp(argv[i], "--block=", 8) == 0)
+            lib_math_set_block_samples(uint32(std::strtoul(argv[i] + 8, nullptr, 10)));
+    }
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--peak=", 7) == 0)
             return peak_mode(argv[i] + 7);
-    BENCHMARK(BM_window_hanning)->Unit(benchmark::kMillisecond)->UseRealTime();
+    // The CPU time is the whole process's: over the real time, the processors kept busy.
+    BENCHMARK(BM_window_hanning)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
     for (const char *name : {"add", "mul", "div"})
         benchmark::RegisterBenchmark((std::string("BM_arith/") + name).c_str(), BM_arith, std::string(name))
             ->Unit(benchmark::kMillisecond)
+            ->MeasureProcessCPUTime()
             ->UseRealTime();
-    BENCHMARK(BM_compile_sine)->Unit(benchmark::kMillisecond)->UseRealTime();
-    BENCHMARK(BM_compile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+    BENCHMARK(BM_compile_sine)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+    BENCHMARK(BM_compile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,13 +1,13 @@
 #!/usr/bin/python3
-"""The filter engine beside numpy/scipy on 20,971,520 samples, in one session, rounds
-alternated, medians of each:
+"""The filter engine beside numpy/scipy on 1,048,576 and 20,971,520 samples, in one
+session, rounds alternated, medians of each:
 - the cascade of an 8th-order design (four sections) against scipy.signal.sosfilt on
   the same data (float32 values, as float64 for scipy) and the same sections, over the
   whole array and over 1 Mi-sample chunks (the whole array's fresh 160 MB output makes
   its time swing with the machine's memory load);
-- filtering file to file (design, both passes, requantised samples written) against the
-  numpy/scipy pipeline on the same file: fromfile, to volts, sosfilt, voltage window,
-  requantise, tofile;
+- filtering file to file (design, both passes, requantised samples written) of the
+  first 1,048,576 and of all 20,971,520 samples against the numpy/scipy pipeline on the
+  same samples: fromfile, to volts, sosfilt, voltage window, requantise, tofile;
 - design and response table at each family's highest accepted order against scipy's
   order estimate, design (second-order sections) and sosfreqz of the same specification;
 - the peak memory of a filtering process.
@@ -44,7 +44,7 @@ require_scipy()
 import numpy as np  # noqa: E402
 from scipy import signal  # noqa: E402
 
-from bench_common import BUILD, build, peak_rss_mb  # noqa: E402
+from bench_common import BUILD, build  # noqa: E402
 
 N = 20_971_520
 FAMILIES = ["Butterworth", "Chebyshev", "inverse Chebyshev", "elliptic"]
@@ -61,6 +61,18 @@ def run_ours(exe, work, name):
     return run["real_time"] * {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run["time_unit"]]
 
 
+def peak_rss_mb(exe, bench_filter):
+    """Peak resident memory of one run of the benchmarks of exe matching the filter."""
+    code = ("import resource,subprocess,sys;"
+            "subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,check=True);"
+            "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)")
+    with tempfile.TemporaryDirectory() as work:
+        out = subprocess.run([sys.executable, "-c", code, exe, "--benchmark_filter=" + bench_filter,
+                              "--benchmark_repetitions=1"], cwd=work, check=True,
+                             capture_output=True, text=True).stdout
+    return int(out.strip().splitlines()[-1]) / 1024.0
+
+
 def timed(fn):
     start = time.perf_counter()
     fn()
@@ -75,8 +87,8 @@ def chunked_sosfilt(sos, x):
         _, zi = signal.sosfilt(sos, x[at:at + step], zi=zi)
 
 
-def pipeline(src, dst, sos, amp, offset):
-    s = np.fromfile(src, dtype=np.int16)
+def pipeline(src, dst, sos, amp, offset, count=-1):
+    s = np.fromfile(src, dtype=np.int16, count=count)
     v = (s / 32767.0 * (amp * 0.5) + offset).astype(np.float32)
     y = signal.sosfilt(sos, v.astype(np.float64)).astype(np.float32)
     hi, lo = float(y.max()), float(y.min())
@@ -107,9 +119,13 @@ def scipy_design(spec):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--bench", help="a built bench_filter to use instead of building one")
     args = parser.parse_args()
-    build("bench_filter")
-    exe = os.path.join(BUILD, "bench", "bench_filter")
+    if args.bench:
+        exe = os.path.abspath(args.bench)
+    else:
+        build("bench_filter")
+        exe = os.path.join(BUILD, "bench", "bench_filter")
     # Same file system as the build, so both sides read and write alike.
     work = tempfile.mkdtemp(prefix="compare_filter_", dir=os.path.dirname(exe))
     try:
@@ -135,7 +151,9 @@ def main():
         # see the same load.
         pairs = [("cascade vs sosfilt", "BM_cascade/real_time", lambda: signal.sosfilt(sos, x)),
                  ("cascade vs sosfilt in 1 Mi chunks", "BM_cascade/real_time", lambda: chunked_sosfilt(sos, x)),
-                 ("end to end (do_filter)", "BM_do_filter/real_time",
+                 ("end to end 1,048,576 (do_filter)", "BM_do_filter/1048576/real_time",
+                  lambda: pipeline(src, dst, sos, d8["amp"], d8["offset"], 1 << 20)),
+                 ("end to end 20,971,520 (do_filter)", "BM_do_filter/20971520/real_time",
                   lambda: pipeline(src, dst, sos, d8["amp"], d8["offset"])),
                  ("end to end (filter_cal)", "BM_filter_cal/real_time",
                   lambda: pipeline(src, dst, sos, d8["amp"], d8["offset"]))]
@@ -151,13 +169,14 @@ def main():
                     other = timed(peer)
                 note(key, mine, other)
 
-        print("20,971,520 samples, %d rounds alternated, medians; ratio = ours / scipy" % args.rounds)
+        print("%d rounds alternated, medians; ratio = ours / scipy, median of the rounds' ratios" % args.rounds)
         print("%-36s %10s %10s %8s %6s" % ("", "ours ms", "scipy ms", "ratio", "load"))
         for key in ours:
             a, b = statistics.median(ours[key]), statistics.median(theirs[key])
-            print("%-36s %10.2f %10.2f %8.3f %6.1f" % (key, a, b, a / b, statistics.median(loads[key])))
-        peak = peak_rss_mb("bench_filter", "^BM_do_filter/")
-        base = peak_rss_mb("bench_filter", "^BM_design/0/")
+            ratio = statistics.median(m / o for m, o in zip(ours[key], theirs[key]))
+            print("%-36s %10.2f %10.2f %8.3f %6.1f" % (key, a, b, ratio, statistics.median(loads[key])))
+        peak = peak_rss_mb(exe, "^BM_do_filter/20971520/")
+        base = peak_rss_mb(exe, "^BM_design/0/")
         print("peak memory of filtering 20,971,520 samples: %.1f MiB (the same process designing only: %.1f MiB),"
               " load %.1f" % (peak, base, os.getloadavg()[0]))
     finally:

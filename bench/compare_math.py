@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""Runs bench_math beside numpy doing the same work, in alternating rounds, and prints
-the ratios of the medians (ours / numpy; below 1 we are faster) with the load average
-of the rounds, then the peak memory of each operation.
+"""Runs bench_math beside numpy doing the same work, in rounds whose order is reversed
+every other round, and prints for each operation the medians, the median of the
+per-round ratios (ours / numpy; below 1 we are faster), the load average of the
+rounds and the processors our run kept busy (its CPU time over its real time); then the
+peak memory of each operation.
 
   Hanning, 20,971,520 samples:  np.fromfile, multiply by np.hanning, truncate, tofile
   add / mul / div, 20,971,520:  both files read, volts combined, floats written to a
@@ -12,8 +14,12 @@ of the rounds, then the peak memory of each operation.
                                 end (scratch file, scaling, sample file)
   sine, 20,971,520 samples:     the compile of "sin(2*pi*x)" against the same, end to end
 
+With --baseline (another bench_math, e.g. one built from an earlier commit) and/or
+--baseline-arg (e.g. --block=50000000), a third party runs in every round and the
+ratios ours / baseline are printed as well.
+
 Needs Debian's python3-numpy (hence /usr/bin/python3).
-usage: bench/compare_math.py [--rounds N]
+usage: bench/compare_math.py [--rounds N] [--bench PATH] [--baseline PATH] [--baseline-arg ARG]
 """
 import argparse
 import json
@@ -32,10 +38,21 @@ except ImportError:
         os.execv("/usr/bin/python3", ["/usr/bin/python3"] + sys.argv)
     sys.exit("compare_math.py needs numpy: apt-get install python3-numpy")
 
-from bench_common import BUILD, build
+from bench_common import BUILD, alternate, build
 
 N = 20_971_520
 EQ_N = 1_000_000
+
+# Our benchmark and the numpy work that matches it.
+OPS = [("Hanning, 20,971,520 samples", "BM_window_hanning", "hanning"),
+       ("addition, 20,971,520", "BM_arith/add", "add"),
+       ("multiplication, 20,971,520", "BM_arith/mul", "mul"),
+       ("division, 20,971,520", "BM_arith/div", "div"),
+       ("compile sine, 20,971,520, end to end", "BM_compile_sine", "sine"),
+       ("compile 1M, compiled path / numpy evaluation", "BM_compile/1", "eq_eval"),
+       ("compile 1M, textual only / numpy evaluation", "BM_compile/0", "eq_eval"),
+       ("compile 1M, compiled path, end to end", "BM_compile/1", "eq_end"),
+       ("compile 1M, textual only, end to end", "BM_compile/0", "eq_end")]
 
 
 def pattern(seed):
@@ -96,13 +113,21 @@ def numpy_equation(end_to_end, scratch, out, sine=False):
     os.remove(scratch)
 
 
-def run_ours(bench, work):
+def run_bench(bench, work, extra):
+    """One run of every benchmark of a bench_math binary: {name: real time in ms}, and
+    {name + " busy": processors kept busy} where the binary measures its process's CPU time."""
     out = os.path.join(work, "result.json")
-    subprocess.run([bench, "--benchmark_out=" + out, "--benchmark_out_format=json"], cwd=work,
+    subprocess.run([bench, "--benchmark_out=" + out, "--benchmark_out_format=json"] + extra, cwd=work,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
     with open(out) as f:
         runs = json.load(f)["benchmarks"]
-    return {r["run_name"].replace("/real_time", ""): r["real_time"] for r in runs}
+    got = {}
+    for r in runs:
+        name = r["run_name"].replace("/real_time", "").replace("/process_time", "")
+        got[name] = r["real_time"]
+        if "/process_time" in r["run_name"]:
+            got[name + " busy"] = r["cpu_time"] / r["real_time"]
+    return got
 
 
 def peak_mib(bench, name, work):
@@ -114,9 +139,17 @@ def peak_mib(bench, name, work):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--bench", help="a built bench_math to use instead of building one")
+    parser.add_argument("--baseline", help="another bench_math to compare ours with")
+    parser.add_argument("--baseline-arg", action="append", default=[],
+                        help="an argument for the baseline run (repeatable)")
     args = parser.parse_args()
-    build("bench_math")
-    bench = os.path.join(BUILD, "bench", "bench_math")
+    if args.bench:
+        bench = os.path.abspath(args.bench)
+    else:
+        build("bench_math")
+        bench = os.path.join(BUILD, "bench", "bench_math")
+    baseline = os.path.abspath(args.baseline) if args.baseline else (bench if args.baseline_arg else None)
 
     # Same file system as the build, so both sides write where the other does.
     work = tempfile.mkdtemp(prefix="compare_math_", dir=os.path.dirname(bench))
@@ -125,47 +158,55 @@ def main():
         pristine = pattern(2).astype(np.int16)
         pattern(1).astype(np.int16).tofile(a_path)
         scratch, out = os.path.join(work, "scratch.bin"), os.path.join(work, "out.bin")
-        keys = ["BM_window_hanning", "BM_arith/add", "BM_arith/mul", "BM_arith/div", "BM_compile_sine",
-                "BM_compile/1", "BM_compile/0"]
-        ours = {k: [] for k in keys}
-        numpy_ms = {k: [] for k in ["hanning", "add", "mul", "div", "sine", "eq_eval", "eq_end"]}
-        loads = []
-        for _ in range(args.rounds):
-            loads.append(os.getloadavg()[0])
-            got = run_ours(bench, work)
-            for k in keys:
-                ours[k].append(got[k])
-            numpy_ms["hanning"].append(timed(lambda: numpy_hanning(a_path, out)))
+
+        def numpy_round():
+            got = {"hanning": timed(lambda: numpy_hanning(a_path, out))}
             for op in ("add", "mul", "div"):
                 pristine.tofile(b_path)
-                numpy_ms[op].append(timed(lambda: numpy_arith(op, a_path, b_path, scratch)))
-            numpy_ms["sine"].append(timed(lambda: numpy_equation(True, scratch, out, sine=True)))
-            numpy_ms["eq_eval"].append(timed(lambda: numpy_equation(False, scratch, out)))
-            numpy_ms["eq_end"].append(timed(lambda: numpy_equation(True, scratch, out)))
-        loads.append(os.getloadavg()[0])
-        med = {k: statistics.median(v) for k, v in ours.items()}
-        npm = {k: statistics.median(v) for k, v in numpy_ms.items()}
+                got[op] = timed(lambda: numpy_arith(op, a_path, b_path, scratch))
+            got["sine"] = timed(lambda: numpy_equation(True, scratch, out, sine=True))
+            got["eq_eval"] = timed(lambda: numpy_equation(False, scratch, out))
+            got["eq_end"] = timed(lambda: numpy_equation(True, scratch, out))
+            return {"numpy " + k: v for k, v in got.items()}
+
+        steps = [("ours", lambda: {"ours " + k: v for k, v in run_bench(bench, work, []).items()}),
+                 ("numpy", numpy_round)]
+        if baseline:
+            steps.append(("baseline", lambda: {"base " + k: v
+                                               for k, v in run_bench(baseline, work, args.baseline_arg).items()}))
+        times, loads = alternate(steps, args.rounds)
         peaks = {name: peak_mib(bench, name, work)
                  for name in ("hanning", "add", "mul", "div", "compile_sine", "compile_fast", "compile_text")}
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
-    print("%d alternated rounds, medians; load average (1 min) %.1f to %.1f over the rounds"
+    def per_round(mine, other):
+        return statistics.median(a / b for a, b in zip(times[mine], times[other]))
+
+    print("%d rounds, order reversed every other round; medians; load average (1 min) %.1f to %.1f"
           % (args.rounds, min(loads), max(loads)))
-    rows = [
-        ("Hanning, 20,971,520 samples / numpy", med["BM_window_hanning"], npm["hanning"], "<= 0.5"),
-        ("addition / numpy", med["BM_arith/add"], npm["add"], "<= 1"),
-        ("multiplication / numpy", med["BM_arith/mul"], npm["mul"], "<= 1"),
-        ("division / numpy", med["BM_arith/div"], npm["div"], "<= 1"),
-        ("compile sine, 20,971,520 / numpy end to end", med["BM_compile_sine"], npm["sine"], "-"),
-        ("compile 1M, compiled path / numpy evaluation", med["BM_compile/1"], npm["eq_eval"], "<= 100 (aim 20)"),
-        ("compile 1M, textual only / numpy evaluation", med["BM_compile/0"], npm["eq_eval"], "<= 100"),
-        ("compile 1M, compiled path / numpy end to end", med["BM_compile/1"], npm["eq_end"], "-"),
-        ("compile 1M, textual only / numpy end to end", med["BM_compile/0"], npm["eq_end"], "-"),
-    ]
-    print("%-48s %10s %10s %8s  %s" % ("ratio", "ours ms", "numpy ms", "ratio", "required"))
-    for name, o, n, limit in rows:
-        print("%-48s %10.1f %10.1f %8.2f  %s" % (name, o, n, o / n, limit))
+    load = "%.1f-%.1f" % (min(loads), max(loads))
+    def busy(mine):
+        """Our processors kept busy: the process's CPU time over the real time."""
+        values = times.get("ours " + mine + " busy")
+        return "%.1f" % statistics.median(values) if values else "-"
+
+    print("%-46s %9s %9s %8s %9s %6s" % ("ours / numpy", "ours ms", "numpy ms", "ratio", "load", "busy"))
+    for label, mine, theirs in OPS:
+        o, n = statistics.median(times["ours " + mine]), statistics.median(times["numpy " + theirs])
+        print("%-46s %9.1f %9.1f %8.2f %9s %6s" % (label, o, n, per_round("ours " + mine, "numpy " + theirs), load,
+                                                   busy(mine)))
+    if baseline:
+        print("%-46s %9s %9s %8s %9s  (%s %s)" % ("ours / baseline", "ours ms", "base ms", "ratio", "load",
+                                              os.path.basename(os.path.dirname(os.path.dirname(baseline))),
+                                              " ".join(args.baseline_arg)))
+        for label, mine, _ in OPS:
+            if "end to end" in label and "compile 1M" in label:
+                continue
+            o, b = statistics.median(times["ours " + mine]), statistics.median(times["base " + mine])
+            print("%-46s %9.1f %9.1f %8.2f %9s" % (label.replace(" / numpy evaluation", ""), o, b,
+                                                     per_round("ours " + mine, "base " + mine), load))
+    print("load average after each round: " + ", ".join("%.1f" % v for v in loads))
     print("peak memory (MiB, limit 400): " + ", ".join("%s %.0f" % kv for kv in peaks.items()))
 
 

@@ -16,7 +16,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <omp.h>
 #include <vector>
 
 namespace {
@@ -28,10 +27,11 @@ std::atomic<bool> g_fast_path{true};
 // Below this many values a stretch is evaluated on the calling thread alone.
 constexpr uint64 k_parallel_min = 1024;
 
-// How one thread's share of a stretch of values ended.
+// How one run of values ended.
 struct share_t
 {
-    uint64 failed_at = UINT64_MAX; // index of the first value that failed, if any
+    uint64 first = UINT64_MAX;     // position of the run in its line's values
+    uint64 failed_at = UINT64_MAX; // position of the value that failed, if any
     int32 status = LIB_EXPR_OK;
     float lo = 0.0f;
     float hi = 0.0f;
@@ -86,8 +86,8 @@ public:
 
 private:
     int32 expression(const std::string &text);
-    share_t evaluate_share(const lib_expr_program_t &program, const std::string &text, uint64 first, double length,
-                           uint64 from, uint64 to) const;
+    share_t evaluate_run(const lib_expr_program_t &program, const std::string &text, uint64 first, double length,
+                         uint64 count, float *out) const;
 
     int32 m_samples;
     lib_equation_span_t *m_span;
@@ -106,27 +106,29 @@ float x_at(uint64 index, double length)
     return static_cast<float>(double(index) / length);
 }
 
-// Values [from, to) of the stretch starting at sample index first, into m_values from
-// position from; stops at the first that fails. The compiled program takes blocks of
+// The count values of sample indices first, first + 1, ... into out; stops at the first
+// that fails (failed_at then relative to first). The compiled program takes blocks of
 // x; what it leaves open goes to the textual evaluator one x at a time.
-share_t compile_run_t::evaluate_share(const lib_expr_program_t &program, const std::string &text, uint64 first,
-                                      double length, uint64 from, uint64 to) const
+share_t compile_run_t::evaluate_run(const lib_expr_program_t &program, const std::string &text, uint64 first,
+                                    double length, uint64 count, float *out) const
 {
     constexpr std::size_t block = lib_expr_program_t::block;
     share_t share;
-    lib_expr_calc_t calc = m_calc;
+    std::unique_ptr<lib_expr_calc_t> calc; // a copy of the evaluator, made when first needed
     float x[block], v[block];
     bool ok[block];
-    for (uint64 at = from; at < to; at += block) {
-        const std::size_t n = std::size_t(std::min<uint64>(block, to - at));
+    for (uint64 at = 0; at < count; at += block) {
+        const std::size_t n = std::size_t(std::min<uint64>(block, count - at));
         for (std::size_t i = 0; i < n; ++i)
             x[i] = x_at(first + at + i, length);
         program.run_block(x, v, ok, n);
         for (std::size_t i = 0; i < n; ++i) {
             int32 status = LIB_EXPR_OK;
             if (!ok[i]) {
+                if (!calc)
+                    calc.reset(new lib_expr_calc_t(m_calc));
                 v[i] = 0.0f;
-                status = calc.evaluate(text, x[i], &v[i]);
+                status = calc->evaluate(text, x[i], &v[i]);
             }
             // An infinite or undefined value has no sample: it fails its line.
             if (status == LIB_EXPR_OK && !std::isfinite(v[i]))
@@ -136,7 +138,7 @@ share_t compile_run_t::evaluate_share(const lib_expr_program_t &program, const s
                 share.status = status;
                 return share;
             }
-            m_values[at + i] = v[i];
+            out[at + i] = v[i];
             if (!share.any) {
                 share.lo = share.hi = v[i];
                 share.any = true;
@@ -148,13 +150,18 @@ share_t compile_run_t::evaluate_share(const lib_expr_program_t &program, const s
     return share;
 }
 
+// The values of one expression line, in the runs and blocks of lib_math_stream_blocks:
+// each thread evaluates its run of a block and writes it to the scratch file at its
+// place, and goes on to the next block without waiting for the others. After a failure
+// the runs past it are not needed; the extremes are those of the values before it.
 int32 compile_run_t::expression(const std::string &text)
 {
     const uint64 start = uint64(m_span->x_range_start);
     const uint64 end = uint64(m_span->x_range_end);
-    const double length = double(end - start + 1);
+    const uint64 total = end - start + 1;
+    const double length = double(total);
     if (!m_values) {
-        // Every range lies within the samples, so no stretch needs more than this.
+        // Every range lies within the samples, so no line needs more than this.
         m_capacity = lib_math_buffer_samples(uint64(m_samples));
         m_values = lib_alloc_array<float>(m_capacity);
         if (!m_values)
@@ -164,40 +171,56 @@ int32 compile_run_t::expression(const std::string &text)
     if (g_fast_path.load())
         program.compile(text);
 
-    for (uint64 first = start; first <= end;) {
-        const uint64 k = std::min(m_capacity, end - first + 1);
-        const int threads = lib_math_threads(k, k_parallel_min);
-        std::vector<share_t> shares(threads);
-#pragma omp parallel num_threads(threads)
-        {
-            uint64 from = 0, to = 0;
-            cfg_gen_block(k, omp_get_thread_num(), omp_get_num_threads(), from, to);
-            shares[omp_get_thread_num()] = evaluate_share(program, text, first, length, from, to);
-        }
-        // Shares are contiguous and in order: the values before the first failure are
-        // those of every share up to and including the failing one.
-        for (const share_t &s : shares) {
-            if (s.any) {
-                if (m_first_value) {
-                    m_span->value_min = m_span->value_max = s.lo;
-                    m_first_value = false;
+    const uint64 block = lib_math_block_samples();
+    const int threads = lib_math_threads(total, k_parallel_min);
+    // One share per run, by block and then by thread: in the order of the values.
+    std::vector<share_t> shares(std::size_t((total + block - 1) / block) * std::size_t(threads));
+    std::atomic<uint64> failed{UINT64_MAX};
+    const uint64 written = m_written;
+    const bool ok = lib_math_stream_blocks(
+        total,
+        [&](int t, uint64 at, uint64 count, uint64 slot) {
+            if (at > failed.load(std::memory_order_relaxed))
+                return true;
+            float *out = m_values.get() + slot;
+            share_t &share = shares[std::size_t(at / block) * std::size_t(threads) + std::size_t(t)];
+            share = evaluate_run(program, text, start + at, length, count, out);
+            share.first = at;
+            if (share.failed_at != UINT64_MAX) {
+                const uint64 here = at + share.failed_at;
+                for (uint64 seen = failed.load(); here < seen && !failed.compare_exchange_weak(seen, here);) {
                 }
-                m_span->value_min = std::min(m_span->value_min, double(s.lo));
-                m_span->value_max = std::max(m_span->value_max, double(s.hi));
+                return true;
             }
-            if (s.failed_at != UINT64_MAX) {
-                if (m_first_value)
-                    m_span->value_min = m_span->value_max = 0.0;
-                m_calc.set_var(x_at(first + s.failed_at, length));
-                return s.status;
+            const std::size_t bytes = std::size_t(count) * sizeof(float);
+            return lib_pwrite_all(m_scratch.get(), out, bytes, (written + at) * sizeof(float)) == bytes;
+        },
+        k_parallel_min);
+    const uint64 failed_at = failed.load();
+    int32 status = LIB_EXPR_OK;
+    for (const share_t &s : shares) {
+        if (s.first == UINT64_MAX || s.first > failed_at)
+            continue;
+        if (s.any) {
+            if (m_first_value) {
+                m_span->value_min = m_span->value_max = s.lo;
+                m_first_value = false;
             }
+            m_span->value_min = std::min(m_span->value_min, double(s.lo));
+            m_span->value_max = std::max(m_span->value_max, double(s.hi));
         }
-        const std::size_t bytes = std::size_t(k) * sizeof(float);
-        if (lib_pwrite_all(m_scratch.get(), m_values.get(), bytes, m_written * sizeof(float)) != bytes)
-            return LIB_EXPR_SYSTEM;
-        m_written += k;
-        first += k;
+        if (s.failed_at != UINT64_MAX && s.first + s.failed_at == failed_at)
+            status = s.status;
     }
+    if (failed_at != UINT64_MAX) {
+        if (m_first_value)
+            m_span->value_min = m_span->value_max = 0.0;
+        m_calc.set_var(x_at(start + failed_at, length));
+        return status;
+    }
+    if (!ok)
+        return LIB_EXPR_SYSTEM;
+    m_written += total;
     m_calc.set_var(x_at(end, length));
     return LIB_EXPR_OK;
 }
@@ -219,15 +242,16 @@ int32 compile_run_t::convert(record_t *result)
     std::unique_ptr<short int[]> codes = lib_alloc_array<short int>(block);
     if (!values || !codes)
         return LIB_EXPR_SYSTEM;
-    const bool ok = lib_math_stream_blocks(count, [&](int, uint64 first, uint64 begin, uint64 end) {
-        const std::size_t k = std::size_t(end - begin);
-        if (lib_pread_all(in.get(), values.get() + begin, k * sizeof(float), (first + begin) * sizeof(float)) !=
-            k * sizeof(float))
+    const bool ok = lib_math_stream_blocks(count, [&](int, uint64 at, uint64 k, uint64 slot) {
+        if (lib_pread_all(in.get(), values.get() + slot, k * sizeof(float), at * sizeof(float)) != k * sizeof(float))
             return false;
         // A constant result has no span to scale: every code is 0, the offset its value.
-        for (uint64 i = begin; i < end; ++i)
-            codes[i] = half == 0.0f ? 0 : lib_to_int16_sat((double(values[i]) - mid) / half * 32767.0);
-        return out.write(codes.get() + begin, k * sizeof(short int), (first + begin) * sizeof(short int));
+        if (half == 0.0f)
+            std::fill(codes.get() + slot, codes.get() + slot + k, short(0));
+        else
+            for (uint64 i = slot; i < slot + k; ++i)
+                codes[i] = lib_to_int16_sat((double(values[i]) - mid) / half * 32767.0);
+        return out.write(codes.get() + slot, k * sizeof(short int), at * sizeof(short int));
     });
     if (!ok || !out.commit())
         return LIB_EXPR_SYSTEM;

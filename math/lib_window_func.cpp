@@ -37,15 +37,14 @@ int32 run_window(lib_window_kind_t kind, record_t *source, record_t *destination
         return -2;
     lib_math_replace_file_t out(destination->samples.path, kind != lib_window_kind_t::rectangle);
     // Each thread reads, windows and writes its own run of every block.
-    const bool ok = lib_math_stream_blocks(n, [&](int, uint64 first, uint64 begin, uint64 end) {
-        short int *run = buffer.get() + begin;
-        const std::size_t bytes = std::size_t(end - begin) * sizeof(short int);
-        const uint64 at = (first + begin) * sizeof(short int);
+    const bool ok = lib_math_stream_blocks(n, [&](int, uint64 at, uint64 count, uint64 slot) {
+        short int *run = buffer.get() + slot;
+        const std::size_t bytes = std::size_t(count) * sizeof(short int);
         // A source that changed under us fails the call: the destination stays as it was.
-        if (lib_pread_all(in.get(), run, bytes, at) != bytes)
+        if (lib_pread_all(in.get(), run, bytes, at * sizeof(short int)) != bytes)
             return false;
-        shape.apply(run, first + begin, end - begin);
-        return out.write(run, bytes, at);
+        shape.apply(run, at, count);
+        return out.write(run, bytes, at * sizeof(short int));
     });
     if (!ok || !out.commit())
         return -1;

@@ -172,18 +172,18 @@ int32 run(const record_t *a, const record_t *b, record_t *dst, range_data_t rang
         return -2;
 
     // First pass: the results as floats into the scratch file, and their extremes.
-    // Each thread works its own run of every chunk; the extremes of the runs are
+    // Each thread works its own run of every block; the extremes of the runs are
     // combined afterwards (exactly: min and max do not depend on the order).
     std::vector<extremes_t> runs(std::size_t(lib_math_threads(count)));
-    bool ok = lib_math_stream_blocks(count, [&](int t, uint64 done, uint64 begin, uint64 end) {
-        const std::size_t k = std::size_t(end - begin);
-        const uint64 at = (first + done + begin) * sizeof(short int);
-        if (lib_pread_all(in_a.get(), codes_a.get() + begin, k * sizeof(short int), at) != k * sizeof(short int) ||
-            lib_pread_all(io_b.get(), codes_b.get() + begin, k * sizeof(short int), at) != k * sizeof(short int))
+    bool ok = lib_math_stream_blocks(count, [&](int t, uint64 done, uint64 k, uint64 slot) {
+        const std::size_t bytes = std::size_t(k) * sizeof(short int);
+        const uint64 at = (first + done) * sizeof(short int);
+        if (lib_pread_all(in_a.get(), codes_a.get() + slot, bytes, at) != bytes ||
+            lib_pread_all(io_b.get(), codes_b.get() + slot, bytes, at) != bytes)
             return false;
-        first_pass<OP>(codes_a.get() + begin, codes_b.get() + begin, values.get() + begin, k, scales, runs[t]);
-        return lib_pwrite_all(out.get(), values.get() + begin, k * sizeof(float), (done + begin) * sizeof(float)) ==
-               k * sizeof(float);
+        first_pass<OP>(codes_a.get() + slot, codes_b.get() + slot, values.get() + slot, k, scales, runs[t]);
+        const std::size_t floats = std::size_t(k) * sizeof(float);
+        return lib_pwrite_all(out.get(), values.get() + slot, floats, done * sizeof(float)) == floats;
     });
     out.reset();
     codes_b.reset();
@@ -217,17 +217,15 @@ int32 run(const record_t *a, const record_t *b, record_t *dst, range_data_t rang
     if (!in_place)
         replace.reset(new lib_math_replace_file_t(dst->samples.path, false));
     lib_fd_t in = lib_open_read(scratch.path());
-    ok = in.ok() && lib_math_stream_blocks(count, [&](int, uint64 done, uint64 begin, uint64 end) {
-        const std::size_t k = std::size_t(end - begin);
-        if (lib_pread_all(in.get(), values.get() + begin, k * sizeof(float), (done + begin) * sizeof(float)) !=
-            k * sizeof(float))
+    ok = in.ok() && lib_math_stream_blocks(count, [&](int, uint64 done, uint64 k, uint64 slot) {
+        const std::size_t floats = std::size_t(k) * sizeof(float);
+        if (lib_pread_all(in.get(), values.get() + slot, floats, done * sizeof(float)) != floats)
             return false;
-        to_codes(values.get() + begin, codes_a.get() + begin, k, amplitude, offset);
-        const std::size_t bytes = k * sizeof(short int);
+        to_codes(values.get() + slot, codes_a.get() + slot, k, amplitude, offset);
+        const std::size_t bytes = std::size_t(k) * sizeof(short int);
         if (replace)
-            return replace->write(codes_a.get() + begin, bytes, (done + begin) * sizeof(short int));
-        return lib_pwrite_all(io_b.get(), codes_a.get() + begin, bytes, (first + done + begin) * sizeof(short int)) ==
-               bytes;
+            return replace->write(codes_a.get() + slot, bytes, done * sizeof(short int));
+        return lib_pwrite_all(io_b.get(), codes_a.get() + slot, bytes, (first + done) * sizeof(short int)) == bytes;
     });
     if (!ok || (replace && !replace->commit())) {
         lib_diag_line(tag + "file error");

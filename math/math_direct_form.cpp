@@ -33,6 +33,28 @@ void math_direct_form_t::reset()
     std::fill(m_y.begin(), m_y.end(), 0.0);
 }
 
+std::unique_ptr<math_filter_kernel_t> math_direct_form_t::clone() const
+{
+    return std::make_unique<math_direct_form_t>(*this);
+}
+
+// The history: the last inputs and outputs, at the front of the block buffers.
+void math_direct_form_t::save_state(double *to) const
+{
+    if (!m_valid)
+        return;
+    std::copy(m_x.begin(), m_x.begin() + std::ptrdiff_t(m_hist), to);
+    std::copy(m_y.begin(), m_y.begin() + std::ptrdiff_t(m_hist), to + m_hist);
+}
+
+void math_direct_form_t::load_state(const double *from)
+{
+    if (!m_valid)
+        return;
+    std::copy(from, from + m_hist, m_x.begin());
+    std::copy(from + m_hist, from + 2 * m_hist, m_y.begin());
+}
+
 void math_direct_form_t::run(const float *in, float *out, uint32 count)
 {
     if (!m_valid)

@@ -4,14 +4,18 @@
 #include "lib_diag.h"
 #include "lib_file_io.h"
 #include "lib_sample_conv.h"
-#include "lib_scratch_writer.h"
+#include "lib_math_file.h"
+#include "lib_parallel.h"
 #include "math_filter_kernel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -19,31 +23,43 @@
 
 namespace {
 
-uint32 g_chunk = 1u << 20;
+// Samples per chunk: the buffers of a chunk stay in the processor's cache and below the
+// size the allocator maps fresh (and faults in) for every call.
+constexpr uint32 k_chunk = 1u << 14;
+uint32 g_chunk = k_chunk;
+// Samples worth one more thread of the parallel pass.
+constexpr uint64 k_team_grain = 1u << 16;
 
 void load_failed()
 {
     lib_diag_err("Error: file failed to load\n");
 }
 
-// The four chunk buffers and the volts of every possible sample.
-struct buffers_t
+// The buffers of one chunk: its samples, their volts, the outputs and their samples.
+struct chunk_buffers_t
 {
-    explicit buffers_t(uint32 n, float amp, float offset)
-        : in(lib_alloc_array<short int>(n)), out(lib_alloc_array<short int>(n)), x(lib_alloc_array<float>(n)),
-          y(lib_alloc_array<float>(n)), volts(lib_alloc_array<float>(65536))
+    explicit chunk_buffers_t(uint32 n)
+        : in(lib_alloc_array<short int>(n)), x(lib_alloc_array<float>(n)), y(lib_alloc_array<float>(n)),
+          out(lib_alloc_array<short int>(n))
     {
-        if (!ok())
-            return;
-        // 65,536 conversions instead of one per sample give the same volts.
-        for (int s = -32768; s <= 32767; ++s)
-            volts[s + 32768] = sample_to_volt(static_cast<short int>(s), amp, offset);
     }
-    bool ok() const { return in && out && x && y && volts; }
+    bool ok() const { return in && x && y && out; }
 
-    std::unique_ptr<short int[]> in, out;
-    std::unique_ptr<float[]> x, y, volts;
+    std::unique_ptr<short int[]> in;
+    std::unique_ptr<float[]> x, y;
+    std::unique_ptr<short int[]> out;
 };
+
+// Reads samples [first, first + n) into b.in and their volts into b.x.
+bool load_chunk(int fd, std::uint64_t first, uint32 n, const float *volts, chunk_buffers_t &b)
+{
+    const std::size_t bytes = std::size_t(n) * sizeof(short int);
+    if (lib_pread_all(fd, b.in.get(), bytes, first * sizeof(short int)) != bytes)
+        return false;
+    for (uint32 i = 0; i < n; ++i)
+        b.x[i] = volts[b.in[i] + 32768];
+    return true;
+}
 
 // The largest and smallest output so far, and whether every output was finite.
 struct span_t
@@ -123,89 +139,107 @@ bool choose_window(span_t span, uint32 count, window_t *w)
     return std::isfinite(w->amp) && std::isfinite(w->offset);
 }
 
-// Runs the kernel from rest over the source, chunk by chunk, handing each chunk of
-// outputs to `sink`; false as soon as the source cannot be read or the sink refuses.
-template <typename Sink>
-bool filter_pass(const std::string &path, uint32 count, uint32 chunk, math_filter_kernel_t &kernel,
-                 buffers_t &buf, Sink sink)
-{
-    lib_fd_t in = lib_open_read(path);
-    if (!in.ok()) {
-        load_failed();
-        return false;
-    }
-    kernel.reset();
-    for (std::uint64_t done = 0; done < count;) {
-        const uint32 n = static_cast<uint32>(std::min<std::uint64_t>(chunk, count - done));
-        const std::size_t bytes = std::size_t(n) * sizeof(short int);
-        if (lib_pread_all(in.get(), buf.in.get(), bytes, done * sizeof(short int)) != bytes) {
-            load_failed();
-            return false;
-        }
-        for (uint32 i = 0; i < n; ++i)
-            buf.x[i] = buf.volts[buf.in[i] + 32768];
-        kernel.run(buf.x.get(), buf.y.get(), n);
-        if (!sink(buf.y.get(), n))
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 } // namespace
 
 uint32 math_filter_chunk_size() { return g_chunk; }
 
 void math_filter_set_chunk_size(uint32 samples) { g_chunk = std::max<uint32>(1, samples); }
 
+// The outputs are computed once in order, which only one thread can do: that pass finds
+// their span and keeps the kernel's state at the start of every chunk. With one thread it
+// also writes the samples while the outputs stay in the source's window. Otherwise the
+// chunks are then computed again, each from its own state, by the whole team, and
+// written with the window the span decided: the same outputs, bit for bit.
 int math_filter_run(const lib_wv_data_t<short int> *src, uint32 count, math_filter_kernel_t &kernel,
                     lib_wv_data_t<short int> *dst)
 {
     lib_diag_line("outside resize:" + std::to_string(count));
     const uint32 chunk = std::max<uint32>(1, std::min(count, g_chunk));
     const window_t source{src->amp, src->offset};
-    buffers_t buf(chunk, source.amp, source.offset);
-    if (!buf.ok()) {
+    // 65,536 conversions instead of one per sample give the same volts.
+    std::unique_ptr<float[]> volts = lib_alloc_array<float>(65536);
+    chunk_buffers_t buf(chunk);
+    const std::size_t state_size = kernel.state_size();
+    const std::uint64_t chunks = (std::uint64_t(count) + chunk - 1) / chunk;
+    std::vector<double> states;
+    try {
+        states.resize(std::size_t(chunks) * state_size);
+    } catch (const std::bad_alloc &) {
+        volts.reset();
+    }
+    if (!volts || !buf.ok()) {
         lib_diag_line("ZqwFilter::filter_cal:out of memory");
         return -1;
     }
-    auto convert = [&](lib_scratch_writer_t &writer, const window_t &w, const float *y, uint32 n) {
-        volts_to_samples(y, buf.out.get(), n, w.amp, w.offset);
-        writer.append(buf.out.get(), std::size_t(n) * sizeof(short int));
-        return writer.ok();
-    };
-
-    // The window needs the span of all outputs before the first can become a sample.
-    // The first pass converts with the source's window while the outputs stay inside
-    // it; only when one leaves it does a second, identical pass convert with their span.
-    // Computing the outputs twice costs less than a scratch file of them.
-    span_t span;
-    auto writer = std::make_unique<lib_scratch_writer_t>(dst->samples.path);
+    for (int s = -32768; s <= 32767; ++s)
+        volts[s + 32768] = sample_to_volt(static_cast<short int>(s), source.amp, source.offset);
+    lib_math_replace_file_t writer(dst->samples.path, false);
     lib_diag_line("outside resize:" + std::to_string(count));
-    const bool passed = filter_pass(src->samples.path, count, chunk, kernel, buf, [&](const float *y, uint32 n) {
-        span.add(y, n);
-        if (!span.finite)
-            return false;
-        if (writer && !source.holds(span))
-            writer.reset();
-        return !writer || convert(*writer, source, y, n);
-    });
-    if (!span.finite)
-        lib_diag_line("ZqwFilter::filter_cal:the filtered values are not finite");
-    if (!passed)
+    lib_fd_t in = lib_open_read(src->samples.path);
+    if (!in.ok()) {
+        load_failed();
         return -1;
+    }
+
+    const int team = lib_team_size(count, k_team_grain);
+    bool written = team == 1;
+    span_t span;
+    kernel.reset();
+    for (std::uint64_t k = 0; k < chunks; ++k) {
+        const std::uint64_t first = k * chunk;
+        const uint32 n = static_cast<uint32>(std::min<std::uint64_t>(chunk, count - first));
+        kernel.save_state(states.data() + k * state_size);
+        if (!load_chunk(in.get(), first, n, volts.get(), buf)) {
+            load_failed();
+            return -1;
+        }
+        kernel.run(buf.x.get(), buf.y.get(), n);
+        span.add(buf.y.get(), n);
+        if (!span.finite) {
+            lib_diag_line("ZqwFilter::filter_cal:the filtered values are not finite");
+            return -1;
+        }
+        written = written && source.holds(span);
+        if (written) {
+            volts_to_samples(buf.y.get(), buf.out.get(), n, source.amp, source.offset);
+            if (!writer.write(buf.out.get(), std::size_t(n) * sizeof(short int), first * sizeof(short int)))
+                return -1;
+        }
+    }
     window_t w = source;
     if (!choose_window(span, count, &w)) {
         lib_diag_line("ZqwFilter::filter_cal:the filtered values are not finite");
         return -1;
     }
-    if (!writer) {
-        writer = std::make_unique<lib_scratch_writer_t>(dst->samples.path);
-        if (!filter_pass(src->samples.path, count, chunk, kernel, buf,
-                         [&](const float *y, uint32 n) { return convert(*writer, w, y, n); }))
+    if (!written) {
+        std::atomic<bool> ok{true}, read{true};
+        lib_share_items(chunks, team, [&](std::uint64_t k) {
+            if (!ok.load(std::memory_order_relaxed))
+                return;
+            const std::uint64_t first = k * chunk;
+            const uint32 n = static_cast<uint32>(std::min<std::uint64_t>(chunk, count - first));
+            chunk_buffers_t b(n);
+            if (!b.ok()) {
+                ok = false;
+                return;
+            }
+            if (!load_chunk(in.get(), first, n, volts.get(), b)) {
+                ok = read = false;
+                return;
+            }
+            const std::unique_ptr<math_filter_kernel_t> piece = kernel.clone();
+            piece->load_state(states.data() + k * state_size);
+            piece->run(b.x.get(), b.y.get(), n);
+            volts_to_samples(b.y.get(), b.out.get(), n, w.amp, w.offset);
+            if (!writer.write(b.out.get(), std::size_t(n) * sizeof(short int), first * sizeof(short int)))
+                ok = false;
+        });
+        if (!read)
+            load_failed();
+        if (!ok)
             return -1;
     }
-    if (!writer->commit())
+    if (!writer.commit())
         return -1;
     dst->amp = w.amp;
     dst->offset = w.offset;

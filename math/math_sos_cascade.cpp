@@ -188,6 +188,27 @@ void math_sos_cascade_t::reset()
         s.s1 = s.s2 = 0.0;
 }
 
+std::unique_ptr<math_filter_kernel_t> math_sos_cascade_t::clone() const
+{
+    return std::make_unique<math_sos_cascade_t>(*this);
+}
+
+void math_sos_cascade_t::save_state(double *to) const
+{
+    for (const section_t &s : m_sections) {
+        *to++ = s.s1;
+        *to++ = s.s2;
+    }
+}
+
+void math_sos_cascade_t::load_state(const double *from)
+{
+    for (section_t &s : m_sections) {
+        s.s1 = *from++;
+        s.s2 = *from++;
+    }
+}
+
 void math_sos_cascade_t::run(const float *in, float *out, uint32 count)
 {
     double block[k_block];

@@ -17,6 +17,10 @@ public:
     bool valid() const { return m_valid; }
     void run(const float *in, float *out, uint32 count) override;
     void reset() override;
+    std::unique_ptr<math_filter_kernel_t> clone() const override;
+    std::size_t state_size() const override { return 2 * m_sections.size(); }
+    void save_state(double *to) const override;
+    void load_state(const double *from) override;
 
     struct section_t
     {

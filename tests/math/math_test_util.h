@@ -4,6 +4,9 @@
 #include "lib_math_block.h"
 #include "lib_wv_data.h"
 #include "test_dir.h"
+#include "test_team_scope.h"
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -23,6 +26,42 @@ public:
     block_scope_t(const block_scope_t &) = delete;
     block_scope_t &operator=(const block_scope_t &) = delete;
 };
+
+// Lengths for runs with a team across block seams: long enough that the engines use
+// their team, none a whole number of blocks of k_seam_block, so the last block is
+// shorter and split otherwise than the others.
+constexpr uint32 k_seam_block = 4099;
+inline const std::vector<uint32> &seam_lengths()
+{
+    static const std::vector<uint32> lengths = {65537, 70001, 99999};
+    return lengths;
+}
+// How often a team run is repeated: a race shows up only now and then.
+constexpr int k_team_repeats = 12;
+
+// Samples that differ from their neighbours, so a sample out of place shows.
+inline std::vector<short> scrambled_samples(uint32 n, uint32 seed)
+{
+    std::vector<short> v(n);
+    uint32 x = seed * 2654435761u + 1u;
+    for (uint32 i = 0; i < n; ++i) {
+        x = x * 1664525u + 1013904223u;
+        v[i] = short(int(x >> 16) % 65535 - 32767);
+    }
+    return v;
+}
+
+// Whether two sample sequences are the same, naming the first sample that differs
+// instead of printing both.
+inline testing::AssertionResult same_samples(const std::vector<short> &expected, const std::vector<short> &got)
+{
+    if (expected.size() != got.size())
+        return testing::AssertionFailure() << got.size() << " samples instead of " << expected.size();
+    for (std::size_t i = 0; i < got.size(); ++i)
+        if (expected[i] != got[i])
+            return testing::AssertionFailure() << "sample " << i << " is " << got[i] << " instead of " << expected[i];
+    return testing::AssertionSuccess();
+}
 
 // Root ignores file modes, so a full disk is played by a limit on the size of any file
 // the process writes: a write past it fails as it would on a full disk.

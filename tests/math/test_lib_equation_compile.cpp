@@ -258,3 +258,52 @@ TEST(EquationCompile, SystemFailuresReportStatus30)
     result.samples.path = own;
     EXPECT_EQ(before, contents(result));
 }
+
+// Lines of several kinds with a team of eight over sample counts whose last block is
+// shorter than the others give, run after run, the bytes one thread gives; a line that
+// fails part way gives the same status, line and span of the values before the failure.
+TEST(EquationCompile, TeamsAcrossBlockSeamsGiveTheOneThreadResult)
+{
+    block_scope_t block(k_seam_block);
+    for (const uint32 n : seam_lengths()) {
+        const QString texts[] = {
+            QString("k3=0.25\nsin(2*pi*x*7)*exp(0-k3*x)\nrange(5,%1)\nx^2-3*x").arg(n - 1000),
+            // fails at the first x above 0.6, amid a block
+            "x*3\nsqrt(0.6-x)+x",
+            // fails at the very first value of its line, after values of another
+            "x\nlog(x)",
+            // fails in a narrow stretch near x = 0.3; the values past it are larger
+            "sqrt(fabs(x-0.3)-0.0001)+x",
+        };
+        for (const QString &text : texts) {
+            SCOPED_TRACE(text.toStdString() + " N=" + std::to_string(n));
+            record_t one, team;
+            lib_equation_span_t a, b;
+            run_t expected;
+            {
+                test_team_scope_t threads(1);
+                expected = compile(text, int32(n), one, a);
+            }
+            const std::vector<short> samples = contents(one);
+            test_team_scope_t threads(8);
+            for (int r = 0; r < k_team_repeats / 2; ++r) {
+                const run_t got = compile(text, int32(n), team, b);
+                ASSERT_EQ(expected.status, got.status);
+                EXPECT_EQ(expected.line, got.line);
+                ASSERT_TRUE(same_samples(samples, contents(team))) << "run " << r;
+                EXPECT_EQ(one.amp, team.amp);
+                EXPECT_EQ(one.offset, team.offset);
+                EXPECT_EQ(a.value_min, b.value_min);
+                EXPECT_EQ(a.value_max, b.value_max);
+                EXPECT_EQ(a.x_range_start, b.x_range_start);
+                EXPECT_EQ(a.x_range_end, b.x_range_end);
+            }
+        }
+        record_t first;
+        lib_equation_span_t span;
+        EXPECT_EQ(38, compile(texts[0], int32(n), first, span).status);
+        EXPECT_EQ(2 * n - 1004, contents(first).size());
+        EXPECT_EQ(33, compile(texts[1], int32(n), first, span).status) << "the square root fails";
+        EXPECT_NEAR(3.0, span.value_max, 1e-3) << "the values of the first line count";
+    }
+}

@@ -305,3 +305,24 @@ TEST(WindowFunc, ReservedOperationsDoNothing)
     EXPECT_EQ(0, w.window_reserved_d(&a, &b, 1.0f, 2.0f, 3.0f, 1.0f));
     EXPECT_TRUE(contents(b).empty());
 }
+
+// A team of eight over lengths whose last block is shorter than the others gives, run
+// after run, the bytes one thread gives.
+TEST(WindowFunc, TeamsAcrossBlockSeamsGiveTheOneThreadResult)
+{
+    block_scope_t block(k_seam_block);
+    for (const uint32 n : seam_lengths()) {
+        record_t src = make_source(scrambled_samples(n, n)), one, team;
+        {
+            test_team_scope_t threads(1);
+            ASSERT_EQ(0, lib_window_func().window_hanning(&src, &one, 1.0f));
+        }
+        const std::vector<short> expected = contents(one);
+        ASSERT_EQ(n, expected.size());
+        test_team_scope_t threads(8);
+        for (int r = 0; r < k_team_repeats; ++r) {
+            ASSERT_EQ(0, lib_window_func().window_hanning(&src, &team, 1.0f));
+            ASSERT_TRUE(same_samples(expected, contents(team))) << "N=" << n << " run " << r;
+        }
+    }
+}

@@ -34,6 +34,16 @@ struct arith_case_t
     float amp, offset;        // b's amplitude and offset afterwards
 };
 
+// Each operation by its code and as its in-place function.
+const struct
+{
+    lib_math_op_t op;
+    arith_fn_t fn;
+} k_ops[] = {{LIB_MATH_ADD, lib_math_get_data_by_add},
+             {LIB_MATH_SUB, lib_math_get_data_by_sub},
+             {LIB_MATH_MUL, lib_math_get_data_by_mul},
+             {LIB_MATH_DIV, lib_math_get_data_by_div}};
+
 } // namespace
 
 TEST(WaveArith, ResultsAreRescaledToFullScale)
@@ -161,6 +171,42 @@ TEST(WaveArith, ChunkSeamsGiveTheSameResult)
     }
 }
 
+// Every operation, in place and into a record of its own, with a team of eight over
+// lengths whose last block is shorter than the others gives, run after run, the bytes
+// one thread gives.
+TEST(WaveArith, TeamsAcrossBlockSeamsGiveTheOneThreadResult)
+{
+    block_scope_t block(k_seam_block);
+    for (const uint32 n : seam_lengths()) {
+        const std::vector<short> ca = scrambled_samples(n, 1), cb = scrambled_samples(n, 2);
+        const record_t a = make(ca, 3.0f, 0.25f);
+        for (const auto &o : k_ops) {
+            SCOPED_TRACE("op " + std::to_string(int(o.op)) + " N=" + std::to_string(n));
+            // A range that starts past the first sample, as a selection does.
+            const range_data_t range{3.0, double(n)};
+            record_t one = make(cb, 5.0f, -1.0f);
+            {
+                test_team_scope_t threads(1);
+                ASSERT_EQ(0, o.fn(&a, n, &one, range));
+            }
+            const std::vector<short> expected = contents(one);
+            test_team_scope_t threads(8);
+            for (int r = 0; r < k_team_repeats / 2; ++r) {
+                record_t in_place = make(cb, 5.0f, -1.0f);
+                ASSERT_EQ(0, o.fn(&a, n, &in_place, range));
+                ASSERT_TRUE(same_samples(expected, contents(in_place))) << "in place, run " << r;
+                EXPECT_EQ(one.amp, in_place.amp);
+                EXPECT_EQ(one.offset, in_place.offset);
+                const record_t b = make(cb, 5.0f, -1.0f);
+                record_t out;
+                ASSERT_EQ(0, lib_math_get_data_by(o.op, &a, &b, &out, range));
+                ASSERT_TRUE(same_samples(std::vector<short>(expected.begin() + 3, expected.end()), contents(out)))
+                    << "own record, run " << r;
+            }
+        }
+    }
+}
+
 TEST(WaveArith, FileFailuresReturnMinusOneAndKeepB)
 {
     const std::vector<short> codes = ramp_samples(1000);
@@ -236,15 +282,7 @@ TEST(WaveArith, SeparateResultMatchesTheInPlaceForm)
         ca[i] = short((i * 7919) % 65535 - 32767);
         cb[i] = short((i * 104729) % 60001 - 30000);
     }
-    const struct
-    {
-        lib_math_op_t op;
-        arith_fn_t fn;
-    } ops[] = {{LIB_MATH_ADD, lib_math_get_data_by_add},
-               {LIB_MATH_SUB, lib_math_get_data_by_sub},
-               {LIB_MATH_MUL, lib_math_get_data_by_mul},
-               {LIB_MATH_DIV, lib_math_get_data_by_div}};
-    for (const auto &o : ops) {
+    for (const auto &o : k_ops) {
         SCOPED_TRACE(int(o.op));
         const record_t a = make(ca, 3.0f, 0.25f);
         record_t in_place = make(cb, 5.0f, -1.0f);

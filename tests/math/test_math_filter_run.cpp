@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -112,6 +113,51 @@ TEST_F(FilterRun, ChunkSeamsGiveTheOutputsOfOnePass)
         math_filter_set_chunk_size(chunk);
         ASSERT_EQ(filter.chebyshev_bandpass(&src, 5000, &dst, 48000, 1000, 2000, 4000, 7000, -1, -40), 0);
         EXPECT_EQ(get_samples(dst), designed) << chunk;
+    }
+}
+
+// A team computes the chunks again from the states the ordered pass kept: the samples
+// are those of one thread, whether the outputs stay in the source's window or leave it,
+// for the difference equation and for a designed cascade, across chunk seams.
+TEST_F(FilterRun, TeamGivesTheOneThreadSamples)
+{
+    constexpr uint32 n = 200003;
+    put_samples(src, noise(n, 9, 30000), 2.0f, 0.1f);
+    std::vector<float> b, a;
+    lowpass_poly(b, a);
+    std::vector<float> loud = b;
+    for (float &c : loud)
+        c *= 3.0f; // outputs three times the source's: they leave its window
+    const struct
+    {
+        const char *what;
+        std::function<int()> run;
+    } cases[] = {
+        {"inside the window", [&] { return filter.filter_cal(&src, n, b, a, 4, &dst); }},
+        {"leaving the window", [&] { return filter.filter_cal(&src, n, loud, a, 4, &dst); }},
+        {"designed cascade", [&] {
+             return filter.chebyshev_bandpass(&src, n, &dst, 48000, 1000, 2000, 4000, 7000, -1, -40);
+         }},
+    };
+    for (const auto &c : cases) {
+        for (const uint32 chunk : {m_chunk, 4099u}) {
+            SCOPED_TRACE(std::string(c.what) + ", chunk " + std::to_string(chunk));
+            math_filter_set_chunk_size(chunk);
+            result_t one;
+            {
+                test_team_scope_t threads(1);
+                ASSERT_EQ(c.run(), 0);
+                one = {0, get_samples(dst), dst.amp, dst.offset};
+            }
+            test_team_scope_t threads(8);
+            for (int r = 0; r < 3; ++r) {
+                put_samples(dst, {1, 2, 3});
+                ASSERT_EQ(c.run(), 0);
+                ASSERT_TRUE(same_samples(one.samples, get_samples(dst))) << "run " << r;
+                EXPECT_EQ(one.amp, dst.amp);
+                EXPECT_EQ(one.offset, dst.offset);
+            }
+        }
     }
 }
 
