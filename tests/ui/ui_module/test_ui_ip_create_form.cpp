@@ -63,8 +63,8 @@ protected:
     QMap<QString, QString> stored() const
     {
         QMap<QString, QString> out;
-        for (QString name : {"IP1", "IP2", "IP3", "IP4", "IP5"})
-            if (lib_xml_t().is_node_exit(g_config_file_path, name))
+        for (int i = 1; i <= 20; ++i)
+            if (const QString name = "IP" + QString::number(i); lib_xml_t().is_node_exit(g_config_file_path, name))
                 out[name] = lib_xml_t().read_node_content(g_config_file_path, name);
         return out;
     }
@@ -75,7 +75,10 @@ protected:
 TEST_F(IpCreateForm, OkStoresTheAddressAsTyped)
 {
     EXPECT_EQ(run({"192", "", "1", "07"}), 0);
-    EXPECT_EQ(stored(), (QMap<QString, QString>{{"IP1", "TCPIP0::192..1.07::INSTR"}}));
+    // The element's name depends on the additions made earlier in the process.
+    const QMap<QString, QString> got = stored();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got.first(), "TCPIP0::192..1.07::INSTR");
     // The same text again is not stored twice; Cancel stores nothing.
     const QByteArray before = file_bytes(g_config_file_path);
     EXPECT_EQ(run({"192", "", "1", "07"}), 2);
