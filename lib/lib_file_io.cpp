@@ -183,7 +183,8 @@ namespace {
 std::string save_temp_candidate(const std::string &destination)
 {
     static const char k_chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mt19937 gen{std::random_device{}()};
+    // One per thread: saves may run on any thread, and a shared generator would race.
+    thread_local std::mt19937 gen{std::random_device{}()};
     std::string candidate = destination + k_save_temp_mark;
     for (std::size_t i = 0; i < k_save_temp_letters; ++i)
         candidate += k_chars[gen() % (sizeof k_chars - 1)];

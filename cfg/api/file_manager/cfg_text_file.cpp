@@ -77,6 +77,13 @@ private:
     std::size_t m_overlap = 0;
 };
 
+// What the reader says and returns when memory runs out.
+int out_of_memory()
+{
+    lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
+    return -9;
+}
+
 } // namespace
 
 cfg_text_file_t::cfg_text_file_t(std::size_t chunk, std::size_t window)
@@ -116,8 +123,7 @@ long long cfg_text_file_t::read_head(const char *const *keys, std::size_t key_co
     try {
         found.resize(pieces);
     } catch (const std::bad_alloc &) {
-        lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
-        return -9;
+        return out_of_memory();
     }
     std::atomic<bool> no_memory{false};
     struct stat st;
@@ -153,8 +159,7 @@ long long cfg_text_file_t::read_head(const char *const *keys, std::size_t key_co
         }
     }
     if (no_memory) {
-        lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
-        return -9;
+        return out_of_memory();
     }
     // The first chunk ends at the first short read; places are the first of all pieces.
     uint64 first_chunk = m_chunk;
@@ -183,8 +188,7 @@ long long cfg_text_file_t::read_head(const char *const *keys, std::size_t key_co
             try {
                 buf.resize(k_block_bytes);
             } catch (const std::bad_alloc &) {
-                lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
-                return -9;
+                return out_of_memory();
             }
             const std::size_t got = read_at(from, buf.data(), n);
             const void *hit = std::memchr(buf.data(), '\n', got);
@@ -199,8 +203,7 @@ long long cfg_text_file_t::read_head(const char *const *keys, std::size_t key_co
     try {
         head.resize(std::size_t(need));
     } catch (const std::bad_alloc &) {
-        lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
-        return -9;
+        return out_of_memory();
     }
     head.resize(read_at(0, &head[0], head.size()));
     return static_cast<long long>(first_chunk);
@@ -224,8 +227,7 @@ int cfg_text_file_t::prepare_next(bool file_end)
     m_room = std::max<std::size_t>(std::size_t(64) << 10, std::min<std::size_t>(m_len, m_window));
     if (!m_buf[1 - m_cur].reserve(m_room + m_want)) {
         release();
-        lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
-        return -9;
+        return out_of_memory();
     }
     m_got.assign((m_want + k_piece_bytes - 1) / k_piece_bytes, 0);
     return int(m_got.size());
@@ -261,8 +263,7 @@ int cfg_text_file_t::finish_next(bool &file_end, bool &chunk_done, std::size_t &
         const std::size_t need = rest + got;
         if (need > next.capacity() && !next.reserve(std::max(need, next.capacity() * 2), m_room + got)) {
             release();
-            lib_diag_line("cfg_bin_main_t::read_outside_file:std::bad_alloc");
-            return -9;
+            return out_of_memory();
         }
         std::memmove(next.data() + rest, next.data() + m_room, got);
     }
