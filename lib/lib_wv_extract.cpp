@@ -190,9 +190,7 @@ public:
     int32 jump(uint64 a, uint64 b) { return std::abs(int32(value(b)) - int32(value(a))); }
 
 private:
-    static uint16 largest_jump(const int16 *v, uint32 from, uint32 to) { return largest_jump_in_lanes(v, from, to); }
-
-    static int32 largest_jump(const int16 *v, uint32 len) { return largest_jump(v, 0, len - 1); }
+    static int32 largest_jump(const int16 *v, uint32 len) { return largest_jump_in_lanes(v, 0, len - 1); }
 
     // First j with the largest jump, in one pass: the largest of each run of jumps in
     // vector lanes, then a look for the index only within the first run that holds it.
@@ -203,7 +201,7 @@ private:
         uint16 best = 0;
         uint32 best_run = 0;
         for (uint32 r = 0; r < jumps; r += run) {
-            const uint16 m = largest_jump(v, r, std::min(jumps, r + run));
+            const uint16 m = largest_jump_in_lanes(v, r, std::min(jumps, r + run));
             if (m > best) {
                 best = m;
                 best_run = r;
