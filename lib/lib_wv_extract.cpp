@@ -106,6 +106,20 @@ public:
         return done;
     }
 
+    // Copies the samples to `fd`, each at its own place, by the kernel (the reads stay
+    // positional, so the threads reading for a display are not disturbed); false when
+    // one could not be copied.
+    bool copy_to(int fd) const
+    {
+        for (const segment_t &s : m_segs) {
+            const uint64 bytes = s.count * sizeof(int16);
+            if (!s.fd.ok() ||
+                lib_copy_bytes(s.fd.get(), s.first * sizeof(int16), fd, s.at * sizeof(int16), bytes) != bytes)
+                return false;
+        }
+        return true;
+    }
+
 private:
     struct segment_t
     {
@@ -176,9 +190,7 @@ public:
     int32 jump(uint64 a, uint64 b) { return std::abs(int32(value(b)) - int32(value(a))); }
 
 private:
-    static uint16 largest_jump(const int16 *v, uint32 from, uint32 to) { return largest_jump_in_lanes(v, from, to); }
-
-    static int32 largest_jump(const int16 *v, uint32 len) { return largest_jump(v, 0, len - 1); }
+    static int32 largest_jump(const int16 *v, uint32 len) { return largest_jump_in_lanes(v, 0, len - 1); }
 
     // First j with the largest jump, in one pass: the largest of each run of jumps in
     // vector lanes, then a look for the index only within the first run that holds it.
@@ -189,7 +201,7 @@ private:
         uint16 best = 0;
         uint32 best_run = 0;
         for (uint32 r = 0; r < jumps; r += run) {
-            const uint16 m = largest_jump(v, r, std::min(jumps, r + run));
+            const uint16 m = largest_jump_in_lanes(v, r, std::min(jumps, r + run));
             if (m > best) {
                 best = m;
                 best_run = r;
@@ -427,39 +439,19 @@ int32 lib_math_copy_and_extract(const std::vector<lib_wv_piece_t> &pieces, int o
         return -1;
     const uint32 N = static_cast<uint32>(total);
     std::vector<short int> result;
+    bool copied = false;
     try {
         result.resize(M);
-    } catch (const std::bad_alloc &) {
-        return -2;
-    }
-    // The kernel copies the pieces while the team reads them for the display: the copy
-    // never passes through this process's memory, and the reads leave the files alone.
-    bool copied = false;
-    auto copy_all = [&] {
-        uint64 at = 0;
-        bool ok = true;
-        for (const lib_wv_piece_t &p : pieces) {
-            if (p.count == 0)
-                continue;
-            const lib_fd_t in = lib_open_read(p.path);
-            const uint64 bytes = p.count * sizeof(int16);
-            ok = ok && in.ok() &&
-                 lib_copy_bytes(in.get(), p.first * sizeof(int16), out_fd, at * sizeof(int16), bytes) == bytes;
-            at += p.count;
-        }
-        copied = ok;
-    };
-    bool extracted = true;
-    try {
+        // The kernel copies the pieces while the team reads them for the display: the
+        // copy never passes through this process's memory.
+        const sample_source_t source(pieces);
         const double r = double(N) / double(M);
         const uint32 w = std::max<uint32>(1, static_cast<uint32>(std::ceil(r)));
-        extract_centred(sample_source_t(pieces), N, result.data(), M, 0, r, w, true, t0, copy_all);
+        extract_centred(source, N, result.data(), M, 0, r, w, true, t0, [&] { copied = source.copy_to(out_fd); });
         print_total(t0);
     } catch (const std::bad_alloc &) {
-        extracted = false;
-    }
-    if (!extracted)
         return -2;
+    }
     if (!copied)
         return 0;
     out.swap(result);

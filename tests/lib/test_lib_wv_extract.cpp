@@ -1,13 +1,13 @@
 #include "lib_wv_extract.h"
 
 #include "lib_file_io.h"
+#include "test_team_scope.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <omp.h>
 #include <string>
 #include <vector>
 
@@ -295,16 +295,6 @@ std::vector<short int> centred_reference(const std::vector<short int> &s, uint32
     return out;
 }
 
-// Runs `body` with the parallel loops given `team` threads, then puts the setting back.
-template <typename F>
-void with_team(int team, F body)
-{
-    const int before = omp_get_max_threads();
-    omp_set_num_threads(team);
-    body();
-    omp_set_num_threads(before);
-}
-
 } // namespace
 
 // Windows of hundreds to tens of thousands of samples, where ties of the largest jump
@@ -326,7 +316,10 @@ TEST(LibWvExtract, LongWindowsKeepWhatThePlainRuleKeeps)
         for (int team : {1, 8}) {
             SCOPED_TRACE("M = " + std::to_string(M) + ", team of " + std::to_string(team));
             std::vector<short int> got;
-            with_team(team, [&] { ASSERT_EQ(lib_math_extract_data_algorithm(&data, got, M), 1); });
+            {
+                test_team_scope_t threads(team);
+                ASSERT_EQ(lib_math_extract_data_algorithm(&data, got, M), 1);
+            }
             EXPECT_EQ(got, want);
         }
     }
@@ -412,7 +405,10 @@ TEST(LibWvExtract, CopyAndExtractWritesThePiecesAndShowsWhatTheFileWouldShow)
                 lib_fd_t fd = lib_open_trunc(out.samples.get_path());
                 ASSERT_TRUE(fd.ok());
                 std::vector<short int> points;
-                with_team(team, [&] { ASSERT_EQ(lib_math_copy_and_extract(c.pieces, fd.get(), points, M), 1); });
+                {
+                    test_team_scope_t threads(team);
+                    ASSERT_EQ(lib_math_copy_and_extract(c.pieces, fd.get(), points, M), 1);
+                }
                 fd.reset();
                 ASSERT_EQ(samples_of(out), want);
                 std::vector<short int> from_file;
