@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <omp.h>
+#include <pthread.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -53,7 +54,8 @@ public:
             for (uint64 i = 0; i < count; ++i)
                 item(context, i);
         };
-        if (t_in_item || count > 0xFFFFFFFFu || team <= 1 || count <= 1)
+        if (t_in_item || s_forked.load(std::memory_order_relaxed) || count > 0xFFFFFFFFu || team <= 1 ||
+            count <= 1)
             return alone();
         std::unique_lock<std::mutex> busy(m_busy, std::try_to_lock);
         if (!busy.owns_lock())
@@ -78,6 +80,11 @@ public:
         m_wanted = 0;
         m_finished.wait(lock, [&] { return m_done.load(std::memory_order_acquire) == count; });
     }
+
+    // A child of a fork has none of the helpers, and the pool's locks and condition
+    // variables hold the parent's waiters: touching them there can block for ever.
+    static void mark_forked() { s_forked.store(true, std::memory_order_relaxed); }
+    static std::atomic<bool> s_forked;
 
 private:
     bool start_thread()
@@ -144,13 +151,17 @@ private:
 };
 
 thread_local bool item_pool_t::t_in_item = false;
+std::atomic<bool> item_pool_t::s_forked{false};
 
 } // namespace
 
 void lib_share_items(uint64 count, int team, void (*item)(void *context, uint64 index), void *context)
 {
-    // Never destroyed: its threads sleep until the process ends (a child process of a
-    // fork has none of them, and does the items itself).
-    static item_pool_t *const pool = new item_pool_t;
+    // Never destroyed: its threads sleep until the process ends. A child process of a
+    // fork does the items itself.
+    static item_pool_t *const pool = [] {
+        ::pthread_atfork(nullptr, nullptr, &item_pool_t::mark_forked);
+        return new item_pool_t;
+    }();
     pool->run(count, team, item, context);
 }
