@@ -106,6 +106,45 @@ TEST(EquationCompile, XCountsFromTheAbsoluteIndex)
     EXPECT_EQ(a.value_max, b.value_max);
 }
 
+// x of each expression line: the sample's index i counted from the waveform's first
+// sample, divided by the number of samples of the range in force. That range is the last
+// range line above the line, however many expression lines came between, and all samples
+// above the first range line.
+TEST(EquationCompile, XOfEachLineFollowsTheRangeInForce)
+{
+    const auto over = [](std::vector<double> indices, double count) {
+        for (double &i : indices)
+            i /= count;
+        return indices;
+    };
+    const std::vector<double> all = over({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 10);
+    const struct
+    {
+        const char *text;
+        std::vector<std::vector<double>> lines; // the x values of each expression line
+    } cases[] = {
+        {"x", {all}},
+        {"range(3,6)\nx", {over({2, 3, 4, 5}, 4)}},
+        {"x\nrange(3,6)\nx\nx", {all, over({2, 3, 4, 5}, 4), over({2, 3, 4, 5}, 4)}},
+        {"range(9,10)\nx\nrange(1,2)\nx", {over({8, 9}, 2), over({0, 1}, 2)}},
+        {"range(1,10)\nx", {all}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<double> expected;
+        for (const std::vector<double> &line : c.lines)
+            expected.insert(expected.end(), line.begin(), line.end());
+        record_t result;
+        lib_equation_span_t span;
+        ASSERT_EQ(38, compile(c.text, 10, result, span).status);
+        const std::vector<short> codes = contents(result);
+        ASSERT_EQ(expected.size(), codes.size());
+        for (size_t k = 0; k < codes.size(); ++k)
+            EXPECT_NEAR(expected[k], codes[k] / 32767.0 * result.amp + result.offset, 2.0 * result.amp / 32767)
+                << "sample " << k;
+    }
+}
+
 TEST(EquationCompile, FailingLineKeepsThePreviousResult)
 {
     struct case_t
