@@ -1,6 +1,7 @@
 // Cut and Copy after every edit that changes a document's length, driven through the main
 // window's keys as a user drives it: they take the samples the zone and its Points fields show.
 #include "commands_fixture.h"
+#include "waveform_harness.h"
 
 #include "ui_preview_plot.h"
 #include "ui_qwt_picker.h"
@@ -8,19 +9,6 @@
 #include "ui_waveform_cursor_sel.h"
 
 namespace {
-
-std::vector<short int> part(const std::vector<short int> &v, size_t a, size_t b) // [a, b)
-{
-    return std::vector<short int>(v.begin() + a, v.begin() + b);
-}
-
-std::vector<short int> join(std::initializer_list<std::vector<short int>> parts)
-{
-    std::vector<short int> out;
-    for (const auto &p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 class EditKeys : public Commands
 {
@@ -93,7 +81,7 @@ protected:
     }
 
     const std::vector<short int> old = ramp_of(100);
-    const std::vector<short int> copied = part(ramp_of(100), 10, 20); // by the cases that copy first
+    const std::vector<short int> copied = slice(ramp_of(100), 10, 20); // by the cases that copy first
     ui_waveform_t *doc = nullptr;
 };
 
@@ -129,7 +117,7 @@ TEST_F(EditKeys, CutAndCopyTakeWhatTheZoneShowsAfterEveryLengthChange)
         {"paste at the start", [&] {
              copy_then_select_all();
              paste("Prepend to the waveform");
-         }, 110, true, {0, 99}, {"1", "100", "99"}, join({c, part(o, 0, 90)}), part(o, 90, 100)},
+         }, 110, true, {0, 99}, {"1", "100", "99"}, concat({c, slice(o, 0, 90)}), slice(o, 90, 100)},
         {"paste at the end", [&] {
              copy_then_select_all();
              paste("Append to the waveform");
@@ -140,16 +128,16 @@ TEST_F(EditKeys, CutAndCopyTakeWhatTheZoneShowsAfterEveryLengthChange)
              doc->cursor->set_x2_pos(60);
              copy_then_select_all();
              paste("Replace between X Cursors");
-         }, 79, true, {0, 78}, {"1", "79", "78"}, join({part(o, 0, 30), c, part(o, 61, 100)}), {}},
+         }, 79, true, {0, 78}, {"1", "79", "78"}, concat({slice(o, 0, 30), c, slice(o, 61, 100)}), {}},
         {"paste at the active cursor", [&] {
              copy_then_select_all();
              doc->plot->get_picker()->update_pos_slot_func(50.0f, 0.0f);
              paste("Paste to active cursor");
-         }, 110, true, {0, 99}, {"1", "100", "99"}, join({part(o, 0, 50), c, part(o, 50, 90)}), part(o, 90, 100)},
+         }, 110, true, {0, 99}, {"1", "100", "99"}, concat({slice(o, 0, 50), c, slice(o, 50, 90)}), slice(o, 90, 100)},
         {"cut of a zone", [this] {
              drag_zone(10, 19);
              key(Qt::Key_X);
-         }, 90, true, {10, 19}, {"11", "20", "9"}, part(o, 20, 30), join({part(o, 0, 10), part(o, 30, 100)})},
+         }, 90, true, {10, 19}, {"11", "20", "9"}, slice(o, 20, 30), concat({slice(o, 0, 10), slice(o, 30, 100)})},
         {"cut of everything", [this] {
              key(Qt::Key_A);
              key(Qt::Key_X);
@@ -159,7 +147,7 @@ TEST_F(EditKeys, CutAndCopyTakeWhatTheZoneShowsAfterEveryLengthChange)
              key(Qt::Key_X);
              key(Qt::Key_A);
              undo();
-         }, 100, true, {0, 89}, {"1", "90", "89"}, part(o, 0, 90), part(o, 90, 100)},
+         }, 100, true, {0, 89}, {"1", "90", "89"}, slice(o, 0, 90), slice(o, 90, 100)},
         {"undo of a paste", [&] {
              copy_then_select_all();
              paste("Append to the waveform");
@@ -179,7 +167,7 @@ TEST_F(EditKeys, CutAndCopyTakeWhatTheZoneShowsAfterEveryLengthChange)
              undo();
              key(Qt::Key_A);
              redo();
-         }, 90, true, {0, 89}, {"1", "90", "89"}, join({part(o, 0, 10), part(o, 20, 100)}), {}},
+         }, 90, true, {0, 89}, {"1", "90", "89"}, concat({slice(o, 0, 10), slice(o, 20, 100)}), {}},
     };
     for (const length_edit_case_t &k : cases) {
         SCOPED_TRACE(k.name);
