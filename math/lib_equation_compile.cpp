@@ -44,6 +44,15 @@ class compile_run_t
 {
 public:
     compile_run_t(int32 samples, lib_equation_span_t *span) : m_samples(samples), m_span(span) {}
+    // However the compile ended: the scratch file would otherwise outlive the program.
+    ~compile_run_t()
+    {
+        m_scratch.reset();
+        if (m_made)
+            std::remove(m_scratch_path.c_str());
+    }
+    compile_run_t(const compile_run_t &) = delete;
+    compile_run_t &operator=(const compile_run_t &) = delete;
 
     bool open_scratch()
     {
@@ -54,7 +63,8 @@ public:
         if (lib_file_exists(m_scratch_path))
             std::remove(m_scratch_path.c_str());
         m_scratch = lib_open_trunc(m_scratch_path);
-        return m_scratch.ok();
+        m_made = m_scratch.ok();
+        return m_made;
     }
 
     // One line with its blanks removed; LIB_EXPR_NOT_THIS never comes back.
@@ -94,6 +104,7 @@ private:
     lib_expr_calc_t m_calc;
     std::string m_scratch_path;
     lib_fd_t m_scratch;
+    bool m_made = false; // whether this compile made the scratch file
     uint64 m_written = 0; // values in the scratch file
     bool m_first_value = true;
     bool m_range_seen = false;
@@ -257,8 +268,6 @@ int32 compile_run_t::convert(record_t *result)
         return LIB_EXPR_SYSTEM;
     result->amp = half;
     result->offset = mid;
-    in.reset();
-    std::remove(m_scratch_path.c_str());
     return LIB_EXPR_OK;
 }
 

@@ -29,7 +29,7 @@ struct lib_equation_span_t
 // a value that is not finite, 36 for every line when samples is below 1, and 30 when
 // the scratch file or the result's file fails or memory runs out. *line is the 1-based
 // number of the line being worked on when the compile ended. A failure leaves result
-// untouched (and the scratch file on disk, which the next compile deletes first).
+// untouched. The scratch file is deleted when the compile ends, whatever its status.
 int32 lib_equation_compile(const QStringList &lines, int32 samples, lib_wv_data_t<short int> *result, int32 *line,
                            lib_equation_span_t *span);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,6 +106,45 @@ TEST(EquationCompile, XCountsFromTheAbsoluteIndex)
     EXPECT_EQ(a.value_max, b.value_max);
 }
 
+// x of each expression line: the sample's index i counted from the waveform's first
+// sample, divided by the number of samples of the range in force. That range is the last
+// range line above the line, however many expression lines came between, and all samples
+// above the first range line.
+TEST(EquationCompile, XOfEachLineFollowsTheRangeInForce)
+{
+    const auto over = [](std::vector<double> indices, double count) {
+        for (double &i : indices)
+            i /= count;
+        return indices;
+    };
+    const std::vector<double> all = over({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 10);
+    const struct
+    {
+        const char *text;
+        std::vector<std::vector<double>> lines; // the x values of each expression line
+    } cases[] = {
+        {"x", {all}},
+        {"range(3,6)\nx", {over({2, 3, 4, 5}, 4)}},
+        {"x\nrange(3,6)\nx\nx", {all, over({2, 3, 4, 5}, 4), over({2, 3, 4, 5}, 4)}},
+        {"range(9,10)\nx\nrange(1,2)\nx", {over({8, 9}, 2), over({0, 1}, 2)}},
+        {"range(1,10)\nx", {all}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<double> expected;
+        for (const std::vector<double> &line : c.lines)
+            expected.insert(expected.end(), line.begin(), line.end());
+        record_t result;
+        lib_equation_span_t span;
+        ASSERT_EQ(38, compile(c.text, 10, result, span).status);
+        const std::vector<short> codes = contents(result);
+        ASSERT_EQ(expected.size(), codes.size());
+        for (size_t k = 0; k < codes.size(); ++k)
+            EXPECT_NEAR(expected[k], codes[k] / 32767.0 * result.amp + result.offset, 2.0 * result.amp / 32767)
+                << "sample " << k;
+    }
+}
+
 TEST(EquationCompile, FailingLineKeepsThePreviousResult)
 {
     struct case_t
@@ -180,20 +220,55 @@ TEST(EquationCompile, NothingToEvaluateEmptiesTheResult)
     EXPECT_TRUE(contents(result).empty());
 }
 
-TEST(EquationCompile, ScratchFileLifeCycle)
+// However a compile ends, no "temp_data.bin" stays in the working folder, where it
+// would outlive the program; a leftover found there is never read.
+TEST(EquationCompile, NoScratchFileIsLeftWhicheverWayACompileEnds)
 {
-    write_file(k_scratch, std::string(4000, 'j'));
-    record_t result;
-    lib_equation_span_t span;
-    ASSERT_EQ(38, compile("x", 4, result, span).status);
-    EXPECT_EQ((std::vector<short>{-32767, -10922, 10922, 32767}), contents(result)) << "old content not read";
-    EXPECT_FALSE(file_exists(k_scratch));
-
-    EXPECT_EQ(33, compile("range(1,2)\nx\nlog(0-1)", 4, result, span).status);
-    ASSERT_TRUE(file_exists(k_scratch)) << "left after a failure";
-    EXPECT_EQ(8, file_size(k_scratch)) << "the first line's two values";
-    ASSERT_EQ(38, compile("x", 4, result, span).status);
-    EXPECT_FALSE(file_exists(k_scratch));
+    enum fault_t { none, full_disk, no_value_buffer, no_conversion_buffer, unwritable_result };
+    const struct
+    {
+        const char *name;
+        const char *text;
+        int32 samples;
+        fault_t fault;
+        int32 status;
+    } cases[] = {
+        {"success", "x", 4, none, 38},
+        {"nothing to evaluate", "# only\n\n#comments", 4, none, 34},
+        {"a parameter line fails", "y=k1=3", 4, none, 31},
+        {"a range line fails", "range(0,5)", 4, none, 36},
+        {"the very first value fails", "1/x", 4, none, 33},
+        {"a line fails after the values of another", "range(1,2)\nx\nlog(0-1)", 4, none, 33},
+        {"no samples", "x", 0, none, 36},
+        {"the disk fills", "k0=1\nx*k0", 1000, full_disk, 30},
+        {"no memory for the values", "x", 10, no_value_buffer, 30},
+        {"no memory for the conversion", "x", 10, no_conversion_buffer, 30},
+        {"the result's file cannot be written", "x", 10, unwritable_result, 30},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(k_scratch, std::string(4000, 'j'));
+        record_t result;
+        const std::string own = result.samples.path;
+        lib_equation_span_t span;
+        run_t r;
+        {
+            std::unique_ptr<file_size_limit_t> disk(c.fault == full_disk ? new file_size_limit_t(1000) : nullptr);
+            std::unique_ptr<lib_alloc_fail_scope_t> memory(
+                c.fault == no_value_buffer || c.fault == no_conversion_buffer
+                    ? new lib_alloc_fail_scope_t(c.fault == no_value_buffer ? 1 : 2)
+                    : nullptr);
+            if (c.fault == unwritable_result)
+                result.samples.path = "no_such_dir/result.bin";
+            r = compile(c.text, c.samples, result, span);
+        }
+        result.samples.path = own;
+        EXPECT_EQ(c.status, r.status);
+        EXPECT_FALSE(file_exists(k_scratch));
+        if (c.status == 38) {
+            EXPECT_EQ((std::vector<short>{-32767, -10922, 10922, 32767}), contents(result)) << "leftover not read";
+        }
+    }
 }
 
 TEST(EquationCompile, BlockSeamsGiveTheSameSamples)

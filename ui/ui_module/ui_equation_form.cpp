@@ -86,6 +86,7 @@ ui_equation_form_t::ui_equation_form_t(QWidget *parent, cfg_if_wv_t *wave, bool 
     x_range_end = double(get_samples_int()) - 1.0;
     form->ptedit_cmd->setPlainText(tr("#Input equations here") + "\n");
     form->ptedit_cmd->moveCursor(QTextCursor::End);
+    connect(form->ptedit_cmd, SIGNAL(textChanged()), this, SLOT(editor_text_changed_slot_func()));
     form->ptedit_status->setContextMenuPolicy(Qt::NoContextMenu);
     init_preview();
     value_min = 0.0;
@@ -408,6 +409,15 @@ void ui_equation_form_t::btn_slot_func()
     } else if (s == form->btn_save) {
         save_equation_file();
     }
+}
+
+void ui_equation_form_t::editor_text_changed_slot_func()
+{
+    // The result is that of the text compiled last: OK would hand over samples of another
+    // text, so it waits for the next successful Compile.
+    form->btn_ok->setEnabled(false);
+    form->ptedit_status->clear();
+    form->ptedit_status->setStyleSheet(QString());
 }
 
 void ui_equation_form_t::cmd_btn_slot_func()

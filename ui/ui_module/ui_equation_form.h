@@ -92,6 +92,8 @@ public slots:
     void spinb_pram_change_slot_func(double value);
     void instr_comb_slot_func(instr_zqw_t instr_type, lib_ch_t ch);
     void equation_form_btn_slot_func(ui_equation_form_t *type, int32 btn);
+    // Any change of the text: OK off and the compile status cleared.
+    void editor_text_changed_slot_func();
 
 private:
     void init_keypad();

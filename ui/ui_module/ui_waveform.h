@@ -164,7 +164,8 @@ private:
     void redraw_after_in_place_edit(bool has_range, uint32 lo, uint32 hi);
     lib_fd_t open_in_place_edit(uint32 &hi);
     // The selection after the record's length changed: clamped to the last sample, or
-    // cleared when no sample is left; callers re-place the markers and the read-out.
+    // cleared when no sample is left, and a whole-waveform selection becomes the zone it
+    // shows; callers re-place the markers and the read-out.
     void fit_selection_to_length();
     void clear_selection();
     bool guarded_backup();

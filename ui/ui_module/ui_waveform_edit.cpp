@@ -464,6 +464,10 @@ void ui_waveform_t::fit_selection_to_length()
     const double last = static_cast<double>(n) - 1.0;
     const std::pair<double, double> z = cursor->get_selzone_range();
     cursor->set_selzone_range(std::min(z.first, last), std::min(z.second, last));
+    // "The whole waveform" meant the samples the zone shows, which an edit does not widen:
+    // from now on cut and copy take the zone, as it is shown.
+    if (get_select_kind() == 1)
+        set_select_kind(0);
     select_range.start = std::min(select_range.start, last);
     select_range.end = std::min(select_range.end, last);
 }

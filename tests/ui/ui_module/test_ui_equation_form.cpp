@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 using create_test::type_base;
@@ -364,6 +365,78 @@ TEST(UiEquationForm, CompileResultAndPreview)
     ASSERT_TRUE(d.ok_enabled());
     EXPECT_EQ(d->get_result_wv_data()->samples.size(), 400u);
     EXPECT_EQ(d->get_preview_plot()->get_yleft_interval(), std::make_pair(1.0, 3.0));
+}
+
+// OK hands over the result of the text compiled last: every change of the text takes it
+// back, and clears the compile status, until the next successful Compile.
+TEST(UiEquationForm, ChangingTheTextWithdrawsOkUntilTheNextCompile)
+{
+    prompt_script_t prompts;
+    file_answers_t files;
+    const QString sine_file = QDir::currentPath() + "/sine.equa";
+    write_bytes(sine_file, "sin(2*pi*x)");
+    const struct
+    {
+        const char *name;
+        std::function<void(equation_dialog_t &)> change;
+        bool changed;
+    } cases[] = {
+        {"typing over the text", [](equation_dialog_t &d) {
+             QTest::keyClick(d->get_form()->ptedit_cmd, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(d->get_form()->ptedit_cmd, "sin(2*pi*x)");
+         }, true},
+        {"a keypad key", [](equation_dialog_t &d) { d.key("2"); }, true},
+        {"the keypad's enter", [](equation_dialog_t &d) { d.key("enter"); }, true},
+        {"clr", [](equation_dialog_t &d) { d.key("clr"); }, true},
+        {"delete", [](equation_dialog_t &d) {
+             d->get_form()->ptedit_cmd->moveCursor(QTextCursor::End);
+             d.key("delete");
+         }, true},
+        {"Open", [&](equation_dialog_t &d) {
+             files.path = sine_file;
+             QTest::mouseClick(d->get_form()->btn_open, Qt::LeftButton);
+         }, true},
+        {"delete at the start changes nothing", [](equation_dialog_t &d) {
+             d->get_form()->ptedit_cmd->moveCursor(QTextCursor::Start);
+             d.key("delete");
+         }, false},
+        {"a cancelled Open changes nothing", [&](equation_dialog_t &d) {
+             files.path.clear();
+             QTest::mouseClick(d->get_form()->btn_open, Qt::LeftButton);
+         }, false},
+        {"an Open that cannot read changes nothing", [&](equation_dialog_t &d) {
+             files.path = QDir::currentPath() + "/missing.equa";
+             QTest::mouseClick(d->get_form()->btn_open, Qt::LeftButton);
+         }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        equation_dialog_t d(4);
+        d->show();
+        QSignalSpy spy(d.dlg, SIGNAL(equation_form_btn_signal(ui_equation_form_t *, int32)));
+        d.set_text("x");
+        d.compile();
+        ASSERT_TRUE(d.ok_enabled());
+        const std::vector<short int> ramp = codes_of(d->get_result_wv_data());
+        ASSERT_EQ(ramp, (std::vector<short int>{-32767, -10922, 10922, 32767}));
+
+        c.change(d);
+        EXPECT_EQ(d.text() != "x", c.changed);
+        EXPECT_EQ(d.ok_enabled(), !c.changed);
+        EXPECT_EQ(d.status(), c.changed ? "" : "Compile Successfully.");
+        EXPECT_EQ(d->get_form()->ptedit_status->styleSheet(), c.changed ? "" : "color: rgb(0, 255, 0);");
+        QTest::mouseClick(d->get_form()->btn_ok, Qt::LeftButton);
+        EXPECT_EQ(spy.count(), c.changed ? 0 : 1) << "OK hands over the ramp only for the text that made it";
+        if (!c.changed)
+            continue;
+
+        d.set_text("sin(2*pi*x)");
+        d.compile();
+        EXPECT_TRUE(d.ok_enabled());
+        EXPECT_EQ(d.status(), "Compile Successfully.");
+        EXPECT_EQ(codes_of(d->get_result_wv_data()), (std::vector<short int>{0, 32767, 0, -32767}));
+    }
+    EXPECT_EQ(prompts.texts, QStringList{"The file could not be read."});
 }
 
 TEST(UiEquationForm, EquationFilesSaveAndOpenByteForByte)

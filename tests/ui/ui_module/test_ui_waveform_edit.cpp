@@ -33,19 +33,6 @@
 
 namespace {
 
-std::vector<short int> concat(std::initializer_list<std::vector<short int>> parts)
-{
-    std::vector<short int> out;
-    for (const auto &p : parts)
-        out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
-
-std::vector<short int> slice(const std::vector<short int> &v, size_t a, size_t b) // [a, b)
-{
-    return std::vector<short int>(v.begin() + a, v.begin() + b);
-}
-
 ui_paste_option_t *open_paste_dialog(ui_waveform_t *win)
 {
     win->show_paste_option_form();

@@ -15,6 +15,7 @@
 #include <QUndoGroup>
 
 #include <dirent.h>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,19 @@ inline std::vector<short int> ramp(uint32 n, int start = 0)
     for (uint32 i = 0; i < n; ++i)
         v[i] = static_cast<short int>(start + int(i));
     return v;
+}
+
+inline std::vector<short int> concat(std::initializer_list<std::vector<short int>> parts)
+{
+    std::vector<short int> out;
+    for (const auto &p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+inline std::vector<short int> slice(const std::vector<short int> &v, size_t a, size_t b) // [a, b)
+{
+    return std::vector<short int>(v.begin() + a, v.begin() + b);
 }
 
 inline void flush_deletes()
