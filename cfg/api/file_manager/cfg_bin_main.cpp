@@ -24,9 +24,6 @@ namespace {
 
 // Text is read 20,971,520 bytes at a time plus room for a line crossing the cut.
 constexpr int k_chunk_bytes = 20971720;
-// The text of a chunk is taken about this much at a time: little memory, and few enough
-// windows that starting the threads for each costs little.
-constexpr std::size_t k_window_bytes = std::size_t(8) << 20;
 
 const char *const k_collect_signature =
     "int32 cfg_bin_main_t::convert_outfile2bin(const string&, size_t, size_t&, std::vector<float>&, fp32&, fp32&)";
@@ -441,7 +438,7 @@ int write_spilled(const cfg_float_spill_t &spill, float high, float low, const l
 
 int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short int> &record)
 {
-    cfg_text_file_t src(k_chunk_bytes, k_window_bytes);
+    cfg_text_file_t src(text_sizes.chunk, text_sizes.window);
     if (!src.open(path))
         return -13;
     int column = 0;
@@ -477,7 +474,7 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
 
 int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short int> &record)
 {
-    cfg_text_file_t src(k_chunk_bytes, k_window_bytes);
+    cfg_text_file_t src(text_sizes.chunk, text_sizes.window);
     if (!src.open(path))
         return -13;
     int column = 0;

@@ -12,6 +12,16 @@ class cfg_if_wv_t;
 // Text waveform files (.csv, .dat) carry from 2 to this many values.
 constexpr uint64 CFG_TEXT_FILE_MAX_VALUES = 20971520;
 
+// The sizes a text file is read in: chunks (the first holds everything the header
+// searches look at; the count of values is checked at the end of each), each taken in
+// windows of about `window` bytes: little memory, and few enough windows that starting
+// the threads for each costs little.
+struct cfg_text_sizes_t
+{
+    std::size_t chunk = 20971720; // 20,971,520 + 200 for a line crossing the cut
+    std::size_t window = std::size_t(8) << 20;
+};
+
 // Reader of outside waveform files and holder of the parameters a file carries: the
 // facade reads into it on open and fills it before a save. The text formats differ
 // only in how they find the data and split a line, which the subclasses supply.
@@ -59,6 +69,9 @@ public:
     int write_dat_file(const std::string &path, cfg_if_wv_t *wave);
 
     int32 convert_outfile_to_bin(const std::string &path, const std::string &directory, std::string &out_name);
+    // The program reads with the default sizes; tests read with small ones, which put
+    // every chunk and window end within a few rows.
+    void set_text_sizes(const cfg_text_sizes_t &sizes) { text_sizes = sizes; }
     std::string get_outfile_file_name(const std::string &path);
     // Writes the frequency, amplitude, offset and phase beside a ".bin" file, in the
     // ".info" file of the same name; false for a path without ".bin".
@@ -107,6 +120,7 @@ private:
     template <typename F>
     int32 collect_chunks(class cfg_text_file_t &src, size_t column, size_t &pos, F take);
 
+    cfg_text_sizes_t text_sizes;
     // Values collected in the current pass over a file.
     uint64 pass_total = 0;
     bool data_stopped = false;

@@ -46,6 +46,8 @@ public:
     const char *data() const { return m_text; }
     std::size_t size() const { return m_len; }
     std::size_t chunk() const { return m_chunk; }
+    // The window size, made to split a chunk evenly.
+    std::size_t window() const { return m_window; }
     // Closes the file and frees the buffers.
     void release();
 
