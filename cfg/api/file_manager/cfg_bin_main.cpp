@@ -259,6 +259,8 @@ int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, b
     file_end = false;
     data_stopped = false;
     data_malformed = false;
+    unreadable_line = 0;
+    values_before_unreadable = 0;
     column = 0;
     pos = 0;
     // The parameter and key-word searches see the start of the first chunk that holds
@@ -310,6 +312,10 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
         if (values.stop == cfg_line_stop_t::parse_error) {
             lib_diag_line("+++cfg_csv_main_t::get_next_point():stof error!!");
             data_malformed = true;
+            // The row starts after the line feed at pos (at pos at the start of a file).
+            const bool at_lf = pos < src.size() && src.data()[pos] == '\n';
+            unreadable_line = src.line_at(src.offset_of(at_lf ? pos + 1 : pos));
+            values_before_unreadable = pass_total;
         }
         if (values.stop != cfg_line_stop_t::none)
             data_stopped = true;

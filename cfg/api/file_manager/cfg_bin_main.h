@@ -69,6 +69,11 @@ public:
     int write_dat_file(const std::string &path, cfg_if_wv_t *wave);
 
     int32 convert_outfile_to_bin(const std::string &path, const std::string &directory, std::string &out_name);
+    // Where the data of the last text file read stopped at a row that is no number: the
+    // row's line in the file, counted from 1 with the header lines (0 when no row stopped
+    // it), and the number of values read before it.
+    uint64 get_unreadable_line() const { return unreadable_line; }
+    uint64 get_values_before_unreadable() const { return values_before_unreadable; }
     // The program reads with the default sizes; tests read with small ones, which put
     // every chunk and window end within a few rows.
     void set_text_sizes(const cfg_text_sizes_t &sizes) { text_sizes = sizes; }
@@ -125,6 +130,8 @@ private:
     uint64 pass_total = 0;
     bool data_stopped = false;
     bool data_malformed = false; // the data stopped at a row that is no number
+    uint64 unreadable_line = 0;
+    uint64 values_before_unreadable = 0;
 
     // -11 for a file of fewer than 2 values, -13 when a malformed row left it so few.
     int32 too_few_values() const;
