@@ -3,7 +3,6 @@
 #include "lib_wv_data.h"
 
 #include <cstddef>
-#include <istream>
 #include <string>
 #include <vector>
 
@@ -52,9 +51,6 @@ public:
     // Reads the value of the data line after pos; returns the new position or -1.
     virtual int get_next_point(const std::string &text, size_t column, size_t &pos, float &value) = 0;
 
-    int read_outside_file(std::istream &in, int size, std::string &text, size_t &pos);
-    int32 convert_outfile2bin(const std::string &text, size_t column, size_t &pos, std::vector<float> &values,
-                              float &max, float &min);
     bool parse_header_params(const std::string &text);
     int read_csv_file(const std::string &path, lib_wv_data_t<short int> &record);
     int read_dat_file(const std::string &path, lib_wv_data_t<short int> &record);
@@ -68,6 +64,8 @@ public:
     // or -13 as above.
     int write_dat_file(const std::string &path, cfg_if_wv_t *wave);
 
+    // Writes the values of a .csv or .dat file, scaled between their extremes and 0 V, as
+    // raw samples to directory/stem.bin, read as read_dat_file reads: 1 or its failure code.
     int32 convert_outfile_to_bin(const std::string &path, const std::string &directory, std::string &out_name);
     // Where the data of the last text file read stopped at a row that is no number: the
     // row's line in the file, counted from 1 with the header lines (0 when no row stopped
@@ -87,20 +85,11 @@ protected:
     int next_point_by(const std::string &text, size_t column, size_t &pos, float &value, char separator);
     // The separator get_next_point splits a data line at.
     virtual char field_separator() const { return ','; }
-    // Whether another chunk can still add values: not once a data line failed to
-    // parse (collection has stopped for good) or a line outgrew a chunk.
-    bool more_to_collect(const std::string &text, size_t pos) const;
-    // Starts a pass over a text file: reads its first chunk (and, when asked, its parameter
-    // lines) and finds the data. The bytes read, the read's failure code, or -13 when no
-    // data header or valid first line is there.
-    int begin_pass(std::istream &in, std::string &text, int &column, size_t &pos, bool *all_parameters);
-    // The same for the readers' one pass over a file.
+    // Starts the one pass over a text file that every reader of the text formats makes:
+    // reads the head of its first chunk (and, when asked, its parameter lines) and finds
+    // the data. The length of the first chunk, -9, -13 when no data header or valid first
+    // line is there, or -11 when the first chunk does not end the header line.
     int begin_text(class cfg_text_file_t &src, int &column, size_t &pos, bool *all_parameters);
-    // Collects the values of this chunk and every later one (per_chunk: the vector keeps
-    // only the current chunk's values) until the file ends or collection stops: 1 or the
-    // failure code.
-    int32 collect_rest(std::istream &in, int chunk, std::string &text, size_t column, size_t &pos,
-                       std::vector<float> &values, float &max, float &min, bool per_chunk);
 
     bool file_end;
     float high;
@@ -120,6 +109,9 @@ private:
     // (starting from max and min): one pass over the text whatever the levels depend on.
     int read_values_and_levels(class cfg_text_file_t &src, size_t column, size_t &pos, class cfg_float_spill_t &spill,
                                float &max, float &min);
+    // The values of a text file read as a .dat file is (no parameter lines), kept aside
+    // with their extremes and 0 V: 1 or the failure code.
+    int32 read_values_around_zero(class cfg_text_file_t &src, class cfg_float_spill_t &spill, float &max, float &min);
     // Collects the values of the current chunk and of every later one, handing each
     // chunk's values to take() in order: 1, or the failure code (take()'s included).
     template <typename F>

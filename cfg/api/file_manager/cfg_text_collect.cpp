@@ -88,6 +88,9 @@ long long cfg_next_text_value(const char *text, std::size_t size, std::size_t co
     for (std::size_t k = 0; k < column; ++k) {
         const char *sep = find(text + at, end, separator);
         if (!sep) {
+            // The next text must start at the line feed again, or its first line would be
+            // taken for a line without one.
+            pos = p0;
             if (file_end)
                 stop = cfg_line_stop_t::stopped;
             return -1;
