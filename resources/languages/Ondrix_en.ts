@@ -1063,6 +1063,10 @@ Please create or open a waveform first.</translation>
       <translation>Open</translation>
     </message>
     <message>
+      <source>Line %1 is not a number: the %2 values before it were read, the rest of the file was not.</source>
+      <translation>Line %1 is not a number: the %2 values before it were read, the rest of the file was not.</translation>
+    </message>
+    <message>
       <source>File read failed, this file format is not supported.
 Only '.csv', '.bin', and '.dat' format are supported.</source>
       <translation>File read failed, this file format is not supported.

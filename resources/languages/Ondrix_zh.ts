@@ -1063,6 +1063,10 @@ Please create or open a waveform first.</source>
       <translation>打开</translation>
     </message>
     <message>
+      <source>Line %1 is not a number: the %2 values before it were read, the rest of the file was not.</source>
+      <translation>第 %1 行不是数字：已读取其前的 %2 个数值，文件的其余部分未读取。</translation>
+    </message>
+    <message>
       <source>File read failed, this file format is not supported.
 Only '.csv', '.bin', and '.dat' format are supported.</source>
       <translation>文件读取失败，不支持此文件格式。

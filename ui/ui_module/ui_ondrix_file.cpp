@@ -76,10 +76,10 @@ void ui_ondrix_t::open_file_slot_func(QString file)
         return;
     auto reader = std::make_unique<cfg_file_main_t>(bytes);
     int result = reader->open_outside_file(bytes, *m_cur_wave->get_wave_data());
+    cfg_bin_main_t *params = reader->reader.get();
     if (result >= 0) {
         try {
             cfg_if_wv_t *wave = m_cur_wave->wave_object;
-            cfg_bin_main_t *params = reader->reader.get();
             wave->set_high_low_level(*params->get_high(), *params->get_low());
             wave->set_wv_len(*params->get_points());
             wave->set_freq(static_cast<double>(*params->get_freq()));
@@ -96,6 +96,16 @@ void ui_ondrix_t::open_file_slot_func(QString file)
             qDebug().noquote() << QString("ui_ondrix_t::show_open_file():") + e.what();
             discard_failed_document(doc_window);
             system_info_slot_func(0);
+            return;
+        }
+        // The reader keeps what comes before a row that is no number: the document shows
+        // that much, and the user learns that the file held more.
+        if (const uint64 line = params->get_unreadable_line()) {
+            ui_prompt_t prompt(this);
+            prompt.show_info_box(
+                tr("Line %1 is not a number: the %2 values before it were read, the rest of the file was not.")
+                    .arg(line)
+                    .arg(params->get_values_before_unreadable()));
         }
         return;
     }

@@ -274,6 +274,44 @@ TEST_F(MainWindow, FailedOpenShowsTheReasonAndLeavesNoDocument)
     }
 }
 
+// A row that is no number ends what is read: the document opens with the values before
+// it, and a warning after it names the line (header lines counted) and the count read.
+TEST_F(MainWindow, OpenStoppedByARowThatIsNoNumberWarnsAfterTheDocumentOpens)
+{
+    struct
+    {
+        const char *name;
+        const char *head;
+        char separator;
+        const char *bad;
+        const char *warning;
+    } cases[] = {
+        {"big.csv", "xpos,value\n", ',', "1e+40",
+         "Line 51 is not a number: the 49 values before it were read, the rest of the file was not."},
+        {"letters.csv", "xpos,value\n", ',', "abc",
+         "Line 51 is not a number: the 49 values before it were read, the rest of the file was not."},
+        {"nan.dat", "", ' ', "nan",
+         "Line 50 is not a number: the 49 values before it were read, the rest of the file was not."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray text = c.head;
+        for (int row = 1; row <= 100; ++row)
+            text += QByteArray::number(row) + c.separator + (row == 50 ? QByteArray(c.bad) : QByteArray::number(row % 7 - 3)) + "\n";
+        write_bytes(here(c.name), text);
+        const int before = window->get_sub_window_list().size();
+        prompt_script_t prompts;
+        window->open_file_slot_func(here(c.name));
+        ASSERT_EQ(prompts.texts, QStringList{c.warning});
+        ASSERT_EQ(window->get_sub_window_list().size(), before + 1);
+        ui_waveform_t *doc = window->current_wave();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(samples_of(doc).size(), 49u);
+        EXPECT_EQ(*doc->wave_object->get_wv_len(), 49u);
+        EXPECT_TRUE(window->undo_group()->stacks().contains(doc->get_undo_stack()));
+    }
+}
+
 TEST_F(MainWindow, SaveAsWritesWhatTheFileLayerWritesAndRenames)
 {
     write_bytes(here("src.csv"), "xpos,value\n1,-1\n2,0.25\n3,1\n4,0\n");
