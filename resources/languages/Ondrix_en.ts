@@ -1085,6 +1085,12 @@ Valid range:2 ~ 20M.</source>
 Valid range:2 ~ 20M.</translation>
     </message>
     <message>
+      <source>File read failed, the rows of the file cannot be read.
+Line %1 is not a number, and fewer than 2 values come before it.</source>
+      <translation>File read failed, the rows of the file cannot be read.
+Line %1 is not a number, and fewer than 2 values come before it.</translation>
+    </message>
+    <message>
       <source>File read failed, an unknown error occurred.</source>
       <translation>File read failed, an unknown error occurred.</translation>
     </message>

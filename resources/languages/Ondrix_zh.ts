@@ -1085,6 +1085,12 @@ Valid range:2 ~ 20M.</source>
 有效范围：2 ~ 20M。</translation>
     </message>
     <message>
+      <source>File read failed, the rows of the file cannot be read.
+Line %1 is not a number, and fewer than 2 values come before it.</source>
+      <translation>文件读取失败，无法读取文件的数据行。
+第 %1 行不是数字，其前的数值少于 2 个。</translation>
+    </message>
+    <message>
       <source>File read failed, an unknown error occurred.</source>
       <translation>文件读取失败，发生未知错误。</translation>
     </message>

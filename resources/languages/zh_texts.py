@@ -21,6 +21,7 @@ ZH = {
 'File read failed, the points of wave are too small.\nValid range:2 ~ 20M.':'文件读取失败，波形点数太少。\n有效范围：2 ~ 20M。',
 'File read failed, the points of wave are too large.\nValid range:2 ~ 20M.':'文件读取失败，波形点数太多。\n有效范围：2 ~ 20M。',
 'File read failed, an unknown error occurred.':'文件读取失败，发生未知错误。',
+'File read failed, the rows of the file cannot be read.\nLine %1 is not a number, and fewer than 2 values come before it.':'文件读取失败，无法读取文件的数据行。\n第 %1 行不是数字，其前的数值少于 2 个。',
 'Line %1 is not a number: the %2 values before it were read, the rest of the file was not.':'第 %1 行不是数字：已读取其前的 %2 个数值，文件的其余部分未读取。','Save As':'另存为',
 'File save failed, the file could not be written.':'文件保存失败，无法写入文件。',
 '%1 already exists.\nDo you want to replace it?':'%1 已存在。\n是否替换？',

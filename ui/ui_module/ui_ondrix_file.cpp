@@ -112,7 +112,7 @@ void ui_ondrix_t::open_file_slot_func(QString file)
     if (result == -9)
         system_info_slot_func(0);
     else
-        show_open_file_error(result);
+        show_open_file_error(result, params->get_unreadable_line());
     discard_failed_document(doc_window);
 }
 
@@ -134,7 +134,7 @@ void ui_ondrix_t::discard_failed_document(QMdiSubWindow *sub)
     _update_status_bar_show();
 }
 
-void ui_ondrix_t::show_open_file_error(int32 code)
+void ui_ondrix_t::show_open_file_error(int32 code, uint64 unreadable_line)
 {
     QString text;
     switch (code) {
@@ -147,6 +147,15 @@ void ui_ondrix_t::show_open_file_error(int32 code)
     case -10:
         text = tr("File read failed, the points of wave are too large.\nValid range:2 ~ 20M.");
         break;
+    case -13:
+        // The file opened and has its header, but its rows stop before 2 values.
+        if (unreadable_line > 0) {
+            text = tr("File read failed, the rows of the file cannot be read.\n"
+                      "Line %1 is not a number, and fewer than 2 values come before it.")
+                       .arg(unreadable_line);
+            break;
+        }
+        [[fallthrough]];
     default:
         text = tr("File read failed, an unknown error occurred.");
         break;
