@@ -1,7 +1,7 @@
 // Text waveform files read window by window: wherever a read window or a chunk ends (in
 // a row before its value column, just after a line feed, inside a CR LF pair, inside the
-// header line), both readers of the library give what a plain reading of the file line
-// by line gives.
+// header line), File > Open and the conversion to a raw sample file give what a plain
+// reading of the file line by line gives.
 #include "cfg_bin_main.h"
 #include "cfg_file_main.h"
 #include "cfg_outside_file.h"
@@ -133,6 +133,8 @@ plain_reading_t read_plainly(const std::string &file, bool dat, size_t chunk)
             return r;
         }
         const std::vector<std::string> f = fields_of(file.substr(lines[i].begin, lines[i].end - lines[i].begin), separator);
+        if (f.size() <= column)
+            break; // the files of this test end their data so only after the last row
         float x = 0.0f, v = 0.0f;
         const bool x_ok = column == 0 || only_space(f[column - 1].c_str()) || number_field(f[column - 1], x);
         if (!x_ok || !number_field(f[column], v)) {
