@@ -1063,6 +1063,10 @@ Please create or open a waveform first.</translation>
       <translation>Open</translation>
     </message>
     <message>
+      <source>Line %1 is not a number: the %2 values before it were read, the rest of the file was not.</source>
+      <translation>Line %1 is not a number: the %2 values before it were read, the rest of the file was not.</translation>
+    </message>
+    <message>
       <source>File read failed, this file format is not supported.
 Only '.csv', '.bin', and '.dat' format are supported.</source>
       <translation>File read failed, this file format is not supported.
@@ -1079,6 +1083,12 @@ Valid range:2 ~ 20M.</translation>
 Valid range:2 ~ 20M.</source>
       <translation>File read failed, the points of wave are too large.
 Valid range:2 ~ 20M.</translation>
+    </message>
+    <message>
+      <source>File read failed, the rows of the file cannot be read.
+Line %1 is not a number, and fewer than 2 values come before it.</source>
+      <translation>File read failed, the rows of the file cannot be read.
+Line %1 is not a number, and fewer than 2 values come before it.</translation>
     </message>
     <message>
       <source>File read failed, an unknown error occurred.</source>

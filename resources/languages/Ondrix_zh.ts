@@ -1063,6 +1063,10 @@ Please create or open a waveform first.</source>
       <translation>打开</translation>
     </message>
     <message>
+      <source>Line %1 is not a number: the %2 values before it were read, the rest of the file was not.</source>
+      <translation>第 %1 行不是数字：已读取其前的 %2 个数值，文件的其余部分未读取。</translation>
+    </message>
+    <message>
       <source>File read failed, this file format is not supported.
 Only '.csv', '.bin', and '.dat' format are supported.</source>
       <translation>文件读取失败，不支持此文件格式。
@@ -1079,6 +1083,12 @@ Valid range:2 ~ 20M.</source>
 Valid range:2 ~ 20M.</source>
       <translation>文件读取失败，波形点数太多。
 有效范围：2 ~ 20M。</translation>
+    </message>
+    <message>
+      <source>File read failed, the rows of the file cannot be read.
+Line %1 is not a number, and fewer than 2 values come before it.</source>
+      <translation>文件读取失败，无法读取文件的数据行。
+第 %1 行不是数字，其前的数值少于 2 个。</translation>
     </message>
     <message>
       <source>File read failed, an unknown error occurred.</source>

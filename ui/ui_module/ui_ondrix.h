@@ -85,7 +85,8 @@ public:
     void print_wave();
     void print_preview();
     bool make_wave_name(const QString &path, int32 number, QString &name) const;
-    void show_open_file_error(int32 code);
+    // unreadable_line: the line a row that is no number stopped the data at, or 0.
+    void show_open_file_error(int32 code, uint64 unreadable_line = 0);
     void save_cur_wfm();
     void save_waveform(const QString &name);
 

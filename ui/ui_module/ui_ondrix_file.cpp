@@ -76,10 +76,10 @@ void ui_ondrix_t::open_file_slot_func(QString file)
         return;
     auto reader = std::make_unique<cfg_file_main_t>(bytes);
     int result = reader->open_outside_file(bytes, *m_cur_wave->get_wave_data());
+    cfg_bin_main_t *params = reader->reader.get();
     if (result >= 0) {
         try {
             cfg_if_wv_t *wave = m_cur_wave->wave_object;
-            cfg_bin_main_t *params = reader->reader.get();
             wave->set_high_low_level(*params->get_high(), *params->get_low());
             wave->set_wv_len(*params->get_points());
             wave->set_freq(static_cast<double>(*params->get_freq()));
@@ -96,13 +96,23 @@ void ui_ondrix_t::open_file_slot_func(QString file)
             qDebug().noquote() << QString("ui_ondrix_t::show_open_file():") + e.what();
             discard_failed_document(doc_window);
             system_info_slot_func(0);
+            return;
+        }
+        // The reader keeps what comes before a row that is no number: the document shows
+        // that much, and the user learns that the file held more.
+        if (const uint64 line = params->get_unreadable_line()) {
+            ui_prompt_t prompt(this);
+            prompt.show_info_box(
+                tr("Line %1 is not a number: the %2 values before it were read, the rest of the file was not.")
+                    .arg(line)
+                    .arg(params->get_values_before_unreadable()));
         }
         return;
     }
     if (result == -9)
         system_info_slot_func(0);
     else
-        show_open_file_error(result);
+        show_open_file_error(result, params->get_unreadable_line());
     discard_failed_document(doc_window);
 }
 
@@ -124,7 +134,7 @@ void ui_ondrix_t::discard_failed_document(QMdiSubWindow *sub)
     _update_status_bar_show();
 }
 
-void ui_ondrix_t::show_open_file_error(int32 code)
+void ui_ondrix_t::show_open_file_error(int32 code, uint64 unreadable_line)
 {
     QString text;
     switch (code) {
@@ -137,6 +147,15 @@ void ui_ondrix_t::show_open_file_error(int32 code)
     case -10:
         text = tr("File read failed, the points of wave are too large.\nValid range:2 ~ 20M.");
         break;
+    case -13:
+        // The file opened and has its header, but its rows stop before 2 values.
+        if (unreadable_line > 0) {
+            text = tr("File read failed, the rows of the file cannot be read.\n"
+                      "Line %1 is not a number, and fewer than 2 values come before it.")
+                       .arg(unreadable_line);
+            break;
+        }
+        [[fallthrough]];
     default:
         text = tr("File read failed, an unknown error occurred.");
         break;

@@ -4,6 +4,7 @@
 #include "cfg_float_spill.h"
 #include "cfg_big_buffer.h"
 #include "cfg_outside_file.h"
+#include "cfg_safe_save.h"
 #include "cfg_text_collect.h"
 #include "cfg_text_file.h"
 #include "lib_diag.h"
@@ -15,18 +16,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <omp.h>
 
 namespace {
-
-// Text is read 20,971,520 bytes at a time plus room for a line crossing the cut.
-constexpr int k_chunk_bytes = 20971720;
-// The text of a chunk is taken about this much at a time: little memory, and few enough
-// windows that starting the threads for each costs little.
-constexpr std::size_t k_window_bytes = std::size_t(8) << 20;
 
 const char *const k_collect_signature =
     "int32 cfg_bin_main_t::convert_outfile2bin(const string&, size_t, size_t&, std::vector<float>&, fp32&, fp32&)";
@@ -79,36 +73,6 @@ void cfg_bin_main_t::set_phase(const float &value) { phase = value; }
 float *cfg_bin_main_t::get_high() { return &high; }
 float *cfg_bin_main_t::get_low() { return &low; }
 
-int cfg_bin_main_t::read_outside_file(std::istream &in, int size, std::string &text, size_t &pos)
-{
-    if (file_end)
-        return -1;
-    try {
-        if (pos != 0) {
-            text.erase(0, std::min(pos, text.size()));
-            pos = 0;
-        }
-        size_t old = text.size();
-        text.resize(old + static_cast<size_t>(size));
-        in.read(&text[old], size);
-        std::streamsize got = in.gcount();
-        if (got < size)
-            file_end = true;
-        text.resize(old + static_cast<size_t>(got));
-        return static_cast<int>(got);
-    } catch (const std::bad_alloc &e) {
-        text.clear();
-        text.shrink_to_fit();
-        lib_diag_line(std::string("cfg_bin_main_t::read_outside_file:") + e.what());
-        return -9;
-    } catch (const std::length_error &e) {
-        text.clear();
-        text.shrink_to_fit();
-        lib_diag_line(std::string("cfg_bin_main_t::read_outside_file:") + e.what());
-        return -9;
-    }
-}
-
 int cfg_bin_main_t::next_point_by(const std::string &text, size_t column, size_t &pos, float &value, char separator)
 {
     cfg_line_stop_t stop = cfg_line_stop_t::none;
@@ -120,43 +84,6 @@ int cfg_bin_main_t::next_point_by(const std::string &text, size_t column, size_t
     if (stop != cfg_line_stop_t::none)
         data_stopped = true;
     return end < 0 ? -1 : static_cast<int>(end);
-}
-
-bool cfg_bin_main_t::more_to_collect(const std::string &text, size_t pos) const
-{
-    return !data_stopped && text.size() - std::min(pos, text.size()) <= static_cast<size_t>(k_chunk_bytes);
-}
-
-int32 cfg_bin_main_t::convert_outfile2bin(const std::string &text, size_t column, size_t &pos,
-                                          std::vector<float> &values, float &max, float &min)
-{
-    float v = 0.0f;
-    float mx = max;
-    float mn = min;
-    while (get_next_point(text, column, pos, v) != -1) {
-        if (pass_total >= CFG_TEXT_FILE_MAX_VALUES) {
-            collect_log(__LINE__).debug("file E_TOO_BIG !");
-            max = mx;
-            min = mn;
-            return -10;
-        }
-        try {
-            values.push_back(v);
-        } catch (const std::bad_alloc &) {
-            collect_log(__LINE__).debug("wave_data_buffer.push_back():exception");
-            values.clear();
-            values.shrink_to_fit();
-            return -9;
-        }
-        ++pass_total;
-        mx = std::max(mx, v);
-        mn = std::min(mn, v);
-    }
-    max = mx;
-    min = mn;
-    if (pass_total < 2)
-        return too_few_values();
-    return 1;
 }
 
 int32 cfg_bin_main_t::too_few_values() const
@@ -199,44 +126,6 @@ bool cfg_bin_main_t::parse_header_params(const std::string &text)
     return all;
 }
 
-int32 cfg_bin_main_t::collect_rest(std::istream &in, int chunk, std::string &text, size_t column, size_t &pos,
-                                   std::vector<float> &values, float &max, float &min, bool per_chunk)
-{
-    pass_total = 0;
-    for (;;) {
-        if (per_chunk)
-            values.clear();
-        int32 rc = convert_outfile2bin(text, column, pos, values, max, min);
-        if (rc < 0)
-            return rc;
-        if (!more_to_collect(text, pos))
-            return 1;
-        int got = read_outside_file(in, chunk, text, pos);
-        if (got == -9)
-            return -9;
-        if (got < 0)
-            return 1;
-    }
-}
-
-int cfg_bin_main_t::begin_pass(std::istream &in, std::string &text, int &column, size_t &pos, bool *all_parameters)
-{
-    file_end = false;
-    data_stopped = false;
-    data_malformed = false;
-    text.clear();
-    column = 0;
-    pos = 0;
-    int got = read_outside_file(in, k_chunk_bytes, text, pos);
-    if (got < 0)
-        return got;
-    if (all_parameters)
-        *all_parameters = parse_header_params(text);
-    if (get_first_xpos_ypos(text, column, pos) == -1)
-        return -13;
-    return got;
-}
-
 namespace {
 
 // Values scaled per step of the readers' final conversion.
@@ -262,6 +151,8 @@ int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, b
     file_end = false;
     data_stopped = false;
     data_malformed = false;
+    unreadable_line = 0;
+    values_before_unreadable = 0;
     column = 0;
     pos = 0;
     // The parameter and key-word searches see the start of the first chunk that holds
@@ -276,6 +167,10 @@ int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, b
         *all_parameters = parse_header_params(head);
     if (get_first_xpos_ypos(head, column, pos) == -1)
         return -13;
+    // A header line that the first chunk does not end leaves that chunk without values;
+    // the rest of the line is no data row.
+    if (pos >= head.size())
+        return too_few_values();
     // The data: from the line feed ending the header on.
     src.start_at(pos);
     pos = 0;
@@ -313,6 +208,10 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
         if (values.stop == cfg_line_stop_t::parse_error) {
             lib_diag_line("+++cfg_csv_main_t::get_next_point():stof error!!");
             data_malformed = true;
+            // The row starts after the line feed at pos (at pos at the start of a file).
+            const bool at_lf = pos < src.size() && src.data()[pos] == '\n';
+            unreadable_line = src.line_at(src.offset_of(at_lf ? pos + 1 : pos));
+            values_before_unreadable = pass_total;
         }
         if (values.stop != cfg_line_stop_t::none)
             data_stopped = true;
@@ -402,17 +301,16 @@ int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, 
 
 namespace {
 
-// Scales the spilled values with high and low into the record's file: 1, -9 or -13.
-// Two threads, each block read, scaled and written by one of them, so that one scales
-// while the other waits for the file.
-int write_spilled(const cfg_float_spill_t &spill, float high, float low, const lib_wv_data_t<short int> &record)
+// Scales the spilled values with high and low block by block, handing each block's
+// samples to put(first, samples, count) on one of up to `team_max` threads: 1, -9, or
+// -13 when a read or a put failed. With two threads one scales while the other waits
+// for the file.
+template <typename Put>
+int scale_spilled(const cfg_float_spill_t &spill, float high, float low, int team_max, Put put)
 {
-    lib_fd_t out = lib_open_trunc(record.samples.get_path());
-    if (!out.ok())
-        return -13;
     const uint64 n = spill.count();
     const size_t block = size_t(std::min<uint64>(n, k_scale_block));
-    const int team = std::min(2, lib_team_size(n, k_scale_block));
+    const int team = std::min(team_max, lib_team_size(n, k_scale_block));
     cfg_big_buffer_t values[2], samples[2];
     for (int t = 0; t < team; ++t)
         if (!values[t].reserve(std::max<size_t>(block, 1) * sizeof(float)) ||
@@ -425,23 +323,34 @@ int write_spilled(const cfg_float_spill_t &spill, float high, float low, const l
         const int t = omp_get_thread_num();
         const uint64 first = uint64(b) * block;
         const size_t len = size_t(std::min<uint64>(block, n - first));
-        const size_t bytes = len * sizeof(short int);
         if (!ok || !spill.read(first, values[t].as<float>(), len)) {
             ok = false;
             continue;
         }
         cfg_convert_float2short_block(values[t].as<float>(), len, high, low, samples[t].as<short int>());
-        if (lib_pwrite_all(out.get(), samples[t].as<short int>(), bytes, first * sizeof(short int)) != bytes)
+        if (!put(first, samples[t].as<short int>(), len))
             ok = false;
     }
     return ok ? 1 : -13;
+}
+
+// The spilled values, scaled, as the record's samples: 1, -9 or -13.
+int write_spilled(const cfg_float_spill_t &spill, float high, float low, const lib_wv_data_t<short int> &record)
+{
+    lib_fd_t out = lib_open_trunc(record.samples.get_path());
+    if (!out.ok())
+        return -13;
+    return scale_spilled(spill, high, low, 2, [&out](uint64 first, const short int *samples, size_t len) {
+        const size_t bytes = len * sizeof(short int);
+        return lib_pwrite_all(out.get(), samples, bytes, first * sizeof(short int)) == bytes;
+    });
 }
 
 } // namespace
 
 int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short int> &record)
 {
-    cfg_text_file_t src(k_chunk_bytes, k_window_bytes);
+    cfg_text_file_t src(text_sizes.chunk, text_sizes.window);
     if (!src.open(path))
         return -13;
     int column = 0;
@@ -475,32 +384,40 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
     return 1;
 }
 
-int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short int> &record)
+int32 cfg_bin_main_t::read_values_around_zero(cfg_text_file_t &src, cfg_float_spill_t &spill, float &max, float &min)
 {
-    cfg_text_file_t src(k_chunk_bytes, k_window_bytes);
-    if (!src.open(path))
-        return -13;
     int column = 0;
     size_t pos = 0;
     const int got = begin_text(src, column, pos, nullptr);
     if (got < 0)
         return got;
-
     // Levels start at 0 V, so the range always contains 0 V.
-    float max = 0.0f;
-    float min = 0.0f;
-    cfg_float_spill_t spill;
+    max = 0.0f;
+    min = 0.0f;
     const int32 rc = read_values_and_levels(src, static_cast<size_t>(column), pos, spill, max, min);
     if (rc < 0)
         return rc;
-
-    high = max;
-    low = min;
-    points = static_cast<uint32>(spill.count());
     if (spill.count() > CFG_TEXT_FILE_MAX_VALUES)
         return -10;
     if (spill.count() < 2)
         return too_few_values();
+    return 1;
+}
+
+int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short int> &record)
+{
+    cfg_text_file_t src(text_sizes.chunk, text_sizes.window);
+    if (!src.open(path))
+        return -13;
+    float max = 0.0f;
+    float min = 0.0f;
+    cfg_float_spill_t spill;
+    const int32 rc = read_values_around_zero(src, spill, max, min);
+    if (rc < 0)
+        return rc;
+    high = max;
+    low = min;
+    points = static_cast<uint32>(spill.count());
     const int written = write_spilled(spill, high, low, record);
     if (written < 0)
         return written;
@@ -511,6 +428,37 @@ int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short i
     record.amp = amp;
     record.offset = offset;
     return 1;
+}
+
+int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std::string &directory,
+                                             std::string &out_name)
+{
+    cfg_text_file_t src(text_sizes.chunk, text_sizes.window);
+    if (!src.open(path)) {
+        lib_diag_line("cfg_outfile2bin_wave_data_main_t::do_convert1");
+        return -13;
+    }
+    float max = 0.0f;
+    float min = 0.0f;
+    cfg_float_spill_t spill;
+    const int32 rc = read_values_around_zero(src, spill, max, min);
+    if (rc == -9)
+        lib_diag_line("cfg_outfile2bin_wave_data_main_t::do_convert1");
+    if (rc == -13 && !data_malformed)
+        lib_diag_line("cfg_outfile2bin_wave_data_main_t::do_convert2");
+    if (rc < 0)
+        return rc;
+
+    out_name = directory + "/" + get_outfile_file_name(path) + ".bin";
+    cfg_safe_save_t out;
+    if (out.open(out_name) != 0)
+        return -13;
+    const int written = scale_spilled(spill, max, min, 1, [&out](uint64, const short int *samples, size_t len) {
+        return out.write(samples, len * sizeof(short int));
+    });
+    if (written < 0)
+        return written;
+    return out.commit() == 0 ? 1 : -13;
 }
 
 int cfg_bin_main_t::read_bin_file(const std::string &path, lib_wv_data_t<short int> &record)

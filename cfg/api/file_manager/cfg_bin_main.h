@@ -3,7 +3,6 @@
 #include "lib_wv_data.h"
 
 #include <cstddef>
-#include <istream>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,16 @@ class cfg_if_wv_t;
 
 // Text waveform files (.csv, .dat) carry from 2 to this many values.
 constexpr uint64 CFG_TEXT_FILE_MAX_VALUES = 20971520;
+
+// The sizes a text file is read in: chunks (the first holds everything the header
+// searches look at; the count of values is checked at the end of each), each taken in
+// windows of about `window` bytes: little memory, and few enough windows that starting
+// the threads for each costs little.
+struct cfg_text_sizes_t
+{
+    std::size_t chunk = 20971720; // 20,971,520 + 200 for a line crossing the cut
+    std::size_t window = std::size_t(8) << 20;
+};
 
 // Reader of outside waveform files and holder of the parameters a file carries: the
 // facade reads into it on open and fills it before a save. The text formats differ
@@ -42,9 +51,6 @@ public:
     // Reads the value of the data line after pos; returns the new position or -1.
     virtual int get_next_point(const std::string &text, size_t column, size_t &pos, float &value) = 0;
 
-    int read_outside_file(std::istream &in, int size, std::string &text, size_t &pos);
-    int32 convert_outfile2bin(const std::string &text, size_t column, size_t &pos, std::vector<float> &values,
-                              float &max, float &min);
     bool parse_header_params(const std::string &text);
     int read_csv_file(const std::string &path, lib_wv_data_t<short int> &record);
     int read_dat_file(const std::string &path, lib_wv_data_t<short int> &record);
@@ -58,7 +64,17 @@ public:
     // or -13 as above.
     int write_dat_file(const std::string &path, cfg_if_wv_t *wave);
 
+    // Writes the values of a .csv or .dat file, scaled between their extremes and 0 V, as
+    // raw samples to directory/stem.bin, read as read_dat_file reads: 1 or its failure code.
     int32 convert_outfile_to_bin(const std::string &path, const std::string &directory, std::string &out_name);
+    // Where the data of the last text file read stopped at a row that is no number: the
+    // row's line in the file, counted from 1 with the header lines (0 when no row stopped
+    // it), and the number of values read before it.
+    uint64 get_unreadable_line() const { return unreadable_line; }
+    uint64 get_values_before_unreadable() const { return values_before_unreadable; }
+    // The program reads with the default sizes; tests read with small ones, which put
+    // every chunk and window end within a few rows.
+    void set_text_sizes(const cfg_text_sizes_t &sizes) { text_sizes = sizes; }
     std::string get_outfile_file_name(const std::string &path);
     // Writes the frequency, amplitude, offset and phase beside a ".bin" file, in the
     // ".info" file of the same name; false for a path without ".bin".
@@ -69,20 +85,11 @@ protected:
     int next_point_by(const std::string &text, size_t column, size_t &pos, float &value, char separator);
     // The separator get_next_point splits a data line at.
     virtual char field_separator() const { return ','; }
-    // Whether another chunk can still add values: not once a data line failed to
-    // parse (collection has stopped for good) or a line outgrew a chunk.
-    bool more_to_collect(const std::string &text, size_t pos) const;
-    // Starts a pass over a text file: reads its first chunk (and, when asked, its parameter
-    // lines) and finds the data. The bytes read, the read's failure code, or -13 when no
-    // data header or valid first line is there.
-    int begin_pass(std::istream &in, std::string &text, int &column, size_t &pos, bool *all_parameters);
-    // The same for the readers' one pass over a file.
+    // Starts the one pass over a text file that every reader of the text formats makes:
+    // reads the head of its first chunk (and, when asked, its parameter lines) and finds
+    // the data. The length of the first chunk, -9, -13 when no data header or valid first
+    // line is there, or -11 when the first chunk does not end the header line.
     int begin_text(class cfg_text_file_t &src, int &column, size_t &pos, bool *all_parameters);
-    // Collects the values of this chunk and every later one (per_chunk: the vector keeps
-    // only the current chunk's values) until the file ends or collection stops: 1 or the
-    // failure code.
-    int32 collect_rest(std::istream &in, int chunk, std::string &text, size_t column, size_t &pos,
-                       std::vector<float> &values, float &max, float &min, bool per_chunk);
 
     bool file_end;
     float high;
@@ -102,15 +109,21 @@ private:
     // (starting from max and min): one pass over the text whatever the levels depend on.
     int read_values_and_levels(class cfg_text_file_t &src, size_t column, size_t &pos, class cfg_float_spill_t &spill,
                                float &max, float &min);
+    // The values of a text file read as a .dat file is (no parameter lines), kept aside
+    // with their extremes and 0 V: 1 or the failure code.
+    int32 read_values_around_zero(class cfg_text_file_t &src, class cfg_float_spill_t &spill, float &max, float &min);
     // Collects the values of the current chunk and of every later one, handing each
     // chunk's values to take() in order: 1, or the failure code (take()'s included).
     template <typename F>
     int32 collect_chunks(class cfg_text_file_t &src, size_t column, size_t &pos, F take);
 
+    cfg_text_sizes_t text_sizes;
     // Values collected in the current pass over a file.
     uint64 pass_total = 0;
     bool data_stopped = false;
     bool data_malformed = false; // the data stopped at a row that is no number
+    uint64 unreadable_line = 0;
+    uint64 values_before_unreadable = 0;
 
     // -11 for a file of fewer than 2 values, -13 when a malformed row left it so few.
     int32 too_few_values() const;

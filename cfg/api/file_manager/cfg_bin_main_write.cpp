@@ -1,4 +1,4 @@
-// Writing waveforms as text, and the conversion of text files to raw sample files.
+// Writing waveforms as text, and the files beside a raw sample file.
 #include "cfg_bin_main.h"
 
 #include "cfg_file_text.h"
@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 namespace {
@@ -24,8 +23,6 @@ constexpr size_t k_text_bytes = 4u << 20;
 constexpr size_t k_row_max = 2 * CFG_NUMBER_TEXT_MAX + 3;
 // Below this many samples the rows are formatted one by one.
 constexpr uint32 k_table_min_rows = 65536;
-// The chunk size of the conversion to raw samples.
-constexpr int k_convert_chunk_bytes = 10485760;
 
 // The value text of every possible sample: a waveform has one amplitude and offset,
 // so formatting 65,536 values once replaces a float formatting per row.
@@ -167,41 +164,6 @@ std::string cfg_bin_main_t::get_outfile_file_name(const std::string &path)
         return std::string();
     }
     return name.substr(0, dot);
-}
-
-int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std::string &directory,
-                                             std::string &out_name)
-{
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    file_end = false;
-    data_stopped = false;
-    data_malformed = false;
-    std::string text;
-    int column = 0;
-    size_t pos = 0;
-    int got = in ? read_outside_file(in, k_convert_chunk_bytes, text, pos) : -13;
-    if (got < 0) {
-        lib_diag_line("cfg_outfile2bin_wave_data_main_t::do_convert1");
-        return got == -9 ? -9 : -13;
-    }
-    if (get_first_xpos_ypos(text, column, pos) == -1) {
-        lib_diag_line("cfg_outfile2bin_wave_data_main_t::do_convert2");
-        return -13;
-    }
-    float max = 0.0f;
-    float min = 0.0f;
-    std::vector<float> values;
-    int32 rc = collect_rest(in, k_convert_chunk_bytes, text, static_cast<size_t>(column), pos, values, max, min, false);
-    if (rc < 0)
-        return rc;
-    std::vector<short int> samples;
-    convert_float2short(values, max, min, samples);
-
-    out_name = directory + "/" + get_outfile_file_name(path) + ".bin";
-    cfg_safe_save_t out;
-    if (out.open(out_name) != 0 || !out.write(samples.data(), samples.size() * sizeof(short int)) || out.commit() != 0)
-        return -13;
-    return 1;
 }
 
 bool cfg_bin_main_t::write_info_file(const std::string &path)

@@ -4,6 +4,7 @@
 #include "lib_parallel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -87,6 +88,9 @@ long long cfg_next_text_value(const char *text, std::size_t size, std::size_t co
     for (std::size_t k = 0; k < column; ++k) {
         const char *sep = find(text + at, end, separator);
         if (!sep) {
+            // The next text must start at the line feed again, or its first line would be
+            // taken for a line without one.
+            pos = p0;
             if (file_end)
                 stop = cfg_line_stop_t::stopped;
             return -1;
@@ -105,16 +109,14 @@ long long cfg_next_text_value(const char *text, std::size_t size, std::size_t co
         }
         stop_at = size;
     }
-    if (stop_at == at) {
-        pos = p0;
-        stop = cfg_line_stop_t::stopped;
-        return -1;
-    }
     // Each field is a whole number or nothing: "1;0,0200" (a semicolon file with decimal
-    // commas) is a malformed row, not the value 200.
-    float v;
+    // commas) is a malformed row, not the value 200. An empty value, and one that no
+    // sample can hold (NaN, infinity), is no number either.
+    float v = 0.0f;
     const bool x_ok = column == 0 || cfg_is_number_field(text + x_field, text + at - 1, separator);
-    if (!x_ok || !cfg_parse_float_field(text + at, text + stop_at, separator, v)) {
+    if (stop_at == at || !x_ok || !cfg_parse_float_field(text + at, text + stop_at, separator, v) ||
+        !std::isfinite(v)) {
+        pos = p0;
         stop = cfg_line_stop_t::parse_error;
         return -1;
     }

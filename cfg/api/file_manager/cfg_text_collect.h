@@ -13,13 +13,14 @@
 enum class cfg_line_stop_t {
     none,        // no value for now: the text ends before the line does
     stopped,     // the data ends here for good
-    parse_error, // the same, at a field that is no number
+    parse_error, // the same, at a row that is no number (empty, NaN or infinite included)
 };
 
 // One step: the value of the data line after `pos` (the line feed ending the previous
 // line, or 0 at the start of the text), its field `column` counted from 0 with
 // `separator` between fields; separators are looked for across line ends. Returns the
-// position of the line feed ending the value (pos moves there), or -1 with `stop`.
+// position of the line feed ending the value (pos moves there), or -1 with `stop` (pos
+// then stays where it was).
 // `file_end` tells whether the text holds the rest of the file.
 long long cfg_next_text_value(const char *text, std::size_t size, std::size_t column, char separator, bool file_end,
                               std::size_t &pos, float &value, cfg_line_stop_t &stop);

@@ -209,6 +209,22 @@ long long cfg_text_file_t::read_head(const char *const *keys, std::size_t key_co
     return static_cast<long long>(first_chunk);
 }
 
+uint64 cfg_text_file_t::line_at(uint64 offset) const
+{
+    // Asked once, when the data stops early: the file is read again up to the offset.
+    char buf[16384];
+    uint64 line = 1;
+    for (uint64 from = 0; from < offset;) {
+        const std::size_t n = std::size_t(std::min<uint64>(sizeof buf, offset - from));
+        const std::size_t got = read_at(from, buf, n);
+        line += uint64(std::count(buf, buf + got, '\n'));
+        if (got < n)
+            break;
+        from += got;
+    }
+    return line;
+}
+
 void cfg_text_file_t::start_at(uint64 offset)
 {
     m_text = m_buf[m_cur].data();

@@ -46,6 +46,12 @@ public:
     const char *data() const { return m_text; }
     std::size_t size() const { return m_len; }
     std::size_t chunk() const { return m_chunk; }
+    // The window size, made to split a chunk evenly.
+    std::size_t window() const { return m_window; }
+    // The file offset of a position in the text.
+    uint64 offset_of(std::size_t pos) const { return m_next - m_len + pos; }
+    // The line, counted from 1, that the byte at a file offset stands in.
+    uint64 line_at(uint64 offset) const;
     // Closes the file and frees the buffers.
     void release();
 

@@ -4,6 +4,7 @@
 #include "cfg_if_wv.h"
 #include "lib_app_paths.h"
 #include "lib_path.h"
+#include "ui_language_resources.h"
 #include "ui_dialog_provider.h"
 #include "ui_meta_types.h"
 #include "ui_ondrix.h"
@@ -248,10 +249,12 @@ TEST_F(MainWindow, FailedOpenShowsTheReasonAndLeavesNoDocument)
     write_bytes(here("x.txt"), "1,2\n");
     write_bytes(here("empty.csv"), "");
     write_bytes(here("good.csv"), "xpos,value\n1,-1\n2,1\n");
+    write_bytes(here("rows.csv"), "xpos,value\r\n1,0.5\r\n2,abc\r\n3,1\r\n");
     const std::pair<const char *, const char *> cases[] = {
         {"one.csv", "too small"},
         {"x.txt", "not supported"},
         {"empty.csv", "unknown error"},
+        {"rows.csv", "the rows of the file cannot be read.\nLine 3 is not a number, and fewer than 2 values come before it."},
     };
     for (bool with_open_document : {false, true}) {
         if (with_open_document)
@@ -272,6 +275,65 @@ TEST_F(MainWindow, FailedOpenShowsTheReasonAndLeavesNoDocument)
             EXPECT_EQ(window->undo_group()->stacks().size(), before) << c.first;
         }
     }
+}
+
+// A row that is no number ends what is read: the document opens with the values before
+// it, and a warning after it names the line (header lines counted) and the count read.
+TEST_F(MainWindow, OpenStoppedByARowThatIsNoNumberWarnsAfterTheDocumentOpens)
+{
+    struct
+    {
+        const char *name;
+        const char *head;
+        char separator;
+        const char *bad;
+        const char *warning;
+    } cases[] = {
+        {"big.csv", "xpos,value\n", ',', "1e+40",
+         "Line 51 is not a number: the 49 values before it were read, the rest of the file was not."},
+        {"letters.csv", "xpos,value\n", ',', "abc",
+         "Line 51 is not a number: the 49 values before it were read, the rest of the file was not."},
+        {"nan.dat", "", ' ', "nan",
+         "Line 50 is not a number: the 49 values before it were read, the rest of the file was not."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray text = c.head;
+        for (int row = 1; row <= 100; ++row)
+            text += QByteArray::number(row) + c.separator + (row == 50 ? QByteArray(c.bad) : QByteArray::number(row % 7 - 3)) + "\n";
+        write_bytes(here(c.name), text);
+        const int before = window->get_sub_window_list().size();
+        prompt_script_t prompts;
+        window->open_file_slot_func(here(c.name));
+        ASSERT_EQ(prompts.texts, QStringList{c.warning});
+        ASSERT_EQ(window->get_sub_window_list().size(), before + 1);
+        ui_waveform_t *doc = window->current_wave();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(samples_of(doc).size(), 49u);
+        EXPECT_EQ(*doc->wave_object->get_wv_len(), 49u);
+        EXPECT_TRUE(window->undo_group()->stacks().contains(doc->get_undo_stack()));
+    }
+}
+
+// The warning and the failure text of a file whose rows cannot be read, in Chinese.
+TEST_F(MainWindow, RowTextsOfAnOpenAreTranslated)
+{
+    ASSERT_TRUE(ui_install_language(true));
+    struct uninstall_t
+    {
+        ~uninstall_t() { ui_remove_language(); }
+    } uninstall;
+    QByteArray text = "xpos,value\n";
+    for (int row = 1; row <= 100; ++row)
+        text += QByteArray::number(row) + "," + (row == 50 ? "abc" : "0.5") + "\n";
+    write_bytes(here("warn.csv"), text);
+    write_bytes(here("rows.csv"), "xpos,value\n1,abc\n2,1\n");
+    prompt_script_t prompts;
+    window->open_file_slot_func(here("warn.csv"));
+    window->open_file_slot_func(here("rows.csv"));
+    EXPECT_EQ(prompts.texts,
+              (QStringList{QString::fromUtf8("第 51 行不是数字：已读取其前的 49 个数值，文件的其余部分未读取。"),
+                           QString::fromUtf8("文件读取失败，无法读取文件的数据行。\n第 2 行不是数字，其前的数值少于 2 个。")}));
 }
 
 TEST_F(MainWindow, SaveAsWritesWhatTheFileLayerWritesAndRenames)

@@ -168,6 +168,62 @@ TEST(TextReader, FieldsAreWholeNumbersOrTheRowIsMalformed)
     }
 }
 
+// The data stops at the first row that is no number; the reader tells its line, header
+// lines counted, and the values read before it.
+TEST(TextReader, RowThatIsNoNumberStopsTheDataAndIsReported)
+{
+    struct
+    {
+        const char *name;
+        const char *head;
+        int head_lines;
+        char separator;
+    } files[] = {
+        {"hundred.csv", "xpos,value\n", 1, ','},
+        {"hundred_crlf.csv", "amp,1\r\noffset,0\r\nfrequency,50\r\nphase,0\r\nxpos,value\r\n", 5, ','},
+        {"hundred.dat", "", 0, ' '},
+        {"hundred_header.dat", "Time,Ampl\n", 1, ','},
+    };
+    const char *bad_values[] = {"1e+40", "abc", "nan", "-inf", ""};
+    for (const auto &f : files) {
+        const bool crlf = std::string(f.head).find('\r') != std::string::npos;
+        for (const char *bad : bad_values) {
+            for (int bad_row : {50, 100}) {
+                SCOPED_TRACE(std::string(f.name) + ", row " + std::to_string(bad_row) + " \"" + bad + "\"");
+                std::string text = f.head;
+                for (int row = 1; row <= 100; ++row) {
+                    text += std::to_string(row) + f.separator;
+                    text += row == bad_row ? bad : (row % 2 ? "0.5" : "-0.5");
+                    text += crlf ? "\r\n" : "\n";
+                }
+                write_file(f.name, text);
+                test_wave_t wave;
+                cfg_file_main_t file(f.name);
+                testing::internal::CaptureStdout();
+                const int rc = file.open_outside_file(f.name, *wave.get_wv_data());
+                testing::internal::GetCapturedStdout();
+                ASSERT_EQ(1, rc);
+                samples_t expected(size_t(bad_row - 1));
+                for (size_t i = 0; i < expected.size(); ++i)
+                    expected[i] = i % 2 ? -32767 : 32767;
+                EXPECT_EQ(expected, samples_of(*wave.get_wv_data()));
+                EXPECT_EQ(uint32(bad_row - 1), *file.reader->get_points());
+                EXPECT_EQ(uint64(bad_row + f.head_lines), file.reader->get_unreadable_line());
+                EXPECT_EQ(uint64(bad_row - 1), file.reader->get_values_before_unreadable());
+            }
+        }
+    }
+    // A file read to its end, and one cut short for its count, name no line.
+    write_file("clean.csv", "xpos,value\n1,1\n2,-1\n");
+    write_file("short.csv", "xpos,value\n1,1\n");
+    for (const char *name : {"clean.csv", "short.csv"}) {
+        test_wave_t wave;
+        cfg_file_main_t file(name);
+        file.open_outside_file(name, *wave.get_wv_data());
+        EXPECT_EQ(0u, file.reader->get_unreadable_line()) << name;
+    }
+}
+
 TEST(CsvReader, FailuresReportTheirCodes)
 {
     struct
