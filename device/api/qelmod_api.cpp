@@ -70,9 +70,10 @@ int awg_cfg_init(void)
     return guarded(0, [] {
         gos_printf("awg_cfg_init()\n");
         const int result = cfg_main();
-        // The start-up puts channel 0 back to its defaults: the API's memory of it
-        // starts afresh with them.
+        // The start-up puts channel 0 back to its defaults, all but its output switch: the
+        // API's memory of it starts afresh with them and takes the switch from the channel.
         awg_state_t::reset_instance();
+        awg_state_t::get_instance()->read_output();
         initialised = true;
         return result;
     });

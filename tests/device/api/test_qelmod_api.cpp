@@ -144,20 +144,18 @@ TEST_F(QelmodApi, EveryStartUpLeavesTheApiStateEqualToTheChannel)
     EXPECT_EQ(awg_set_freqency(5000.0L), 1);
     EXPECT_EQ(awg_set_wave_ampl(1.0L), 1);
     EXPECT_EQ(awg_set_load(0), 1);
+    EXPECT_EQ(awg_set_ch_switch(1, true), 1);
     EXPECT_EQ(awg_state_t::get_instance()->record().wave_type, 1);
 
     stdout_capture_t second_capture;
     ASSERT_EQ(awg_cfg_init(), 1);
     // The second start-up finds the driver layer and the limits already built, and
-    // prints no line that the first did not: it synthesises the kept harmonic levels
-    // (those of the even orders are printed) for the sine, asking no other wave.
+    // prints no line that the first did not (the harmonics the first left behind are
+    // not synthesised again).
     const std::string second_text = second_capture.finish();
     std::istringstream lines(second_text);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("get_harmonic_even_wave_data::order = ", 0) != 0) {
-            EXPECT_NE(first_text.find(line + "\n"), std::string::npos) << line;
-        }
-    }
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_NE(first_text.find(line + "\n"), std::string::npos) << line;
 
     const awg_state_record_t &r = awg_state_t::get_instance()->record();
     int type = -1;
@@ -172,7 +170,9 @@ TEST_F(QelmodApi, EveryStartUpLeavesTheApiStateEqualToTheChannel)
     EXPECT_EQ(r.ampl, ampl);
     EXPECT_EQ(r.offset, offset);
     EXPECT_EQ(r.load, lib_ch_get_load(0) == 50 ? 0 : 1);
-    EXPECT_EQ(r.output, cfg_get_wv_main(0)->get_output());
+    // The start-up leaves the output as it was: on, in the API state as in the channel.
+    EXPECT_EQ(cfg_get_wv_main(0)->get_output(), 1);
+    EXPECT_EQ(r.output, 1);
     // Both start-ups leave the same state.
     EXPECT_EQ(r.wave_type, first.wave_type);
     EXPECT_EQ(r.freq, first.freq);
