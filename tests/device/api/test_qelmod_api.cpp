@@ -5,6 +5,7 @@
 #include "awg_state.h"
 #include "cfg_main.h"
 #include "cfg_wv_main.h"
+#include "drv_wave_data.h"
 #include "qelmod.h"
 #include "sim_fpga.h"
 #include "sim_os_recorder.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -178,4 +180,28 @@ TEST_F(QelmodApi, EveryStartUpLeavesTheApiStateEqualToTheChannel)
     EXPECT_EQ(r.freq, first.freq);
     EXPECT_EQ(r.ampl, first.ampl);
     EXPECT_EQ(r.load, first.load);
+}
+
+TEST_F(QelmodApi, StartUpWithoutTheWaveSetStartsNothingAndNamesTheFolder)
+{
+    // A folder that exists but holds no wave, as a cleaned build leaves it.
+    std::filesystem::create_directories("arb");
+    const std::string folder = std::filesystem::current_path().string() + "/arb/";
+    drv_wave_data_set_wave_dir(folder);
+    stdout_capture_t capture;
+    const int result = awg_cfg_init();
+    const std::string text = capture.finish();
+    drv_wave_data_set_wave_dir("");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(text, "awg_cfg_init()\nawg_cfg_init: no built-in wave set in " + folder + "\n");
+    EXPECT_TRUE(sim.log().empty());
+    // The setters still do nothing, as before any start-up.
+    EXPECT_EQ(awg_set_freqency(5000.0L), 1);
+    EXPECT_TRUE(sim.log().empty());
+    EXPECT_EQ(awg_state_t::get_instance()->record().freq, 1000.0L);
+
+    // With the set found the start-up runs.
+    start();
+    EXPECT_EQ(awg_set_freqency(5000.0L), 1);
+    EXPECT_EQ(awg_state_t::get_instance()->record().freq, 5000.0L);
 }
