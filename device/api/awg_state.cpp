@@ -236,6 +236,12 @@ int32 awg_state_t::read_symmetry() { return read(SYMMETRY); }
 int32 awg_state_t::read_stdev() { return read(STDEV); }
 int32 awg_state_t::read_mean() { return read(MEAN); }
 
+int32 awg_state_t::read_output()
+{
+    current.output = lib_ch_get_switch(0);
+    return 1;
+}
+
 int32 awg_state_t::read_load()
 {
     const int32 ohms = lib_ch_get_load(0);

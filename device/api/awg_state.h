@@ -92,6 +92,7 @@ public:
     int32 read_stdev();
     int32 read_mean();
     int32 read_load();
+    int32 read_output();
 
     int32 refresh_all();
     int32 set_wave_type(int32 type, bool apply);

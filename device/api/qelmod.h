@@ -22,6 +22,8 @@
 extern "C" {
 #endif
 
+/* 1 once started; 0 when it started nothing because its built-in wave set is in none
+ * of the folders it looks in (a line on standard output names them). */
 QELMOD_EXPORT int awg_cfg_init(void);
 QELMOD_EXPORT int awg_cfg_uninit(void);
 QELMOD_EXPORT int awg_set_ch_switch(int on, bool apply);

@@ -9,6 +9,7 @@
 #include "cfg_main.h"
 #include "drv_instance_manage.h"
 #include "drv_interface.h"
+#include "drv_wave_data.h"
 #include "drv_wave_manage.h"
 #include "gos.h"
 #include "lib_unit_data.h"
@@ -69,10 +70,21 @@ int awg_cfg_init(void)
 {
     return guarded(0, [] {
         gos_printf("awg_cfg_init()\n");
+        // Without its built-in waves the library would start with every one of them
+        // empty: it starts nothing and says where it looked.
+        std::vector<std::string> tried;
+        if (drv_find_wave_dir(&tried).empty()) {
+            std::string folders;
+            for (const std::string &dir : tried)
+                folders += (folders.empty() ? "" : ", ") + dir;
+            gos_printf("awg_cfg_init: no built-in wave set in %s\n", folders.c_str());
+            return 0;
+        }
         const int result = cfg_main();
-        // The start-up puts channel 0 back to its defaults: the API's memory of it
-        // starts afresh with them.
+        // The start-up puts channel 0 back to its defaults, all but its output switch: the
+        // API's memory of it starts afresh with them and takes the switch from the channel.
         awg_state_t::reset_instance();
+        awg_state_t::get_instance()->read_output();
         initialised = true;
         return result;
     });

@@ -267,9 +267,10 @@ void cfg_bswv_main_t::init_defaults()
 
 void cfg_bswv_main_t::init(int32 channel)
 {
-    // A second start-up synthesises the kept harmonic levels for the sine, as the first
-    // does, not for the wave the channel played before.
+    // A second start-up begins as the first does: the plain sine, no harmonic levels
+    // left from before.
     wave_type = WAVE_SINE;
+    harmonics.clear();
     init_waves(channel);
     init_harmonic_wave_index();
     update_harmonic_wave_data();

@@ -144,6 +144,11 @@ int32 lib_ch_set_switch(int ch, int on)
     return int_set(&cfg_msg_if_t::set_switch, ch, on);
 }
 
+int32 lib_ch_get_switch(int ch)
+{
+    return int_get(&cfg_msg_if_t::get_switch, ch);
+}
+
 int32 lib_ch_set_run_mode(int ch, int mode)
 {
     return int_set(&cfg_msg_if_t::set_run_mode, ch, mode);

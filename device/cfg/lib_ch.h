@@ -32,6 +32,7 @@ int32 lib_ch_restore_clock(int ignored);
 
 // Channel object.
 int32 lib_ch_set_switch(int ch, int on);
+int32 lib_ch_get_switch(int ch);
 int32 lib_ch_set_run_mode(int ch, int mode);
 int32 lib_ch_set_polarity(int ch, int polarity);
 int32 lib_ch_set_wave_type(int ch, int type);

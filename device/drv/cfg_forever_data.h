@@ -18,7 +18,7 @@ struct cfg_flash_req_t
     u8 *buf;
 };
 
-// The record: len bytes from its flash offset; the flash read's result (1).
+// The record: len bytes from its flash offset; the flash read's result.
 int32 cfg_read_forever_data(u8 *buf, u32 len);
 // The record to its flash offset. On the USB module without erase; elsewhere after the
 // file copy. The result of cfg_write_flash.
@@ -31,13 +31,15 @@ int32 cfg_write_flash(u32 offset, const u8 *buf, u32 len);
 // its folder, then "sync" (through gos_system). The file write's result (1).
 int32 cfg_write_cali_date_file(const u8 *buf, u32 len);
 int32 cfg_read_cali_date_file(u8 *buf, u32 len);
-// The fixed area at flash offset 458752.
+// The fixed area at flash offset 458752. The reads answer the flash read's result: 0
+// for a range the module cannot read (past 64 KiB, as this area is), the buffer then
+// untouched.
 int32 cfg_read_flash_area(u8 *buf, u32 len);
 int32 cfg_write_flash_area(const u8 *buf, u32 len);
 int32 cfg_read_flash(u32 offset, u8 *buf, u32 len);
 // op 0 writes (cfg_write_flash), op 1 reads; any other op does nothing and answers 0.
 int32 cfg_flash_access(int op, u32 offset, u8 *buf, u32 len);
-// The request's range written without erase / read; 1.
+// The request's range written without erase (1) / read (the flash read's result).
 int32 cfg_flash_req_write(const cfg_flash_req_t *req);
 int32 cfg_flash_req_read(const cfg_flash_req_t *req);
 // drv_flash_erase_sector's result.

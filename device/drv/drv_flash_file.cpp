@@ -56,8 +56,7 @@ int32 drv_flash_read(uint32 offset, uint32 length, uint8 *buffer)
     drv_fpga_t *fpga = drv_flash_fpga();
     drv_flash_chunk_t chunks = {0, 0};
     fpga->get_flash_chunks(&chunks);
-    fpga->read_flash(offset, length, buffer, &chunks);
-    return 1;
+    return fpga->read_flash(offset, length, buffer, &chunks);
 }
 
 int32 drv_flash_erase_sector(uint32 index)

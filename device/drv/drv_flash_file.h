@@ -8,7 +8,8 @@
 
 // Writes length bytes at the flash offset (no erase); 1 whatever the driver did.
 int32 drv_flash_write(uint32 offset, uint32 length, const uint8 *buffer);
-// Reads length bytes from the flash offset; 1 whatever the driver did.
+// Reads length bytes from the flash offset: the FPGA driver's read result, 0 when it
+// refused the range (on the module: one reaching past 64 KiB) and read nothing.
 int32 drv_flash_read(uint32 offset, uint32 length, uint8 *buffer);
 // The FPGA driver's sector erase: 1 erased, 0 the flash stayed busy.
 int32 drv_flash_erase_sector(uint32 index);

@@ -177,6 +177,10 @@ int32 drv_fpga_vextral_t::read_flash(uint32 addr, uint32 len, uint8 *out, const 
         return 0;
     if (len == 0)
         return 1;
+    // A range reaching past the read frame's 16-bit address is refused whole, so that
+    // the caller learns it got nothing.
+    if (!drv_fits_short_address(addr, len))
+        return 0;
     begin_flash_access();
     read_flash_pieces(addr, len, out, chunks->read_chunk);
     end_flash_access();

@@ -41,7 +41,8 @@ public:
     int32 read_flash_data(uint32 addr, uint32 count, uint8 *out) override;
     // {128, 128}; 1.
     int32 get_flash_chunks(drv_flash_chunk_t *chunks) override;
-    // The base chunking between begin_flash_access and end_flash_access.
+    // The base chunking between begin_flash_access and end_flash_access. A read range
+    // reaching past 64 KiB is refused whole: 0, nothing sent, the buffer untouched.
     int32 write_flash(uint32 addr, uint32 len, const uint8 *data, const drv_flash_chunk_t *chunks) override;
     int32 read_flash(uint32 addr, uint32 len, uint8 *out, const drv_flash_chunk_t *chunks) override;
     // Register 24 (read once, written once, not traced) with bit 8 set and bit 9 clear

@@ -220,6 +220,9 @@ void drv_pulse_t::write_channel(int32 ch, const long double &width, const long d
 
 void drv_pulse_t::set_pulse(int32 ch, long double width, long double fall, long double rise, long double hz)
 {
+    // The word writers skip another channel, but the strobe would still go out.
+    if (ch != 0 && ch != 1)
+        return;
     write_channel(ch, width, fall, rise, hz);
     fpga()->update();
 }

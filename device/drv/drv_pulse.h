@@ -55,7 +55,8 @@ public:
     // The edge's step and scale words (edge 1 rises, edge 2 falls); 1.
     int32 set_rise_edge(int32 ch, long double rise, long double hz);
     int32 set_fall_edge(int32 ch, long double fall, long double hz);
-    // set_timing, set_fall_edge, set_rise_edge, then the update strobe.
+    // set_timing, set_fall_edge, set_rise_edge, then the update strobe; nothing for a
+    // channel other than 0 and 1.
     void set_pulse(int32 ch, long double width, long double fall, long double rise, long double hz);
     // Channel 0, then channel 1, then one update strobe (rise before fall here).
     void set_pulse_both(long double hz0, long double width0, long double rise0, long double fall0, long double hz1,

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -96,22 +97,70 @@ private:
     uint64 _size = 0;
 };
 
+bool drv_is_resource_wave(const std::string &name)
+{
+    for (const drv_resource_wave_t &resource : DRV_RESOURCE_WAVES)
+        if (name == resource.name)
+            return true;
+    return false;
+}
+
+// The names of the wave files the store reads, in load order: every named row of the
+// table that no resource supplies, and the extra wave after id 140.
+template <typename F>
+void drv_for_each_wave_file(F visit)
+{
+    for (const drv_wave_entry_t &entry : DRV_WAVE_TABLE) {
+        const std::string name = entry.name;
+        if (name.empty() || drv_is_resource_wave(name))
+            continue;
+        visit(name);
+        if (entry.id == 140)
+            visit(std::string(DRV_WAVE_EXTRA_NAME));
+    }
+}
+
+// Whether dir holds every wave file the store reads: a folder that merely exists (left
+// empty by a failed or cleaned build) would make every read fail.
+bool drv_holds_wave_set(const std::string &dir)
+{
+    bool all = true;
+    drv_for_each_wave_file([&](const std::string &name) {
+        struct stat info;
+        all = all && ::stat((dir + name).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    });
+    return all;
+}
+
 } // namespace
 
-std::string drv_choose_wave_dir(const std::string &configured, const std::string &module_path)
+std::string drv_choose_wave_dir(const std::string &configured, const std::string &module_path,
+                                std::vector<std::string> *tried)
 {
-    struct stat info;
-    if (::stat(configured.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        return configured;
+    std::vector<std::string> folders{configured};
     // An installed copy keeps the set in config/arb/ beside the folder of the library,
     // as the build tree does.
     const std::string::size_type slash = module_path.rfind('/');
-    if (slash != std::string::npos) {
-        const std::string beside = module_path.substr(0, slash + 1) + "../config/arb/";
-        if (::stat(beside.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-            return beside;
-    }
-    return configured;
+    if (slash != std::string::npos)
+        folders.push_back(module_path.substr(0, slash + 1) + "../config/arb/");
+    if (tried)
+        *tried = folders;
+    for (const std::string &dir : folders)
+        if (drv_holds_wave_set(dir))
+            return dir;
+    return std::string();
+}
+
+std::string drv_find_wave_dir(std::vector<std::string> *tried)
+{
+    const std::string &override_dir = drv_wave_dir_override();
+    if (!override_dir.empty())
+        return drv_choose_wave_dir(override_dir, "", tried);
+    // The file this code was loaded from: the library, or a program linking it in.
+    Dl_info where{};
+    const bool found =
+        ::dladdr(reinterpret_cast<void *>(&drv_find_wave_dir), &where) != 0 && where.dli_fname != nullptr;
+    return drv_choose_wave_dir(DRV_WAVE_DIR, found ? where.dli_fname : "", tried);
 }
 
 void drv_wave_data_set_wave_dir(const std::string &dir)
@@ -149,16 +198,12 @@ void drv_wave_data_t::init()
 
 void drv_wave_data_t::init_paths()
 {
-    const std::string &override_dir = drv_wave_dir_override();
-    if (!override_dir.empty()) {
-        _wave_dir = override_dir;
-    } else {
-        // The file this code was loaded from: the library, or a program linking it in.
-        Dl_info where{};
-        const bool found = ::dladdr(reinterpret_cast<void *>(&drv_choose_wave_dir), &where) != 0 &&
-                           where.dli_fname != nullptr;
-        _wave_dir = drv_choose_wave_dir(DRV_WAVE_DIR, found ? where.dli_fname : "");
-    }
+    std::vector<std::string> tried;
+    _wave_dir = drv_find_wave_dir(&tried);
+    // With the set nowhere the reads fail in the first folder tried (awg_cfg_init has
+    // said so), rather than looking in the working directory.
+    if (_wave_dir.empty())
+        _wave_dir = tried.front();
     _user_dir = drv_working_dir() + "/usr/usr/";
 }
 
@@ -176,21 +221,9 @@ void drv_wave_data_t::add_wave_name(int32 id, const std::string &name)
 
 void drv_wave_data_t::load_all_waves()
 {
-    std::set<std::string> from_resource;
-    for (const drv_resource_wave_t &resource : DRV_RESOURCE_WAVES) {
+    for (const drv_resource_wave_t &resource : DRV_RESOURCE_WAVES)
         load_resource_wave(resource.resource_id, _wave_map[resource.name]);
-        from_resource.insert(resource.name);
-    }
-    for (const drv_wave_entry_t &entry : DRV_WAVE_TABLE) {
-        const std::string name = entry.name;
-        if (name.empty() || from_resource.count(name) != 0)
-            continue;
-        read_wave_file(_wave_dir + name, _wave_map[name]);
-        if (entry.id == 140) {
-            const std::string extra = DRV_WAVE_EXTRA_NAME;
-            read_wave_file(_wave_dir + extra, _wave_map[extra]);
-        }
-    }
+    drv_for_each_wave_file([this](const std::string &name) { read_wave_file(_wave_dir + name, _wave_map[name]); });
 }
 
 void drv_wave_data_t::load_default_waves()

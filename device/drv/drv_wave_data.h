@@ -54,8 +54,9 @@ public:
     // Start-up, in this order: init_paths, init_wave_names, load_all_waves,
     // load_default_waves.
     void init();
-    // The built-in directory (build time, or the test hook's) and the user directory,
-    // the working directory followed by "/usr/usr/".
+    // The built-in directory (drv_find_wave_dir, or the first folder it tried when none
+    // holds the set) and the user directory, the working directory followed by
+    // "/usr/usr/".
     void init_paths();
     // One add_wave_name per row of the wave table, in ascending id order.
     void init_wave_names();
@@ -166,10 +167,15 @@ private:
 // path. Prints "drv_add_absolute_path" when the working directory is unknown.
 void drv_add_absolute_path(std::string &path);
 
-// Where the built-in waves are read from: the configured folder when it exists, else
-// "config/arb/" beside the folder of module_path (the loaded library) when that exists,
-// else the configured folder.
-std::string drv_choose_wave_dir(const std::string &configured, const std::string &module_path);
+// Where the built-in waves are read from: the first of the configured folder and
+// "config/arb/" beside the folder of module_path (the loaded library) that holds every
+// wave file the store reads; an empty text when neither does. tried, when given,
+// receives the folders looked at, in order.
+std::string drv_choose_wave_dir(const std::string &configured, const std::string &module_path,
+                                std::vector<std::string> *tried = nullptr);
+// drv_choose_wave_dir for this library: the build-time folder and the one beside the
+// file this code was loaded from, or the test hook's folder alone when one is set.
+std::string drv_find_wave_dir(std::vector<std::string> *tried = nullptr);
 
 // Test hooks (internal, never exported). The directory the next store reads its
 // built-in waves from instead of the build-time one (an empty text restores it), and

@@ -5,6 +5,7 @@
 #include "awg_state.h"
 #include "cfg_main.h"
 #include "cfg_wv_main.h"
+#include "drv_wave_data.h"
 #include "qelmod.h"
 #include "sim_fpga.h"
 #include "sim_os_recorder.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,20 +146,18 @@ TEST_F(QelmodApi, EveryStartUpLeavesTheApiStateEqualToTheChannel)
     EXPECT_EQ(awg_set_freqency(5000.0L), 1);
     EXPECT_EQ(awg_set_wave_ampl(1.0L), 1);
     EXPECT_EQ(awg_set_load(0), 1);
+    EXPECT_EQ(awg_set_ch_switch(1, true), 1);
     EXPECT_EQ(awg_state_t::get_instance()->record().wave_type, 1);
 
     stdout_capture_t second_capture;
     ASSERT_EQ(awg_cfg_init(), 1);
     // The second start-up finds the driver layer and the limits already built, and
-    // prints no line that the first did not: it synthesises the kept harmonic levels
-    // (those of the even orders are printed) for the sine, asking no other wave.
+    // prints no line that the first did not (the harmonics the first left behind are
+    // not synthesised again).
     const std::string second_text = second_capture.finish();
     std::istringstream lines(second_text);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("get_harmonic_even_wave_data::order = ", 0) != 0) {
-            EXPECT_NE(first_text.find(line + "\n"), std::string::npos) << line;
-        }
-    }
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_NE(first_text.find(line + "\n"), std::string::npos) << line;
 
     const awg_state_record_t &r = awg_state_t::get_instance()->record();
     int type = -1;
@@ -172,10 +172,36 @@ TEST_F(QelmodApi, EveryStartUpLeavesTheApiStateEqualToTheChannel)
     EXPECT_EQ(r.ampl, ampl);
     EXPECT_EQ(r.offset, offset);
     EXPECT_EQ(r.load, lib_ch_get_load(0) == 50 ? 0 : 1);
-    EXPECT_EQ(r.output, cfg_get_wv_main(0)->get_output());
+    // The start-up leaves the output as it was: on, in the API state as in the channel.
+    EXPECT_EQ(cfg_get_wv_main(0)->get_output(), 1);
+    EXPECT_EQ(r.output, 1);
     // Both start-ups leave the same state.
     EXPECT_EQ(r.wave_type, first.wave_type);
     EXPECT_EQ(r.freq, first.freq);
     EXPECT_EQ(r.ampl, first.ampl);
     EXPECT_EQ(r.load, first.load);
+}
+
+TEST_F(QelmodApi, StartUpWithoutTheWaveSetStartsNothingAndNamesTheFolder)
+{
+    // A folder that exists but holds no wave, as a cleaned build leaves it.
+    std::filesystem::create_directories("arb");
+    const std::string folder = std::filesystem::current_path().string() + "/arb/";
+    drv_wave_data_set_wave_dir(folder);
+    stdout_capture_t capture;
+    const int result = awg_cfg_init();
+    const std::string text = capture.finish();
+    drv_wave_data_set_wave_dir("");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(text, "awg_cfg_init()\nawg_cfg_init: no built-in wave set in " + folder + "\n");
+    EXPECT_TRUE(sim.log().empty());
+    // The setters still do nothing, as before any start-up.
+    EXPECT_EQ(awg_set_freqency(5000.0L), 1);
+    EXPECT_TRUE(sim.log().empty());
+    EXPECT_EQ(awg_state_t::get_instance()->record().freq, 1000.0L);
+
+    // With the set found the start-up runs.
+    start();
+    EXPECT_EQ(awg_set_freqency(5000.0L), 1);
+    EXPECT_EQ(awg_state_t::get_instance()->record().freq, 5000.0L);
 }

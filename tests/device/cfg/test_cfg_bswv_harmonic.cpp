@@ -100,8 +100,15 @@ protected:
     cfg_bswv_main_t *b = nullptr;
 };
 
-TEST_F(CfgBswvHarmonic, StartsWithThePlainFundamental)
+TEST_F(CfgBswvHarmonic, StartsWithThePlainFundamentalAtEveryInit)
 {
+    // A second init forgets the levels the first left behind, and synthesises (and
+    // prints) nothing the first did not.
+    put(4, 1.0L, 30.0L);
+    stdout_capture_t capture;
+    b->init(0);
+    EXPECT_EQ(capture.finish(), "");
+
     int32 v = 0;
     EXPECT_EQ(b->get_harmonic_order(&v), 1);
     EXPECT_EQ(v, 2);

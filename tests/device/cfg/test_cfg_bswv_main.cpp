@@ -71,7 +71,7 @@ TEST_F(CfgBswvMain, BothChannelsStartWithTheDefaults)
     }
 }
 
-TEST_F(CfgBswvMain, SecondInitKeepsHarmonicRecordsAndRewritesTheRest)
+TEST_F(CfgBswvMain, SecondInitRewritesEverythingHarmonicRecordsIncluded)
 {
     cfg_bswv_main_t *b = cfg_get_bswv_main(0);
     cfg_bswv_wave_t *old_sine = b->get_wave(0);
@@ -79,7 +79,8 @@ TEST_F(CfgBswvMain, SecondInitKeepsHarmonicRecordsAndRewritesTheRest)
     b->store_ampl_raw(rec(1.0L));
     b->store_wave_type_raw(2);
     b->init(0);
-    EXPECT_EQ(b->get_harmonics().at(3).ampl, 0.5L);
+    EXPECT_EQ(b->get_harmonics().at(3).ampl, 0.0L);
+    EXPECT_EQ(b->get_harmonics().at(3).level, -80.0L);
     EXPECT_EQ(b->get_ampl_raw().data, 4.0L);
     EXPECT_EQ(b->get_wave_type(), 0);
     // The parameter objects are replaced, not added to.

@@ -130,14 +130,32 @@ TEST_F(CfgForeverData, FlashAreaLivesAtItsOwnOffset)
     EXPECT_EQ(count_ops(sim, sim_op_kind_t::byte_write), 0u);
     EXPECT_GT(count_ops(sim, sim_op_kind_t::byte_write24), 0u);
 
-    // A read there has no address form on the module's transport: nothing is read (the
-    // bytes read as erased), rather than the start of the flash.
-    sim.clear_log();
-    std::vector<uint8> back(64, 0);
-    EXPECT_EQ(cfg_read_flash_area(back.data(), 64), 1);
-    EXPECT_EQ(back, std::vector<uint8>(64, 0xFF));
-    EXPECT_EQ(count_ops(sim, sim_op_kind_t::byte_read), 0u);
-    // Below 64 KiB both go to the address asked for.
+    // A read has no address form past 64 KiB on the module's transport: a range that
+    // reaches past it, wholly or in part, is refused (0) with nothing sent and the
+    // caller's bytes left as they were, rather than read from the start of the flash or
+    // passed off as erased.
+    struct
+    {
+        const char *what;
+        std::function<int32(u8 *)> read;
+    } refused[] = {
+        {"area, just written", [](u8 *out) { return cfg_read_flash_area(out, 64); }},
+        {"one piece across 64 KiB", [](u8 *out) { return cfg_read_flash(65536 - 64, out, 128); }},
+        {"last byte past 64 KiB", [](u8 *out) { return cfg_flash_access(1, 65536 - 63, out, 64); }},
+        {"request past 64 KiB", [](u8 *out) {
+             const cfg_flash_req_t req{65536, 64, 0, out};
+             return cfg_flash_req_read(&req);
+         }},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.what);
+        sim.clear_log();
+        std::vector<uint8> back(128, 0x5A);
+        EXPECT_EQ(c.read(back.data()), 0);
+        EXPECT_EQ(back, std::vector<uint8>(128, 0x5A));
+        EXPECT_TRUE(log_is({}));
+    }
+    // Up to 64 KiB both go to the address asked for.
     buffer = pattern(40, 9);
     EXPECT_EQ(cfg_flash_access(0, 65536 - 40, buffer.data(), 40), 1);
     EXPECT_EQ(sim.flash(65536 - 40, 40), buffer);

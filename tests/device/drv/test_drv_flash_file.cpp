@@ -65,11 +65,15 @@ TEST_F(DrvFlashFile, CalibrationRecordRoundTripsThroughTheFlash)
     EXPECT_EQ(count_ops(sim, sim_op_kind_t::byte_read), 12u);
 }
 
-TEST_F(DrvFlashFile, FlashFunctionsAnswerOneEvenWhenNothingIsSent)
+TEST_F(DrvFlashFile, WritesAnswerOneEvenWhenNothingIsSentAndReadsPassARefusalOn)
 {
     EXPECT_EQ(drv_flash_write(32768, 1496, nullptr), 1);
-    EXPECT_EQ(drv_flash_read(32768, 1496, nullptr), 1);
     EXPECT_EQ(drv_flash_write(32768, 0, pattern(1).data()), 1);
+    // A read that the FPGA driver refuses reads nothing and says so.
+    std::vector<uint8> out(16, 0x5A);
+    EXPECT_EQ(drv_flash_read(32768, 1496, nullptr), 0);
+    EXPECT_EQ(drv_flash_read(65536 - 8, 16, out.data()), 0);
+    EXPECT_EQ(out, std::vector<uint8>(16, 0x5A));
     EXPECT_TRUE(log_is({}));
 }
 

@@ -2,6 +2,7 @@
 // edge steps and scales. Expected words come from data/gen_pulse_words.py (exact
 // fractions with the extended type's rounding at each of the driver's operations).
 #include "drv_fpga.h"
+#include "drv_interface.h"
 #include "drv_pulse.h"
 #include "drv_pulse_vextral.h"
 #include "sim_driver_fixture.h"
@@ -188,4 +189,17 @@ TEST_F(DrvPulse, OnlyTheWholeOperationsStrobeAndBothChannelsShareOneStrobe)
     EXPECT_EQ(pulse->set_rise_edge(0, 10e-9L, 100000L), 1);
     expected = pulse_writes(0, example);
     EXPECT_TRUE(log_is(expected));
+}
+
+TEST_F(DrvPulse, AChannelOutsideZeroAndOneIsRefusedWithoutAStrobe)
+{
+    drv_pulse_t *pulse = manager->get_pulse();
+    drv_interface_t *itf = drv_interface_t::get_instance();
+    for (const int32 ch : {2, -1, 1000000}) {
+        SCOPED_TRACE(ch);
+        pulse->set_pulse(ch, 1e-6L, 20e-9L, 10e-9L, 100000L);
+        EXPECT_TRUE(log_is({}));
+        itf->set_pulse_param(ch, 1e-6L, 20e-9L, 10e-9L, 100000L);
+        EXPECT_TRUE(log_is({}));
+    }
 }

@@ -321,31 +321,78 @@ TEST(DrvWaveData, AbsolutePathUsesTheWorkingDirectory)
     EXPECT_EQ(path, fs::current_path().string() + "/config/arb/a.bin");
 }
 
-TEST(DrvWaveData, WaveFolderIsTheConfiguredOneOrTheOneBesideTheLibrary)
+TEST(DrvWaveData, WaveFolderIsTheFirstThatHoldsTheWholeSet)
 {
-    namespace fs = std::filesystem;
-    fs::create_directories("configured");
+    // Empty files under every name the store reads; one name left out when asked.
+    auto fill = [](const fs::path &dir, const std::string &missing = "") {
+        fs::create_directories(dir);
+        for (const drv_wave_entry_t &entry : DRV_WAVE_TABLE) {
+            const std::string name = entry.name;
+            if (!name.empty() && name != missing)
+                std::ofstream(dir / name).put('\0');
+        }
+        if (missing != DRV_WAVE_EXTRA_NAME)
+            std::ofstream(dir / DRV_WAVE_EXTRA_NAME).put('\0');
+    };
+    fill("whole");
+    fill("prefix/config/arb");
     fs::create_directories("prefix/lib");
-    fs::create_directories("prefix/config/arb");
-    fs::create_directories("bare/lib");
+    fs::create_directories("empty");
+    fill("no_extra", DRV_WAVE_EXTRA_NAME);
+    fill("no_table_row", "100_ecg11_ram.bin");
+    // The resource waves are not files of the set.
+    fs::create_directories("no_resources");
+    fs::copy("whole", "no_resources", fs::copy_options::recursive);
+    for (const drv_resource_wave_t &resource : DRV_RESOURCE_WAVES)
+        fs::remove(fs::path("no_resources") / resource.name);
+    // A directory under a wave's name is no file.
+    fs::create_directories("dir_entry");
+    fs::copy("whole", "dir_entry", fs::copy_options::recursive);
+    fs::remove("dir_entry/100_ecg11_ram.bin");
+    fs::create_directories("dir_entry/100_ecg11_ram.bin");
+    ASSERT_TRUE(fs::exists("whole/100_ecg11_ram.bin"));
+
+    const std::string lib = "prefix/lib/libqelmod.so.1";
+    const std::string beside = "prefix/lib/../config/arb/";
     struct case_t
     {
         std::string configured;
         std::string module;
         std::string chosen;
+        std::vector<std::string> tried;
     };
     const std::vector<case_t> cases = {
-        // The build tree's folder is there: it wins.
-        {"configured/", "prefix/lib/libqelmod.so.1", "configured/"},
-        // An installed copy whose build tree is gone: config/arb/ beside lib/.
-        {"gone/", "prefix/lib/libqelmod.so.1", "prefix/lib/../config/arb/"},
-        // Neither: the configured one, whose reads then fail as they would.
-        {"gone/", "bare/lib/libqelmod.so.1", "gone/"},
-        {"gone/", "", "gone/"},
-        {"gone/", "libqelmod.so.1", "gone/"},
+        // The build tree's folder holds the set: it wins.
+        {"whole/", lib, "whole/", {"whole/", beside}},
+        {"no_resources/", lib, "no_resources/", {"no_resources/", beside}},
+        // An installed copy whose build tree is gone, or left an empty or partial folder:
+        // config/arb/ beside lib/.
+        {"gone/", lib, beside, {"gone/", beside}},
+        {"empty/", lib, beside, {"empty/", beside}},
+        {"no_extra/", lib, beside, {"no_extra/", beside}},
+        {"no_table_row/", lib, beside, {"no_table_row/", beside}},
+        {"dir_entry/", lib, beside, {"dir_entry/", beside}},
+        // Neither: no folder, and the ones looked at.
+        {"empty/", "empty/libqelmod.so.1", "", {"empty/", "empty/../config/arb/"}},
+        {"gone/", "", "", {"gone/"}},
+        {"gone/", "libqelmod.so.1", "", {"gone/"}},
     };
-    for (const case_t &c : cases)
-        EXPECT_EQ(drv_choose_wave_dir(c.configured, c.module), c.chosen) << c.module;
-    // The folder the library itself reads exists in the build tree.
-    EXPECT_TRUE(fs::is_directory(DRV_WAVE_DIR));
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.configured + " " + c.module);
+        std::vector<std::string> tried;
+        EXPECT_EQ(drv_choose_wave_dir(c.configured, c.module, &tried), c.chosen);
+        EXPECT_EQ(tried, c.tried);
+    }
+    // The folder the library itself reads holds the set in the build tree.
+    EXPECT_EQ(drv_find_wave_dir(), DRV_WAVE_DIR);
+    // A store with the set nowhere reads (and fails) in the first folder it tried.
+    const std::string empty = (fs::current_path() / "empty").string() + "/";
+    std::vector<std::string> tried;
+    drv_wave_data_set_wave_dir(empty);
+    EXPECT_EQ(drv_find_wave_dir(&tried), "");
+    drv_wave_data_set_wave_dir("");
+    EXPECT_EQ(tried, (std::vector<std::string>{empty}));
+    std::vector<int16> wave = {5};
+    EXPECT_EQ(store_over(fs::current_path() / "empty")->get_wave_data_by_name("100_ecg11_ram.bin", wave), 1);
+    EXPECT_TRUE(wave.empty());
 }
