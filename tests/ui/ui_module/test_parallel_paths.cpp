@@ -34,6 +34,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -443,15 +445,24 @@ void save_as(const inputs_t &in, const std::string &path)
     ASSERT_GE(file.save_outside_file(path, &wave), 0);
 }
 
-// Rows "index,volts" under a bare header, so the reader finds the levels itself.
+// Rows "index,volts" under a bare header, so the reader finds the levels itself. Each of
+// the 65,536 value texts is formatted once: a formatted print per row is most of the
+// long file's time under the sanitizers.
 void write_bare_csv(const inputs_t &in, const std::string &path)
 {
+    std::vector<std::string> volts(65536);
+    for (int code = -32768; code <= 32767; ++code) {
+        char v[32];
+        volts[std::size_t(code + 32768)].assign(v, std::size_t(std::snprintf(v, sizeof(v), "%.5f", code / 8192.0)));
+    }
     std::string text = "xpos,value\n";
-    text.reserve(std::size_t(in.n) * 16);
-    char row[48];
+    text.reserve(std::size_t(in.n) * 18);
+    char index[16];
     for (uint32 i = 0; i < in.n; ++i) {
-        const int len = std::snprintf(row, sizeof(row), "%u,%.5f\n", i + 1, in.codes[i] / 8192.0);
-        text.append(row, std::size_t(len));
+        text.append(index, std::size_t(std::to_chars(index, index + sizeof(index), i + 1).ptr - index));
+        text += ',';
+        text += volts[std::size_t(in.codes[i] + 32768)];
+        text += '\n';
     }
     write_file(path, text);
 }
