@@ -12,11 +12,14 @@
 #include "sim_process.h"
 #include "ui_instr_list.h"
 #include "visa_registry.h"
+#include "visa_vxi11_backend.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -39,6 +42,24 @@ std::string bytes_of(const std::vector<int16> &samples)
 {
     return std::string(reinterpret_cast<const char *>(samples.data()), samples.size() * 2);
 }
+
+// The real network backend, counting the opens of each host.
+class counting_tcp_backend_t : public visa_backend_t
+{
+public:
+    void list_resources(std::vector<std::string> &out) override { m_tcp.list_resources(out); }
+    bool claims(const visa_rsrc_name_t &name) override { return m_tcp.claims(name); }
+    ViStatus open(const visa_rsrc_name_t &name, ViUInt32 ms, std::unique_ptr<visa_session_t> &session) override
+    {
+        ++opens[name.host];
+        return m_tcp.open(name, ms, session);
+    }
+
+    std::map<std::string, int> opens;
+
+private:
+    visa_vxi11_backend_t m_tcp;
+};
 
 class CommRoadVxi11 : public ::testing::Test
 {
@@ -185,12 +206,15 @@ TEST_F(CommRoadVxi11, OneIdentificationPassWaitsOnceForEachDeadAddress)
     ASSERT_GT(absent.port(), 0);
     const std::string answering = sim.resource(0), silent = sim.resource(1), gone = "TCPIP0::127.0.0.9::INSTR";
 
+    auto backend = std::make_shared<counting_tcp_backend_t>();
+    visa_registry_t::instance().set_override(backend);
     ui_instr_list_t list;
     list.get_tcpip_resources() = {{answering, false}, {silent, false}, {gone, false}};
     const auto start = std::chrono::steady_clock::now();
     list.refresh_instr_list(2);
     const long long took_ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    visa_registry_t::instance().set_override(nullptr);
 
     EXPECT_EQ(list.get_tcpip_resources(),
               (std::map<std::string, bool>{{answering, true}, {silent, false}, {gone, false}}));
@@ -204,7 +228,10 @@ TEST_F(CommRoadVxi11, OneIdentificationPassWaitsOnceForEachDeadAddress)
             asked[e.resource].push_back(e.text);
     EXPECT_EQ(asked[answering], (std::vector<std::string>{"*IDN?", "IDN-KRVN-AWG?", "PROD?", "*IDN?", "PROD?"}));
     EXPECT_EQ(asked[silent], (std::vector<std::string>{"*IDN?"}));
+    // The absent host is not tried again after its connection timed out.
+    EXPECT_EQ(backend->opens["127.0.0.9"], 1);
     // The generator's unanswered private query, the silent instrument's first query and
-    // the absent host's connection: one time-out each (the pauses are not waited here).
-    EXPECT_LT(took_ms, 3 * 2000 + 1500);
+    // the absent host's connection: three waits, each at most what the README promises,
+    // the time-out (2 s) plus about a second; the pauses are not waited here.
+    EXPECT_LT(took_ms, 3 * (2000 + 1000));
 }

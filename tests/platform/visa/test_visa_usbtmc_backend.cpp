@@ -1,4 +1,5 @@
 // The USB-TMC backend's search, open and close against emulated instruments.
+#include "test_wait.h"
 #include "visa_usb_fixture.h"
 
 #include <umockdev.h>
@@ -8,8 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -86,10 +85,7 @@ TEST_F(VisaUsbtmcSearch, FindsTheUsbtmcInstrumentsOnlyAndSeesLaterArrivals)
     plug(usbtmc_sim_instrument_t::instrument_config("SIMUSB01", 2));
     plug(usbtmc_sim_instrument_t::instrument_config("SIMUSB02", 3));
     std::vector<std::string> found;
-    for (int i = 0; i < 200 && found.size() < 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        found = search();
-    }
+    test_wait_until([&] { return (found = search()).size() >= 2; });
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::string>{"USB0::0x3A7D::0x0210::SIMUSB01::INSTR",
                                                "USB0::0x3A7D::0x0210::SIMUSB02::INSTR"}));

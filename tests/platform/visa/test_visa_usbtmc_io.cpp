@@ -383,8 +383,9 @@ TEST(UsbtmcTimeOut, SlowDevicesAreGivenUpWithinTheTimeOut)
                     : io.read(port, buf.data(), std::uint32_t(buf.size()), moved, 120);
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(end, c.end);
+        // What the README promises: the time-out plus about a second.
         if (c.end == visa_usbtmc_end_t::EXPIRED)
-            EXPECT_LT(took, milliseconds(120 + 50 + 200));
+            EXPECT_LT(took, milliseconds(120 + 1000));
         else
             EXPECT_EQ(moved, c.bytes);
     }

@@ -1,10 +1,10 @@
 // Transfers to an emulated instrument through the USB-TMC backend: downloads split into
 // messages, replies reassembled, and each failure the bus or the instrument can cause.
+#include "test_wait.h"
 #include "visa_usb_fixture.h"
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -221,8 +221,7 @@ TEST_F(VisaUsbtmcTransfer, AStalledEndpointIsClearedAndTheCallFails)
         SCOPED_TRACE(c.name);
         const std::string serial = c.in_write ? "STALLOUT" : "STALLIN";
         usbtmc_sim_instrument_t &device = plug(usbtmc_sim_instrument_t::instrument_config(serial, c.in_write ? 30 : 31));
-        for (int i = 0; i < 200 && search().size() < instruments.size(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        test_wait_until([&] { return search().size() >= instruments.size(); });
         ViSession session = open("USB0::0x3A7D::0x0210::" + serial + "::INSTR");
         device.clear_records();
         device.set_stall_once(c.endpoint);
@@ -282,8 +281,7 @@ TEST_F(VisaUsbtmcTransfer, UnpluggedMidTransferTheSessionIsLostButClosable)
         SCOPED_TRACE(c.name);
         usbtmc_sim_instrument_t &device = plug(usbtmc_sim_instrument_t::instrument_config("GONE", c.in_write ? 40 : 41));
         const std::string name = "USB0::0x3A7D::0x0210::GONE::INSTR";
-        for (int i = 0; i < 200 && search().size() < 2; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        test_wait_until([&] { return search().size() >= 2; });
         ViSession session = open(name);
         sim_wave_t wave;
         wave.name = "w";
@@ -309,11 +307,8 @@ TEST_F(VisaUsbtmcTransfer, UnpluggedMidTransferTheSessionIsLostButClosable)
         EXPECT_EQ(viClose(session), VI_SUCCESS);
 
         device.unplug();
-        std::vector<std::string> found = search();
-        for (int i = 0; i < 200 && found.size() != 1; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            found = search();
-        }
+        std::vector<std::string> found;
+        test_wait_until([&] { return (found = search()).size() == 1; });
         EXPECT_EQ(found, std::vector<std::string>{k_name});
         ViSession again = 0;
         EXPECT_EQ(viOpen(rm, name.c_str(), 0, 0, &again), VI_ERROR_RSRC_NFOUND);

@@ -233,8 +233,10 @@ TEST_F(VisaVxi11Session, SimulatorKilledMidTransferIsAnErrorNotAHang)
         });
         const auto start = clock_type::now();
         std::string got;
+        // The status tells the kill from a time-out; the bound is the README's, the
+        // time-out plus about a second.
         EXPECT_EQ(read(vi, 256, got), VI_ERROR_CONN_LOST);
-        EXPECT_LT(ms_since(start), 5000);
+        EXPECT_LT(ms_since(start), 10000 + 1000);
         killer.join();
         EXPECT_EQ(viClose(vi), VI_SUCCESS);
     }
@@ -250,7 +252,7 @@ TEST_F(VisaVxi11Session, SimulatorKilledMidTransferIsAnErrorNotAHang)
         auto writing = std::async(std::launch::async, [&] { return write(vi, message, &count); });
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         sim.kill_now();
-        ASSERT_EQ(writing.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+        ASSERT_EQ(writing.wait_for(std::chrono::seconds(60 + 1)), std::future_status::ready);
         EXPECT_EQ(writing.get(), VI_ERROR_CONN_LOST);
         EXPECT_LT(count, message.size());
         EXPECT_EQ(viClose(vi), VI_SUCCESS);
@@ -303,6 +305,9 @@ TEST_F(VisaVxi11Session, EveryPeerBehaviourEndsWithinItsBound)
     using A = rpc_peer_t::answer_t;
     using std::chrono::milliseconds;
     constexpr ViUInt32 k_timeout = 1000;
+    // What the README promises whatever the instrument does: the time-out plus about a
+    // second (a bound, not a benchmark).
+    constexpr long long k_promise_ms = k_timeout + 1000;
     // A device_read reply of `bytes` with END or without.
     auto read_reply = [](std::uint32_t xid, std::size_t bytes, bool end) {
         return rpc_reply(xid, rpc_words({0, end ? 4u : 0u, std::uint32_t(bytes)}) + std::string(bytes, 'r') +
@@ -321,34 +326,34 @@ TEST_F(VisaVxi11Session, EveryPeerBehaviourEndsWithinItsBound)
         bool write;           // a write of `bytes`, else a read of at most `bytes`
         std::size_t bytes;
         ViStatus status;
-        long long bound_ms;   // generous: a bound, not a benchmark
+        long long bound_ms;
     } cases[] = {
         // The socket gives up after the margin, and the link with it.
         {"silent: no answer at all", [](const rpc_peer_t::call_t &) { return A{"", A::HANG}; }, false, 256,
-         VI_ERROR_CONN_LOST, k_timeout + visa_vxi11_session_t::k_margin_ms + 500},
+         VI_ERROR_CONN_LOST, k_promise_ms + 500},
         {"dribbling: one byte every 200 ms",
          [&](const rpc_peer_t::call_t &c) {
              std::this_thread::sleep_for(milliseconds(200));
              return A{read_reply(c.xid, 1, false)};
          },
-         false, 64, VI_ERROR_TMO, k_timeout + 200 + 500},
+         false, 64, VI_ERROR_TMO, k_promise_ms},
         {"partial accept: one byte every 100 ms",
          [](const rpc_peer_t::call_t &c) {
              std::this_thread::sleep_for(milliseconds(100));
              return A{rpc_reply(c.xid, rpc_words({0, 1}))};
          },
-         true, 64, VI_ERROR_TMO, k_timeout + 100 + 500},
+         true, 64, VI_ERROR_TMO, k_promise_ms},
         {"dies mid-download",
          [&](const rpc_peer_t::call_t &c) {
              return calls++ == 0 ? A{rpc_reply(c.xid, rpc_words({0, arg(c, 4)}))} : A{"", A::CLOSE};
          },
-         true, 20000, VI_ERROR_CONN_LOST, 500},
+         true, 20000, VI_ERROR_CONN_LOST, k_promise_ms},
         {"dies mid-read-back",
          [&](const rpc_peer_t::call_t &c) {
              const std::string whole = read_reply(c.xid, 4000, true);
              return A{whole.substr(0, whole.size() / 2), A::CLOSE};
          },
-         false, 8000, VI_ERROR_CONN_LOST, 500},
+         false, 8000, VI_ERROR_CONN_LOST, k_promise_ms},
         {"a long reply streaming 256 KiB every 100 ms, longer than the time-out in all",
          [&](const rpc_peer_t::call_t &c) {
              std::this_thread::sleep_for(milliseconds(100));

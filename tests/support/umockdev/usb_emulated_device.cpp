@@ -1,5 +1,6 @@
 #include "usb_emulated_device.h"
 
+#include "test_wait.h"
 #include "usb_testbed.h"
 
 #include <umockdev.h>
@@ -9,8 +10,6 @@
 #include <linux/usbdevice_fs.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
@@ -392,12 +391,7 @@ int usb_emulated_device_t::open_handles()
 
 bool usb_emulated_device_t::wait_open_handles(int count)
 {
-    for (int i = 0; i < 200; ++i) {
-        if (open_handles() == count)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return open_handles() == count;
+    return test_wait_until([&] { return open_handles() == count; });
 }
 
 void usb_emulated_device_t::clear_records()

@@ -137,7 +137,7 @@ public:
     // Endpoints whose halt the host cleared.
     std::vector<std::uint8_t> clear_halt_log() const;
     // Handles open on the device. A handle's close reaches the device a moment after
-    // libusb_close returns; wait_open_handles waits up to two seconds for the count.
+    // libusb_close returns; wait_open_handles waits for the count (half a minute at most).
     // A closed handle's claims end with it.
     int open_handles();
     bool wait_open_handles(int count);

@@ -2,7 +2,7 @@
 // thread on the same input: the bytes it leaves (samples, scale, status) must be the
 // same, at lengths around the blocks the paths work in. A race shows up only now and
 // then, so the team runs are repeated. Built twice: the short lengths, and the long ones
-// (label "long").
+// (label "long"), each path only at the long lengths that reach what no short one does.
 #include "../../math/math_test_util.h"
 #include "commands_fixture.h"
 #include "waveform_harness.h"
@@ -32,7 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -44,10 +47,14 @@ namespace {
 using record_t = lib_wv_data_t<short int>;
 
 #ifdef PARALLEL_PATHS_LONG
-const std::vector<uint32> k_lengths = {10000000, 20971520};
+constexpr bool k_long_build = true;
 #else
-const std::vector<uint32> k_lengths = {1, 2, 65535, 1048575, 1048577, 1572871};
+constexpr bool k_long_build = false;
 #endif
+const std::vector<uint32> k_lengths = {1, 2, 65535, 1048575, 1048577, 1572871};
+// Long lengths, given to the paths that have something only they reach (see each path).
+const std::vector<uint32> k_ten_million = {10000000};
+const std::vector<uint32> k_text_limit = {uint32(CFG_TEXT_FILE_MAX_VALUES)};
 
 // Team runs per length: many where a run is cheap.
 int repeats_for(uint32 n)
@@ -150,6 +157,8 @@ struct path_t
     std::string name;
     run_t run;
     uint32 min_length = 1;
+    // The long build's lengths: none where the short lengths already show every split.
+    std::vector<uint32> long_lengths = {};
 };
 
 // ---- generators ----
@@ -186,13 +195,20 @@ run_t multi_pulse()
     };
 }
 
+// Up to 50,000,000 samples (CFG_GEN_CHUNK) a generator computes one chunk, in slabs of
+// 65,536 that the full team shares from 1,048,577 samples on; at 1,572,871 eight threads
+// already share 25 slabs, so ten or twenty million only add slabs: no long lengths, but
+// for the sine's first period below.
 void add_generators(std::vector<path_t> &paths)
 {
     paths.push_back({"sine one cycle", generator<cfg_if_bswv_sine_t>([](auto &) {})});
+    // Ten million: the first period (n / 7) is computed with a thread per 131,072 samples,
+    // one thread for the 224,695 of 1,572,871 and the full team for the 1,428,571 of ten
+    // million. Twenty million gives the same team, its period still kept in memory.
     paths.push_back({"sine seven cycles at 10 degrees", generator<cfg_if_bswv_sine_t>([](auto &w) {
                          w.set_cycle(7);
                          w.set_phase(10.0f);
-                     })});
+                     }), 1, k_ten_million});
     paths.push_back({"square", generator<cfg_if_bswv_square_t>([](auto &w) {
                          w.set_cycle(3);
                          w.set_duty(30.0f);
@@ -225,20 +241,25 @@ void add_generators(std::vector<path_t> &paths)
 
 // ---- display extraction ----
 
+// Ten million: the extraction takes a thread per 1,048,576 samples, so no short length
+// gets a team at all and ten million gets one (the full one over the whole file), four
+// stretches a thread. Twenty million adds nothing: the same teams and stretches, and its
+// windows of 6,991 samples stay far below the 10,485,760 a scan holds at once
+// (LIB_SCAN_CHUNK_SAMPLES).
 void add_extraction(std::vector<path_t> &paths)
 {
     paths.push_back({"display extraction of the whole file", [](const inputs_t &in, outcome_t &o) {
                          record_t src = record_of(in.codes, 2.0f, 0.0f);
                          std::vector<short int> shown;
                          o.status(lib_math_extract_data_to_vector(&src, shown, 3000)).samples(shown);
-                     }});
+                     }, 1, k_ten_million});
     paths.push_back({"display extraction of a stretch", [](const inputs_t &in, outcome_t &o) {
                          record_t src = record_of(in.codes, 2.0f, 0.0f);
                          std::vector<short int> shown(3000);
                          const uint32 start = in.n / 3;
                          lib_math_extract_data(&src, in.n - start, shown.data(), 3000, start);
                          o.samples(shown);
-                     }});
+                     }, 1, k_ten_million});
     paths.push_back({"copy of pieces with their display", [](const inputs_t &in, outcome_t &o) {
                          record_t src = record_of(in.codes, 2.0f, 0.0f);
                          const uint64 half = in.n / 2;
@@ -253,7 +274,7 @@ void add_extraction(std::vector<path_t> &paths)
                          }
                          o.status(rc).samples(shown).file(copy);
                          std::remove(copy.c_str());
-                                              }});
+                     }, 1, k_ten_million});
 }
 
 // ---- document edits ----
@@ -270,13 +291,24 @@ run_t document_edit(std::function<void(ui_waveform_t *)> edit)
     };
 }
 
+// Invert and mirror work in blocks of 1,048,576 samples, and the selection of 1,572,871
+// samples (1,033,549) is one block: ten million gives them several. A shared file is
+// then rewritten by four threads, a block each at a time (one thread below two blocks); in
+// place, each block is negated by a team, or the blocks are swapped from both ends. Twenty
+// million only adds blocks.
 void add_document_edits(std::vector<path_t> &paths)
 {
     // Through the edit commands the file is shared with the backup: it is rewritten.
-    paths.push_back({"invert, file shared with the backup", document_edit([](ui_waveform_t *w) { w->invert_waveform(); })});
-    paths.push_back({"invert in place", document_edit([](ui_waveform_t *w) { w->_do_invert_waveform(); })});
-    paths.push_back({"mirror, file shared with the backup", document_edit([](ui_waveform_t *w) { w->mirror_waveform(); })});
-    paths.push_back({"mirror in place", document_edit([](ui_waveform_t *w) { w->_do_mirror_waveform(); })});
+    paths.push_back({"invert, file shared with the backup", document_edit([](ui_waveform_t *w) { w->invert_waveform(); }),
+                     1, k_ten_million});
+    paths.push_back({"invert in place", document_edit([](ui_waveform_t *w) { w->_do_invert_waveform(); }), 1,
+                     k_ten_million});
+    paths.push_back({"mirror, file shared with the backup", document_edit([](ui_waveform_t *w) { w->mirror_waveform(); }),
+                     1, k_ten_million});
+    paths.push_back({"mirror in place", document_edit([](ui_waveform_t *w) { w->_do_mirror_waveform(); }), 1,
+                     k_ten_million});
+    // No long lengths: one pass of the team over the drawn values (full from 1,048,576
+    // values on) and one write, at any length.
     paths.push_back({"drawing through editing points", [](const inputs_t &in, outcome_t &o) {
                          record_t rec = record_of(in.codes, 2.0f, 0.0f);
                          ui_preview_plot_t plot(nullptr);
@@ -292,6 +324,11 @@ void add_document_edits(std::vector<path_t> &paths)
 
 // ---- math ----
 
+// The filter's team shares chunks of 16,384 samples (97 of them at 1,572,871); windows,
+// arithmetic and equations split blocks of 1,048,576 samples (LIB_MATH_BLOCK_SAMPLES)
+// among the full team, and 1,048,577 and 1,572,871 already have a second, shorter block,
+// over the whole waveform and over a selection from n / 9 on. Longer lengths only add
+// whole blocks: no long lengths, but for the equation's range below.
 void add_math(std::vector<path_t> &paths)
 {
     paths.push_back({"filter", [](const inputs_t &in, outcome_t &o) {
@@ -366,6 +403,8 @@ void add_math(std::vector<path_t> &paths)
                          }});
     }
 
+    // Ten million: the ranged line (x from 1 to n / 3) has a second block only once n / 3
+    // passes 1,048,576. Twenty million only adds blocks.
     paths.push_back({"equation", [](const inputs_t &in, outcome_t &o) {
                          const QStringList lines = {"k1=2", "sin(2*pi*x*k1)*exp(0-x)",
                                                     QString("range(1,%1)").arg(std::max<uint32>(1, in.n / 3)),
@@ -375,7 +414,7 @@ void add_math(std::vector<path_t> &paths)
                          lib_equation_span_t span;
                          const int32 rc = lib_equation_compile(lines, int32(in.n), &result, &line, &span);
                          o.status(rc).status(line).record(result).value(span.value_min).value(span.value_max);
-                     }});
+                     }, 1, k_ten_million});
 }
 
 // ---- files ----
@@ -406,24 +445,38 @@ void save_as(const inputs_t &in, const std::string &path)
     ASSERT_GE(file.save_outside_file(path, &wave), 0);
 }
 
-// Rows "index,volts" under a bare header, so the reader finds the levels itself.
+// Rows "index,volts" under a bare header, so the reader finds the levels itself. Each of
+// the 65,536 value texts is formatted once: a formatted print per row is most of the
+// long file's time under the sanitizers.
 void write_bare_csv(const inputs_t &in, const std::string &path)
 {
+    std::vector<std::string> volts(65536);
+    for (int code = -32768; code <= 32767; ++code) {
+        char v[32];
+        volts[std::size_t(code + 32768)].assign(v, std::size_t(std::snprintf(v, sizeof(v), "%.5f", code / 8192.0)));
+    }
     std::string text = "xpos,value\n";
-    text.reserve(std::size_t(in.n) * 16);
-    char row[48];
+    text.reserve(std::size_t(in.n) * 18);
+    char index[16];
     for (uint32 i = 0; i < in.n; ++i) {
-        const int len = std::snprintf(row, sizeof(row), "%u,%.5f\n", i + 1, in.codes[i] / 8192.0);
-        text.append(row, std::size_t(len));
+        text.append(index, std::size_t(std::to_chars(index, index + sizeof(index), i + 1).ptr - index));
+        text += ',';
+        text += volts[std::size_t(in.codes[i] + 32768)];
+        text += '\n';
     }
     write_file(path, text);
 }
 
+// The text files of 1,572,871 rows (25 and 27 MB) already span two chunks of 20,971,720
+// bytes and four read windows of at most 8 MiB, each collected by the team while the
+// next is read: ten million rows only add windows. Twenty million kept: the most values a text
+// file may hold (CFG_TEXT_FILE_MAX_VALUES), read whole. A .bin is copied by the kernel,
+// without a team or a limit below 2^32 samples: no long lengths.
 void add_files(std::vector<path_t> &paths)
 {
-    paths.push_back({"open .csv with parameters", file_open("with_parameters.csv", save_as), 2});
-    paths.push_back({"open .csv without parameters", file_open("bare.csv", write_bare_csv), 2});
-    paths.push_back({"open .dat", file_open("columns.dat", save_as), 2});
+    paths.push_back({"open .csv with parameters", file_open("with_parameters.csv", save_as), 2, k_text_limit});
+    paths.push_back({"open .csv without parameters", file_open("bare.csv", write_bare_csv), 2, k_text_limit});
+    paths.push_back({"open .dat", file_open("columns.dat", save_as), 2, k_text_limit});
     paths.push_back({"open .bin", file_open("raw.bin", save_as), 2});
 }
 
@@ -435,6 +488,9 @@ std::vector<path_t> all_paths()
     add_document_edits(paths);
     add_math(paths);
     add_files(paths);
+    if (k_long_build)
+        paths.erase(std::remove_if(paths.begin(), paths.end(), [](const path_t &p) { return p.long_lengths.empty(); }),
+                    paths.end());
     return paths;
 }
 
@@ -460,7 +516,7 @@ std::string case_name(const testing::TestParamInfo<path_t> &info)
 TEST_P(ParallelPaths, TeamOfEightGivesTheOneThreadBytes)
 {
     const path_t &path = GetParam();
-    for (const uint32 n : k_lengths) {
+    for (const uint32 n : k_long_build ? path.long_lengths : k_lengths) {
         if (n < path.min_length)
             continue;
         SCOPED_TRACE(path.name + ", " + std::to_string(n) + " samples");
