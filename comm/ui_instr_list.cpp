@@ -44,6 +44,24 @@ void ui_instr_list_t::refresh_tcpip()
     tcpip_scope_list = std::move(scopes);
 }
 
+namespace {
+
+template <typename T> int count_reachable(const std::vector<T> &records)
+{
+    const drv_device_comm_t *comm = drv_device_comm_t::get_instance();
+    int n = 0;
+    for (const T &r : records)
+        if (!comm->is_resource_lost(r.addr_res))
+            ++n;
+    return n;
+}
+
+} // namespace
+
+int ui_instr_list_t::reachable_awg_count() const { return count_reachable(awg_list); }
+
+int ui_instr_list_t::reachable_scope_count() const { return count_reachable(scope_list); }
+
 void ui_instr_list_t::reset_tcpip_flags()
 {
     for (auto &entry : tcpip_resources)

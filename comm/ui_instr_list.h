@@ -26,6 +26,11 @@ public:
     std::vector<scope_prod_info_t> *get_usb_scope_list() { return &usb_scope_list; }
     std::vector<scope_prod_info_t> *get_tcpip_scope_list() { return &tcpip_scope_list; }
 
+    // The generators and oscilloscopes of the lists whose connection was not found lost
+    // since they were last opened: what the status bar counts as available.
+    int reachable_awg_count() const;
+    int reachable_scope_count() const;
+
     bool is_usb_count_changed(int n) const { return n != usb_count; }
     bool is_usb_count_greater(int n) const { return n > usb_count; }
     void set_usb_count(int n) { usb_count = n; }

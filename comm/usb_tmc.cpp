@@ -47,6 +47,7 @@ ViStatus UsbTmc::open(const std::string &resource, ViSession &session)
     if (status >= VI_SUCCESS) {
         session_resources[session] = resource;
         lost_sessions.erase(session);
+        lost_resources.erase(resource);
     }
     return status;
 }
@@ -74,8 +75,12 @@ void UsbTmc::waiting_on(ViSession session)
 
 void UsbTmc::note_status(ViSession session, ViStatus status)
 {
-    if (status == VI_ERROR_CONN_LOST)
-        lost_sessions.insert(session);
+    if (status != VI_ERROR_CONN_LOST)
+        return;
+    lost_sessions.insert(session);
+    auto it = session_resources.find(session);
+    if (it != session_resources.end())
+        lost_resources.insert(it->second);
 }
 
 int32 UsbTmc::write(ViSession session, const char *data, uint32 length)

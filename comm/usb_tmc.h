@@ -41,6 +41,9 @@ public:
     // True once a write or read on the session failed with its connection lost: nothing
     // will go over it any more, only closing it is left.
     bool is_connection_lost(ViSession session) const { return lost_sessions.count(session) != 0; }
+    // True from a lost connection to the resource until it is opened again: whoever shows
+    // the instrument as reachable asks this.
+    bool is_resource_lost(const std::string &resource) const { return lost_resources.count(resource) != 0; }
 
     // Told, with the resource's name, before every call that may wait on an instrument
     // (open, write, read), so that a window can show what the program waits for.
@@ -62,4 +65,5 @@ private:
     wait_hook_t wait_hook;
     std::map<ViSession, std::string> session_resources;
     std::set<ViSession> lost_sessions;
+    std::set<std::string> lost_resources;
 };

@@ -268,10 +268,6 @@ Please check the connection of instrument.</source>
 Please check the connection of instrument.</translation>
     </message>
     <message>
-      <source>The instrument does not support this format.</source>
-      <translation>The instrument does not support this format.</translation>
-    </message>
-    <message>
       <source>The frequency is out of range.</source>
       <translation>The frequency is out of range.</translation>
     </message>
@@ -378,6 +374,18 @@ Please check the connection of instrument.</translation>
     <message>
       <source>Points:</source>
       <translation>Points:</translation>
+    </message>
+    <message>
+      <source>The waveform's %1 points are beyond this instrument model's limit of %2 points.</source>
+      <translation>The waveform's %1 points are beyond this instrument model's limit of %2 points.</translation>
+    </message>
+    <message>
+      <source>The waveform's %1 points are below this instrument model's minimum of %2 points.</source>
+      <translation>The waveform's %1 points are below this instrument model's minimum of %2 points.</translation>
+    </message>
+    <message>
+      <source>The waveform's %1 points do not fit this instrument model, which takes %2 or %3 points only.</source>
+      <translation>The waveform's %1 points do not fit this instrument model, which takes %2 or %3 points only.</translation>
     </message>
   </context>
   <context>

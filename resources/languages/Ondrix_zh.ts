@@ -268,10 +268,6 @@ Please check the connection of instrument.</source>
 请检查仪器的连接。</translation>
     </message>
     <message>
-      <source>The instrument does not support this format.</source>
-      <translation>仪器不支持此格式。</translation>
-    </message>
-    <message>
       <source>The frequency is out of range.</source>
       <translation>频率超出范围。</translation>
     </message>
@@ -378,6 +374,18 @@ Please check the connection of instrument.</source>
     <message>
       <source>Points:</source>
       <translation>点数：</translation>
+    </message>
+    <message>
+      <source>The waveform's %1 points are beyond this instrument model's limit of %2 points.</source>
+      <translation>波形的 %1 个点超出了此仪器型号的上限 %2 个点。</translation>
+    </message>
+    <message>
+      <source>The waveform's %1 points are below this instrument model's minimum of %2 points.</source>
+      <translation>波形的 %1 个点低于此仪器型号的下限 %2 个点。</translation>
+    </message>
+    <message>
+      <source>The waveform's %1 points do not fit this instrument model, which takes %2 or %3 points only.</source>
+      <translation>波形的 %1 个点不适用于此仪器型号，它只接受 %2 或 %3 个点。</translation>
     </message>
   </context>
   <context>

@@ -34,7 +34,8 @@ struct ret_text_t
     const char *text;
 };
 
-// The message of each result code; -38 has none (the main window's prompt shows it).
+// The message of each result code; -38 has none (the main window's prompt shows it), and
+// -25 names the waveform's point count and the model's limit (points_limit_text).
 const ret_text_t k_ret_texts[] = {
     {1, QT_TRANSLATE_NOOP("ui_comm_form_t", "Send waveform to AWG successfully.")},
     {-20, QT_TRANSLATE_NOOP("ui_comm_form_t", "Failed to import waveform.\nPlease check the connection of instrument.")},
@@ -45,7 +46,6 @@ const ret_text_t k_ret_texts[] = {
     {-23, QT_TRANSLATE_NOOP("ui_comm_form_t", "Failed to read ARB data.\nPlease check the length of current waveform.")},
     {-24, QT_TRANSLATE_NOOP("ui_comm_form_t",
                             "Failed to send command or data to AWG.\nPlease check the connection of instrument.")},
-    {-25, QT_TRANSLATE_NOOP("ui_comm_form_t", "The instrument does not support this format.")},
     {-26, QT_TRANSLATE_NOOP("ui_comm_form_t", "The frequency is out of range.")},
     {-27, QT_TRANSLATE_NOOP("ui_comm_form_t", "The amplitude is out of range.")},
     {-28, QT_TRANSLATE_NOOP("ui_comm_form_t", "The offset is out of range.")},
@@ -548,6 +548,11 @@ void ui_comm_form_t::show_comm_ret_info(int code)
 {
     if (code == -38) {
         emit system_info_signal(0);
+        return;
+    }
+    if (code == -25) {
+        ui_prompt_t prompt(this);
+        prompt.show_info_box(points_limit_text(), false);
         return;
     }
     for (const ret_text_t &t : k_ret_texts)

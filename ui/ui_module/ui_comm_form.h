@@ -58,6 +58,9 @@ public:
     int32 resample_import_wave(lib_wv_data_t<short int> &record);
     void update_wave_list();
     void show_comm_ret_info(int code);
+    // Why the selected generator refuses the waveform's point count (-25): the count and
+    // the model's limit it is beyond.
+    QString points_limit_text() const;
     void send_and_report();
 
     // Name and limit checks of a send.

@@ -81,6 +81,24 @@ ui_comm_ret_t ui_comm_form_t::check_send_param(int &model)
     return 0;
 }
 
+QString ui_comm_form_t::points_limit_text() const
+{
+    const auto type = static_cast<instr_zqw_t>(instr_info.model_class);
+    const auto ch = static_cast<lib_ch_t>(channel);
+    const uint32 n = wave ? *wave->get_wv_len() : 0;
+    const uint32 lo = static_cast<uint32>(*instr_get_min_wv_len(type, ch));
+    const uint32 hi = *instr_get_max_wv_len(type, ch);
+    if (n > hi)
+        return tr("The waveform's %1 points are beyond this instrument model's limit of %2 points.").arg(n).arg(hi);
+    if (n < lo)
+        return tr("The waveform's %1 points are below this instrument model's minimum of %2 points.").arg(n).arg(lo);
+    // A model that takes only its two lengths (class 6).
+    return tr("The waveform's %1 points do not fit this instrument model, which takes %2 or %3 points only.")
+        .arg(n)
+        .arg(lo)
+        .arg(hi);
+}
+
 void ui_comm_form_t::get_send_chunk_count(bool &more, int &count, int &remainder)
 {
     const uint32 n = *wave->get_wv_len();

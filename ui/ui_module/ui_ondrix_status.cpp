@@ -64,10 +64,12 @@ void ui_ondrix_t::update_arb_status(int num)
 void ui_ondrix_t::_update_status_bar_show()
 {
     update_cur_status(has_waveform_window());
-    // Only reads the list: the tree rescans on start-up, device changes and Refresh.
+    // Only reads the list: the tree rescans on start-up, device changes and Refresh. An
+    // instrument whose connection a transfer found lost is not counted until it is
+    // opened again, as the communication dialog shows it disconnected.
     ui_instr_list_t *list = m_comm_tree->get_instr_list();
-    update_arb_status(static_cast<int>(list->get_awg_list()->size()));
-    update_scope_status(static_cast<int>(list->get_scope_list()->size()));
+    update_arb_status(list->reachable_awg_count());
+    update_scope_status(list->reachable_scope_count());
 }
 
 void ui_ondrix_t::start_refresh_timer()

@@ -184,7 +184,8 @@ TEST_F(CommFormTest, CancelAndFrameCloseEndAllSessions)
 }
 
 // Every code reaches its own message; -38 goes to the main window's prompt instead, and
-// a code without message shows nothing.
+// a code without message shows nothing. (-25 names the waveform's point count and the
+// model's limit: CommFormTest.RefusedPointCountNamesTheModelsLimit.)
 TEST_F(CommFormTest, ResultCodesReachTheirMessages)
 {
     open(0);
@@ -201,7 +202,6 @@ TEST_F(CommFormTest, ResultCodesReachTheirMessages)
         {-22, "Failed to read command from AWG.\nPlease check the connection of instrument."},
         {-23, "Failed to read ARB data.\nPlease check the length of current waveform."},
         {-24, "Failed to send command or data to AWG.\nPlease check the connection of instrument."},
-        {-25, "The instrument does not support this format."},
         {-26, "The frequency is out of range."},
         {-27, "The amplitude is out of range."},
         {-28, "The offset is out of range."},

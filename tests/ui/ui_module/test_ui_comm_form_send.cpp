@@ -117,6 +117,43 @@ TEST_F(CommFormTest, LimitChecksBeforeAnyTraffic)
     }
 }
 
+// A point count the model refuses is reported with the count and the model's limit, and
+// nothing is sent.
+TEST_F(CommFormTest, RefusedPointCountNamesTheModelsLimit)
+{
+    struct case_t
+    {
+        int model_class;
+        const char *extra;
+        uint32 points;
+        const char *text;
+    };
+    const case_t cases[] = {
+        {2, "", 25000000, "The waveform's 25000000 points are beyond this instrument model's limit of 20971520 points."},
+        {6, "HW-40", 25000000, "The waveform's 25000000 points are beyond this instrument model's limit of 524288 points."},
+        {6, "HW-40", 524289, "The waveform's 524289 points are beyond this instrument model's limit of 524288 points."},
+        {6, "HW-40", 100, "The waveform's 100 points are below this instrument model's minimum of 16384 points."},
+        {6, "HW-40", 524287,
+         "The waveform's 524287 points do not fit this instrument model, which takes 16384 or 524288 points only."},
+        {3, "", 8388609, "The waveform's 8388609 points are beyond this instrument model's limit of 8388608 points."},
+    };
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.points);
+        awgs.clear();
+        docs.clear();
+        add_gen(c.model_class, c.extra);
+        add_doc(c.points);
+        open_send({"Wave book1-wave"});
+        connect_row(0);
+        env.journal().clear();
+        prompts.texts.clear();
+        QTest::mouseClick(form->send_btn, Qt::LeftButton);
+        EXPECT_EQ(prompts.texts, QStringList{c.text});
+        EXPECT_TRUE(written(env).empty());
+        delete form.data();
+    }
+}
+
 TEST_F(CommFormTest, SegmentCounts)
 {
     add_doc(16384);

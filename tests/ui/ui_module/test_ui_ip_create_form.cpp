@@ -8,6 +8,7 @@
 #include "ui_meta_types.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -84,6 +85,40 @@ TEST_F(IpCreateForm, OkStoresTheAddressAsTyped)
     EXPECT_EQ(run({"192", "", "1", "07"}), 2);
     EXPECT_EQ(run({"10", "0", "0", "1"}, "Cancel"), 2);
     EXPECT_EQ(file_bytes(g_config_file_path), before);
+}
+
+// The address typed with its dots, or pasted whole, into the first field of a dialog as
+// it opens: OK stores exactly that address.
+TEST_F(IpCreateForm, DottedAddressTypedOrPastedIsStoredExactly)
+{
+    const QString old_clipboard = QGuiApplication::clipboard()->text();
+    for (bool paste : {false, true}) {
+        SCOPED_TRACE(paste ? "pasted" : "typed");
+        QFile::remove(g_config_file_path);
+        lib_xml_t().create_file_template(g_config_file_path);
+        QPointer<ui_ip_create_form_t> form = new ui_ip_create_form_t();
+        int32 code = -1;
+        QObject::connect(form, &ui_ip_create_form_t::ip_create_form_btn_signal,
+                         [&code](ui_ip_create_form_t *, int32 btn) { code = btn; });
+        form->show();
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        ui_ip_ledit_t *first = form->address_widget()->fields()[0];
+        QTest::mouseClick(first, Qt::LeftButton);
+        ASSERT_TRUE(first->hasFocus());
+        if (paste) {
+            QGuiApplication::clipboard()->setText("127.0.0.2");
+            QTest::keyClick(first, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            for (const char c : QByteArray("127.0.0.2"))
+                QTest::keyClick(QApplication::focusWidget(), c);
+        }
+        QTest::mouseClick(button(form, "OK"), Qt::LeftButton);
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(stored().values(), QStringList{"TCPIP0::127.0.0.2::INSTR"});
+        delete form;
+    }
+    QGuiApplication::clipboard()->setText(old_clipboard);
 }
 
 // The names come from a counter that only grows within the process: with IP1 and IP2

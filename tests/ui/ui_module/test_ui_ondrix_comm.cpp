@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QStatusBar>
@@ -337,9 +338,15 @@ TEST_F(MainWindowComm, FailedDocumentKeepsTheDialogOpen)
 
 // The generator dies in the middle of a send and comes back: the row goes red with
 // Connect offered, never green over a dead session, and after Connect the next send
-// lands byte-exactly.
+// lands byte-exactly. The status bar counts the generator as the dialog shows it: gone
+// from the lost send until it is connected again.
 TEST_F(MainWindowComm, AnInstrumentThatDiedIsNotShownConnected)
 {
+    auto awg_status = [this] {
+        window->timer_refresh_commtree_slot_func();
+        return window->awg_edit()->text();
+    };
+    EXPECT_EQ(awg_status(), "AWG: available(1)");
     ui_waveform_t *doc = make_document("big", INSTR_SEGMENT_POINTS);
     window->update_control_state();
     window->controls.comm_send->trigger();
@@ -365,6 +372,7 @@ TEST_F(MainWindowComm, AnInstrumentThatDiedIsNotShownConnected)
     EXPECT_EQ(f->get_row_session(row), 0u);
     EXPECT_FALSE(f->send_btn->isEnabled());
     EXPECT_TRUE(f->form()->btn_connect->isEnabled());
+    EXPECT_EQ(awg_status(), "AWG: unavailable");
 
     // The generator is back on the same address and port.
     sim_process_options_t same;
@@ -373,6 +381,7 @@ TEST_F(MainWindowComm, AnInstrumentThatDiedIsNotShownConnected)
     ASSERT_TRUE(again.started()) << again.output();
     QTest::mouseClick(f->form()->btn_connect, Qt::LeftButton);
     EXPECT_STREQ(indicator(), "green");
+    EXPECT_EQ(awg_status(), "AWG: available(1)");
     prompts.texts.clear();
     QTest::mouseClick(f->send_btn, Qt::LeftButton);
     EXPECT_EQ(prompts.texts, QStringList{"Send waveform to AWG successfully."});

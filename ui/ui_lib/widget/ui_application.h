@@ -8,8 +8,9 @@
 class QLocalServer;
 
 // The program's application object. With single_instance it also makes sure only one
-// program runs per user: a second start hands its last argument to the first one
-// through the user's local socket "Ondrix" and reports is_running().
+// program runs per user: the instance holds a lock beside the user's local socket
+// "Ondrix" for its whole life; a start that finds the lock held hands its last argument
+// to the instance through the socket and reports is_running().
 class ui_application_t : public QApplication
 {
     Q_OBJECT
@@ -23,9 +24,13 @@ public slots:
     void newLocalConnection();
 
 private:
+    void close_lock();
+
     QLocalServer *m_local_server;
     bool m_is_running;
     bool m_single_instance;
+    // The open lock file; locked while this process is the instance, -1 when none.
+    int m_lock_fd;
 };
 
 extern QTranslator g_app_translator;
@@ -42,8 +47,13 @@ void clear_wave_buffer_files();
 // (XDG_RUNTIME_DIR, when it is this user's and closed to others), else in the folder
 // "Ondrix-<uid>" of the temporary folder, made 0700 and used only while it is this
 // user's and closed to others; when another user holds that name the next of
-// "Ondrix-<uid>.1" to ".7" serves, and when all are held (a line in the log says so) a
-// folder of this process alone, so that no entry of anyone else is ever talked to.
+// "Ondrix-<uid>.1" to ".7" serves, then "Brantex/Ondrix-instance" in the user's data
+// folder, and when all are held (a line in the log says so) a folder of this process
+// alone, so that no entry of anyone else is ever talked to. A folder is passed over too
+// when someone else's entry stands at the socket's or the lock's name in it, or when the
+// socket's path is too long to be bound.
 QString ui_instance_socket_path();
+// The lock beside the socket, held by the running instance.
+QString ui_instance_lock_path(const QString &socket_path);
 // True when `path` is a local socket that belongs to this user.
 bool ui_is_own_socket(const QString &path);

@@ -1,14 +1,36 @@
 #include "ui_ipline_widget.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDebug>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
 
 namespace {
 constexpr int k_max_octet = 255;
 constexpr int k_octet_digits = 3;
+
+// One octet as it may be typed: one to three digits.
+bool is_octet_text(const QString &text)
+{
+    static const QRegularExpression octet("^[0-9]{1,3}$");
+    return octet.match(text).hasMatch();
+}
+
+// A lone "0" (what every field starts with) is no beginning of a longer octet: the
+// digits pasted, or the first digit typed since the field took the focus, replace it, so
+// "127" typed there gives 127, not 012 (and "001" typed still gives 001).
+void replace_lone_zero(QLineEdit *field)
+{
+    if (field->text() == "0" && !field->hasSelectedText())
+        field->selectAll();
+}
 } // namespace
 
 ui_ip_ledit_t::ui_ip_ledit_t(const QString &text, QWidget *parent) : QLineEdit(text, parent)
@@ -52,15 +74,47 @@ void ui_ip_ledit_t::btn_text_changed_func(QString text)
     }
 }
 
+void ui_ip_ledit_t::paste_clipboard()
+{
+    const QString text = QGuiApplication::clipboard()->text().trimmed();
+    if (text.contains('.')) {
+        emit paste_ledit(text);
+    } else if (is_octet_text(text)) {
+        replace_lone_zero(this);
+        insert(text);
+    }
+}
+
 void ui_ip_ledit_t::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
-    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Return || key == Qt::Key_Enter ||
-        key == Qt::Key_Delete) {
+    const bool entered_full = m_entered_full;
+    m_entered_full = false;
+    if (event->matches(QKeySequence::Paste)) {
+        paste_clipboard();
+        return;
+    }
+    // The keypad's decimal key gives "," under some layouts.
+    if (key == Qt::Key_Period || (key == Qt::Key_Comma && (event->modifiers() & Qt::KeypadModifier))) {
+        if (!entered_full)
+            emit dot_pressed_ledit();
+        return;
+    }
+    const bool typed = m_typed;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        m_typed = true;
+        if (!typed)
+            replace_lone_zero(this);
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {
+        m_typed = true;
         QLineEdit::keyPressEvent(event);
         return;
     }
     if (key == Qt::Key_Backspace) {
+        m_typed = true;
         const int at = cursorPosition();
         QLineEdit::keyPressEvent(event);
         if (at == 0 || at == 1)
@@ -72,7 +126,7 @@ void ui_ip_ledit_t::keyPressEvent(QKeyEvent *event)
         step = -1;
     else if (key == Qt::Key_Right || key == Qt::Key_Down)
         step = 1;
-    // Letters, ".", Home, End and the rest do nothing here.
+    // Letters, Home, End and the rest do nothing here.
     if (step == 0)
         return;
     const int to = cursorPosition() + step;
@@ -83,7 +137,28 @@ void ui_ip_ledit_t::keyPressEvent(QKeyEvent *event)
         emit cursor_moved_valid_changed_ledit(1);
 }
 
-void ui_ip_ledit_t::focusOutEvent(QFocusEvent *event) { QLineEdit::focusOutEvent(event); }
+void ui_ip_ledit_t::focusInEvent(QFocusEvent *event)
+{
+    m_typed = false;
+    QLineEdit::focusInEvent(event);
+}
+
+void ui_ip_ledit_t::focusOutEvent(QFocusEvent *event)
+{
+    m_entered_full = false;
+    QLineEdit::focusOutEvent(event);
+}
+
+void ui_ip_ledit_t::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu's Paste goes the way Ctrl+V goes, not straight into the text.
+    QMenu *menu = createStandardContextMenu();
+    for (QAction *action : menu->actions())
+        if (disconnect(action, SIGNAL(triggered()), this, SLOT(paste())))
+            connect(action, SIGNAL(triggered()), this, SLOT(paste_clipboard()));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
 
 ui_ipline_widget_t::ui_ipline_widget_t(QWidget *parent) : QWidget(parent), m_main_widget(nullptr), m_section(4)
 {
@@ -98,6 +173,8 @@ ui_ipline_widget_t::ui_ipline_widget_t(QWidget *parent) : QWidget(parent), m_mai
         connect(field, SIGNAL(pressed_valid_changed_ledit()), this, SLOT(pressed_valid_changed_ledit_func()));
         connect(field, SIGNAL(cursor_moved_valid_changed_ledit(int)), this,
                 SLOT(cursor_moved_valid_changed_ledit_func(int)));
+        connect(field, SIGNAL(dot_pressed_ledit()), this, SLOT(dot_pressed_ledit_func()));
+        connect(field, SIGNAL(paste_ledit(const QString &)), this, SLOT(paste_ledit_func(const QString &)));
         m_ledits << field;
     }
     for (int i = 0; i < m_section - 1; ++i) {
@@ -125,6 +202,13 @@ int ui_ipline_widget_t::focused_field(int first, int last) const
     return -1;
 }
 
+void ui_ipline_widget_t::focus_next(int i)
+{
+    m_ledits[i]->clearFocus();
+    m_ledits[i + 1]->setFocus(Qt::OtherFocusReason);
+    m_ledits[i + 1]->selectAll();
+}
+
 void ui_ipline_widget_t::pressed_valid_changed_ledit_func()
 {
     if (sender() == m_ledits.last())
@@ -132,9 +216,37 @@ void ui_ipline_widget_t::pressed_valid_changed_ledit_func()
     const int i = focused_field(0, m_ledits.size() - 2);
     if (i < 0)
         return;
-    m_ledits[i]->clearFocus();
-    m_ledits[i + 1]->setFocus(Qt::OtherFocusReason);
-    m_ledits[i + 1]->selectAll();
+    focus_next(i);
+    m_ledits[i + 1]->set_entered_full(true);
+}
+
+void ui_ipline_widget_t::dot_pressed_ledit_func()
+{
+    const int i = m_ledits.indexOf(qobject_cast<ui_ip_ledit_t *>(sender()));
+    if (i >= 0 && i < m_ledits.size() - 1)
+        focus_next(i);
+}
+
+void ui_ipline_widget_t::paste_ledit_func(const QString &text)
+{
+    const int i = m_ledits.indexOf(qobject_cast<ui_ip_ledit_t *>(sender()));
+    if (i >= 0)
+        paste_text(i, text);
+}
+
+void ui_ipline_widget_t::paste_text(int index, const QString &text)
+{
+    const QStringList octets = text.trimmed().split('.');
+    if (octets.size() > m_ledits.size() - index)
+        return;
+    for (const QString &octet : octets)
+        if (!is_octet_text(octet) || octet.toInt() > k_max_octet)
+            return;
+    for (int i = 0; i < octets.size(); ++i)
+        set_field_text(m_ledits[index + i], octets[i]);
+    ui_ip_ledit_t *last = m_ledits[index + octets.size() - 1];
+    last->setFocus(Qt::OtherFocusReason);
+    last->setCursorPosition(last->text().length());
 }
 
 void ui_ipline_widget_t::cursor_moved_valid_changed_ledit_func(int dir)

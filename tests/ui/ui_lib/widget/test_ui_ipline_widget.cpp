@@ -3,6 +3,9 @@
 #include "ui_ipline_widget.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -69,14 +72,27 @@ const QList<QString> zeros = {"0", "0", "0", "0"};
 TEST_F(IpLine, KeysEditAndHandTheFocusOver)
 {
     const key_case_t cases[] = {
-        {"two digits behind the 0 fill the field and move on", zeros, 0, 1, type("19"),
-         {"019", "0", "0", "0"}, 1, 1, "0"},
-        {"the fourth field keeps the focus when full", zeros, 3, 1, type("12"), {"0", "0", "0", "012"}, 3, 3, ""},
+        {"digits typed at the lone 0 replace it", zeros, 0, 1, type("19"), {"19", "0", "0", "0"}, 0, 2, ""},
+        {"digits typed before the lone 0 replace it too", zeros, 0, 0, type("7"), {"7", "0", "0", "0"}, 0, 1, ""},
+        {"a digit behind a leading 0 that is not alone fills the field and moves on", {"01", "0", "0", "0"}, 0, 2,
+         type("9"), {"019", "0", "0", "0"}, 1, 1, "0"},
+        {"the fourth field keeps the focus when full", {"0", "0", "0", "12"}, 3, 2, type("3"),
+         {"0", "0", "0", "123"}, 3, 3, ""},
         {"a value above 255 becomes 255, cursor at 0", {"", "0", "0", "0"}, 0, 0, type("256"),
          {"255", "0", "0", "0"}, 0, 0, ""},
         {"999 the same", {"", "0", "0", "0"}, 0, 0, type("999"), {"255", "0", "0", "0"}, 0, 0, ""},
         {"a full field of 255 moves on", {"", "0", "0", "0"}, 0, 0, type("255"), {"255", "0", "0", "0"}, 1, 1, "0"},
-        {"letters and dots do nothing", {"1", "0", "0", "0"}, 0, 1, type("a.b"), {"1", "0", "0", "0"}, 0, 1, ""},
+        {"letters do nothing", {"1", "0", "0", "0"}, 0, 1, type("ab"), {"1", "0", "0", "0"}, 0, 1, ""},
+        {"\".\" moves on with the next field's text selected", {"12", "0", "0", "0"}, 0, 2, type("."),
+         {"12", "0", "0", "0"}, 1, 1, "0"},
+        {"\".\" inside the digits moves on and changes none", {"123", "45", "0", "0"}, 1, 1, type("."),
+         {"123", "45", "0", "0"}, 2, 1, "0"},
+        {"the keypad's \".\" the same", {"12", "0", "0", "0"}, 0, 2,
+         [](QWidget *w) { QTest::keyClick(w, Qt::Key_Period, Qt::KeypadModifier); }, {"12", "0", "0", "0"}, 1, 1,
+         "0"},
+        {"\".\" in the fourth field stays", {"1", "2", "3", "4"}, 3, 1, type("."), {"1", "2", "3", "4"}, 3, 1, ""},
+        {"\".\" just after a full field handed over moves nothing", {"", "0", "0", "0"}, 0, 0, type("192."),
+         {"192", "0", "0", "0"}, 1, 1, "0"},
         {"Home and End do nothing", {"12", "0", "0", "0"}, 0, 1,
          [](QWidget *w) {
              QTest::keyClick(w, Qt::Key_Home);
@@ -115,6 +131,9 @@ TEST_F(IpLine, KeysEditAndHandTheFocusOver)
         SCOPED_TRACE(c.name);
         QList<QString> start = c.start;
         line.set_value(start);
+        // Each case's field takes the focus anew, as it would from the user.
+        if (QWidget *had = QApplication::focusWidget())
+            had->clearFocus();
         field(c.field)->setFocus(Qt::OtherFocusReason);
         field(c.field)->setCursorPosition(c.cursor);
         c.keys(field(c.field));
@@ -122,6 +141,108 @@ TEST_F(IpLine, KeysEditAndHandTheFocusOver)
         ASSERT_EQ(focused(), c.focus);
         EXPECT_EQ(field(c.focus)->cursorPosition(), c.focus_cursor);
         EXPECT_EQ(field(c.focus)->selectedText(), c.selected);
+    }
+}
+
+// Addresses typed as people type them, dots and all, from the first field as the dialog
+// shows it: every character goes to the field that has the focus at that moment.
+TEST_F(IpLine, DottedAddressesTypedIntoTheFirstField)
+{
+    const struct
+    {
+        const char *typed;
+        const char *resource;
+    } cases[] = {
+        {"127.0.0.2", "TCPIP0::127.0.0.2::INSTR"},
+        {"192.168.1.17", "TCPIP0::192.168.1.17::INSTR"},
+        {"10.1.255.254", "TCPIP0::10.1.255.254::INSTR"},
+        {"1.2.3.4", "TCPIP0::1.2.3.4::INSTR"},
+        {"0.0.0.0", "TCPIP0::0.0.0.0::INSTR"},
+        {"192.168.001.007", "TCPIP0::192.168.001.007::INSTR"},
+        {"10.00.1.2", "TCPIP0::10.00.1.2::INSTR"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QList<QString> start = zeros;
+        line.set_value(start);
+        field(0)->setFocus(Qt::OtherFocusReason);
+        for (const char *at = c.typed; *at; ++at)
+            QTest::keyClick(QApplication::focusWidget(), *at);
+        EXPECT_EQ(line.get_resource(), c.resource);
+    }
+}
+
+namespace {
+
+// Puts text on the clipboard for one test and the clipboard's text back afterwards.
+class clipboard_text_t
+{
+public:
+    explicit clipboard_text_t(const QString &text) : m_old(QGuiApplication::clipboard()->text())
+    {
+        QGuiApplication::clipboard()->setText(text);
+    }
+    ~clipboard_text_t() { QGuiApplication::clipboard()->setText(m_old); }
+
+private:
+    QString m_old;
+};
+
+} // namespace
+
+// A whole dotted address pasted into a field fills the fields from there on; up to three
+// digits go in as typed; anything else, or more octets than fields are left, changes
+// nothing. Ctrl+V and the context menu's Paste do the same.
+TEST_F(IpLine, PastedAddressFillsTheFields)
+{
+    const struct
+    {
+        const char *name;
+        const char *clipboard;
+        int field;
+        QStringList texts;
+        int focus;
+    } cases[] = {
+        {"a whole address into the first field", "127.0.0.2", 0, {"127", "0", "0", "2"}, 3},
+        {"blanks and a line end around it", " 10.20.30.40\n", 0, {"10", "20", "30", "40"}, 3},
+        {"two octets into the third field", "7.8", 2, {"0", "9", "7", "8"}, 3},
+        {"digits at a lone 0", "42", 0, {"42", "9", "0", "9"}, 0},
+        {"more octets than fields left", "1.2.3", 2, {"0", "9", "0", "9"}, 2},
+        {"five octets", "1.2.3.4.5", 0, {"0", "9", "0", "9"}, 0},
+        {"an octet above 255", "10.0.0.256", 0, {"0", "9", "0", "9"}, 0},
+        {"an empty octet", "10..0.1", 0, {"0", "9", "0", "9"}, 0},
+        {"letters", "a.b.c.d", 0, {"0", "9", "0", "9"}, 0},
+        {"a resource", "TCPIP0::1.2.3.4::INSTR", 0, {"0", "9", "0", "9"}, 0},
+        {"four digits", "1234", 0, {"0", "9", "0", "9"}, 0},
+    };
+    for (bool menu : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (menu ? " (menu)" : " (Ctrl+V)"));
+            QList<QString> start = {"0", "9", "0", "9"};
+            line.set_value(start);
+            clipboard_text_t clip(QString::fromUtf8(c.clipboard));
+            field(c.field)->setFocus(Qt::OtherFocusReason);
+            if (menu) {
+                QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                                        field(c.field)->mapToGlobal(QPoint(1, 1)));
+                QApplication::sendEvent(field(c.field), &event);
+                auto *popup = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                ASSERT_NE(popup, nullptr);
+                QAction *paste = nullptr;
+                for (QAction *a : popup->actions())
+                    if (a->text().startsWith("&Paste"))
+                        paste = a;
+                ASSERT_NE(paste, nullptr);
+                paste->trigger();
+                popup->close();
+                // The window system gives the window back its activation.
+                QApplication::setActiveWindow(&line);
+            } else {
+                QTest::keyClick(field(c.field), Qt::Key_V, Qt::ControlModifier);
+            }
+            EXPECT_EQ(texts(), c.texts);
+            EXPECT_EQ(focused(), c.focus);
+        }
     }
 }
 

@@ -13,10 +13,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QThread>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <fcntl.h>
+#include <memory>
+#include <sched.h>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -35,6 +40,8 @@ QProcessEnvironment child_env()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TMPDIR", QDir::currentPath()); // the local socket lives here
     env.insert("XDG_RUNTIME_DIR", QDir::currentPath());
+    // The last folder the socket search tries is in the user's data folder: the test's.
+    env.insert("XDG_DATA_HOME", QDir::currentPath() + "/data");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("ASAN_OPTIONS", "detect_leaks=0");
     return env;
@@ -58,6 +65,27 @@ QString second_start(const QProcessEnvironment &env, const QString &argument)
     if (!second.waitForFinished(60000))
         return QString("<still running>");
     return QString::fromUtf8(second.readAllStandardOutput());
+}
+
+// Starts the child program with the arguments: true once it says it listens.
+bool start_listening(QProcess &p, const QProcessEnvironment &env, const QStringList &args)
+{
+    p.setProcessEnvironment(env);
+    p.start(APP_CHILD, args);
+    return p.waitForStarted() && wait_for_output(p, "listening").contains("listening");
+}
+
+// A first start that listens, and a second start with the argument beside it: what the
+// second printed. The first is stopped afterwards.
+QString second_beside_first(const QProcessEnvironment &env, const QString &argument)
+{
+    QProcess first;
+    if (!start_listening(first, env, {"first", "120000"}))
+        return "<the first start does not listen>";
+    const QString out = second_start(env, argument);
+    first.kill();
+    first.waitForFinished();
+    return out;
 }
 
 // Makes a fresh folder (0700, as a runtime folder must be) the working folder for one
@@ -207,6 +235,10 @@ TEST(SingleInstance, SocketIsPerUser)
     ASSERT_EQ(0, chmod("open_runtime", 0755));
     ASSERT_TRUE(QDir().mkdir("own_runtime"));
     ASSERT_EQ(0, chmod("own_runtime", 0700));
+    // A local socket's path has room for 107 bytes.
+    const QString long_runtime = here + "/" + QString(107 - here.size(), 'r');
+    ASSERT_TRUE(QDir().mkdir(long_runtime));
+    ASSERT_EQ(0, chmod(QFile::encodeName(long_runtime).constData(), 0700));
     struct
     {
         const char *why;
@@ -219,6 +251,7 @@ TEST(SingleInstance, SocketIsPerUser)
         {"not set", false, QString(), fallback},
         {"missing", true, "/no/such/folder", fallback},
         {"others may enter it", true, here + "/open_runtime", fallback},
+        {"too long a path for the socket", true, long_runtime, fallback},
     };
     for (const auto &c : cases) {
         if (c.set)
@@ -267,15 +300,8 @@ TEST(SingleInstance, ForeignEntryAtTheFolderNameKeepsOneInstance)
         ASSERT_EQ(0, chmod("held", 01777));
         ASSERT_TRUE(plant(first_name, kind));
 
-        QProcess first;
-        first.setProcessEnvironment(env);
-        first.start(APP_CHILD, {"first", "120000"});
-        ASSERT_TRUE(first.waitForStarted());
-        ASSERT_TRUE(wait_for_output(first, "listening").contains("listening"));
-        const QString out = second_start(env, "w.csv");
+        const QString out = second_beside_first(env, "w.csv");
         EXPECT_TRUE(out.contains("already running")) << out.toStdString();
-        first.kill();
-        first.waitForFinished();
         struct stat st;
         ASSERT_EQ(0, lstat(first_name.c_str(), &st));
         EXPECT_EQ(65534u, st.st_uid);
@@ -283,6 +309,15 @@ TEST(SingleInstance, ForeignEntryAtTheFolderNameKeepsOneInstance)
 
     for (int n = 1; n < 8; ++n)
         ASSERT_TRUE(plant(first_name + "." + std::to_string(n), 1));
+    {
+        // Every name in the temporary folder held: the starts meet in the data folder.
+        const QString out = second_beside_first(env, "w.csv");
+        EXPECT_TRUE(out.contains("already running")) << out.toStdString();
+        EXPECT_TRUE(QFileInfo::exists("data/Brantex/Ondrix-instance/Ondrix"));
+    }
+    // And that one held too: each start runs apart.
+    QDir("data/Brantex/Ondrix-instance").removeRecursively();
+    ASSERT_TRUE(plant("data/Brantex/Ondrix-instance", 1));
     QProcess alone;
     alone.setProcessEnvironment(env);
     alone.start(APP_CHILD, {"first", "100"});
@@ -293,10 +328,149 @@ TEST(SingleInstance, ForeignEntryAtTheFolderNameKeepsOneInstance)
     // Its own folder goes with it.
     EXPECT_EQ(QDir("held").entryList(QStringList{"Ondrix-*-*"}, QDir::Dirs | QDir::Hidden).size(), 0);
     QDir("held").removeRecursively();
+    QDir("data").removeRecursively();
+}
+
+namespace {
+
+// Keeps every processor this test may run on busy, two spinning processes to each, for
+// as long as it lives: starts are then slowed as on a loaded machine.
+class busy_load_t
+{
+public:
+    busy_load_t()
+    {
+        cpu_set_t cpus;
+        const int n = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 2;
+        for (int i = 0; i < 2 * n; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start("/bin/sh", {"-c", "while :; do :; done"});
+            if (p->waitForStarted())
+                m_spinners.push_back(std::move(p));
+        }
+    }
+    ~busy_load_t()
+    {
+        for (auto &p : m_spinners) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+    std::size_t count() const { return m_spinners.size(); }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_spinners;
+};
+
+// Gives the entry to another user: an entry no start of this user may use or replace.
+bool hand_to_other_user(const QString &path) { return ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0; }
+
+} // namespace
+
+// Two starts in one working folder on a busy machine, one after the other is up or both
+// at once, twenty starts in all: each time exactly one runs and it receives the other's
+// argument. Once in the user's private runtime folder, and once with someone else's
+// entry on every name the socket search tries before the user's data folder (the runtime
+// folder's socket and lock, the temporary folder's "Ondrix" and its eight folder names).
+TEST(SingleInstance, StartsOnABusyMachineLeaveOneInstanceThatTakesTheArgument)
+{
+    own_folder_t folder;
+    const QString here = QDir::currentPath();
+    for (bool foreign : {false, true}) {
+        SCOPED_TRACE(foreign ? "someone else's entries on the names" : "no other entries");
+        if (foreign && geteuid() != 0) {
+            std::printf("only root can hand entries to another user: that half is not run\n");
+            continue;
+        }
+        const QString root = here + (foreign ? "/foreign" : "/plain");
+        ASSERT_TRUE(QDir().mkpath(root + "/run"));
+        ASSERT_EQ(0, chmod(QFile::encodeName(root + "/run").constData(), 0700));
+        ASSERT_TRUE(QDir().mkpath(root + "/tmp"));
+        ASSERT_EQ(0, chmod(QFile::encodeName(root + "/tmp").constData(), 01777));
+        QProcessEnvironment env = child_env();
+        env.insert("XDG_RUNTIME_DIR", root + "/run");
+        env.insert("TMPDIR", root + "/tmp");
+        env.insert("XDG_DATA_HOME", root + "/data");
+        std::vector<std::unique_ptr<QLocalServer>> stale;
+        if (foreign) {
+            // Another user's leftover sockets, where the search looked and looks.
+            for (const QString &path : {root + "/run/Ondrix", root + "/tmp/Ondrix"}) {
+                stale.push_back(std::make_unique<QLocalServer>());
+                ASSERT_TRUE(stale.back()->listen(path));
+                ASSERT_TRUE(hand_to_other_user(path));
+            }
+            QFile(root + "/run/Ondrix.lock").open(QIODevice::WriteOnly);
+            ASSERT_TRUE(hand_to_other_user(root + "/run/Ondrix.lock"));
+            const QString base = root + "/tmp/Ondrix-" + QString::number(geteuid());
+            for (int n = 0; n < 8; ++n) {
+                const QString name = n == 0 ? base : base + "." + QString::number(n);
+                ASSERT_TRUE(QDir().mkdir(name));
+                ASSERT_TRUE(hand_to_other_user(name));
+            }
+        }
+        busy_load_t load;
+        ASSERT_GE(load.count(), 2u);
+        for (int trial = 0; trial < 10; ++trial) {
+            const bool together = trial % 2 == 1;
+            SCOPED_TRACE(QString("trial %1, %2").arg(trial).arg(together ? "both at once" : "one after the other")
+                             .toStdString());
+            const QString arg[2] = {QString("a%1.csv").arg(trial), QString("b%1.csv").arg(trial)};
+            QProcess start[2];
+            for (int i = 0; i < 2; ++i) {
+                start[i].setProcessEnvironment(env);
+                start[i].setWorkingDirectory(here);
+                start[i].setProcessChannelMode(QProcess::MergedChannels);
+            }
+            start[0].start(APP_CHILD, {"serve", "20000", arg[0]});
+            QString out[2];
+            if (!together)
+                out[0] = wait_for_output(start[0], "listening");
+            start[1].start(APP_CHILD, {"serve", "20000", arg[1]});
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_TRUE(start[i].waitForFinished(90000));
+                out[i] += QString::fromUtf8(start[i].readAll());
+            }
+            const int ran = out[0].contains("listening\n") ? 0 : 1;
+            const int other = 1 - ran;
+            EXPECT_EQ(int(out[0].contains("listening\n")) + int(out[1].contains("listening\n")), 1)
+                << out[0].toStdString() << "----\n" << out[1].toStdString();
+            EXPECT_TRUE(out[other].contains("already running")) << out[other].toStdString();
+            EXPECT_TRUE(out[ran].contains("The value is: " + arg[other] + "\n")) << out[ran].toStdString();
+            if (!together) {
+                EXPECT_EQ(ran, 0);
+            }
+        }
+        if (foreign)
+            EXPECT_TRUE(QFileInfo::exists(root + "/data/Brantex/Ondrix-instance/Ondrix.lock"));
+        else
+            EXPECT_TRUE(QFileInfo::exists(root + "/run/Ondrix.lock"));
+        stale.clear();
+        QDir(root).removeRecursively();
+    }
+}
+
+// A start that takes a while between connecting and writing its argument (a busy
+// machine) still hands it over.
+TEST(SingleInstance, SlowHandOverStillArrives)
+{
+    own_folder_t folder;
+    QProcess first;
+    ASSERT_TRUE(start_listening(first, child_env(), {"serve", "60000"}));
+    QLocalSocket late;
+    late.connectToServer(QDir::currentPath() + "/Ondrix");
+    ASSERT_TRUE(late.waitForConnected(10000));
+    QThread::msleep(1500);
+    late.write("late.csv");
+    late.waitForBytesWritten(10000);
+    late.disconnectFromServer();
+    const char *expected = "+++ui_application_t::newLocalConnection():The value is: late.csv\n";
+    const QString out = wait_for_output(first, expected);
+    EXPECT_TRUE(out.contains(expected)) << out.toStdString();
+    first.waitForFinished(10000);
 }
 
 // A socket at this user's name that belongs to another user: the start neither hands
-// its argument to it nor quits, nor replaces it.
+// its argument to it nor quits, nor replaces it, and takes the next folder instead.
 TEST(SingleInstance, ForeignSocketIsNeverTalkedTo)
 {
     own_folder_t folder;
@@ -311,7 +485,7 @@ TEST(SingleInstance, ForeignSocketIsNeverTalkedTo)
     const QString out = second_start(child_env(), "secret.csv");
     EXPECT_TRUE(out.contains("listening")) << out.toStdString();
     EXPECT_FALSE(out.contains("already running"));
-    EXPECT_TRUE(out.contains("belongs to someone else")) << out.toStdString();
+    EXPECT_TRUE(out.contains(path + " is owned by user 65534")) << out.toStdString();
     EXPECT_FALSE(foreign.waitForNewConnection(100));
     struct stat st;
     ASSERT_EQ(0, lstat(QFile::encodeName(path).constData(), &st));
