@@ -153,15 +153,22 @@ private:
 thread_local bool item_pool_t::t_in_item = false;
 std::atomic<bool> item_pool_t::s_forked{false};
 
+// Made while the program loads, before any thread of its own runs: a pool made by the
+// first call could be half made by one thread when another forks, and the child would
+// wait for ever for the first to finish it. Never destroyed: its threads sleep until
+// the process ends.
+item_pool_t *g_pool = nullptr;
+
+__attribute__((constructor(102))) void make_pool()
+{
+    // A child process of a fork does the items itself.
+    ::pthread_atfork(nullptr, nullptr, &item_pool_t::mark_forked);
+    g_pool = new item_pool_t;
+}
+
 } // namespace
 
 void lib_share_items(uint64 count, int team, void (*item)(void *context, uint64 index), void *context)
 {
-    // Never destroyed: its threads sleep until the process ends. A child process of a
-    // fork does the items itself.
-    static item_pool_t *const pool = [] {
-        ::pthread_atfork(nullptr, nullptr, &item_pool_t::mark_forked);
-        return new item_pool_t;
-    }();
-    pool->run(count, team, item, context);
+    g_pool->run(count, team, item, context);
 }

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
+#include <csignal>
 #include <omp.h>
 #include <spawn.h>
 #include <string>
@@ -15,6 +17,23 @@
 #include <vector>
 
 extern char **environ;
+
+// The registration of fork handlers, standing in for the C library's (which lets a
+// program define its own): when asked, it takes its time, as a thread descheduled in
+// the middle of a registration would.
+namespace {
+std::atomic<bool> g_slow_atfork{false};
+}
+extern "C" {
+extern void *__dso_handle;
+int __register_atfork(void (*prepare)(), void (*parent)(), void (*child)(), void *dso);
+int pthread_atfork(void (*prepare)(), void (*parent)(), void (*child)()) noexcept
+{
+    if (g_slow_atfork.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return __register_atfork(prepare, parent, child, __dso_handle);
+}
+}
 
 namespace {
 
@@ -38,12 +57,10 @@ std::string runtime_settings()
 }
 
 // Runs the named test of this executable in a fresh process whose environment names no
-// waiting policy but `variable` (when given), and tells it what to expect; its exit status.
-int run_child(const std::string &test, const char *variable, const std::string &reported)
+// waiting policy but those in `added`; its exit status.
+int run_child(const std::string &test, const std::vector<std::string> &added)
 {
-    std::vector<std::string> env_text{"ONDRIX_WAIT_POLICY_CHILD=" + reported};
-    if (variable)
-        env_text.push_back(variable);
+    std::vector<std::string> env_text = added;
     for (char **e = environ; *e; ++e) {
         const std::string entry = *e;
         if (entry.rfind("OMP_WAIT_POLICY=", 0) != 0 && entry.rfind("GOMP_SPINCOUNT=", 0) != 0)
@@ -85,8 +102,12 @@ TEST(WaitPolicy, ThreadsSleepWhileTheyWaitUnlessTheEnvironmentSaysOtherwise)
         {"OMP_WAIT_POLICY=active", "OMP_WAIT_POLICY = 'ACTIVE'"},
         {"GOMP_SPINCOUNT=300000", "GOMP_SPINCOUNT = '300000'"},
     };
-    for (const case_t &c : cases)
-        EXPECT_EQ(run_child("WaitPolicyChild.*", c.variable, c.reported), 0) << (c.variable ? c.variable : "none");
+    for (const case_t &c : cases) {
+        std::vector<std::string> added{std::string("ONDRIX_WAIT_POLICY_CHILD=") + c.reported};
+        if (c.variable)
+            added.push_back(c.variable);
+        EXPECT_EQ(run_child("WaitPolicyChild.*", added), 0) << (c.variable ? c.variable : "none");
+    }
 }
 
 TEST(TeamSize, OneThreadPerGrainWithinWhatTheRuntimeOffers)
@@ -177,6 +198,49 @@ TEST(ShareItems, AForkedChildDoesTheItemsItself)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Waits up to `limit` for the child; kills one that is still running. True when it
+// exited with 0.
+bool child_finished(pid_t child, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Started by the test below in a fresh process, where no team has run yet: forks while
+// another thread makes the process's first call, and the child's own call must finish.
+TEST(ForkRaceChild, ForksWhileAnotherThreadStartsTheFirstTeam)
+{
+    if (!std::getenv("ONDRIX_FORK_RACE_CHILD"))
+        GTEST_SKIP() << "runs only as the child of ShareItems.AForkDuringTheFirstCallLeavesAChildThatFinishes";
+    g_slow_atfork = true;
+    std::vector<int> first_got;
+    std::thread first([&] { first_got = share_counts(100, 4); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the first call is under way
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(share_counts(100, 4) == std::vector<int>(100, 1) ? 0 : 1);
+    EXPECT_TRUE(child_finished(child, std::chrono::seconds(10))) << "the forked child hung or failed";
+    first.join();
+    g_slow_atfork = false;
+    EXPECT_EQ(first_got, std::vector<int>(100, 1));
+}
+
+TEST(ShareItems, AForkDuringTheFirstCallLeavesAChildThatFinishes)
+{
+    for (int trial = 0; trial < 50; ++trial)
+        ASSERT_EQ(run_child("ForkRaceChild.*", {"ONDRIX_FORK_RACE_CHILD=1"}), 0) << "trial " << trial;
 }
 
 } // namespace
