@@ -217,20 +217,23 @@ int instr_get_ch_count(instr_zqw_t type)
     return (t == 8 || t == 9 || t == 10) ? 1 : 2;
 }
 
-int instr_check_wv_param(instr_zqw_t type, cfg_if_wv_t *wave, lib_ch_t ch)
+int instr_check_wv_param(instr_zqw_t type, cfg_if_wv_t *wave, lib_ch_t ch, cfg_wv_len_refusal_t *refusal)
 {
-    const uint32 n = *wave->get_wv_len();
-    if (type == INSTR_ZQW5000) {
-        uint32 lo = static_cast<uint32>(*instr_get_min_wv_len(type, ch));
-        uint32 hi = *instr_get_max_wv_len(type, ch);
-        if (n != lo && n != hi)
-            return -20;
-    } else {
-        uint32 lo = static_cast<uint32>(*instr_get_min_wv_len(type, ch));
-        uint32 hi = *instr_get_max_wv_len(type, ch);
-        if (n < lo || n > hi)
-            return -20;
-    }
+    cfg_wv_len_refusal_t len;
+    len.points = *wave->get_wv_len();
+    len.min_points = static_cast<uint32>(*instr_get_min_wv_len(type, ch));
+    len.max_points = *instr_get_max_wv_len(type, ch);
+    if (len.points > len.max_points)
+        len.kind = cfg_wv_len_refusal_t::above_max;
+    else if (len.points < len.min_points)
+        len.kind = cfg_wv_len_refusal_t::below_min;
+    else if (type == INSTR_ZQW5000 && len.points != len.min_points && len.points != len.max_points)
+        len.kind = cfg_wv_len_refusal_t::not_one_of_two;
+    if (refusal)
+        *refusal = len;
+    if (len.kind != cfg_wv_len_refusal_t::none)
+        return -20;
+    const uint32 n = len.points;
     float ph = *wave->get_phase();
     if (ph < *instr_get_min_phase(type) || ph > *instr_get_max_phase(type))
         return -24;

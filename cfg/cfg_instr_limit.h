@@ -98,8 +98,27 @@ uint32 *instr_get_editor_max_wv_len(instr_zqw_t type);
 float instr_get_max_srate(instr_zqw_t type, int mode);
 float instr_get_min_srate(instr_zqw_t type, int mode);
 int instr_get_ch_count(instr_zqw_t type);
-// 0, or -20 points, -21 frequency, -22 amplitude, -23 offset, -24 phase.
-int instr_check_wv_param(instr_zqw_t type, cfg_if_wv_t *wave, lib_ch_t ch);
+// Which bound of a model's waveform length refused a length, so that a message names
+// the bound the check applied.
+struct cfg_wv_len_refusal_t
+{
+    enum kind_t
+    {
+        none,
+        above_max,
+        below_min,
+        not_one_of_two, // the model takes min_points or max_points only
+    };
+    kind_t kind = none;
+    uint32 points = 0;
+    uint32 min_points = 0;
+    uint32 max_points = 0;
+};
+
+// 0, or -20 points, -21 frequency, -22 amplitude, -23 offset, -24 phase. `refusal`,
+// when given, says which length bound refused the points (kind none for any other
+// result).
+int instr_check_wv_param(instr_zqw_t type, cfg_if_wv_t *wave, lib_ch_t ch, cfg_wv_len_refusal_t *refusal = nullptr);
 int instr_check_value_limit(float *value, float freq, instr_zqw_t type);
 int instr_check_offset_limit(float *offset, float amp, float freq, instr_zqw_t type);
 int instr_check_amplitude_limit(float *amp, float offset, float freq, instr_zqw_t type);

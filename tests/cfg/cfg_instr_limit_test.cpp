@@ -92,6 +92,41 @@ TEST(InstrLimits, CheckWaveParameters)
     }
 }
 
+// A refused length reports the bound the check applied, which the send's message names.
+TEST(InstrLimits, RefusedLengthReportsTheBoundApplied)
+{
+    using k = cfg_wv_len_refusal_t;
+    struct c_t { int cls; uint32 points; float phase; int expect; k::kind_t kind; uint32 min, max; };
+    const c_t cases[] = {
+        {2, 16384, 0.0f, 0, k::none, 2, 20971520},
+        {2, 1, 0.0f, -20, k::below_min, 2, 20971520},
+        {2, 20971521, 0.0f, -20, k::above_max, 2, 20971520},
+        {6, 100, 0.0f, -20, k::below_min, 16384, 524288},
+        {6, 524287, 0.0f, -20, k::not_one_of_two, 16384, 524288},
+        {6, 524289, 0.0f, -20, k::above_max, 16384, 524288},
+        {6, 524288, 0.0f, 0, k::none, 16384, 524288},
+        // another limit refuses: the length bound is not to blame
+        {7, 16384, -10.0f, -24, k::none, 0, 0},
+    };
+    for (const c_t &c : cases) {
+        SCOPED_TRACE(testing::Message() << "class " << c.cls << " points " << c.points);
+        plain_wave_t w;
+        w.set_wv_len(c.points);
+        w.set_freq(1e3f);
+        w.set_amp(2.0f);
+        w.set_offset(0.0f);
+        w.set_phase(c.phase);
+        cfg_wv_len_refusal_t r;
+        EXPECT_EQ(instr_check_wv_param(cls(c.cls), &w, LIB_CH1, &r), c.expect);
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(r.points, c.points);
+        if (c.kind != k::none || c.expect == 0) {
+            EXPECT_EQ(r.min_points, c.min);
+            EXPECT_EQ(r.max_points, c.max);
+        }
+    }
+}
+
 TEST(InstrLimits, Clamps)
 {
     struct c_t { int which; float value, other; int cls; float expect_value; int expect; };

@@ -1,5 +1,6 @@
 #pragma once
 #include "awg_prod_info.h"
+#include "cfg_instr_limit.h"
 #include "lib_types.h"
 #include "lib_wv_data.h"
 #include "plat_visa.h"
@@ -58,8 +59,8 @@ public:
     int32 resample_import_wave(lib_wv_data_t<short int> &record);
     void update_wave_list();
     void show_comm_ret_info(int code);
-    // Why the selected generator refuses the waveform's point count (-25): the count and
-    // the model's limit it is beyond.
+    // Why the selected generator refused the waveform's point count (-25): the count and
+    // the bound of the model's that the send's check applied.
     QString points_limit_text() const;
     void send_and_report();
 
@@ -174,6 +175,8 @@ private:
     ui_comm_ret_t read_result(int32 r, ui_comm_ret_t failure) const { return r == -2 ? -38 : failure; }
 
     cfg_if_wv_t *wave;
+    // The length bound that refused the last send's waveform.
+    cfg_wv_len_refusal_t len_refusal;
     QList<cfg_if_wv_t *> waves;
     Ui_ui_comm_form_t *ui;
     QMap<QString, QString> wave_map;

@@ -57,7 +57,7 @@ ui_comm_ret_t ui_comm_form_t::check_send_param(int &model)
     if (!wave)
         return -30;
     const int m = instr_info.model_class;
-    switch (instr_check_wv_param(static_cast<instr_zqw_t>(m), wave, static_cast<lib_ch_t>(channel))) {
+    switch (instr_check_wv_param(static_cast<instr_zqw_t>(m), wave, static_cast<lib_ch_t>(channel), &len_refusal)) {
     case -20:
         return -25;
     case -21:
@@ -83,20 +83,24 @@ ui_comm_ret_t ui_comm_form_t::check_send_param(int &model)
 
 QString ui_comm_form_t::points_limit_text() const
 {
-    const auto type = static_cast<instr_zqw_t>(instr_info.model_class);
-    const auto ch = static_cast<lib_ch_t>(channel);
-    const uint32 n = wave ? *wave->get_wv_len() : 0;
-    const uint32 lo = static_cast<uint32>(*instr_get_min_wv_len(type, ch));
-    const uint32 hi = *instr_get_max_wv_len(type, ch);
-    if (n > hi)
-        return tr("The waveform's %1 points are beyond this instrument model's limit of %2 points.").arg(n).arg(hi);
-    if (n < lo)
-        return tr("The waveform's %1 points are below this instrument model's minimum of %2 points.").arg(n).arg(lo);
-    // A model that takes only its two lengths (class 6).
+    const cfg_wv_len_refusal_t &r = len_refusal;
+    switch (r.kind) {
+    case cfg_wv_len_refusal_t::above_max:
+        return tr("The waveform's %1 points are beyond this instrument model's limit of %2 points.")
+            .arg(r.points)
+            .arg(r.max_points);
+    case cfg_wv_len_refusal_t::below_min:
+        return tr("The waveform's %1 points are below this instrument model's minimum of %2 points.")
+            .arg(r.points)
+            .arg(r.min_points);
+    case cfg_wv_len_refusal_t::not_one_of_two:
+    case cfg_wv_len_refusal_t::none:
+        break;
+    }
     return tr("The waveform's %1 points do not fit this instrument model, which takes %2 or %3 points only.")
-        .arg(n)
-        .arg(lo)
-        .arg(hi);
+        .arg(r.points)
+        .arg(r.min_points)
+        .arg(r.max_points);
 }
 
 void ui_comm_form_t::get_send_chunk_count(bool &more, int &count, int &remainder)
