@@ -22,6 +22,9 @@
 #include "test_fsize_limit.h"
 #include "layout_check.h"
 
+// Failures show texts as text.
+void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 QByteArray file_bytes(const QString &path)
@@ -73,16 +76,17 @@ protected:
 
 } // namespace
 
-TEST_F(IpCreateForm, OkStoresTheAddressAsTyped)
+TEST_F(IpCreateForm, OkStoresTheAddressAsNumbers)
 {
     EXPECT_EQ(run({"192", "", "1", "07"}), 0);
     // The element's name depends on the additions made earlier in the process.
     const QMap<QString, QString> got = stored();
     ASSERT_EQ(got.size(), 1);
-    EXPECT_EQ(got.first(), "TCPIP0::192..1.07::INSTR");
-    // The same text again is not stored twice; Cancel stores nothing.
+    EXPECT_EQ(got.first(), "TCPIP0::192.0.1.7::INSTR");
+    // The same address again is not stored twice, however it is written; Cancel stores
+    // nothing.
     const QByteArray before = file_bytes(g_config_file_path);
-    EXPECT_EQ(run({"192", "", "1", "07"}), 2);
+    EXPECT_EQ(run({"192", "0", "001", "7"}), 2);
     EXPECT_EQ(run({"10", "0", "0", "1"}, "Cancel"), 2);
     EXPECT_EQ(file_bytes(g_config_file_path), before);
 }
