@@ -76,6 +76,8 @@ ui_ip_create_form_t::ui_ip_create_form_t(QWidget *parent)
     grid->setSpacing(0);
     grid->setContentsMargins(20, 20, 20, 0);
     grid->addWidget(m_ip_widget, 0, 0, 1, 1);
+    // Typing goes into the address from the start, not to OK.
+    m_ip_widget->fields().first()->setFocus();
 
     connect(m_form->btn_ok, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
     connect(m_form->btn_cancel, SIGNAL(clicked()), this, SLOT(btn_slot_func()));

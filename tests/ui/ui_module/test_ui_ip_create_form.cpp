@@ -22,6 +22,9 @@
 #include "test_fsize_limit.h"
 #include "layout_check.h"
 
+// Failures show texts as text.
+void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 QByteArray file_bytes(const QString &path)
@@ -73,52 +76,137 @@ protected:
 
 } // namespace
 
-TEST_F(IpCreateForm, OkStoresTheAddressAsTyped)
+TEST_F(IpCreateForm, OkStoresTheAddressAsNumbers)
 {
     EXPECT_EQ(run({"192", "", "1", "07"}), 0);
     // The element's name depends on the additions made earlier in the process.
     const QMap<QString, QString> got = stored();
     ASSERT_EQ(got.size(), 1);
-    EXPECT_EQ(got.first(), "TCPIP0::192..1.07::INSTR");
-    // The same text again is not stored twice; Cancel stores nothing.
+    EXPECT_EQ(got.first(), "TCPIP0::192.0.1.7::INSTR");
+    // The same address again is not stored twice, however it is written; Cancel stores
+    // nothing.
     const QByteArray before = file_bytes(g_config_file_path);
-    EXPECT_EQ(run({"192", "", "1", "07"}), 2);
+    EXPECT_EQ(run({"192", "0", "001", "7"}), 2);
     EXPECT_EQ(run({"10", "0", "0", "1"}, "Cancel"), 2);
     EXPECT_EQ(file_bytes(g_config_file_path), before);
 }
 
-// The address typed with its dots, or pasted whole, into the first field of a dialog as
-// it opens: OK stores exactly that address.
-TEST_F(IpCreateForm, DottedAddressTypedOrPastedIsStoredExactly)
+namespace {
+
+// Puts text on the clipboard for one test and the clipboard's text back afterwards.
+class clipboard_text_t
 {
-    const QString old_clipboard = QGuiApplication::clipboard()->text();
-    for (bool paste : {false, true}) {
-        SCOPED_TRACE(paste ? "pasted" : "typed");
-        QFile::remove(g_config_file_path);
-        lib_xml_t().create_file_template(g_config_file_path);
-        QPointer<ui_ip_create_form_t> form = new ui_ip_create_form_t();
-        int32 code = -1;
-        QObject::connect(form, &ui_ip_create_form_t::ip_create_form_btn_signal,
-                         [&code](ui_ip_create_form_t *, int32 btn) { code = btn; });
-        form->show();
-        QApplication::setActiveWindow(form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-        ui_ip_ledit_t *first = form->address_widget()->fields()[0];
-        QTest::mouseClick(first, Qt::LeftButton);
-        ASSERT_TRUE(first->hasFocus());
-        if (paste) {
-            QGuiApplication::clipboard()->setText("127.0.0.2");
-            QTest::keyClick(first, Qt::Key_V, Qt::ControlModifier);
-        } else {
-            for (const char c : QByteArray("127.0.0.2"))
-                QTest::keyClick(QApplication::focusWidget(), c);
-        }
-        QTest::mouseClick(button(form, "OK"), Qt::LeftButton);
-        EXPECT_EQ(code, 0);
-        EXPECT_EQ(stored().values(), QStringList{"TCPIP0::127.0.0.2::INSTR"});
-        delete form;
+public:
+    explicit clipboard_text_t(const QString &text) : m_old(QGuiApplication::clipboard()->text())
+    {
+        QGuiApplication::clipboard()->setText(text);
     }
-    QGuiApplication::clipboard()->setText(old_clipboard);
+    ~clipboard_text_t() { QGuiApplication::clipboard()->setText(m_old); }
+
+private:
+    QString m_old;
+};
+
+// Types `keys` into whatever has the focus, one key at a time, as a user would: every
+// character is typed, except {Shift}, {Backspace}, {Right} and {Paste} (Ctrl+V).
+void type_keys(const QString &keys)
+{
+    static const QMap<QString, QPair<Qt::Key, Qt::KeyboardModifiers>> named = {
+        {"Shift", {Qt::Key_Shift, Qt::ShiftModifier}},
+        {"Backspace", {Qt::Key_Backspace, Qt::NoModifier}},
+        {"Right", {Qt::Key_Right, Qt::NoModifier}},
+        {"Paste", {Qt::Key_V, Qt::ControlModifier}},
+    };
+    for (int i = 0; i < keys.size(); ++i) {
+        QWidget *to = QApplication::focusWidget();
+        ASSERT_NE(to, nullptr);
+        if (keys[i] == '{') {
+            const int end = keys.indexOf('}', i);
+            const auto key = named.value(keys.mid(i + 1, end - i - 1), {Qt::Key_unknown, Qt::NoModifier});
+            ASSERT_NE(key.first, Qt::Key_unknown) << keys.toStdString();
+            QTest::keyClick(to, key.first, key.second);
+            i = end;
+        } else {
+            QTest::keyClick(to, keys[i].toLatin1());
+        }
+    }
+}
+
+} // namespace
+
+// Keys typed into the dialog straight after it opens, then OK clicked or Enter pressed:
+// the resource stored holds every octet as its number, and the fields show the same.
+TEST_F(IpCreateForm, TypedKeysStoreTheAddressAsNumbers)
+{
+    const struct
+    {
+        const char *keys;
+        const char *resource;
+        const char *clipboard;
+    } cases[] = {
+        {"127.0.0.2", "TCPIP0::127.0.0.2::INSTR", ""},
+        {"192.168.1.17", "TCPIP0::192.168.1.17::INSTR", ""},
+        {"0.0.0.0", "TCPIP0::0.0.0.0::INSTR", ""},
+        {"255.255.255.255", "TCPIP0::255.255.255.255::INSTR", ""},
+        // A key after a full field's hand-over leaves the "." to that field.
+        {"127{Shift}.0.0.2", "TCPIP0::127.0.0.2::INSTR", ""},
+        {"192{Shift}.168{Shift}.1.17", "TCPIP0::192.168.1.17::INSTR", ""},
+        {"10.{Shift}1.2.3", "TCPIP0::10.1.2.3::INSTR", ""},
+        {"127x.0.0.2", "TCPIP0::127.0.0.2::INSTR", ""},
+        // Leading zeros typed.
+        {"127.05.0.2", "TCPIP0::127.5.0.2::INSTR", ""},
+        {"127.0.0.05", "TCPIP0::127.0.0.5::INSTR", ""},
+        {"127.0.0.02", "TCPIP0::127.0.0.2::INSTR", ""},
+        {"192.168.001.007", "TCPIP0::192.168.1.7::INSTR", ""},
+        {"192168001007", "TCPIP0::192.168.1.7::INSTR", ""},
+        {"00.000.0.00", "TCPIP0::0.0.0.0::INSTR", ""},
+        {"010.05{Right}1.1", "TCPIP0::10.5.1.1::INSTR", ""},
+        // An emptied field is 0, as a field starts.
+        {"10.7{Backspace}", "TCPIP0::10.0.0.0::INSTR", ""},
+        // Pasted whole, or one octet.
+        {"{Paste}", "TCPIP0::127.0.0.2::INSTR", "127.000.000.002"},
+        {"{Paste}", "TCPIP0::10.20.30.40::INSTR", "010.020.030.040"},
+        {"1.2.3.{Paste}", "TCPIP0::1.2.3.7::INSTR", "007"},
+        {"1.{Paste}.3.4", "TCPIP0::1.9.3.4::INSTR", "09"},
+    };
+    for (const auto &c : cases) {
+        for (bool enter : {false, true}) {
+            SCOPED_TRACE(std::string(c.keys) + (enter ? " then Enter" : " then OK"));
+            QFile::remove(g_config_file_path);
+            lib_xml_t().create_file_template(g_config_file_path);
+            clipboard_text_t clip(QString::fromUtf8(c.clipboard));
+            QPointer<ui_ip_create_form_t> form = new ui_ip_create_form_t();
+            int32 code = -1;
+            QObject::connect(form, &ui_ip_create_form_t::ip_create_form_btn_signal,
+                             [&code](ui_ip_create_form_t *, int32 btn) { code = btn; });
+            form->show();
+            QApplication::setActiveWindow(form);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+            type_keys(QString::fromUtf8(c.keys));
+            if (enter)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            else
+                QTest::mouseClick(button(form, "OK"), Qt::LeftButton);
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(stored().values(), QStringList{c.resource});
+            QStringList shown;
+            for (ui_ip_ledit_t *field : form->address_widget()->fields())
+                shown << field->text();
+            EXPECT_EQ("TCPIP0::" + shown.join(".") + "::INSTR", c.resource);
+            delete form;
+        }
+    }
+}
+
+// The dialog opens with the first address field ready for typing.
+TEST_F(IpCreateForm, OpensWithTheFirstFieldFocused)
+{
+    QPointer<ui_ip_create_form_t> form = new ui_ip_create_form_t();
+    form->show();
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_EQ(QApplication::focusWidget(), form->address_widget()->fields()[0]);
+    delete form;
 }
 
 // The names come from a counter that only grows within the process: with IP1 and IP2

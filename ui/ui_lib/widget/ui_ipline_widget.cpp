@@ -23,9 +23,19 @@ bool is_octet_text(const QString &text)
     return octet.match(text).hasMatch();
 }
 
+// A field's text as the number it stands for, without leading zeros: "05" is 5, an empty
+// field 0 (as a field starts), and anything above 255 is 255. An address is stored and
+// shown this way, since "0" then "5" or "192.168.001.007" typed are meant as numbers.
+QString octet_number(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return QString::number(ok ? qBound(0, value, k_max_octet) : 0);
+}
+
 // A lone "0" (what every field starts with) is no beginning of a longer octet: the
 // digits pasted, or the first digit typed since the field took the focus, replace it, so
-// "127" typed there gives 127, not 012 (and "001" typed still gives 001).
+// "127" typed there gives 127, not 012 (and "001" typed still fills the field).
 void replace_lone_zero(QLineEdit *field)
 {
     if (field->text() == "0" && !field->hasSelectedText())
@@ -37,12 +47,14 @@ ui_ip_ledit_t::ui_ip_ledit_t(const QString &text, QWidget *parent) : QLineEdit(t
 {
     setMaxLength(k_octet_digits);
     connect_text();
+    connect(this, SIGNAL(editingFinished()), this, SLOT(show_number()));
 }
 
 ui_ip_ledit_t::ui_ip_ledit_t(QWidget *parent) : QLineEdit(parent)
 {
     setMaxLength(k_octet_digits);
     connect_text();
+    connect(this, SIGNAL(editingFinished()), this, SLOT(show_number()));
 }
 
 void ui_ip_ledit_t::connect_text()
@@ -74,6 +86,16 @@ void ui_ip_ledit_t::btn_text_changed_func(QString text)
     }
 }
 
+void ui_ip_ledit_t::show_number()
+{
+    const QString number = octet_number(text());
+    if (number == text())
+        return;
+    disconnect_text();
+    setText(number);
+    connect_text();
+}
+
 void ui_ip_ledit_t::paste_clipboard()
 {
     const QString text = QGuiApplication::clipboard()->text().trimmed();
@@ -88,20 +110,21 @@ void ui_ip_ledit_t::paste_clipboard()
 void ui_ip_ledit_t::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
-    const bool entered_full = m_entered_full;
-    m_entered_full = false;
     if (event->matches(QKeySequence::Paste)) {
+        m_entered_full = false;
         paste_clipboard();
         return;
     }
     // The keypad's decimal key gives "," under some layouts.
     if (key == Qt::Key_Period || (key == Qt::Key_Comma && (event->modifiers() & Qt::KeypadModifier))) {
-        if (!entered_full)
+        if (!m_entered_full)
             emit dot_pressed_ledit();
+        m_entered_full = false;
         return;
     }
     const bool typed = m_typed;
     if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        m_entered_full = false;
         m_typed = true;
         if (!typed)
             replace_lone_zero(this);
@@ -109,11 +132,13 @@ void ui_ip_ledit_t::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete) {
+        m_entered_full = false;
         m_typed = true;
         QLineEdit::keyPressEvent(event);
         return;
     }
     if (key == Qt::Key_Backspace) {
+        m_entered_full = false;
         m_typed = true;
         const int at = cursorPosition();
         QLineEdit::keyPressEvent(event);
@@ -126,9 +151,11 @@ void ui_ip_ledit_t::keyPressEvent(QKeyEvent *event)
         step = -1;
     else if (key == Qt::Key_Right || key == Qt::Key_Down)
         step = 1;
-    // Letters, Home, End and the rest do nothing here.
+    // Letters, Home, End, Shift and the rest change nothing here, so a "." after them
+    // still belongs to the field before.
     if (step == 0)
         return;
+    m_entered_full = false;
     const int to = cursorPosition() + step;
     setCursorPosition(to);
     if (to < 0)
@@ -243,7 +270,7 @@ void ui_ipline_widget_t::paste_text(int index, const QString &text)
         if (!is_octet_text(octet) || octet.toInt() > k_max_octet)
             return;
     for (int i = 0; i < octets.size(); ++i)
-        set_field_text(m_ledits[index + i], octets[i]);
+        set_field_text(m_ledits[index + i], octet_number(octets[i]));
     ui_ip_ledit_t *last = m_ledits[index + octets.size() - 1];
     last->setFocus(Qt::OtherFocusReason);
     last->setCursorPosition(last->text().length());
@@ -301,6 +328,6 @@ QString ui_ipline_widget_t::get_resource() const
 {
     QStringList octets;
     for (const ui_ip_ledit_t *field : m_ledits)
-        octets << field->text();
+        octets << octet_number(field->text());
     return "TCPIP0::" + octets.join(".") + "::INSTR";
 }

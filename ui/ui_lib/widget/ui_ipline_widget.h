@@ -10,6 +10,8 @@ class QLabel;
 // One octet of an IPv4 address: at most three digits; a value above 255 turns into 255.
 // It asks its address widget to move the focus on when it is full or "." is typed, and
 // when the cursor runs past either end; what is pasted goes to the address widget.
+// Leading zeros stay while the field is typed into (so "001" fills it and moves on) and
+// go when editing ends (Enter, or the focus leaves).
 class ui_ip_ledit_t : public QLineEdit
 {
     Q_OBJECT
@@ -17,8 +19,8 @@ public:
     ui_ip_ledit_t(const QString &text, QWidget *parent);
     explicit ui_ip_ledit_t(QWidget *parent);
 
-    // Entered because the field before it filled up: a "." typed next belongs to that
-    // field's end and moves nothing.
+    // Entered because the field before it filled up: a "." typed before any key that
+    // edits or moves belongs to that field's end and moves nothing.
     void set_entered_full(bool flag) { m_entered_full = flag; }
 
 signals:
@@ -33,6 +35,8 @@ public slots:
     void btn_text_changed_func(QString text);
     // Hands the clipboard's text to the address widget.
     void paste_clipboard();
+    // Shows the text as the number the address stores.
+    void show_number();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -50,7 +54,7 @@ private:
 };
 
 // Four octet fields separated by dots; get_resource gives the VISA TCP/IP resource of
-// the address exactly as typed.
+// the address with each octet as its number (0 to 255, no leading zeros).
 class ui_ipline_widget_t : public QWidget
 {
     Q_OBJECT
@@ -63,8 +67,9 @@ public:
 
     const QList<ui_ip_ledit_t *> &fields() const { return m_ledits; }
 
-    // Text pasted into field `index`: a dotted address fills the fields from there on,
-    // up to three digits go in as typed, anything else changes nothing.
+    // Text pasted into field `index`: a dotted address fills the fields from there on
+    // with its octets' numbers, up to three digits go in as typed, anything else changes
+    // nothing.
     void paste_text(int index, const QString &text);
 
 public slots:

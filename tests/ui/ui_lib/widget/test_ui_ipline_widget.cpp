@@ -10,6 +10,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+// Failures show texts as text.
+void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 class IpLine : public testing::Test
@@ -74,8 +77,8 @@ TEST_F(IpLine, KeysEditAndHandTheFocusOver)
     const key_case_t cases[] = {
         {"digits typed at the lone 0 replace it", zeros, 0, 1, type("19"), {"19", "0", "0", "0"}, 0, 2, ""},
         {"digits typed before the lone 0 replace it too", zeros, 0, 0, type("7"), {"7", "0", "0", "0"}, 0, 1, ""},
-        {"a digit behind a leading 0 that is not alone fills the field and moves on", {"01", "0", "0", "0"}, 0, 2,
-         type("9"), {"019", "0", "0", "0"}, 1, 1, "0"},
+        {"a digit behind a leading 0 that is not alone fills the field, moves on and shows its number",
+         {"01", "0", "0", "0"}, 0, 2, type("9"), {"19", "0", "0", "0"}, 1, 1, "0"},
         {"the fourth field keeps the focus when full", {"0", "0", "0", "12"}, 3, 2, type("3"),
          {"0", "0", "0", "123"}, 3, 3, ""},
         {"a value above 255 becomes 255, cursor at 0", {"", "0", "0", "0"}, 0, 0, type("256"),
@@ -93,6 +96,25 @@ TEST_F(IpLine, KeysEditAndHandTheFocusOver)
         {"\".\" in the fourth field stays", {"1", "2", "3", "4"}, 3, 1, type("."), {"1", "2", "3", "4"}, 3, 1, ""},
         {"\".\" just after a full field handed over moves nothing", {"", "0", "0", "0"}, 0, 0, type("192."),
          {"192", "0", "0", "0"}, 1, 1, "0"},
+        {"nor after a Shift press between", {"", "0", "0", "0"}, 0, 0,
+         [](QWidget *w) {
+             QTest::keyClicks(w, "192");
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Shift, Qt::ShiftModifier);
+             QTest::keyClick(QApplication::focusWidget(), '.');
+         },
+         {"192", "0", "0", "0"}, 1, 1, "0"},
+        {"nor after an ignored letter between", {"", "0", "0", "0"}, 0, 0,
+         [](QWidget *w) {
+             QTest::keyClicks(w, "192");
+             QTest::keyClicks(QApplication::focusWidget(), "x.");
+         },
+         {"192", "0", "0", "0"}, 1, 1, "0"},
+        {"a digit typed there first makes the next \".\" move on", {"", "0", "0", "0"}, 0, 0,
+         [](QWidget *w) {
+             QTest::keyClicks(w, "192");
+             QTest::keyClicks(QApplication::focusWidget(), "5.");
+         },
+         {"192", "5", "0", "0"}, 2, 1, "0"},
         {"Home and End do nothing", {"12", "0", "0", "0"}, 0, 1,
          [](QWidget *w) {
              QTest::keyClick(w, Qt::Key_Home);
@@ -107,6 +129,12 @@ TEST_F(IpLine, KeysEditAndHandTheFocusOver)
          {"2", "0", "0", "0"}, 0, 0, ""},
         {"Right at the end goes to the next field at 0", {"1", "12", "34", "0"}, 1, 2, press(Qt::Key_Right),
          {"1", "12", "34", "0"}, 2, 0, ""},
+        {"a field left shows its number", {"1", "05", "34", "0"}, 1, 2, press(Qt::Key_Right),
+         {"1", "5", "34", "0"}, 2, 0, ""},
+        {"a field emptied and left shows 0", {"7", "5", "0", "0"}, 1, 1, press(Qt::Key_Backspace),
+         {"7", "0", "0", "0"}, 0, 1, ""},
+        {"Enter in a field shows its number there", {"1", "007", "0", "0"}, 1, 3, press(Qt::Key_Return),
+         {"1", "7", "0", "0"}, 1, 1, ""},
         {"Down moves as Right", {"1", "12", "34", "0"}, 1, 2, press(Qt::Key_Down), {"1", "12", "34", "0"}, 2, 0, ""},
         {"Right inside the text only moves the cursor", {"1", "12", "34", "0"}, 1, 0, press(Qt::Key_Right),
          {"1", "12", "34", "0"}, 1, 1, ""},
@@ -125,15 +153,16 @@ TEST_F(IpLine, KeysEditAndHandTheFocusOver)
              QTest::keyClicks(QApplication::focusWidget(), "001");
              QTest::keyClicks(QApplication::focusWidget(), "7");
          },
-         {"192", "168", "001", "7"}, 3, 1, ""},
+         {"192", "168", "1", "7"}, 3, 1, ""},
     };
     for (const key_case_t &c : cases) {
         SCOPED_TRACE(c.name);
-        QList<QString> start = c.start;
-        line.set_value(start);
-        // Each case's field takes the focus anew, as it would from the user.
+        // Each case's field takes the focus anew, as it would from the user; the field
+        // left shows its number, so the texts are set after.
         if (QWidget *had = QApplication::focusWidget())
             had->clearFocus();
+        QList<QString> start = c.start;
+        line.set_value(start);
         field(c.field)->setFocus(Qt::OtherFocusReason);
         field(c.field)->setCursorPosition(c.cursor);
         c.keys(field(c.field));
@@ -158,8 +187,9 @@ TEST_F(IpLine, DottedAddressesTypedIntoTheFirstField)
         {"10.1.255.254", "TCPIP0::10.1.255.254::INSTR"},
         {"1.2.3.4", "TCPIP0::1.2.3.4::INSTR"},
         {"0.0.0.0", "TCPIP0::0.0.0.0::INSTR"},
-        {"192.168.001.007", "TCPIP0::192.168.001.007::INSTR"},
-        {"10.00.1.2", "TCPIP0::10.00.1.2::INSTR"},
+        {"192.168.001.007", "TCPIP0::192.168.1.7::INSTR"},
+        {"10.00.1.2", "TCPIP0::10.0.1.2::INSTR"},
+        {"127.0.0.05", "TCPIP0::127.0.0.5::INSTR"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -204,6 +234,7 @@ TEST_F(IpLine, PastedAddressFillsTheFields)
         int focus;
     } cases[] = {
         {"a whole address into the first field", "127.0.0.2", 0, {"127", "0", "0", "2"}, 3},
+        {"leading zeros become numbers", "127.000.000.002", 0, {"127", "0", "0", "2"}, 3},
         {"blanks and a line end around it", " 10.20.30.40\n", 0, {"10", "20", "30", "40"}, 3},
         {"two octets into the third field", "7.8", 2, {"0", "9", "7", "8"}, 3},
         {"digits at a lone 0", "42", 0, {"42", "9", "0", "9"}, 0},
@@ -246,20 +277,34 @@ TEST_F(IpLine, PastedAddressFillsTheFields)
     }
 }
 
-TEST_F(IpLine, ResourceIsTheAddressAsTyped)
+// The resource holds each octet as its number, whatever the fields show at that moment:
+// the field being typed into keeps its leading zeros until it is left.
+TEST_F(IpLine, ResourceHoldsEachOctetAsItsNumber)
 {
-    EXPECT_EQ(line.get_resource(), "TCPIP0::0.0.0.0::INSTR");
-    QList<QString> typed = {"010", "001", "000", "255"};
-    line.set_value(typed);
-    EXPECT_EQ(line.get_resource(), "TCPIP0::010.001.000.255::INSTR");
-
-    // A field emptied with Backspace gives an empty octet.
-    QList<QString> start = {"192", "9", "1", "7"};
-    line.set_value(start);
-    field(1)->setFocus(Qt::OtherFocusReason);
-    field(1)->setCursorPosition(1);
-    QTest::keyClick(field(1), Qt::Key_Backspace);
-    EXPECT_EQ(line.get_resource(), "TCPIP0::192..1.7::INSTR");
+    const struct
+    {
+        QList<QString> texts;
+        const char *resource;
+    } cases[] = {
+        {{"0", "0", "0", "0"}, "TCPIP0::0.0.0.0::INSTR"},
+        {{"192", "168", "1", "17"}, "TCPIP0::192.168.1.17::INSTR"},
+        {{"010", "001", "000", "255"}, "TCPIP0::10.1.0.255::INSTR"},
+        {{"00", "05", "0", "02"}, "TCPIP0::0.5.0.2::INSTR"},
+        {{"192", "", "1", "7"}, "TCPIP0::192.0.1.7::INSTR"},
+        {{"300", "999", "1", "1"}, "TCPIP0::255.255.1.1::INSTR"},
+    };
+    for (const auto &c : cases) {
+        QList<QString> texts = c.texts;
+        line.set_value(texts);
+        EXPECT_EQ(line.get_resource(), c.resource);
+    }
+    QList<QString> typing = {"1", "1", "1", "0"};
+    line.set_value(typing);
+    field(3)->setFocus(Qt::OtherFocusReason);
+    field(3)->setCursorPosition(0);
+    QTest::keyClicks(field(3), "05");
+    EXPECT_EQ(field(3)->text(), "05");
+    EXPECT_EQ(line.get_resource(), "TCPIP0::1.1.1.5::INSTR");
 }
 
 TEST_F(IpLine, SetValueSkipsTheChecksAndRefusesAWrongCount)
