@@ -107,7 +107,8 @@ bool own_private_folder(const QString &path, QString &why)
 bool names_usable(const QString &folder, const QString &name, QString &why)
 {
     const QString socket = folder + "/" + name;
-    if (QFile::encodeName(folder).size() + k_bind_path_suffix > k_max_socket_path) {
+    if (std::max(QFile::encodeName(folder).size() + k_bind_path_suffix, QFile::encodeName(socket).size()) >
+        k_max_socket_path) {
         why = "too long a path for a local socket";
         return false;
     }
