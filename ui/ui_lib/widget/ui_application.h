@@ -1,4 +1,5 @@
 #pragma once
+#include "lib_file_io.h"
 #include "lib_types.h"
 
 #include <QApplication>
@@ -9,8 +10,10 @@ class QLocalServer;
 
 // The program's application object. With single_instance it also makes sure only one
 // program runs per user: the instance holds a lock beside the user's local socket
-// "Ondrix" for its whole life; a start that finds the lock held hands its last argument
-// to the instance through the socket and reports is_running().
+// "Ondrix" while it takes hand-overs; a start that finds the lock held hands its last
+// argument to the instance through the socket and reports is_running(). The instance
+// stops listening as soon as it begins to quit, so a start made while it closes waits
+// for the lock and becomes the next instance.
 class ui_application_t : public QApplication
 {
     Q_OBJECT
@@ -24,13 +27,16 @@ public slots:
     void newLocalConnection();
 
 private:
-    void close_lock();
+    void become_instance(const QString &name);
+    void run_without_server();
+    void stop_listening();
 
     QLocalServer *m_local_server;
     bool m_is_running;
     bool m_single_instance;
-    // The open lock file; locked while this process is the instance, -1 when none.
-    int m_lock_fd;
+    // The lock file beside the socket; locked while this process is the instance that
+    // listens, closed (let go) otherwise.
+    lib_fd_t m_lock;
 };
 
 extern QTranslator g_app_translator;
@@ -50,8 +56,9 @@ void clear_wave_buffer_files();
 // "Ondrix-<uid>.1" to ".7" serves, then "Brantex/Ondrix-instance" in the user's data
 // folder, and when all are held (a line in the log says so) a folder of this process
 // alone, so that no entry of anyone else is ever talked to. A folder is passed over too
-// when someone else's entry stands at the socket's or the lock's name in it, or when the
-// socket's path is too long to be bound.
+// when anything but this user's socket stands at the socket's name in it (someone
+// else's entry, or a file, folder or link of this user's), anything but this user's file
+// at the lock's name, or when the socket's path is too long to be bound.
 QString ui_instance_socket_path();
 // The lock beside the socket, held by the running instance.
 QString ui_instance_lock_path(const QString &socket_path);
