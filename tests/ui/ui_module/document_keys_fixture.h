@@ -10,6 +10,8 @@
 #include "ui_sbar_parts.h"
 #include "ui_waveform_cursor_sel.h"
 
+#include <qwt_plot_zoneitem.h>
+
 namespace {
 
 class DocumentKeys : public Commands
@@ -73,6 +75,21 @@ protected:
         const ui_sbar_range_fields_t &f = doc->findChild<ui_waveform_cursor_sel_t *>()->sel_fields;
         return {f.start_point->text(), f.end_point->text(), f.delta_point->text()};
     }
+    QStringList time_fields() const
+    {
+        const ui_sbar_range_fields_t &f = doc->findChild<ui_waveform_cursor_sel_t *>()->sel_fields;
+        return {f.start_time->text(), f.end_time->text(), f.delta_time->text()};
+    }
+    // Where the plot draws the zone, in the plot's x coordinates.
+    std::pair<double, double> zone_drawn() const
+    {
+        const QwtPlotItemList zones = doc->plot->itemList(QwtPlotItem::Rtti_PlotZone);
+        if (zones.isEmpty())
+            return {-1, -1};
+        const QwtInterval i = static_cast<const QwtPlotZoneItem *>(zones.first())->interval();
+        return {i.minValue(), i.maxValue()};
+    }
+
     ui_waveform_t *doc = nullptr;
 };
 
