@@ -63,21 +63,10 @@ int32 ui_ondrix_t::backup_current_wave()
     return r;
 }
 
-// The current document takes over a dialog's waveform object and shows it.
+// The current document takes over a dialog's waveform object, which it shows.
 void ui_ondrix_t::take_over_wave_object(cfg_if_wv_t *object)
 {
-    float high = *object->get_high_level();
-    float low = *object->get_low_level();
     m_cur_wave->set_wave_object(object);
-    m_cur_wave->bind_zoomer_data();
-    ui_xp_scale_draw_t *scale = m_cur_wave->plot->get_xp_scale_draw();
-    scale->set_wave_freq(static_cast<float>(*object->get_freq()));
-    scale->set_wave_points(*object->get_wv_len());
-    m_cur_wave->set_high_level(high);
-    m_cur_wave->set_low_level(low);
-    plot_load_waveform_yrange(m_cur_wave->plot, &high, &low, m_cur_wave->get_wave_data(), 3000);
-    m_cur_wave->cursor->update_marker_pos();
-    m_cur_wave->plot->update_xp_scale_draw();
     // A replaced waveform is a change the user must be asked to save.
     m_cur_wave->set_saved(false);
     update_control_state();

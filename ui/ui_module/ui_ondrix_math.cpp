@@ -6,20 +6,16 @@
 #include "cfg_if_wv.h"
 #include "ui_equation_form.h"
 #include "ui_filter_form.h"
-#include "ui_plot_loader.h"
 #include "ui_preview_plot.h"
 #include "ui_waveform.h"
 #include "ui_window_form.h"
 #include "ui_wv_undo_stack.h"
-#include "ui_xp_scale_draw.h"
 #include "ui_wvmath_form.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace {
-
-constexpr uint32 k_display_points = 3000;
 
 // A tool dialog that could not be built is deleted unshown: 3 ran out of memory, 1 could
 // not write its first result. False then.
@@ -81,7 +77,7 @@ void clear_backup(ui_waveform_t *doc)
 }
 
 // A result that brings its own amplitude and offset: the waveform object and the display
-// levels take them, and the plot shows the new levels.
+// levels take them, and the amplitude axis shows the new levels.
 void show_new_scale(ui_waveform_t *doc)
 {
     const lib_wv_data_t<short int> *data = doc->get_wave_data();
@@ -90,10 +86,7 @@ void show_new_scale(ui_waveform_t *doc)
     wave->set_amp(amp);
     wave->set_offset(offset);
     wave->set_amp_offset(amp, offset);
-    float high = *wave->get_high_level(), low = *wave->get_low_level();
-    doc->set_high_level(high);
-    doc->set_low_level(low);
-    plot_load_waveform_yrange(doc->plot, &high, &low, doc->get_wave_data(), k_display_points);
+    doc->show_levels(*wave->get_high_level(), *wave->get_low_level());
 }
 
 // What the window and filter dialogs' buttons do: OK writes the result into the document
@@ -150,9 +143,8 @@ void ui_ondrix_t::open_window_form()
 
 void ui_ondrix_t::window_form_btn_slot_func(ui_window_form_t *form, int32 btn)
 {
-    finish_source_tool(this, form, btn, [](ui_waveform_t *doc) {
-        plot_load_waveform_vector(doc->plot, doc->get_wave_data(), k_display_points);
-    });
+    // The result keeps the document's amplitude and offset: shown as it was written.
+    finish_source_tool(this, form, btn, [](ui_waveform_t *) {});
 }
 
 // ---- filter ----
@@ -274,19 +266,16 @@ void ui_ondrix_t::equation_form_btn_slot_func(ui_equation_form_t *form, int32 bt
     // The samples the lines produced, which is the Samples value unless ranges left gaps
     // or overlapped.
     wave->set_wv_len(count);
-    doc->bind_zoomer_data();
-    ui_xp_scale_draw_t *scale = doc->plot->get_xp_scale_draw();
-    scale->set_wave_freq(freq);
-    scale->set_wave_points(count);
+    doc->plot->set_wave_freq(freq);
     const std::pair<double, double> range = form->get_value_range();
-    float low = static_cast<float>(range.first), high = static_cast<float>(range.second);
+    const float low = static_cast<float>(range.first), high = static_cast<float>(range.second);
     wave->set_low_level(low);
     wave->set_high_level(high);
     wave->set_high_low_level(high, low);
-    doc->set_high_level(high);
-    doc->set_low_level(low);
-    plot_load_waveform_yrange(doc->plot, &high, &low, doc->get_wave_data(), k_display_points);
+    doc->show_levels(high, low);
     doc->plot->update_xp_scale_draw();
+    // The read-out's times at the new frequency and point count.
+    doc->update_sbar_cursor_value();
     // Not an undo step: the steps before it would restore samples the result replaced.
     doc->get_undo_stack()->clear();
     doc->set_saved(false);

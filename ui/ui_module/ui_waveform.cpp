@@ -303,8 +303,8 @@ lib_wv_data_t<short int> *ui_waveform_t::get_wave_data()
 int32 ui_waveform_t::set_wave_data(const lib_wv_data_t<short int> &data)
 {
     const int32 r = wave_object->update_wv_data(data);
-    fit_selection_to_length();
-    update_sbar_cursor_value();
+    if (r == 0)
+        show_replaced_samples([this] { plot_load_waveform_vector(plot, get_wave_data(), k_display_points); });
     return r;
 }
 
@@ -312,15 +312,29 @@ void ui_waveform_t::set_wave_object(cfg_if_wv_t *object)
 {
     if (wave_owner.get() == object)
         return;
-    if (wave_owner) {
+    const bool replaces = wave_owner != nullptr;
+    if (replaces) {
         wave_owner->release_wv_data(true);
         // The steps hold the old object's samples: undone under the new object they would
-        // mix two waveforms. A selection of the old samples means nothing in the new ones.
+        // mix two waveforms.
         undo_stack->clear();
-        clear_selection();
     }
     wave_owner.reset(object);
     wave_object = object;
+    if (!replaces)
+        return;
+    plot->set_wave_freq(static_cast<fp32>(*object->get_freq()));
+    show_replaced_samples([this] { plot_load_waveform_vector(plot, get_wave_data(), k_display_points); });
+    show_levels(*object->get_high_level(), *object->get_low_level());
+    plot->update_xp_scale_draw();
+}
+
+void ui_waveform_t::show_levels(float high, float low)
+{
+    set_high_level(high);
+    set_low_level(low);
+    plot->set_yleft_scale_clamped(low, high);
+    plot->update_plot();
 }
 
 uint32 ui_waveform_t::get_wv_len()
@@ -336,6 +350,7 @@ std::pair<double, double> ui_waveform_t::get_selzone_range() const
 void ui_waveform_t::clear_wave_data()
 {
     wave_object->get_wv_data()->clear();
+    show_replaced_samples([this] { plot_load_waveform_vector(plot, get_wave_data(), k_display_points); });
 }
 
 bool ui_waveform_t::is_selection_valid()

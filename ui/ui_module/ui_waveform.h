@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -45,10 +46,14 @@ public:
     ~ui_waveform_t() override;
 
     lib_wv_data_t<short int> *get_wave_data();
+    // New samples of any count: the record takes them (3, nothing changed, when they could
+    // not be copied) and the window shows them, its selection fitted to their count.
     int32 set_wave_data(const lib_wv_data_t<short int> &data);
     // The backup as a file of its own: within the window it shares the document's file
     // until an edit gives the document a new one.
     lib_wv_data_t<short int> *get_backup_data();
+    // Takes the object over; one that replaces another is shown as set_wave_data shows
+    // new samples, over the object's own levels.
     void set_wave_object(cfg_if_wv_t *object);
     uint32 get_wv_len();
     ui_wv_undo_stack_t *get_undo_stack() const { return undo_stack; }
@@ -95,6 +100,8 @@ public:
     void normalize_wave_data();
     void convert_wave_levels(double amplitude, double offset);
     void fit_yright_scale();
+    // The display levels, and the amplitude axis over them.
+    void show_levels(float high, float low);
     void scale_wave_data(double factor);
 
     // Mouse tools.
@@ -163,9 +170,15 @@ private:
     bool edit_range(uint32 &lo, uint32 &hi);
     void redraw_after_in_place_edit(bool has_range, uint32 lo, uint32 hi);
     lib_fd_t open_in_place_edit(uint32 &hi);
+    // The window after the document's samples were replaced, whatever their count: the x
+    // scale and the zoomer take the count, the selection is fitted to it, `load` puts the
+    // samples on the plot, then the zone and the markers are placed on that plot and the
+    // read-out follows. Every path that gives the document samples of another count (new
+    // samples or a new object, paste, cut, undo, redo) ends here.
+    void show_replaced_samples(const std::function<void()> &load);
     // The selection after the record's length changed: clamped to the last sample, or
     // cleared when no sample is left, and a whole-waveform selection becomes the zone it
-    // shows; callers re-place the markers and the read-out.
+    // shows.
     void fit_selection_to_length();
     void clear_selection();
     bool guarded_backup();

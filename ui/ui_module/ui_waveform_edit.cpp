@@ -283,20 +283,15 @@ void ui_waveform_t::do_cut_selected_wv()
         if (!shown.rewrite(*doc, doc->erase_pieces(lo, hi + 1)))
             emit system_info_signal(3);
     }
-    const uint32 m = get_wv_len();
-    const uint32 last = m - 1; // wraps for m = 0 so that nothing is clamped
-    plot->set_wave_points(m);
+    const uint32 last = get_wv_len() - 1; // wraps for no sample left so that nothing is clamped
     cursor->set_selzone_range(lo, hi);
     select_range.start = lo;
     select_range.end = hi;
-    fit_selection_to_length();
     if (cursor->get_x1_pos() > static_cast<fp32>(last))
         cursor->set_x1_pos(static_cast<fp32>(last));
     if (cursor->get_x2_pos() > static_cast<fp32>(last))
         cursor->set_x2_pos(static_cast<fp32>(last));
-    shown.show(plot, doc);
-    cursor->update_marker_pos();
-    update_sbar_cursor_value();
+    show_replaced_samples([&] { shown.show(plot, doc); });
 }
 
 void ui_waveform_t::show_paste_option_form()
@@ -378,11 +373,7 @@ int32 ui_waveform_t::paste_copy_buffer()
     // The samples are rewritten into a new file: a full disk leaves them as they were.
     if (!written)
         return -3;
-    plot->set_wave_points(get_wv_len());
-    fit_selection_to_length();
-    shown.show(plot, doc);
-    cursor->update_marker_pos();
-    update_sbar_cursor_value();
+    show_replaced_samples([&] { shown.show(plot, doc); });
     return 0;
 }
 
@@ -428,7 +419,6 @@ bool ui_waveform_t::restore_after_undo(const lib_wv_data_t<short int> &snapshot)
         wave_object->set_offset(doc->offset);
         wave_object->set_amp_offset(doc->amp, doc->offset);
     }
-    plot->set_wave_points(doc->samples.size());
     // The amplitude axis is in volts: the full scale of the restored amplitude and offset,
     // as opening and generating show it; a flat record still gets a labelled span.
     fp32 y_max = doc->offset + doc->amp * 0.5f, y_min = doc->offset - doc->amp * 0.5f;
@@ -437,10 +427,7 @@ bool ui_waveform_t::restore_after_undo(const lib_wv_data_t<short int> &snapshot)
         y_min -= m;
         y_max += m;
     }
-    fit_selection_to_length();
-    plot_load_waveform_yrange(plot, &y_max, &y_min, doc, k_display_points);
-    cursor->update_marker_pos();
-    update_sbar_cursor_value();
+    show_replaced_samples([&] { plot_load_waveform_yrange(plot, &y_max, &y_min, doc, k_display_points); });
     return true;
 }
 
@@ -452,6 +439,17 @@ void ui_waveform_t::undo_clicked_slot_func(int index, bool is_undo_clicked)
     const bool before = is_undo_clicked && !undo_stack->canUndo();
     if (!restore_after_undo(before ? command->get_before() : command->get_after()))
         undo_stack->refuse_move();
+}
+
+void ui_waveform_t::show_replaced_samples(const std::function<void()> &load)
+{
+    plot->set_wave_points(get_wv_len());
+    bind_zoomer_data();
+    fit_selection_to_length();
+    load();
+    // The zone and the markers stand at display positions of the plot as it is now loaded.
+    cursor->update_marker_pos();
+    update_sbar_cursor_value();
 }
 
 void ui_waveform_t::fit_selection_to_length()

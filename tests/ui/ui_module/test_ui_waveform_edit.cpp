@@ -438,8 +438,8 @@ struct length_change_case_t
     QStringList readout;
 };
 
-// Whenever the record's length changes the selection is clamped to the samples left, or
-// cleared when none is left or the waveform is a new one; the read-out follows.
+// Whenever the record's length changes, a new waveform object's too, the selection is
+// clamped to the samples left, or cleared when none is left; the read-out follows.
 TEST(UiWaveform, SelectionFollowsEveryLengthChange)
 {
     const length_change_case_t cases[] = {
@@ -468,12 +468,12 @@ TEST(UiWaveform, SelectionFollowsEveryLengthChange)
              h.win->select_all();
              h.redo->trigger();
          }, true, {0, 49}, {"1", "50", "49"}},
-        {"a new waveform object", 100, [](waveform_harness_t &h) {
+        {"a shorter new waveform object", 100, [](waveform_harness_t &h) {
              h.select_zone(10, 20);
              cfg_if_wv_t *next = new cfg_if_bswv_dc_t;
-             next->get_wv_data()->resize(500, 0);
+             next->get_wv_data()->resize(15, 0);
              h.win->set_wave_object(next);
-         }, false, {0, 0}, {"1", "1", "0"}},
+         }, true, {10, 14}, {"11", "15", "4"}},
     };
     for (const length_change_case_t &c : cases) {
         waveform_harness_t h(c.points);

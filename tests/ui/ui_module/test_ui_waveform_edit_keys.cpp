@@ -1,88 +1,23 @@
 // Cut and Copy after every edit that changes a document's length, driven through the main
 // window's keys as a user drives it: they take the samples the zone and its Points fields show.
-#include "commands_fixture.h"
-#include "waveform_harness.h"
-
-#include "ui_preview_plot.h"
-#include "ui_qwt_picker.h"
-#include "ui_sbar_parts.h"
-#include "ui_waveform_cursor_sel.h"
+#include "document_keys_fixture.h"
 
 namespace {
 
-class EditKeys : public Commands
+class EditKeys : public DocumentKeys
 {
 protected:
     void SetUp() override
     {
-        Commands::SetUp();
+        DocumentKeys::SetUp();
         doc = open_short_document();
         ASSERT_NE(doc, nullptr);
         set_doc_samples(doc, old);
         doc->set_wave_data(*doc->get_wave_data());
     }
 
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::ControlModifier)
-    {
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        QTest::keyClick(window.get(), k, m);
-    }
-    void keys(const QKeySequence &seq)
-    {
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        QTest::keySequence(window.get(), seq);
-    }
-    void undo() { keys(window->undo_action()->shortcut()); }
-    void redo() { keys(window->redo_action()->shortcut()); }
-
-    // The pointer as the plot's picker reports it, then the button event on the window.
-    void mouse(QEvent::Type type, double x)
-    {
-        doc->plot->get_picker()->update_pos_slot_func(fp32(x), 0.0f);
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent e(type, QPointF(5, 5), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
-                      Qt::NoModifier);
-        QApplication::sendEvent(doc, &e);
-    }
-    void drag_zone(double a, double b)
-    {
-        mouse(QEvent::MouseButtonPress, a);
-        mouse(QEvent::MouseMove, (a + b) / 2);
-        mouse(QEvent::MouseMove, b);
-        mouse(QEvent::MouseButtonRelease, b);
-    }
-
-    // Ctrl+V, the mode's choice clicked in Paste Options, then Enter.
-    void paste(const char *choice)
-    {
-        key(Qt::Key_V);
-        QPointer<ui_paste_option_t> dialog = doc->findChild<ui_paste_option_t *>();
-        ASSERT_TRUE(dialog);
-        QApplication::setActiveWindow(dialog);
-        QTest::mouseClick(radio(dialog, choice), Qt::LeftButton);
-        QWidget *focus = QApplication::focusWidget();
-        QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog.data(), Qt::Key_Return);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_FALSE(dialog) << "Enter pressed OK";
-    }
-
-    std::vector<short int> copy_buffer() const
-    {
-        std::vector<short int> v;
-        doc->get_data()->read_all(v);
-        return v;
-    }
-    QStringList points_fields() const
-    {
-        const ui_sbar_range_fields_t &f = doc->findChild<ui_waveform_cursor_sel_t *>()->sel_fields;
-        return {f.start_point->text(), f.end_point->text(), f.delta_point->text()};
-    }
-
     const std::vector<short int> old = ramp_of(100);
     const std::vector<short int> copied = slice(ramp_of(100), 10, 20); // by the cases that copy first
-    ui_waveform_t *doc = nullptr;
 };
 
 struct length_edit_case_t

@@ -1,0 +1,96 @@
+#pragma once
+// A document of the main window driven as a user drives it: keys on the main window, a
+// zone dragged with the mouse, Paste Options answered, and what the selection's read-out
+// and the copy buffer then hold.
+#include "commands_fixture.h"
+#include "waveform_harness.h"
+
+#include "ui_preview_plot.h"
+#include "ui_qwt_picker.h"
+#include "ui_sbar_parts.h"
+#include "ui_waveform_cursor_sel.h"
+
+#include <qwt_plot_zoneitem.h>
+
+namespace {
+
+class DocumentKeys : public Commands
+{
+protected:
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::ControlModifier)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), k, m);
+    }
+    void keys(const QKeySequence &seq)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QTest::keySequence(window.get(), seq);
+    }
+    void undo() { keys(window->undo_action()->shortcut()); }
+    void redo() { keys(window->redo_action()->shortcut()); }
+
+    // The pointer as the plot's picker reports it, then the button event on the window.
+    void mouse(QEvent::Type type, double x)
+    {
+        doc->plot->get_picker()->update_pos_slot_func(fp32(x), 0.0f);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(5, 5), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
+        QApplication::sendEvent(doc, &e);
+    }
+    void drag_zone(double a, double b)
+    {
+        mouse(QEvent::MouseButtonPress, a);
+        mouse(QEvent::MouseMove, (a + b) / 2);
+        mouse(QEvent::MouseMove, b);
+        mouse(QEvent::MouseButtonRelease, b);
+    }
+
+    // Ctrl+V, the mode's choice clicked in Paste Options, then Enter.
+    void paste(const char *choice)
+    {
+        key(Qt::Key_V);
+        QPointer<ui_paste_option_t> dialog = doc->findChild<ui_paste_option_t *>();
+        ASSERT_TRUE(dialog);
+        QApplication::setActiveWindow(dialog);
+        QTest::mouseClick(radio(dialog, choice), Qt::LeftButton);
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus && dialog->isAncestorOf(focus) ? focus : dialog.data(), Qt::Key_Return);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(dialog) << "Enter pressed OK";
+    }
+
+    std::vector<short int> copy_buffer() const
+    {
+        std::vector<short int> v;
+        doc->get_data()->read_all(v);
+        return v;
+    }
+    // Start, End and Deta of the selection's Points.
+    QStringList points_fields() const
+    {
+        const ui_sbar_range_fields_t &f = doc->findChild<ui_waveform_cursor_sel_t *>()->sel_fields;
+        return {f.start_point->text(), f.end_point->text(), f.delta_point->text()};
+    }
+    QStringList time_fields() const
+    {
+        const ui_sbar_range_fields_t &f = doc->findChild<ui_waveform_cursor_sel_t *>()->sel_fields;
+        return {f.start_time->text(), f.end_time->text(), f.delta_time->text()};
+    }
+    // Where the plot draws the zone, in the plot's x coordinates.
+    std::pair<double, double> zone_drawn() const
+    {
+        const QwtPlotItemList zones = doc->plot->itemList(QwtPlotItem::Rtti_PlotZone);
+        if (zones.isEmpty())
+            return {-1, -1};
+        const QwtInterval i = static_cast<const QwtPlotZoneItem *>(zones.first())->interval();
+        return {i.minValue(), i.maxValue()};
+    }
+
+    ui_waveform_t *doc = nullptr;
+};
+
+} // namespace
