@@ -177,6 +177,21 @@ int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, b
     return static_cast<int>(got);
 }
 
+void cfg_bin_main_t::end_data_at(cfg_text_file_t &src, size_t column, size_t pos)
+{
+    data_stopped = true;
+    // The line starts after the line feed at pos (at pos at the start of a file).
+    const bool at_lf = pos < src.size() && src.data()[pos] == '\n';
+    const uint64 line = src.offset_of(at_lf ? pos + 1 : pos);
+    uint64 first = 0;
+    if (src.blank_from(line, first))
+        return;
+    lib_diag_line("+++cfg_csv_main_t::get_next_point():stof error!!");
+    data_malformed = true;
+    unreadable_line = src.line_at(column == 0 ? line : first);
+    values_before_unreadable = pass_total;
+}
+
 template <typename F>
 int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t &pos, F take)
 {
@@ -205,26 +220,20 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
             return -10;
         }
         pass_total += values.count;
-        if (values.stop == cfg_line_stop_t::parse_error) {
-            lib_diag_line("+++cfg_csv_main_t::get_next_point():stof error!!");
-            data_malformed = true;
-            // The row starts after the line feed at pos (at pos at the start of a file).
-            const bool at_lf = pos < src.size() && src.data()[pos] == '\n';
-            unreadable_line = src.line_at(src.offset_of(at_lf ? pos + 1 : pos));
-            values_before_unreadable = pass_total;
+        if (values.stop != cfg_line_stop_t::none) {
+            end_data_at(src, column, pos);
+        } else if (chunk_done && src.size() - std::min(pos, src.size()) > static_cast<size_t>(src.chunk())) {
+            // A line still unfinished at the end of a chunk, with more than a chunk of it
+            // read, ends the data: a file without line ends would fill memory.
+            end_data_at(src, column, pos);
         }
-        if (values.stop != cfg_line_stop_t::none)
-            data_stopped = true;
         // As at the end of every chunk of the file.
         if ((chunk_done || data_stopped) && pass_total < 2)
             return too_few_values();
         const int32 rc = take(values);
         if (rc < 0)
             return rc;
-        // A line still unfinished at the end of a chunk, with more than a chunk of it
-        // read, ends the data: a file without line ends would fill memory.
-        if (data_stopped ||
-            (chunk_done && src.size() - std::min(pos, src.size()) > static_cast<size_t>(src.chunk())))
+        if (data_stopped)
             return 1;
         // A read of 0 bytes still ends in one more collection: it marks the end of the
         // file, which completes a last line without a line feed.

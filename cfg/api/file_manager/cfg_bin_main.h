@@ -67,9 +67,10 @@ public:
     // Writes the values of a .csv or .dat file, scaled between their extremes and 0 V, as
     // raw samples to directory/stem.bin, read as read_dat_file reads: 1 or its failure code.
     int32 convert_outfile_to_bin(const std::string &path, const std::string &directory, std::string &out_name);
-    // Where the data of the last text file read stopped at a row that is no number: the
-    // row's line in the file, counted from 1 with the header lines (0 when no row stopped
-    // it), and the number of values read before it.
+    // Where the data of the last text file read stopped before the end of the file, with
+    // a line that is not blank left unread: the line it stopped at, counted from 1 with
+    // the header lines (0 when the data ran to the end, blank lines after it counted as
+    // the end), and the number of values read before it.
     uint64 get_unreadable_line() const { return unreadable_line; }
     uint64 get_values_before_unreadable() const { return values_before_unreadable; }
     // The program reads with the default sizes; tests read with small ones, which put
@@ -127,4 +128,8 @@ private:
 
     // -11 for a file of fewer than 2 values, -13 when a malformed row left it so few.
     int32 too_few_values() const;
+    // The data stops at the line after pos: the end of the data when the rest of the file
+    // is blank, else the line is reported (for a value column after the first, the first
+    // line that is not blank, as the separators are looked for across line ends).
+    void end_data_at(class cfg_text_file_t &src, size_t column, size_t pos);
 };

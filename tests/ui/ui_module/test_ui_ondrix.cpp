@@ -33,6 +33,7 @@
 #include "instrument_env.h"
 #include "menu_script.h"
 #include "prompt_script.h"
+#include "test_dir.h"
 #include "ui_comm_form.h"
 #include "ui_comm_form_form.h"
 #include "ui_comm_tree_form.h"
@@ -274,6 +275,31 @@ TEST_F(MainWindow, FailedOpenShowsTheReasonAndLeavesNoDocument)
             }
             EXPECT_EQ(window->undo_group()->stacks().size(), before) << c.first;
         }
+    }
+}
+
+// A file whose data ends with a line end, or with blank lines or blanks after the last
+// value, opens whole and says nothing: nothing was left unread.
+TEST_F(MainWindow, CleanFileEndOpensWithoutAMessage)
+{
+    const QByteArray one_column = read_bytes(QString::fromStdString(test_source_path("tests/data/files/one_column.dat")));
+    ASSERT_EQ(one_column, "-1\n0\n1\n");
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"one_column.dat", one_column},
+        {"one_column_crlf.dat", "-1\r\n0\r\n1\r\n"},
+        {"blank_lines.dat", one_column + "\n  \n\t\r\n"},
+        {"blanks_after.dat", "-1\n0\n1  "},
+        {"blank_lines.csv", "xpos,value\r\n1,-1\r\n2,0\r\n3,1\r\n\r\n \r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        write_bytes(here(c.first), c.second);
+        prompt_script_t prompts;
+        window->open_file_slot_func(here(c.first));
+        EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+        ASSERT_NE(window->current_wave(), nullptr);
+        EXPECT_EQ(samples_of(window->current_wave()), (std::vector<short>{-32767, 0, 32767}));
+        EXPECT_EQ(*window->current_wave()->wave_object->get_wv_len(), 3u);
     }
 }
 
