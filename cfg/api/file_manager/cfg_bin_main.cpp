@@ -86,13 +86,26 @@ int cfg_bin_main_t::next_point_by(const std::string &text, size_t column, size_t
     return end < 0 ? -1 : static_cast<int>(end);
 }
 
-int32 cfg_bin_main_t::too_few_values() const
+int32 cfg_bin_main_t::too_few_values()
 {
     // A row that cannot be read is what the file has wrong, not a count of points.
     if (data_malformed)
-        return -13;
+        return failed(cfg_read_fault_t::unreadable_rows);
     collect_log(__LINE__).debug("file E_TOO_SMALL !");
     return -11;
+}
+
+int32 cfg_bin_main_t::failed(cfg_read_fault_t fault)
+{
+    read_fault = fault;
+    return -13;
+}
+
+void cfg_bin_main_t::start_read()
+{
+    unreadable_line = 0;
+    values_before_unreadable = 0;
+    read_fault = cfg_read_fault_t::none;
 }
 
 bool cfg_bin_main_t::parse_header_params(const std::string &text)
@@ -151,8 +164,6 @@ int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, b
     file_end = false;
     data_stopped = false;
     data_malformed = false;
-    unreadable_line = 0;
-    values_before_unreadable = 0;
     column = 0;
     pos = 0;
     // The parameter and key-word searches see the start of the first chunk that holds
@@ -166,7 +177,7 @@ int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, b
     if (all_parameters)
         *all_parameters = parse_header_params(head);
     if (get_first_xpos_ypos(head, column, pos) == -1)
-        return -13;
+        return failed(got == 0 ? cfg_read_fault_t::empty : cfg_read_fault_t::no_header);
     // A header line that the first chunk does not end leaves that chunk without values;
     // the rest of the line is no data row.
     if (pos >= head.size())
@@ -249,7 +260,7 @@ int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, siz
     points = 0;
     lib_fd_t out = lib_open_trunc(record.samples.get_path());
     if (!out.ok())
-        return -13;
+        return failed(cfg_read_fault_t::cannot_write);
     cfg_big_buffer_t samples;
     uint64 at_byte = 0;
     const int32 rc = collect_chunks(src, column, pos, [&](cfg_text_values_t &values) -> int32 {
@@ -266,7 +277,7 @@ int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, siz
         }
         const size_t bytes = size_t(values.count) * sizeof(short int);
         if (lib_pwrite_all(out.get(), to, bytes, at_byte) != bytes)
-            return -13;
+            return failed(cfg_read_fault_t::cannot_write);
         at_byte += bytes;
         points += static_cast<uint32>(values.count);
         return 1;
@@ -282,7 +293,7 @@ int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, 
                                            float &max, float &min)
 {
     if (!spill.ok())
-        return -13;
+        return failed(cfg_read_fault_t::cannot_write);
     const int32 rc = collect_chunks(src, column, pos, [&](cfg_text_values_t &values) -> int32 {
         // Each piece's extremes and its place in the scratch file side by side; the
         // extremes are then taken in order, as a running maximum would.
@@ -302,7 +313,7 @@ int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, 
             min = std::min(min, piece_min[k]);
         }
         spill.grow(at[pieces]);
-        return spill.ok() ? 1 : -13;
+        return spill.ok() ? 1 : failed(cfg_read_fault_t::cannot_write);
     });
     src.release();
     return rc;
@@ -359,9 +370,10 @@ int write_spilled(const cfg_float_spill_t &spill, float high, float low, const l
 
 int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short int> &record)
 {
+    start_read();
     cfg_text_file_t src(text_sizes.chunk, text_sizes.window);
     if (!src.open(path))
-        return -13;
+        return failed(cfg_read_fault_t::cannot_open);
     int column = 0;
     size_t pos = 0;
     bool all_parameters = false;
@@ -385,6 +397,8 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
     low = min;
     points = 0;
     const int written = write_spilled(spill, high, low, record);
+    if (written == -13)
+        return failed(cfg_read_fault_t::cannot_write);
     if (written < 0)
         return written;
     points = static_cast<uint32>(spill.count());
@@ -415,9 +429,10 @@ int32 cfg_bin_main_t::read_values_around_zero(cfg_text_file_t &src, cfg_float_sp
 
 int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short int> &record)
 {
+    start_read();
     cfg_text_file_t src(text_sizes.chunk, text_sizes.window);
     if (!src.open(path))
-        return -13;
+        return failed(cfg_read_fault_t::cannot_open);
     float max = 0.0f;
     float min = 0.0f;
     cfg_float_spill_t spill;
@@ -428,6 +443,8 @@ int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short i
     low = min;
     points = static_cast<uint32>(spill.count());
     const int written = write_spilled(spill, high, low, record);
+    if (written == -13)
+        return failed(cfg_read_fault_t::cannot_write);
     if (written < 0)
         return written;
     freq = 1000.0f;
@@ -442,10 +459,11 @@ int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short i
 int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std::string &directory,
                                              std::string &out_name)
 {
+    start_read();
     cfg_text_file_t src(text_sizes.chunk, text_sizes.window);
     if (!src.open(path)) {
         lib_diag_line("cfg_outfile2bin_wave_data_main_t::do_convert1");
-        return -13;
+        return failed(cfg_read_fault_t::cannot_open);
     }
     float max = 0.0f;
     float min = 0.0f;
@@ -453,7 +471,7 @@ int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std:
     const int32 rc = read_values_around_zero(src, spill, max, min);
     if (rc == -9)
         lib_diag_line("cfg_outfile2bin_wave_data_main_t::do_convert1");
-    if (rc == -13 && !data_malformed)
+    if (read_fault == cfg_read_fault_t::no_header || read_fault == cfg_read_fault_t::empty)
         lib_diag_line("cfg_outfile2bin_wave_data_main_t::do_convert2");
     if (rc < 0)
         return rc;
@@ -461,21 +479,24 @@ int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std:
     out_name = directory + "/" + get_outfile_file_name(path) + ".bin";
     cfg_safe_save_t out;
     if (out.open(out_name) != 0)
-        return -13;
+        return failed(cfg_read_fault_t::cannot_write);
     const int written = scale_spilled(spill, max, min, 1, [&out](uint64, const short int *samples, size_t len) {
         return out.write(samples, len * sizeof(short int));
     });
+    if (written == -13)
+        return failed(cfg_read_fault_t::cannot_write);
     if (written < 0)
         return written;
-    return out.commit() == 0 ? 1 : -13;
+    return out.commit() == 0 ? 1 : failed(cfg_read_fault_t::cannot_write);
 }
 
 int cfg_bin_main_t::read_bin_file(const std::string &path, lib_wv_data_t<short int> &record)
 {
+    start_read();
     lib_fd_t in = lib_open_read(path);
     std::int64_t length = lib_file_length(path);
     if (!in.ok() || length < 0)
-        return -13;
+        return failed(cfg_read_fault_t::cannot_open);
     const uint64 n = static_cast<uint64>(length) / sizeof(short int);
     // The sample store counts in 32 bits.
     if (n > 0xFFFFFFFFull)
@@ -483,9 +504,9 @@ int cfg_bin_main_t::read_bin_file(const std::string &path, lib_wv_data_t<short i
     record.resize(0, 0);
     lib_fd_t out = lib_open_rw(record.samples.get_path());
     if (!out.ok())
-        return -13;
+        return failed(cfg_read_fault_t::cannot_write);
     if (lib_copy_bytes(in.get(), 0, out.get(), 0, n * sizeof(short int)) != n * sizeof(short int))
-        return -13;
+        return failed(cfg_read_fault_t::cannot_write);
     points = static_cast<uint32>(n);
     high = 3.0f;
     low = -3.0f;

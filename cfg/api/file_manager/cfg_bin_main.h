@@ -21,6 +21,17 @@ struct cfg_text_sizes_t
     std::size_t window = std::size_t(8) << 20;
 };
 
+// Why the last read of a file failed, where its status code (-13 above all) leaves
+// that open.
+enum class cfg_read_fault_t {
+    none,
+    cannot_open,     // the file cannot be opened
+    empty,           // the file holds nothing
+    no_header,       // no key-word header line (in a .dat file, nor a first line that is a number)
+    unreadable_rows, // a row that is no number comes after fewer than 2 values
+    cannot_write,    // the samples read could not be written (a full disk, say)
+};
+
 // Reader of outside waveform files and holder of the parameters a file carries: the
 // facade reads into it on open and fills it before a save. The text formats differ
 // only in how they find the data and split a line, which the subclasses supply.
@@ -73,6 +84,8 @@ public:
     // the end), and the number of values read before it.
     uint64 get_unreadable_line() const { return unreadable_line; }
     uint64 get_values_before_unreadable() const { return values_before_unreadable; }
+    // Why the last read failed (none after a read that did not).
+    cfg_read_fault_t get_read_fault() const { return read_fault; }
     // The program reads with the default sizes; tests read with small ones, which put
     // every chunk and window end within a few rows.
     void set_text_sizes(const cfg_text_sizes_t &sizes) { text_sizes = sizes; }
@@ -126,8 +139,14 @@ private:
     uint64 unreadable_line = 0;
     uint64 values_before_unreadable = 0;
 
+    cfg_read_fault_t read_fault = cfg_read_fault_t::none;
+
     // -11 for a file of fewer than 2 values, -13 when a malformed row left it so few.
-    int32 too_few_values() const;
+    int32 too_few_values();
+    // -13 for the fault.
+    int32 failed(cfg_read_fault_t fault);
+    // Forgets what the last read found.
+    void start_read();
     // The data stops at the line after pos: the end of the data when the rest of the file
     // is blank, else the line is reported (for a value column after the first, the first
     // line that is not blank, as the separators are looked for across line ends).
