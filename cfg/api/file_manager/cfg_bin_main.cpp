@@ -188,6 +188,64 @@ int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, b
     return static_cast<int>(got);
 }
 
+int cfg_bin_main_t::read_outside_file(cfg_text_file_t &source, int size, std::string &text, size_t &pos)
+{
+    if (file_end)
+        return -1;
+    if (pos != 0) {
+        text.erase(0, std::min(pos, text.size()));
+        pos = 0;
+    }
+    // The source keeps no text of its own here: its read position is all it holds.
+    const uint64 at = source.offset_of(source.size());
+    if (at == 0)
+        pass_total = 0;
+    const size_t want = size > 0 ? size_t(size) : 0;
+    size_t got = 0;
+    try {
+        const size_t had = text.size();
+        text.resize(had + want);
+        got = source.read_at(at, &text[had], want);
+        text.resize(had + got);
+    } catch (const std::bad_alloc &e) {
+        std::string().swap(text);
+        lib_diag_line(std::string("cfg_bin_main_t::read_outside_file:") + e.what());
+        return -9;
+    }
+    source.start_at(at + got);
+    if (got < want)
+        file_end = true;
+    return static_cast<int>(got);
+}
+
+int32 cfg_bin_main_t::convert_outfile2bin(const std::string &text, size_t column, size_t &pos,
+                                          std::vector<float> &values, float &max, float &min)
+{
+    cfg_text_values_t got;
+    try {
+        cfg_collect_text_values(text.data(), text.size(), column, field_separator(), file_end, pos, got);
+        if (pass_total + got.count > CFG_TEXT_FILE_MAX_VALUES) {
+            collect_log(__LINE__).debug("file E_TOO_BIG !");
+            return -10;
+        }
+        values.reserve(values.size() + size_t(got.count));
+        for (const cfg_value_span_t &piece : got.pieces) {
+            values.insert(values.end(), piece.data, piece.data + piece.size);
+            take_extremes(piece, max, min);
+        }
+    } catch (const std::bad_alloc &) {
+        collect_log(__LINE__).debug("wave_data_buffer.push_back():exception");
+        std::vector<float>().swap(values);
+        return -9;
+    }
+    pass_total += got.count;
+    if (pass_total < 2) {
+        collect_log(__LINE__).debug("file E_TOO_SMALL !");
+        return -11;
+    }
+    return 1;
+}
+
 void cfg_bin_main_t::end_data_at(cfg_text_file_t &src, size_t column, size_t pos)
 {
     data_stopped = true;

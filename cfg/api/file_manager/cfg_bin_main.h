@@ -62,6 +62,19 @@ public:
     // Reads the value of the data line after pos; returns the new position or -1.
     virtual int get_next_point(const std::string &text, size_t column, size_t &pos, float &value) = 0;
 
+    // The reading of a text file a step at a time, as the readers below go through it.
+    // Drops the first pos characters of text (pos becomes 0) and appends the next `size`
+    // bytes of the source: the bytes read (0 at the end), -1 when a read already came
+    // short of `size` (file_end), -9 (the text emptied) when memory runs out. A read at
+    // the start of the source starts a new count of the file's values.
+    int read_outside_file(class cfg_text_file_t &source, int size, std::string &text, size_t &pos);
+    // Appends the values of the data lines of text from pos on to `values`, taking their
+    // extremes into max and min; pos moves to the line feed ending the last line read. 1,
+    // -9 (values emptied) when memory runs out, -10 when the file's values so far are more
+    // than CFG_TEXT_FILE_MAX_VALUES, -11 when they are fewer than 2.
+    int32 convert_outfile2bin(const std::string &text, size_t column, size_t &pos, std::vector<float> &values,
+                              float &max, float &min);
+
     bool parse_header_params(const std::string &text);
     int read_csv_file(const std::string &path, lib_wv_data_t<short int> &record);
     int read_dat_file(const std::string &path, lib_wv_data_t<short int> &record);
