@@ -1093,10 +1093,36 @@ Valid range:2 ~ 20M.</source>
 Valid range:2 ~ 20M.</translation>
     </message>
     <message>
+      <source>File read failed, the file cannot be opened.</source>
+      <translation>File read failed, the file cannot be opened.</translation>
+    </message>
+    <message>
+      <source>File read failed, the file is empty.</source>
+      <translation>File read failed, the file is empty.</translation>
+    </message>
+    <message>
+      <source>File read failed, no data header line was found, and the first line does not start with a number.
+A data header line holds "Second,Volt", "xpos,value", "Time,Ampl" or "Second,Value".</source>
+      <translation>File read failed, no data header line was found, and the first line does not start with a number.
+A data header line holds "Second,Volt", "xpos,value", "Time,Ampl" or "Second,Value".</translation>
+    </message>
+    <message>
+      <source>File read failed, no data header line was found.
+A data header line holds "Second,Volt", "xpos,value", "Time,Ampl" or "Second,Value".</source>
+      <translation>File read failed, no data header line was found.
+A data header line holds "Second,Volt", "xpos,value", "Time,Ampl" or "Second,Value".</translation>
+    </message>
+    <message>
       <source>File read failed, the rows of the file cannot be read.
 Line %1 is not a number, and fewer than 2 values come before it.</source>
       <translation>File read failed, the rows of the file cannot be read.
 Line %1 is not a number, and fewer than 2 values come before it.</translation>
+    </message>
+    <message>
+      <source>File read failed, the samples could not be written to the program's working file.
+The disk may be full.</source>
+      <translation>File read failed, the samples could not be written to the program's working file.
+The disk may be full.</translation>
     </message>
     <message>
       <source>File read failed, an unknown error occurred.</source>

@@ -1093,10 +1093,36 @@ Valid range:2 ~ 20M.</source>
 有效范围：2 ~ 20M。</translation>
     </message>
     <message>
+      <source>File read failed, the file cannot be opened.</source>
+      <translation>文件读取失败，无法打开文件。</translation>
+    </message>
+    <message>
+      <source>File read failed, the file is empty.</source>
+      <translation>文件读取失败，文件为空。</translation>
+    </message>
+    <message>
+      <source>File read failed, no data header line was found, and the first line does not start with a number.
+A data header line holds "Second,Volt", "xpos,value", "Time,Ampl" or "Second,Value".</source>
+      <translation>文件读取失败，未找到数据标题行，且首行不以数字开头。
+数据标题行应包含 "Second,Volt"、"xpos,value"、"Time,Ampl" 或 "Second,Value"。</translation>
+    </message>
+    <message>
+      <source>File read failed, no data header line was found.
+A data header line holds "Second,Volt", "xpos,value", "Time,Ampl" or "Second,Value".</source>
+      <translation>文件读取失败，未找到数据标题行。
+数据标题行应包含 "Second,Volt"、"xpos,value"、"Time,Ampl" 或 "Second,Value"。</translation>
+    </message>
+    <message>
       <source>File read failed, the rows of the file cannot be read.
 Line %1 is not a number, and fewer than 2 values come before it.</source>
       <translation>文件读取失败，无法读取文件的数据行。
 第 %1 行不是数字，其前的数值少于 2 个。</translation>
+    </message>
+    <message>
+      <source>File read failed, the samples could not be written to the program's working file.
+The disk may be full.</source>
+      <translation>文件读取失败，无法将采样点写入程序的工作文件。
+磁盘可能已满。</translation>
     </message>
     <message>
       <source>File read failed, an unknown error occurred.</source>

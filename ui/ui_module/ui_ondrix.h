@@ -15,6 +15,7 @@
 
 class QAction;
 class QPushButton;
+class cfg_file_main_t;
 class cfg_if_wv_t;
 class plat_device_watch_t;
 class QCloseEvent;
@@ -85,8 +86,8 @@ public:
     void print_wave();
     void print_preview();
     bool make_wave_name(const QString &path, int32 number, QString &name) const;
-    // unreadable_line: the line a row that is no number stopped the data at, or 0.
-    void show_open_file_error(int32 code, uint64 unreadable_line = 0);
+    // The reason of a failed open, from its code and what the reader of `file` met.
+    void show_open_file_error(int32 code, const cfg_file_main_t *file = nullptr);
     void save_cur_wfm();
     void save_waveform(const QString &name);
 

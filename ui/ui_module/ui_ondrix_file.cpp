@@ -112,7 +112,7 @@ void ui_ondrix_t::open_file_slot_func(QString file)
     if (result == -9)
         system_info_slot_func(0);
     else
-        show_open_file_error(result, params->get_unreadable_line());
+        show_open_file_error(result, reader.get());
     discard_failed_document(doc_window);
 }
 
@@ -134,8 +134,9 @@ void ui_ondrix_t::discard_failed_document(QMdiSubWindow *sub)
     _update_status_bar_show();
 }
 
-void ui_ondrix_t::show_open_file_error(int32 code, uint64 unreadable_line)
+void ui_ondrix_t::show_open_file_error(int32 code, const cfg_file_main_t *file)
 {
+    const cfg_read_fault_t fault = file ? file->reader->get_read_fault() : cfg_read_fault_t::none;
     QString text;
     switch (code) {
     case -12:
@@ -148,14 +149,35 @@ void ui_ondrix_t::show_open_file_error(int32 code, uint64 unreadable_line)
         text = tr("File read failed, the points of wave are too large.\nValid range:2 ~ 20M.");
         break;
     case -13:
-        // The file opened and has its header, but its rows stop before 2 values.
-        if (unreadable_line > 0) {
+        switch (fault) {
+        case cfg_read_fault_t::cannot_open:
+            text = tr("File read failed, the file cannot be opened.");
+            break;
+        case cfg_read_fault_t::empty:
+            text = tr("File read failed, the file is empty.");
+            break;
+        case cfg_read_fault_t::no_header:
+            // A .dat file may also start with its rows.
+            text = file->file_type == 1
+                       ? tr("File read failed, no data header line was found, and the first line does not start with a number.\n"
+                            "A data header line holds \"Second,Volt\", \"xpos,value\", \"Time,Ampl\" or \"Second,Value\".")
+                       : tr("File read failed, no data header line was found.\n"
+                            "A data header line holds \"Second,Volt\", \"xpos,value\", \"Time,Ampl\" or \"Second,Value\".");
+            break;
+        case cfg_read_fault_t::unreadable_rows:
             text = tr("File read failed, the rows of the file cannot be read.\n"
                       "Line %1 is not a number, and fewer than 2 values come before it.")
-                       .arg(unreadable_line);
+                       .arg(file->reader->get_unreadable_line());
+            break;
+        case cfg_read_fault_t::cannot_write:
+            text = tr("File read failed, the samples could not be written to the program's working file.\n"
+                      "The disk may be full.");
+            break;
+        case cfg_read_fault_t::none:
+            text = tr("File read failed, an unknown error occurred.");
             break;
         }
-        [[fallthrough]];
+        break;
     default:
         text = tr("File read failed, an unknown error occurred.");
         break;

@@ -86,13 +86,26 @@ int cfg_bin_main_t::next_point_by(const std::string &text, size_t column, size_t
     return end < 0 ? -1 : static_cast<int>(end);
 }
 
-int32 cfg_bin_main_t::too_few_values() const
+int32 cfg_bin_main_t::too_few_values()
 {
     // A row that cannot be read is what the file has wrong, not a count of points.
     if (data_malformed)
-        return -13;
+        return failed(cfg_read_fault_t::unreadable_rows);
     collect_log(__LINE__).debug("file E_TOO_SMALL !");
     return -11;
+}
+
+int32 cfg_bin_main_t::failed(cfg_read_fault_t fault)
+{
+    read_fault = fault;
+    return -13;
+}
+
+void cfg_bin_main_t::start_read()
+{
+    unreadable_line = 0;
+    values_before_unreadable = 0;
+    read_fault = cfg_read_fault_t::none;
 }
 
 bool cfg_bin_main_t::parse_header_params(const std::string &text)
@@ -151,8 +164,6 @@ int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, b
     file_end = false;
     data_stopped = false;
     data_malformed = false;
-    unreadable_line = 0;
-    values_before_unreadable = 0;
     column = 0;
     pos = 0;
     // The parameter and key-word searches see the start of the first chunk that holds
@@ -166,7 +177,7 @@ int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, b
     if (all_parameters)
         *all_parameters = parse_header_params(head);
     if (get_first_xpos_ypos(head, column, pos) == -1)
-        return -13;
+        return failed(got == 0 ? cfg_read_fault_t::empty : cfg_read_fault_t::no_header);
     // A header line that the first chunk does not end leaves that chunk without values;
     // the rest of the line is no data row.
     if (pos >= head.size())
@@ -175,6 +186,79 @@ int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, b
     src.start_at(pos);
     pos = 0;
     return static_cast<int>(got);
+}
+
+int cfg_bin_main_t::read_outside_file(cfg_text_file_t &source, int size, std::string &text, size_t &pos)
+{
+    if (file_end)
+        return -1;
+    if (pos != 0) {
+        text.erase(0, std::min(pos, text.size()));
+        pos = 0;
+    }
+    // The source keeps no text of its own here: its read position is all it holds.
+    const uint64 at = source.offset_of(source.size());
+    if (at == 0)
+        pass_total = 0;
+    const size_t want = size > 0 ? size_t(size) : 0;
+    size_t got = 0;
+    try {
+        const size_t had = text.size();
+        text.resize(had + want);
+        got = source.read_at(at, &text[had], want);
+        text.resize(had + got);
+    } catch (const std::bad_alloc &e) {
+        std::string().swap(text);
+        lib_diag_line(std::string("cfg_bin_main_t::read_outside_file:") + e.what());
+        return -9;
+    }
+    source.start_at(at + got);
+    if (got < want)
+        file_end = true;
+    return static_cast<int>(got);
+}
+
+int32 cfg_bin_main_t::convert_outfile2bin(const std::string &text, size_t column, size_t &pos,
+                                          std::vector<float> &values, float &max, float &min)
+{
+    cfg_text_values_t got;
+    try {
+        cfg_collect_text_values(text.data(), text.size(), column, field_separator(), file_end, pos, got);
+        if (pass_total + got.count > CFG_TEXT_FILE_MAX_VALUES) {
+            collect_log(__LINE__).debug("file E_TOO_BIG !");
+            return -10;
+        }
+        values.reserve(values.size() + size_t(got.count));
+        for (const cfg_value_span_t &piece : got.pieces) {
+            values.insert(values.end(), piece.data, piece.data + piece.size);
+            take_extremes(piece, max, min);
+        }
+    } catch (const std::bad_alloc &) {
+        collect_log(__LINE__).debug("wave_data_buffer.push_back():exception");
+        std::vector<float>().swap(values);
+        return -9;
+    }
+    pass_total += got.count;
+    if (pass_total < 2) {
+        collect_log(__LINE__).debug("file E_TOO_SMALL !");
+        return -11;
+    }
+    return 1;
+}
+
+void cfg_bin_main_t::end_data_at(cfg_text_file_t &src, size_t column, size_t pos)
+{
+    data_stopped = true;
+    // The line starts after the line feed at pos (at pos at the start of a file).
+    const bool at_lf = pos < src.size() && src.data()[pos] == '\n';
+    const uint64 line = src.offset_of(at_lf ? pos + 1 : pos);
+    uint64 first = 0;
+    if (src.blank_from(line, first))
+        return;
+    lib_diag_line("+++cfg_csv_main_t::get_next_point():stof error!!");
+    data_malformed = true;
+    unreadable_line = src.line_at(column == 0 ? line : first);
+    values_before_unreadable = pass_total;
 }
 
 template <typename F>
@@ -205,26 +289,20 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
             return -10;
         }
         pass_total += values.count;
-        if (values.stop == cfg_line_stop_t::parse_error) {
-            lib_diag_line("+++cfg_csv_main_t::get_next_point():stof error!!");
-            data_malformed = true;
-            // The row starts after the line feed at pos (at pos at the start of a file).
-            const bool at_lf = pos < src.size() && src.data()[pos] == '\n';
-            unreadable_line = src.line_at(src.offset_of(at_lf ? pos + 1 : pos));
-            values_before_unreadable = pass_total;
+        if (values.stop != cfg_line_stop_t::none) {
+            end_data_at(src, column, pos);
+        } else if (chunk_done && src.size() - std::min(pos, src.size()) > static_cast<size_t>(src.chunk())) {
+            // A line still unfinished at the end of a chunk, with more than a chunk of it
+            // read, ends the data: a file without line ends would fill memory.
+            end_data_at(src, column, pos);
         }
-        if (values.stop != cfg_line_stop_t::none)
-            data_stopped = true;
         // As at the end of every chunk of the file.
         if ((chunk_done || data_stopped) && pass_total < 2)
             return too_few_values();
         const int32 rc = take(values);
         if (rc < 0)
             return rc;
-        // A line still unfinished at the end of a chunk, with more than a chunk of it
-        // read, ends the data: a file without line ends would fill memory.
-        if (data_stopped ||
-            (chunk_done && src.size() - std::min(pos, src.size()) > static_cast<size_t>(src.chunk())))
+        if (data_stopped)
             return 1;
         // A read of 0 bytes still ends in one more collection: it marks the end of the
         // file, which completes a last line without a line feed.
@@ -240,7 +318,7 @@ int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, siz
     points = 0;
     lib_fd_t out = lib_open_trunc(record.samples.get_path());
     if (!out.ok())
-        return -13;
+        return failed(cfg_read_fault_t::cannot_write);
     cfg_big_buffer_t samples;
     uint64 at_byte = 0;
     const int32 rc = collect_chunks(src, column, pos, [&](cfg_text_values_t &values) -> int32 {
@@ -257,7 +335,7 @@ int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, siz
         }
         const size_t bytes = size_t(values.count) * sizeof(short int);
         if (lib_pwrite_all(out.get(), to, bytes, at_byte) != bytes)
-            return -13;
+            return failed(cfg_read_fault_t::cannot_write);
         at_byte += bytes;
         points += static_cast<uint32>(values.count);
         return 1;
@@ -273,7 +351,7 @@ int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, 
                                            float &max, float &min)
 {
     if (!spill.ok())
-        return -13;
+        return failed(cfg_read_fault_t::cannot_write);
     const int32 rc = collect_chunks(src, column, pos, [&](cfg_text_values_t &values) -> int32 {
         // Each piece's extremes and its place in the scratch file side by side; the
         // extremes are then taken in order, as a running maximum would.
@@ -293,7 +371,7 @@ int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, 
             min = std::min(min, piece_min[k]);
         }
         spill.grow(at[pieces]);
-        return spill.ok() ? 1 : -13;
+        return spill.ok() ? 1 : failed(cfg_read_fault_t::cannot_write);
     });
     src.release();
     return rc;
@@ -350,9 +428,10 @@ int write_spilled(const cfg_float_spill_t &spill, float high, float low, const l
 
 int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short int> &record)
 {
+    start_read();
     cfg_text_file_t src(text_sizes.chunk, text_sizes.window);
     if (!src.open(path))
-        return -13;
+        return failed(cfg_read_fault_t::cannot_open);
     int column = 0;
     size_t pos = 0;
     bool all_parameters = false;
@@ -376,6 +455,8 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
     low = min;
     points = 0;
     const int written = write_spilled(spill, high, low, record);
+    if (written == -13)
+        return failed(cfg_read_fault_t::cannot_write);
     if (written < 0)
         return written;
     points = static_cast<uint32>(spill.count());
@@ -406,9 +487,10 @@ int32 cfg_bin_main_t::read_values_around_zero(cfg_text_file_t &src, cfg_float_sp
 
 int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short int> &record)
 {
+    start_read();
     cfg_text_file_t src(text_sizes.chunk, text_sizes.window);
     if (!src.open(path))
-        return -13;
+        return failed(cfg_read_fault_t::cannot_open);
     float max = 0.0f;
     float min = 0.0f;
     cfg_float_spill_t spill;
@@ -419,6 +501,8 @@ int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short i
     low = min;
     points = static_cast<uint32>(spill.count());
     const int written = write_spilled(spill, high, low, record);
+    if (written == -13)
+        return failed(cfg_read_fault_t::cannot_write);
     if (written < 0)
         return written;
     freq = 1000.0f;
@@ -433,10 +517,11 @@ int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short i
 int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std::string &directory,
                                              std::string &out_name)
 {
+    start_read();
     cfg_text_file_t src(text_sizes.chunk, text_sizes.window);
     if (!src.open(path)) {
         lib_diag_line("cfg_outfile2bin_wave_data_main_t::do_convert1");
-        return -13;
+        return failed(cfg_read_fault_t::cannot_open);
     }
     float max = 0.0f;
     float min = 0.0f;
@@ -444,7 +529,7 @@ int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std:
     const int32 rc = read_values_around_zero(src, spill, max, min);
     if (rc == -9)
         lib_diag_line("cfg_outfile2bin_wave_data_main_t::do_convert1");
-    if (rc == -13 && !data_malformed)
+    if (read_fault == cfg_read_fault_t::no_header || read_fault == cfg_read_fault_t::empty)
         lib_diag_line("cfg_outfile2bin_wave_data_main_t::do_convert2");
     if (rc < 0)
         return rc;
@@ -452,21 +537,24 @@ int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std:
     out_name = directory + "/" + get_outfile_file_name(path) + ".bin";
     cfg_safe_save_t out;
     if (out.open(out_name) != 0)
-        return -13;
+        return failed(cfg_read_fault_t::cannot_write);
     const int written = scale_spilled(spill, max, min, 1, [&out](uint64, const short int *samples, size_t len) {
         return out.write(samples, len * sizeof(short int));
     });
+    if (written == -13)
+        return failed(cfg_read_fault_t::cannot_write);
     if (written < 0)
         return written;
-    return out.commit() == 0 ? 1 : -13;
+    return out.commit() == 0 ? 1 : failed(cfg_read_fault_t::cannot_write);
 }
 
 int cfg_bin_main_t::read_bin_file(const std::string &path, lib_wv_data_t<short int> &record)
 {
+    start_read();
     lib_fd_t in = lib_open_read(path);
     std::int64_t length = lib_file_length(path);
     if (!in.ok() || length < 0)
-        return -13;
+        return failed(cfg_read_fault_t::cannot_open);
     const uint64 n = static_cast<uint64>(length) / sizeof(short int);
     // The sample store counts in 32 bits.
     if (n > 0xFFFFFFFFull)
@@ -474,9 +562,9 @@ int cfg_bin_main_t::read_bin_file(const std::string &path, lib_wv_data_t<short i
     record.resize(0, 0);
     lib_fd_t out = lib_open_rw(record.samples.get_path());
     if (!out.ok())
-        return -13;
+        return failed(cfg_read_fault_t::cannot_write);
     if (lib_copy_bytes(in.get(), 0, out.get(), 0, n * sizeof(short int)) != n * sizeof(short int))
-        return -13;
+        return failed(cfg_read_fault_t::cannot_write);
     points = static_cast<uint32>(n);
     high = 3.0f;
     low = -3.0f;

@@ -21,6 +21,17 @@ struct cfg_text_sizes_t
     std::size_t window = std::size_t(8) << 20;
 };
 
+// Why the last read of a file failed, where its status code (-13 above all) leaves
+// that open.
+enum class cfg_read_fault_t {
+    none,
+    cannot_open,     // the file cannot be opened
+    empty,           // the file holds nothing
+    no_header,       // no key-word header line (in a .dat file, nor a first line that is a number)
+    unreadable_rows, // a row that is no number comes after fewer than 2 values
+    cannot_write,    // the samples read could not be written (a full disk, say)
+};
+
 // Reader of outside waveform files and holder of the parameters a file carries: the
 // facade reads into it on open and fills it before a save. The text formats differ
 // only in how they find the data and split a line, which the subclasses supply.
@@ -51,6 +62,19 @@ public:
     // Reads the value of the data line after pos; returns the new position or -1.
     virtual int get_next_point(const std::string &text, size_t column, size_t &pos, float &value) = 0;
 
+    // The reading of a text file a step at a time, as the readers below go through it.
+    // Drops the first pos characters of text (pos becomes 0) and appends the next `size`
+    // bytes of the source: the bytes read (0 at the end), -1 when a read already came
+    // short of `size` (file_end), -9 (the text emptied) when memory runs out. A read at
+    // the start of the source starts a new count of the file's values.
+    int read_outside_file(class cfg_text_file_t &source, int size, std::string &text, size_t &pos);
+    // Appends the values of the data lines of text from pos on to `values`, taking their
+    // extremes into max and min; pos moves to the line feed ending the last line read. 1,
+    // -9 (values emptied) when memory runs out, -10 when the file's values so far are more
+    // than CFG_TEXT_FILE_MAX_VALUES, -11 when they are fewer than 2.
+    int32 convert_outfile2bin(const std::string &text, size_t column, size_t &pos, std::vector<float> &values,
+                              float &max, float &min);
+
     bool parse_header_params(const std::string &text);
     int read_csv_file(const std::string &path, lib_wv_data_t<short int> &record);
     int read_dat_file(const std::string &path, lib_wv_data_t<short int> &record);
@@ -67,11 +91,14 @@ public:
     // Writes the values of a .csv or .dat file, scaled between their extremes and 0 V, as
     // raw samples to directory/stem.bin, read as read_dat_file reads: 1 or its failure code.
     int32 convert_outfile_to_bin(const std::string &path, const std::string &directory, std::string &out_name);
-    // Where the data of the last text file read stopped at a row that is no number: the
-    // row's line in the file, counted from 1 with the header lines (0 when no row stopped
-    // it), and the number of values read before it.
+    // Where the data of the last text file read stopped before the end of the file, with
+    // a line that is not blank left unread: the line it stopped at, counted from 1 with
+    // the header lines (0 when the data ran to the end, blank lines after it counted as
+    // the end), and the number of values read before it.
     uint64 get_unreadable_line() const { return unreadable_line; }
     uint64 get_values_before_unreadable() const { return values_before_unreadable; }
+    // Why the last read failed (none after a read that did not).
+    cfg_read_fault_t get_read_fault() const { return read_fault; }
     // The program reads with the default sizes; tests read with small ones, which put
     // every chunk and window end within a few rows.
     void set_text_sizes(const cfg_text_sizes_t &sizes) { text_sizes = sizes; }
@@ -125,6 +152,16 @@ private:
     uint64 unreadable_line = 0;
     uint64 values_before_unreadable = 0;
 
+    cfg_read_fault_t read_fault = cfg_read_fault_t::none;
+
     // -11 for a file of fewer than 2 values, -13 when a malformed row left it so few.
-    int32 too_few_values() const;
+    int32 too_few_values();
+    // -13 for the fault.
+    int32 failed(cfg_read_fault_t fault);
+    // Forgets what the last read found.
+    void start_read();
+    // The data stops at the line after pos: the end of the data when the rest of the file
+    // is blank, else the line is reported (for a value column after the first, the first
+    // line that is not blank, as the separators are looked for across line ends).
+    void end_data_at(class cfg_text_file_t &src, size_t column, size_t pos);
 };

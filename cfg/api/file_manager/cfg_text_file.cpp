@@ -225,6 +225,26 @@ uint64 cfg_text_file_t::line_at(uint64 offset) const
     return line;
 }
 
+bool cfg_text_file_t::blank_from(uint64 offset, uint64 &first) const
+{
+    // Asked once, where the data stops: the rest of the file is read from there, whatever
+    // windows and chunks it spans, up to its first byte that is not blank.
+    char buf[16384];
+    for (uint64 from = offset;;) {
+        const std::size_t got = read_at(from, buf, sizeof buf);
+        for (std::size_t i = 0; i < got; ++i) {
+            const char c = buf[i];
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f') {
+                first = from + i;
+                return false;
+            }
+        }
+        if (got < sizeof buf)
+            return true;
+        from += got;
+    }
+}
+
 void cfg_text_file_t::start_at(uint64 offset)
 {
     m_text = m_buf[m_cur].data();

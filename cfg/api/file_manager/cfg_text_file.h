@@ -52,13 +52,15 @@ public:
     uint64 offset_of(std::size_t pos) const { return m_next - m_len + pos; }
     // The line, counted from 1, that the byte at a file offset stands in.
     uint64 line_at(uint64 offset) const;
+    // Whether the file holds nothing but blanks (spaces, tabs, line ends) from a file
+    // offset to its end; when not, `first` gets the offset of the first other byte.
+    bool blank_from(uint64 offset, uint64 &first) const;
+    // Reads up to n bytes at the file offset into `to`; the bytes read.
+    std::size_t read_at(uint64 offset, char *to, std::size_t n) const;
     // Closes the file and frees the buffers.
     void release();
 
 private:
-    // Reads up to n bytes at the file offset into `to`; the bytes read.
-    std::size_t read_at(uint64 offset, char *to, std::size_t n) const;
-
     const std::size_t m_chunk;
     const std::size_t m_window;
     lib_fd_t m_fd;

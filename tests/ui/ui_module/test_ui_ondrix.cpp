@@ -33,6 +33,8 @@
 #include "instrument_env.h"
 #include "menu_script.h"
 #include "prompt_script.h"
+#include "test_dir.h"
+#include "test_fsize_limit.h"
 #include "ui_comm_form.h"
 #include "ui_comm_form_form.h"
 #include "ui_comm_tree_form.h"
@@ -242,38 +244,108 @@ TEST_F(MainWindow, OpenReadsEachFormatIntoANamedDocument)
 }
 
 // A file that cannot be read leaves no document behind: after the reason the window it
-// was to fill goes, without a save question; an open document stays current.
+// was to fill goes, without a save question; an open document stays current. The reason
+// is what the open met: the file's format or size, a missing, empty or headerless file,
+// rows that give fewer than 2 values, or a full disk for the samples read.
 TEST_F(MainWindow, FailedOpenShowsTheReasonAndLeavesNoDocument)
 {
-    write_bytes(here("one.csv"), "xpos,value\n1,0.5\n");
-    write_bytes(here("x.txt"), "1,2\n");
-    write_bytes(here("empty.csv"), "");
-    write_bytes(here("good.csv"), "xpos,value\n1,-1\n2,1\n");
-    write_bytes(here("rows.csv"), "xpos,value\r\n1,0.5\r\n2,abc\r\n3,1\r\n");
-    const std::pair<const char *, const char *> cases[] = {
-        {"one.csv", "too small"},
-        {"x.txt", "not supported"},
-        {"empty.csv", "unknown error"},
-        {"rows.csv", "the rows of the file cannot be read.\nLine 3 is not a number, and fewer than 2 values come before it."},
+    const QString too_small = "File read failed, the points of wave are too small.\nValid range:2 ~ 20M.";
+    const QString keys = "\nA data header line holds \"Second,Volt\", \"xpos,value\", \"Time,Ampl\" or \"Second,Value\".";
+    const QString no_header = "File read failed, no data header line was found." + keys;
+    const QString no_dat_header =
+        "File read failed, no data header line was found, and the first line does not start with a number." + keys;
+    const QString cannot_open = "File read failed, the file cannot be opened.";
+    const QString empty = "File read failed, the file is empty.";
+    const QString full_disk =
+        "File read failed, the samples could not be written to the program's working file.\nThe disk may be full.";
+    // More samples than the disk takes, and a row that is no number after them.
+    QByteArray many = "amp,2\r\noffset,0\r\nfrequency,1000\r\nphase,0\r\nxpos,value\r\n";
+    QByteArray many_dat;
+    for (int row = 1; row <= 100000; ++row) {
+        many += QByteArray::number(row) + (row % 2 ? ",0.5\r\n" : ",-0.5\r\n");
+        many_dat += QByteArray::number(row) + (row % 2 ? " 0.5\n" : " -0.5\n");
+    }
+    many += "100001,abc\r\n100002,1\r\n";
+    const rlim_t disk = 64 << 10;
+    const struct
+    {
+        const char *name;
+        const char *bytes; // nullptr: no such file
+        QString text;
+        rlim_t disk = 0; // the room on the disk while the file opens, 0 without a limit
+    } cases[] = {
+        {"one.csv", "xpos,value\n1,0.5\n", too_small},
+        {"x.txt", "1,2\n", "File read failed, this file format is not supported.\nOnly '.csv', '.bin', and '.dat' format are supported."},
+        {"missing.csv", nullptr, cannot_open},
+        {"missing.dat", nullptr, cannot_open},
+        {"missing.bin", nullptr, cannot_open},
+        {"empty.csv", "", empty},
+        {"empty.dat", "", empty},
+        {"no_key_word.csv", "Date,Value\n1,2\n2,3\n", no_header},
+        {"time_voltage.csv", "time,voltage\r\n0,1\r\n1,2\r\n", no_header},
+        {"letters.dat", "Time Volt\n1 2\n2 3\n", no_dat_header},
+        {"rows.csv", "xpos,value\r\n1,0.5\r\n2,abc\r\n3,1\r\n",
+         "File read failed, the rows of the file cannot be read.\nLine 3 is not a number, and fewer than 2 values come before it."},
+        {"full_rows.csv", many.constData(), full_disk, disk},
+        {"full.dat", many_dat.constData(), full_disk, disk},
+        {"full.bin", many.constData(), full_disk, disk},
     };
+    for (const auto &c : cases) {
+        QFile::remove(here(c.name));
+        if (c.bytes)
+            write_bytes(here(c.name), c.bytes);
+    }
+    write_bytes(here("good.csv"), "xpos,value\n1,-1\n2,1\n");
     for (bool with_open_document : {false, true}) {
         if (with_open_document)
             window->open_file_slot_func(here("good.csv"));
         const int before = window->get_sub_window_list().size();
         for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
             prompt_script_t prompts;
-            window->open_file_slot_func(here(c.first));
+            {
+                std::unique_ptr<test_fsize_limit_t> full;
+                if (c.disk) {
+                    full = std::make_unique<test_fsize_limit_t>(c.disk);
+                    ASSERT_TRUE(full->ok());
+                }
+                window->open_file_slot_func(here(c.name));
+            }
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            ASSERT_EQ(prompts.texts.size(), 1) << c.first;
-            EXPECT_TRUE(prompts.texts[0].contains(c.second)) << c.first;
-            EXPECT_EQ(window->get_sub_window_list().size(), before) << c.first;
-            EXPECT_EQ(window->current_wave() != nullptr, with_open_document) << c.first;
+            EXPECT_EQ(prompts.texts.join("\n--\n").toStdString(), c.text.toStdString());
+            EXPECT_EQ(window->get_sub_window_list().size(), before);
+            EXPECT_EQ(window->current_wave() != nullptr, with_open_document);
             if (with_open_document) {
                 EXPECT_EQ(window->get_cur_wave_name(), window->get_cur_sub_window()->windowTitle());
                 EXPECT_EQ(samples_of(window->current_wave()), (std::vector<short>{-32767, 32767}));
             }
-            EXPECT_EQ(window->undo_group()->stacks().size(), before) << c.first;
+            EXPECT_EQ(window->undo_group()->stacks().size(), before);
         }
+    }
+}
+
+// A file whose data ends with a line end, or with blank lines or blanks after the last
+// value, opens whole and says nothing: nothing was left unread.
+TEST_F(MainWindow, CleanFileEndOpensWithoutAMessage)
+{
+    const QByteArray one_column = read_bytes(QString::fromStdString(test_source_path("tests/data/files/one_column.dat")));
+    ASSERT_EQ(one_column, "-1\n0\n1\n");
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"one_column.dat", one_column},
+        {"one_column_crlf.dat", "-1\r\n0\r\n1\r\n"},
+        {"blank_lines.dat", one_column + "\n  \n\t\r\n"},
+        {"blanks_after.dat", "-1\n0\n1  "},
+        {"blank_lines.csv", "xpos,value\r\n1,-1\r\n2,0\r\n3,1\r\n\r\n \r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first);
+        write_bytes(here(c.first), c.second);
+        prompt_script_t prompts;
+        window->open_file_slot_func(here(c.first));
+        EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+        ASSERT_NE(window->current_wave(), nullptr);
+        EXPECT_EQ(samples_of(window->current_wave()), (std::vector<short>{-32767, 0, 32767}));
+        EXPECT_EQ(*window->current_wave()->wave_object->get_wv_len(), 3u);
     }
 }
 
@@ -315,8 +387,8 @@ TEST_F(MainWindow, OpenStoppedByARowThatIsNoNumberWarnsAfterTheDocumentOpens)
     }
 }
 
-// The warning and the failure text of a file whose rows cannot be read, in Chinese.
-TEST_F(MainWindow, RowTextsOfAnOpenAreTranslated)
+// The warning and the failure texts of an open, in Chinese.
+TEST_F(MainWindow, TextsOfAnOpenAreTranslated)
 {
     ASSERT_TRUE(ui_install_language(true));
     struct uninstall_t
@@ -328,12 +400,28 @@ TEST_F(MainWindow, RowTextsOfAnOpenAreTranslated)
         text += QByteArray::number(row) + "," + (row == 50 ? "abc" : "0.5") + "\n";
     write_bytes(here("warn.csv"), text);
     write_bytes(here("rows.csv"), "xpos,value\n1,abc\n2,1\n");
+    write_bytes(here("empty.csv"), "");
+    write_bytes(here("no_key_word.csv"), "time,voltage\n0,1\n1,2\n");
+    write_bytes(here("no_key_word.dat"), "Time Volt\n1 2\n2 3\n");
+    write_bytes(here("big.bin"), QByteArray(200000, '\x01'));
+    QFile::remove(here("missing.csv"));
     prompt_script_t prompts;
-    window->open_file_slot_func(here("warn.csv"));
-    window->open_file_slot_func(here("rows.csv"));
+    for (const char *name : {"warn.csv", "rows.csv", "empty.csv", "no_key_word.csv", "no_key_word.dat", "missing.csv"})
+        window->open_file_slot_func(here(name));
+    {
+        test_fsize_limit_t full(64 << 10);
+        ASSERT_TRUE(full.ok());
+        window->open_file_slot_func(here("big.bin"));
+    }
+    const QString keys = QString::fromUtf8("\n数据标题行应包含 \"Second,Volt\"、\"xpos,value\"、\"Time,Ampl\" 或 \"Second,Value\"。");
     EXPECT_EQ(prompts.texts,
               (QStringList{QString::fromUtf8("第 51 行不是数字：已读取其前的 49 个数值，文件的其余部分未读取。"),
-                           QString::fromUtf8("文件读取失败，无法读取文件的数据行。\n第 2 行不是数字，其前的数值少于 2 个。")}));
+                           QString::fromUtf8("文件读取失败，无法读取文件的数据行。\n第 2 行不是数字，其前的数值少于 2 个。"),
+                           QString::fromUtf8("文件读取失败，文件为空。"),
+                           QString::fromUtf8("文件读取失败，未找到数据标题行。") + keys,
+                           QString::fromUtf8("文件读取失败，未找到数据标题行，且首行不以数字开头。") + keys,
+                           QString::fromUtf8("文件读取失败，无法打开文件。"),
+                           QString::fromUtf8("文件读取失败，无法将采样点写入程序的工作文件。\n磁盘可能已满。")}));
 }
 
 TEST_F(MainWindow, SaveAsWritesWhatTheFileLayerWritesAndRenames)

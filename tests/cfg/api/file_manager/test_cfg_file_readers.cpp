@@ -224,20 +224,38 @@ TEST(TextReader, RowThatIsNoNumberStopsTheDataAndIsReported)
     }
 }
 
-TEST(CsvReader, FailuresReportTheirCodes)
+// Each failure's code, and for -13 what the reader met.
+TEST(TextReader, FailuresReportTheirCodesAndCauses)
 {
+    write_file("empty.csv", "");
+    write_file("empty.dat", "");
+    write_file("time_voltage.csv", "time,voltage\r\n0,1\r\n1,2\r\n");
+    write_file("bad_second_row.dat", "1 0.5\n2 x\n3 1\n");
     struct
     {
-        const char *path;
+        std::string path;
         int rc;
+        cfg_read_fault_t fault;
     } cases[] = {
-        {"one_row.csv", -11},
-        {"no_key_word.csv", -13},
-        {"not_there.csv", -13},
+        {fixture("one_row.csv"), -11, cfg_read_fault_t::none},
+        {fixture("no_key_word.csv"), -13, cfg_read_fault_t::no_header},
+        {"time_voltage.csv", -13, cfg_read_fault_t::no_header},
+        {fixture("not_there.csv"), -13, cfg_read_fault_t::cannot_open},
+        {"empty.csv", -13, cfg_read_fault_t::empty},
+        {fixture("letter_first.dat"), -13, cfg_read_fault_t::no_header},
+        {fixture("one_line.dat"), -11, cfg_read_fault_t::none},
+        {fixture("missing.dat"), -13, cfg_read_fault_t::cannot_open},
+        {"empty.dat", -13, cfg_read_fault_t::empty},
+        {"bad_second_row.dat", -13, cfg_read_fault_t::unreadable_rows},
+        {"missing.bin", -13, cfg_read_fault_t::cannot_open},
+        {fixture("two_rows.csv"), 1, cfg_read_fault_t::none},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(c.rc, open_file(fixture(c.path)).rc);
+        test_wave_t wave;
+        cfg_file_main_t file(c.path);
+        EXPECT_EQ(c.rc, file.open_outside_file(c.path, *wave.get_wv_data()));
+        EXPECT_EQ(c.fault, file.reader->get_read_fault());
     }
 }
 
@@ -495,23 +513,6 @@ TEST(DatReader, AllZeroValuesAreMarkedOutOfRange)
     ASSERT_EQ(1, r.rc);
     EXPECT_EQ((samples_t{-32768, -32768, -32768}), r.samples);
     EXPECT_FLOAT_EQ(0.0f, r.record_amp);
-}
-
-TEST(DatReader, FailuresReportTheirCodes)
-{
-    struct
-    {
-        const char *name;
-        int rc;
-    } cases[] = {
-        {"letter_first.dat", -13},
-        {"one_line.dat", -11},
-        {"missing.dat", -13},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.rc, open_file(fixture(c.name)).rc);
-    }
 }
 
 TEST(DatReader, FirstLineCheckNamesTheBadCharacter)

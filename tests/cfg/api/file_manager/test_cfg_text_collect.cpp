@@ -1,7 +1,8 @@
 // Text waveform files read window by window: wherever a read window or a chunk ends (in
 // a row before its value column, just after a line feed, inside a CR LF pair, inside the
-// header line), File > Open and the conversion to a raw sample file give what a plain
-// reading of the file line by line gives.
+// header line, among blank lines after the data), File > Open and the conversion to a raw
+// sample file give what a plain reading of the file line by line gives, and name the
+// line the data stopped at exactly when a line that is not blank was left unread.
 #include "cfg_bin_main.h"
 #include "cfg_file_main.h"
 #include "cfg_outside_file.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,7 +30,7 @@ struct plain_reading_t
 {
     int rc = 1;
     std::vector<float> values;
-    uint64 bad_line = 0; // the line (from 1) the data stopped at as no number
+    uint64 bad_line = 0; // the line (from 1) the data stopped at, with lines not blank after it
 };
 
 struct line_t
@@ -81,12 +83,16 @@ bool number_field(const std::string &field, float &value)
     return true;
 }
 
-// The formats as specified: the first key word found in the first chunk names the value
-// column, the data starts on the line after the header (a header line not ended within
-// the first chunk leaves the first chunk without values); a headerless .dat file takes its
-// separator from the first line. Rows are read until the first one that is no number; a
-// row counts in the chunk that holds its end, and at the end of the first chunk at least
-// 2 values must have been read.
+// How the readers take a file: the first key word found in the first chunk names the
+// value column, the data starts on the line after the header (a header line not ended
+// within the first chunk leaves the first chunk without values); a headerless .dat file
+// takes its separator from the first line. Rows are read until the first one that is no
+// number or lacks its value column; a row counts in the chunk that holds its end, and at
+// the end of the first chunk at least 2 values must have been read. Where the data stops,
+// blank lines to the end of the file are the end of the data; any other line left is
+// reported: the one the data stopped at, or with a value column after the first the first
+// line that is not blank (the separators are looked for across line ends, so blank lines
+// run into the next).
 plain_reading_t read_plainly(const std::string &file, bool dat, size_t chunk)
 {
     plain_reading_t r;
@@ -127,21 +133,27 @@ plain_reading_t read_plainly(const std::string &file, bool dat, size_t chunk)
         r.rc = -13;
         return r;
     }
+    size_t stop = lines.size();
     for (size_t i = first_row; i < lines.size(); ++i) {
         if (lines[i].end >= chunk && r.values.size() < 2) {
             r.rc = -11;
             return r;
         }
         const std::vector<std::string> f = fields_of(file.substr(lines[i].begin, lines[i].end - lines[i].begin), separator);
-        if (f.size() <= column)
-            break; // the files of this test end their data so only after the last row
         float x = 0.0f, v = 0.0f;
-        const bool x_ok = column == 0 || only_space(f[column - 1].c_str()) || number_field(f[column - 1], x);
+        const bool x_ok =
+            f.size() > column && (column == 0 || only_space(f[column - 1].c_str()) || number_field(f[column - 1], x));
         if (!x_ok || !number_field(f[column], v)) {
-            r.bad_line = i + 1;
+            stop = i;
             break;
         }
         r.values.push_back(v);
+    }
+    for (size_t i = stop; i < lines.size(); ++i) {
+        if (!only_space(file.substr(lines[i].begin, lines[i].end - lines[i].begin).c_str())) {
+            r.bad_line = (column == 0 ? stop : i) + 1;
+            break;
+        }
     }
     if (r.values.size() < 2)
         r.rc = r.bad_line ? -13 : -11;
@@ -157,13 +169,15 @@ struct layout_t
     const char *row;      // printf format of the fields before the value, with the x field (%s)
     const char *eol;
     bool final_eol;
-    const char *last_row; // the text of a last row that is no number, or nullptr
+    const char *last_row; // the text of the last row's value when it is no number, or nullptr
+    const char *tail;     // what a second file of each size has after its last row
     bool levels_given;    // parameter lines give high 3 and low -1
     int rows;             // the fewest rows, or the only count with fixed_rows
     bool fixed_rows;
     bool pad_header;      // the padding lengthens a line before the header, not a row
     bool convert;         // the conversion to a raw sample file is compared too
-    std::vector<int> outcomes;
+    // The statuses reached over both files, each with whether a line was reported.
+    std::set<std::pair<int, bool>> outcomes;
 };
 
 bool is_dat(const layout_t &l)
@@ -171,15 +185,18 @@ bool is_dat(const layout_t &l)
     return std::string(l.name).find(".dat") != std::string::npos;
 }
 
-// `rows` rows; `pad` more digits in the x field of the third row from the end (or a line
-// of that many "#" before the header).
-std::string file_of(const layout_t &l, int rows, size_t pad)
+// `rows` rows; `pad` more digits in the x field of the third row from the end (in its
+// value when rows have no x field, or a line of that many "#" before the header), and
+// the layout's tail when asked.
+std::string file_of(const layout_t &l, int rows, size_t pad, bool tail = false)
 {
     std::string text = l.pad_header ? std::string(pad, '#') + l.eol + l.head : l.head;
+    const bool one_column = std::strstr(l.row, "%s") == nullptr;
     for (int i = 0; i < rows; ++i) {
         const bool padded = !l.pad_header && i == std::max(0, rows - 3);
+        const std::string zeros(padded ? pad : 0, '0');
         char x[160];
-        std::snprintf(x, sizeof x, "%s%03d", std::string(padded ? pad : 0, '0').c_str(), i + 1);
+        std::snprintf(x, sizeof x, "%s%03d", one_column ? "" : zeros.c_str(), i + 1);
         char row[256];
         std::snprintf(row, sizeof row, l.row, x);
         text += row;
@@ -188,11 +205,13 @@ std::string file_of(const layout_t &l, int rows, size_t pad)
         } else {
             char value[16];
             std::snprintf(value, sizeof value, "%+.2f", double((i * 37) % 200 - 100) / 100.0);
-            text += value;
+            text += one_column ? std::string(value).insert(1, zeros) : std::string(value);
         }
         if (i < rows - 1 || l.final_eol)
             text += l.eol;
     }
+    if (tail)
+        text += l.tail;
     return text;
 }
 
@@ -250,8 +269,8 @@ reading_t convert_with(const std::string &path, const cfg_text_sizes_t &sizes)
 }
 
 // File > Open's reading of one file, and when asked the conversion's, against its plain
-// reading; the plain reading's status.
-int expect_plain_reading(const std::string &path, const std::string &text, bool dat, bool levels_given,
+// reading; the plain reading's status and whether it reports a line.
+std::pair<int, bool> expect_plain_reading(const std::string &path, const std::string &text, bool dat, bool levels_given,
                          const cfg_text_sizes_t &sizes, bool also_convert = true)
 {
     const plain_reading_t want = read_plainly(text, dat, sizes.chunk);
@@ -285,61 +304,90 @@ int expect_plain_reading(const std::string &path, const std::string &text, bool 
             EXPECT_EQ(scaled(want.values, high0, low0), converted.samples);
         }
     }
-    return want.rc;
+    return {want.rc, want.bad_line != 0};
 }
 
 // Small chunks and windows put every end of both next to every part of a row: the rows
 // and the padding make files of every length from shorter than a window to longer than
-// two chunks. The conversion reads as File > Open does; it is compared on some layouts.
+// two chunks, each once as it is and once with its layout's tail (blank lines and blanks
+// after the data, which end it, or lines that are not blank, which are reported). The
+// conversion reads as File > Open does; it is compared on some layouts.
 TEST(TextCollect, EveryWindowAndChunkEndGivesThePlainReading)
 {
     const cfg_text_sizes_t sizes{80, 16};
     const std::string params = "amp,4\r\noffset,1\r\nfrequency,10\r\nphase,0\r\nxpos,value\r\n";
-    // name, head, row, line end, final line end, bad last row, levels given, rows,
+    const std::pair<int, bool> read{1, false}, warned{1, true}, few{-11, false}, unreadable{-13, true},
+        no_header{-13, false};
+    // name, head, row, line end, final line end, bad last value, tail, levels given, rows,
     // fixed rows, padding before the header, conversion compared, outcomes reached
     const layout_t layouts[] = {
-        {"lf.csv", "Second,Volt\n", "%s,", "\n", false, nullptr, false, 1, false, false, true, {1, -11}},
-        {"lf_final.csv", "Second,Volt\n", "%s,", "\n", true, nullptr, false, 1, false, false, false, {1, -11}},
-        {"crlf.csv", "xpos,value\r\n", "%s,", "\r\n", false, nullptr, false, 1, false, false, false, {1, -11}},
-        {"crlf_final.csv", "xpos,value\r\n", "%s,", "\r\n", true, nullptr, false, 1, false, false, false, {1, -11}},
-        {"parameters.csv", params, "%s,", "\r\n", false, nullptr, true, 1, false, false, false, {1, -11}},
-        {"columns.csv", "Date,Probe,Time,Ampl\n", "d,p,%s,", "\n", false, nullptr, false, 1, false, false, false,
-         {1, -11}},
-        {"space.dat", "", "%s ", "\n", false, nullptr, false, 1, false, false, true, {1, -13}},
-        {"tab_crlf.dat", "", "%s\t", "\r\n", true, nullptr, false, 1, false, false, false, {1, -11}},
-        {"header.dat", "xpos,value\r\n", "%s,", "\r\n", false, nullptr, false, 1, false, false, false, {1, -11}},
+        {"lf.csv", "Second,Volt\n", "%s,", "\n", false, nullptr, "\n\n", false, 1, false, false, true, {read, few}},
+        {"lf_final.csv", "Second,Volt\n", "%s,", "\n", true, nullptr, " \n\t\n ", false, 1, false, false, false,
+         {read, few}},
+        {"crlf.csv", "xpos,value\r\n", "%s,", "\r\n", false, nullptr, " \r\n", false, 1, false, false, false,
+         {read, few}},
+        {"crlf_final.csv", "xpos,value\r\n", "%s,", "\r\n", true, nullptr, "\r\n\r\n", false, 1, false, false, false,
+         {read, few}},
+        {"parameters.csv", params, "%s,", "\r\n", false, nullptr, "\r\n  \r\n", true, 1, false, false, false,
+         {read, few}},
+        {"columns.csv", "Date,Probe,Time,Ampl\n", "d,p,%s,", "\n", false, nullptr, "\n,\n", false, 1, false, false,
+         false, {read, warned, few, unreadable}},
+        {"space.dat", "", "%s ", "\n", false, nullptr, "\n \n", false, 1, false, false, true, {read, few, no_header}},
+        {"tab_crlf.dat", "", "%s\t", "\r\n", true, nullptr, "\t\r\n", false, 1, false, false, false, {read, few}},
+        {"header.dat", "xpos,value\r\n", "%s,", "\r\n", false, nullptr, "\r\n", false, 1, false, false, false,
+         {read, few}},
+        // One column: the rows are the values.
+        {"one_column.dat", "", "", "\n", false, nullptr, "\n\n", false, 1, false, false, false, {read, few, no_header}},
+        {"one_column_final.dat", "", "", "\n", true, nullptr, " \n\t\n", false, 1, false, false, true, {read, few}},
+        {"one_column_crlf.dat", "", "", "\r\n", false, nullptr, "  ", false, 1, false, false, false, {read, no_header}},
+        {"one_column_crlf_final.dat", "", "", "\r\n", true, nullptr, "\r\n \r\n", false, 1, false, false, false,
+         {read, few}},
+        // An empty value with a row after it, and a row without its value column.
+        {"empty_value.dat", "", "", "\n", true, "", "7\n", false, 2, false, false, true, {read, warned, few, unreadable}},
+        {"empty_value_crlf.dat", "", "", "\r\n", true, "", "\r\n-7\r\n", false, 2, false, false, false,
+         {read, warned, few, unreadable}},
+        {"empty_value.csv", "xpos,value\n", "%s,", "\n", true, "", "\n", false, 1, false, false, false,
+         {warned, unreadable}},
+        {"no_value_column.csv", "xpos,value\n", "%s,", "\n", true, nullptr, "\n8\n", false, 1, false, false, false,
+         {read, warned, few, unreadable}},
         // A last row that is no number, after many rows and after one.
-        {"bad_last.csv", "xpos,value\n", "%s,", "\n", false, "abc", false, 1, false, false, true, {1, -13}},
-        {"bad_last_crlf.dat", "", "%s ", "\r\n", true, "1e+40", false, 1, false, false, false, {1, -13}},
-        {"one_row_then_bad.csv", "xpos,value\r\n", "%s,", "\r\n", false, "x", false, 2, true, false, false,
-         {-11, -13}},
-        {"one_row_then_bad.dat", "", "%s ", "\n", true, "nan", false, 2, true, false, true, {-11, -13}},
+        {"bad_last.csv", "xpos,value\n", "%s,", "\n", false, "abc", "\n\n", false, 1, false, false, true,
+         {warned, unreadable}},
+        {"bad_last_crlf.dat", "", "%s ", "\r\n", true, "1e+40", "\r\n", false, 1, false, false, false,
+         {warned, unreadable}},
+        {"one_row_then_bad.csv", "xpos,value\r\n", "%s,", "\r\n", false, "x", "\r\n", false, 2, true, false, false,
+         {few, unreadable}},
+        {"one_row_then_bad.dat", "", "%s ", "\n", true, "nan", " ", false, 2, true, false, true,
+         {few, unreadable, no_header}},
         // The header line's end before and after the end of the first chunk.
-        {"header_end.csv", "Time,Ampl\n", "%s,", "\n", false, nullptr, false, 4, true, true, true, {1, -11, -13}},
-        {"header_end_crlf.dat", "xpos,value\r\n", "%s,", "\r\n", true, nullptr, false, 4, true, true, true,
-         {1, -11, -13}},
+        {"header_end.csv", "Time,Ampl\n", "%s,", "\n", false, nullptr, "\n", false, 4, true, true, true,
+         {read, few, no_header}},
+        {"header_end_crlf.dat", "xpos,value\r\n", "%s,", "\r\n", true, nullptr, "\r\n\r\n", false, 4, true, true,
+         true, {read, few, no_header}},
     };
     for (const layout_t &l : layouts) {
         SCOPED_TRACE(l.name);
         const size_t row_bytes = file_of(l, 2, 0).size() - file_of(l, 1, 0).size();
-        std::set<int> seen;
+        std::set<std::pair<int, bool>> seen;
         // Rows of one length and padding shorter than a row make every length; a layout
         // of a fixed row count is padded over two chunks and windows.
         const size_t pad_max = l.fixed_rows ? sizes.chunk + 2 * sizes.window : row_bytes;
         for (int rows = l.rows; l.fixed_rows ? rows == l.rows : file_of(l, rows - 1, 0).size() < 2 * (sizes.chunk + sizes.window);
              ++rows) {
             for (size_t pad = 0; pad < pad_max; ++pad) {
-                const std::string text = file_of(l, rows, pad);
-                SCOPED_TRACE(std::to_string(rows) + " rows, padding " + std::to_string(pad) + ", " +
-                             std::to_string(text.size()) + " bytes");
-                write_file(l.name, text);
-                seen.insert(expect_plain_reading(l.name, text, is_dat(l), l.levels_given, sizes, l.convert));
-                if (HasFailure())
-                    return;
+                for (bool tail : {false, true}) {
+                    const std::string text = file_of(l, rows, pad, tail);
+                    SCOPED_TRACE(std::to_string(rows) + " rows, padding " + std::to_string(pad) + ", " +
+                                 std::to_string(text.size()) + " bytes" + (tail ? ", with the tail" : ""));
+                    write_file(l.name, text);
+                    seen.insert(expect_plain_reading(l.name, text, is_dat(l), l.levels_given, sizes, l.convert));
+                    if (HasFailure())
+                        return;
+                }
             }
         }
         // The table reaches each outcome it is meant to.
-        EXPECT_EQ(std::set<int>(l.outcomes.begin(), l.outcomes.end()), seen);
+        EXPECT_EQ(l.outcomes, seen);
     }
 }
 
@@ -365,6 +413,57 @@ TEST(TextCollect, LastRowAtTheRealWindowEndIsRead)
     write_file("report.csv", text);
     ASSERT_EQ(rows, read_plainly(text, false, sizes.chunk).values.size());
     expect_plain_reading("report.csv", text, false, false, sizes);
+}
+
+// At the real sizes, where the stretches of a window are read in parallel: 400,000 rows
+// end without a report after a line end, blank lines or blanks, also when the blank
+// lines run on over more than a read window; an empty line with rows after it, however
+// far after, is reported.
+TEST(TextCollect, ManyRowsEndWithoutAReportUnlessRowsFollowAnEmptyLine)
+{
+    const uint32 rows = 400000;
+    const std::string window_of_blank_lines(size_t(9) << 20, '\n');
+    struct
+    {
+        const char *name;
+        const char *head;
+        const char *eol;
+        std::string tail;
+        size_t empty_line_before; // the row an empty line comes before, 0 for none
+        uint32 points;
+        uint64 reported; // the line reported, 0 for none
+    } cases[] = {
+        {"lf.dat", "", "\n", "", 0, rows, 0},
+        {"crlf.dat", "", "\r\n", "", 0, rows, 0},
+        {"blank_lines.dat", "", "\n", "\n \n\t\n", 0, rows, 0},
+        {"blanks.dat", "", "\r\n", "\r\n  \t", 0, rows, 0},
+        {"many_blank_lines.dat", "", "\n", window_of_blank_lines, 0, rows, 0},
+        {"blank_lines.csv", "xpos,value\r\n", "\r\n", "\r\n\r\n", 0, rows, 0},
+        {"many_blank_lines.csv", "xpos,value\n", "\n", window_of_blank_lines, 0, rows, 0},
+        {"empty_line.dat", "", "\n", "", 300001, 300000, 300001},
+        {"rows_after_blank_lines.dat", "", "\n", window_of_blank_lines + "5\n", 0, rows, rows + 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool csv = std::string(c.name).find(".csv") != std::string::npos;
+        std::string text = c.head;
+        for (uint32 i = 1; i <= rows; ++i) {
+            if (i == c.empty_line_before)
+                text += c.eol;
+            if (csv)
+                text += std::to_string(i) + ",";
+            text += i % 2 ? "0.5" : "-0.5";
+            text += c.eol;
+        }
+        text += c.tail;
+        write_file(c.name, text);
+        testing::internal::CaptureStdout();
+        const reading_t r = open_with(c.name, cfg_text_sizes_t());
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(1, r.rc);
+        EXPECT_EQ(c.points, r.points);
+        EXPECT_EQ(c.reported, r.bad_line);
+    }
 }
 
 } // namespace
