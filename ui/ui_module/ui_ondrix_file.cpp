@@ -5,7 +5,6 @@
 #include "cfg_if_wv.h"
 #include "lib_path.h"
 #include "ui_dialog_provider.h"
-#include "ui_plot_loader.h"
 #include "ui_plot_utils.h"
 #include "ui_preview_plot.h"
 #include "ui_prompt.h"
@@ -84,13 +83,7 @@ void ui_ondrix_t::open_file_slot_func(QString file)
             wave->set_wv_len(*params->get_points());
             wave->set_freq(static_cast<double>(*params->get_freq()));
             wave->set_phase(*params->get_phase());
-            m_cur_wave->bind_zoomer_data();
-            ui_preview_plot_t *plot = m_cur_wave->plot;
-            plot->set_wave_freq(static_cast<fp32>(*wave->get_freq()));
-            plot->set_wave_points(*wave->get_wv_len());
-            fp32 high = *params->get_high();
-            fp32 low = *params->get_low();
-            plot_load_waveform_yrange(plot, &high, &low, m_cur_wave->get_wave_data(), 3000);
+            m_cur_wave->show_read_samples(*params->get_high(), *params->get_low());
             add_wave_undo_stack();
         } catch (const std::exception &e) {
             qDebug().noquote() << QString("ui_ondrix_t::show_open_file():") + e.what();

@@ -329,6 +329,12 @@ void ui_waveform_t::set_wave_object(cfg_if_wv_t *object)
     plot->update_xp_scale_draw();
 }
 
+void ui_waveform_t::show_read_samples(float high, float low)
+{
+    plot->set_wave_freq(static_cast<fp32>(*wave_object->get_freq()));
+    show_replaced_samples([&] { plot_load_waveform_yrange(plot, &high, &low, get_wave_data(), k_display_points); });
+}
+
 void ui_waveform_t::show_levels(float high, float low)
 {
     set_high_level(high);

@@ -55,6 +55,9 @@ public:
     // Takes the object over; one that replaces another is shown as set_wave_data shows
     // new samples, over the object's own levels.
     void set_wave_object(cfg_if_wv_t *object);
+    // The record's samples were replaced where they lie (a file read into it): shown as
+    // set_wave_data shows new samples, the amplitude axis from low to high.
+    void show_read_samples(float high, float low);
     uint32 get_wv_len();
     ui_wv_undo_stack_t *get_undo_stack() const { return undo_stack; }
     ui_qwt_plotzoomer_t *get_zoomer() const { return zoomer; }

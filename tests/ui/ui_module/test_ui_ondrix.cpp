@@ -229,6 +229,9 @@ TEST_F(MainWindow, OpenReadsEachFormatIntoANamedDocument)
     EXPECT_EQ(window->get_cur_wave_name(), "Wave book3-sine");
     EXPECT_EQ(samples_of(window->current_wave()), (std::vector<short>{-32767, 0, 32767}));
     EXPECT_EQ(*window->current_wave()->wave_object->get_wv_len(), 3u);
+    // The new window's selection, made for its first 16,384 points, is fitted to the file's:
+    // Waveform Math places copied samples at it.
+    EXPECT_LE(window->current_wave()->get_select_range().end, 2.0);
     window->open_arg_file(here("sine.csv"));
     EXPECT_EQ(window->get_cur_wave_name(), "Wave book4-sine");
     window->open_file_slot_func(here("raw.bin"));
