@@ -7,6 +7,8 @@
 #include "ui_ipline_widget.h"
 #include "ui_meta_types.h"
 
+#include "test_clipboard_text.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -93,20 +95,6 @@ TEST_F(IpCreateForm, OkStoresTheAddressAsNumbers)
 
 namespace {
 
-// Puts text on the clipboard for one test and the clipboard's text back afterwards.
-class clipboard_text_t
-{
-public:
-    explicit clipboard_text_t(const QString &text) : m_old(QGuiApplication::clipboard()->text())
-    {
-        QGuiApplication::clipboard()->setText(text);
-    }
-    ~clipboard_text_t() { QGuiApplication::clipboard()->setText(m_old); }
-
-private:
-    QString m_old;
-};
-
 // Types `keys` into whatever has the focus, one key at a time, as a user would: every
 // character is typed, except {Shift}, {Backspace}, {Right} and {Paste} (Ctrl+V).
 void type_keys(const QString &keys)
@@ -174,7 +162,7 @@ TEST_F(IpCreateForm, TypedKeysStoreTheAddressAsNumbers)
             SCOPED_TRACE(std::string(c.keys) + (enter ? " then Enter" : " then OK"));
             QFile::remove(g_config_file_path);
             lib_xml_t().create_file_template(g_config_file_path);
-            clipboard_text_t clip(QString::fromUtf8(c.clipboard));
+            test_clipboard_text_t clip(QString::fromUtf8(c.clipboard));
             QPointer<ui_ip_create_form_t> form = new ui_ip_create_form_t();
             int32 code = -1;
             QObject::connect(form, &ui_ip_create_form_t::ip_create_form_btn_signal,

@@ -83,11 +83,8 @@ TEST(SingleInstance, SecondStartHandsOverItsLastArgumentAndQuits)
 {
     own_folder_t folder;
     QProcess first;
-    first.setProcessEnvironment(child_env());
     // The first instance listens long enough for a slow second start; it is stopped below.
-    first.start(APP_CHILD, {"first", "120000"});
-    ASSERT_TRUE(first.waitForStarted());
-    ASSERT_TRUE(wait_for_output(first, "listening").contains("listening"));
+    ASSERT_TRUE(start_listening(first, child_env(), {"first", "120000"}));
 
     QProcess second;
     second.setProcessEnvironment(child_env());
@@ -107,10 +104,7 @@ TEST(SingleInstance, StaleSocketOfAKilledInstanceIsReplaced)
 {
     own_folder_t folder;
     QProcess first;
-    first.setProcessEnvironment(child_env());
-    first.start(APP_CHILD, {"first", "60000"});
-    ASSERT_TRUE(first.waitForStarted());
-    ASSERT_TRUE(wait_for_output(first, "listening").contains("listening"));
+    ASSERT_TRUE(start_listening(first, child_env(), {"first", "60000"}));
     first.kill();
     first.waitForFinished();
     ASSERT_TRUE(QFile::exists(QDir::currentPath() + "/Ondrix")); // left behind

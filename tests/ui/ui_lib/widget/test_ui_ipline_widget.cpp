@@ -2,6 +2,8 @@
 // text it gives.
 #include "ui_ipline_widget.h"
 
+#include "test_clipboard_text.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -202,24 +204,6 @@ TEST_F(IpLine, DottedAddressesTypedIntoTheFirstField)
     }
 }
 
-namespace {
-
-// Puts text on the clipboard for one test and the clipboard's text back afterwards.
-class clipboard_text_t
-{
-public:
-    explicit clipboard_text_t(const QString &text) : m_old(QGuiApplication::clipboard()->text())
-    {
-        QGuiApplication::clipboard()->setText(text);
-    }
-    ~clipboard_text_t() { QGuiApplication::clipboard()->setText(m_old); }
-
-private:
-    QString m_old;
-};
-
-} // namespace
-
 // A whole dotted address pasted into a field fills the fields from there on; up to three
 // digits go in as typed; anything else, or more octets than fields are left, changes
 // nothing. Ctrl+V and the context menu's Paste do the same.
@@ -251,7 +235,7 @@ TEST_F(IpLine, PastedAddressFillsTheFields)
             SCOPED_TRACE(std::string(c.name) + (menu ? " (menu)" : " (Ctrl+V)"));
             QList<QString> start = {"0", "9", "0", "9"};
             line.set_value(start);
-            clipboard_text_t clip(QString::fromUtf8(c.clipboard));
+            test_clipboard_text_t clip(QString::fromUtf8(c.clipboard));
             field(c.field)->setFocus(Qt::OtherFocusReason);
             if (menu) {
                 QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1),
