@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
-# The device library as a C caller meets it: a build of the library alone, its install
-# component in a temporary prefix, and a C11 program compiled with only what pkg-config
-# gives for qelmod, run against that prefix with the build tree's wave folder left empty,
-# so that the library must find the installed set beside its lib/; then, with no set
-# anywhere, a failed start-up naming both folders.
+# The device library as a C caller meets it: a build of the library alone (made by the
+# build, see CMakeLists.txt), its install component in a temporary prefix, and a C11
+# program compiled with only what pkg-config gives for qelmod, run against that prefix
+# with the build tree's wave folder left empty, so that the library must find the
+# installed set beside its lib/; then, with no set anywhere, a failed start-up naming
+# both folders.
 #
-# usage: test_qelmod_install.sh <source dir> <build dir> <generator> <C compiler> <C++ compiler> [launcher]
-# The build dir is emptied first and removed at the end; a launcher (ccache) is handed on.
+# usage: test_qelmod_install.sh <source dir> <library build dir> <C compiler>
+# The build dir is left as it was found.
 set -euo pipefail
-src=$1 build=$2 generator=$3 cc=$4 cxx=$5 launcher=${6:-}
+src=$1 build=$2 cc=$3
 
 work=$(mktemp -d)
-trap 'rm -rf "$work" "$build"' EXIT
+# The build tree's wave folder goes aside while the test runs, and comes back.
+arb=$build/config/arb
+restore() {
+  if [ -d "$work/build_arb" ]; then
+    rm -rf "$arb"
+    mv "$work/build_arb" "$arb"
+  fi
+  rm -rf "$work"
+}
+trap restore EXIT
 fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -23,14 +33,7 @@ quiet() {
   "$@" >"$work/$log" 2>&1 || { cat "$work/$log" >&2; fail "$*"; }
 }
 
-rm -rf "$build"
-launch=()
-if [ -n "$launcher" ]; then
-  launch=(-DCMAKE_C_COMPILER_LAUNCHER="$launcher" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher")
-fi
-quiet configure.log cmake -S "$src" -B "$build" -G "$generator" -DCMAKE_BUILD_TYPE=Release \
-  -DONDRIX_TESTS=OFF -DONDRIX_BENCH=OFF -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" "${launch[@]}"
-quiet build.log cmake --build "$build" --target qelmod -j 2
+[ -f "$build/lib/libqelmod.so.1" ] || fail "the library alone was not built in $build"
 [ ! -e "$build/main/Ondrix" ] || fail "more than the library was built"
 
 prefix=$work/prefix
@@ -63,8 +66,8 @@ run() {
 }
 
 # The build tree's folder left empty: the installed library reads the set beside its lib/.
-mv "$build/config/arb" "$work/build_arb"
-mkdir "$build/config/arb"
+mv "$arb" "$work/build_arb"
+mkdir "$arb"
 run
 [ "$status" = 0 ] || fail "caller exited with $status: $out"
 calls=$(grep -E '^[a-z_]+\(.*\)=' <<<"$out" || true)
