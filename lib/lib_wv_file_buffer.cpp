@@ -420,6 +420,10 @@ bool lib_wv_file_buffer_t<T>::resize(const uint32 &count, T fill)
 {
     uint32 c = size();
     lib_diag_line("inside resize:" + std::to_string(count));
+    // Opened for writing, a file shared with an undo step would be copied for nothing
+    // (an empty one is still made, should it not exist).
+    if (count == c && c > 0)
+        return true;
     lib_fd_t fd = lib_open_rw(path);
     if (!fd.ok()) {
         file_failed();

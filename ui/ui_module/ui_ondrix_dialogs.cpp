@@ -250,9 +250,10 @@ void ui_ondrix_t::wv_settings_form_btn_slot_func(ui_wv_settings_t *form, int32 b
 }
 
 // The Standard Waveform dialog and the digital editor report alike: their waveform object
-// goes into the current document, or a new one when none is current.
+// goes into the current document, or a new one when none is current. New parameters of
+// the document's own waveform are an edit that Undo takes back.
 template <typename form_t>
-void ui_ondrix_t::take_creation_result(form_t *form, int32 btn)
+void ui_ondrix_t::take_creation_result(form_t *form, int32 btn, bool new_parameters)
 {
     if (!form)
         return;
@@ -262,6 +263,15 @@ void ui_ondrix_t::take_creation_result(form_t *form, int32 btn)
     }
     if (btn != 3 || form->is_handed_over())
         return;
+    if (new_parameters && document_is_current()) {
+        // Without a backup of the samples the document stays as it was (the disk is full,
+        // which the document says).
+        if (m_cur_wave->replace_wave_object(form->take_wave_object()))
+            m_cur_wave->set_saved(false);
+        update_control_state();
+        form->close();
+        return;
+    }
     if (!document_is_current()) {
         int32 r = open_new_wave_window(QString());
         if (r != 0) {
@@ -273,14 +283,14 @@ void ui_ondrix_t::take_creation_result(form_t *form, int32 btn)
     form->close();
 }
 
-void ui_ondrix_t::std_wv_form_btn_slot_func(ui_stdwvform_t *form, int32 btn, bool)
+void ui_ondrix_t::std_wv_form_btn_slot_func(ui_stdwvform_t *form, int32 btn, bool new_parameters)
 {
-    take_creation_result(form, btn);
+    take_creation_result(form, btn, new_parameters);
 }
 
-void ui_ondrix_t::digital_wv_form_btn_slot_func(ui_digtal_wave_form_t *form, int32 btn, bool)
+void ui_ondrix_t::digital_wv_form_btn_slot_func(ui_digtal_wave_form_t *form, int32 btn, bool new_parameters)
 {
-    take_creation_result(form, btn);
+    take_creation_result(form, btn, new_parameters);
 }
 
 void ui_ondrix_t::wv_property_form_btn_slot_func(ui_wv_property_form_t *form, int32 btn)

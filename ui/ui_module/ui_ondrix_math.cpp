@@ -254,28 +254,21 @@ void ui_ondrix_t::equation_form_btn_slot_func(ui_equation_form_t *form, int32 bt
         }
     }
     ui_waveform_t *doc = m_cur_wave;
-    if (doc->set_wave_data(*result) != 0) {
+    // The count is that of the samples the lines produced, which is the Samples value
+    // unless ranges left gaps or overlapped.
+    if (doc->set_wave_data(*result, form->get_frequency()) != 0) {
         system_info_slot_func(0);
         return;
     }
     cfg_if_wv_t *wave = doc->wave_object;
-    const float freq = form->get_frequency();
     wave->set_wv_type(LIB_WV_NONE);
     wave->set_instr_type(form->get_param_wv()->get_instr_type());
-    wave->set_freq(freq);
-    // The samples the lines produced, which is the Samples value unless ranges left gaps
-    // or overlapped.
-    wave->set_wv_len(count);
-    doc->plot->set_wave_freq(freq);
     const std::pair<double, double> range = form->get_value_range();
     const float low = static_cast<float>(range.first), high = static_cast<float>(range.second);
     wave->set_low_level(low);
     wave->set_high_level(high);
     wave->set_high_low_level(high, low);
     doc->show_levels(high, low);
-    doc->plot->update_xp_scale_draw();
-    // The read-out's times at the new frequency and point count.
-    doc->update_sbar_cursor_value();
     // Not an undo step: the steps before it would restore samples the result replaced.
     doc->get_undo_stack()->clear();
     doc->set_saved(false);

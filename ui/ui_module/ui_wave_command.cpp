@@ -9,6 +9,9 @@ ui_wave_command_t::ui_wave_command_t(const lib_wv_data_t<short int> &current,
     // snapshot that could not be made whole (a full disk) must not become a step.
     if (!after.share(current) || !before.share(backup))
         status = 3;
+    // The frequency of each state, which sharing the samples leaves behind.
+    after.freq = current.freq;
+    before.freq = backup.freq;
 }
 
 ui_wave_command_t::~ui_wave_command_t() = default;

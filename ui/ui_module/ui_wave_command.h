@@ -4,7 +4,7 @@
 
 #include <QUndoCommand>
 
-// One recorded edit: the samples (with amplitude and offset) after and before it, each
+// One recorded edit: the samples (with amplitude, offset and frequency) after and before it, each
 // in a sample file of its own that goes away with the command.
 class ui_wave_command_t : public QUndoCommand
 {

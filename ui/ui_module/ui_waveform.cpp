@@ -1,6 +1,7 @@
 #include "ui_waveform.h"
 
 #include "cfg_if_bswv_dc.h"
+#include "cfg_if_digwv.h"
 #include "cfg_if_wv.h"
 #include "lib_file_io.h"
 #include "ui_draw_point.h"
@@ -304,34 +305,62 @@ int32 ui_waveform_t::set_wave_data(const lib_wv_data_t<short int> &data)
 {
     const int32 r = wave_object->update_wv_data(data);
     if (r == 0)
-        show_replaced_samples([this] { plot_load_waveform_vector(plot, get_wave_data(), k_display_points); });
+        show_replaced_samples();
     return r;
 }
 
+int32 ui_waveform_t::set_wave_data(const lib_wv_data_t<short int> &data, double frequency)
+{
+    const int32 r = wave_object->update_wv_data(data);
+    if (r != 0)
+        return r;
+    wave_object->set_wv_len(get_wv_len());
+    wave_object->set_freq(frequency);
+    show_replaced_samples();
+    return 0;
+}
+
 void ui_waveform_t::set_wave_object(cfg_if_wv_t *object)
+{
+    take_object(object, false);
+}
+
+bool ui_waveform_t::replace_wave_object(cfg_if_wv_t *object)
+{
+    std::unique_ptr<cfg_if_wv_t> owned(object);
+    if (wave_owner.get() == object) {
+        owned.release();
+        return true;
+    }
+    if (!guarded_share_backup())
+        return false;
+    take_object(owned.release(), true);
+    commit_edit();
+    return true;
+}
+
+void ui_waveform_t::take_object(cfg_if_wv_t *object, bool keep_steps)
 {
     if (wave_owner.get() == object)
         return;
     const bool replaces = wave_owner != nullptr;
     if (replaces) {
         wave_owner->release_wv_data(true);
-        // The steps hold the old object's samples: undone under the new object they would
+        // The steps hold the old object's samples: undone under another waveform they would
         // mix two waveforms.
-        undo_stack->clear();
+        if (!keep_steps)
+            undo_stack->clear();
     }
     wave_owner.reset(object);
     wave_object = object;
     if (!replaces)
         return;
-    plot->set_wave_freq(static_cast<fp32>(*object->get_freq()));
-    show_replaced_samples([this] { plot_load_waveform_vector(plot, get_wave_data(), k_display_points); });
+    show_replaced_samples();
     show_levels(*object->get_high_level(), *object->get_low_level());
-    plot->update_xp_scale_draw();
 }
 
 void ui_waveform_t::show_read_samples(float high, float low)
 {
-    plot->set_wave_freq(static_cast<fp32>(*wave_object->get_freq()));
     show_replaced_samples([&] { plot_load_waveform_yrange(plot, &high, &low, get_wave_data(), k_display_points); });
 }
 
@@ -351,12 +380,6 @@ uint32 ui_waveform_t::get_wv_len()
 std::pair<double, double> ui_waveform_t::get_selzone_range() const
 {
     return cursor->get_selzone_range();
-}
-
-void ui_waveform_t::clear_wave_data()
-{
-    wave_object->get_wv_data()->clear();
-    show_replaced_samples([this] { plot_load_waveform_vector(plot, get_wave_data(), k_display_points); });
 }
 
 bool ui_waveform_t::is_selection_valid()

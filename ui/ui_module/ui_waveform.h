@@ -49,12 +49,20 @@ public:
     // New samples of any count: the record takes them (3, nothing changed, when they could
     // not be copied) and the window shows them, its selection fitted to their count.
     int32 set_wave_data(const lib_wv_data_t<short int> &data);
+    // The same for a dialog that sets the samples' count and frequency itself: the
+    // object takes both with the samples.
+    int32 set_wave_data(const lib_wv_data_t<short int> &data, double frequency);
     // The backup as a file of its own: within the window it shares the document's file
     // until an edit gives the document a new one.
     lib_wv_data_t<short int> *get_backup_data();
     // Takes the object over; one that replaces another is shown as set_wave_data shows
     // new samples, over the object's own levels.
     void set_wave_object(cfg_if_wv_t *object);
+    // New parameters of the document's own waveform: the object replaces the document's
+    // as one edit that Undo takes back, the earlier steps kept. Takes the object over;
+    // false, the object dropped and the document unchanged, when the samples could not
+    // be backed up.
+    bool replace_wave_object(cfg_if_wv_t *object);
     // The record's samples were replaced where they lie (a file read into it): shown as
     // set_wave_data shows new samples, the amplitude axis from low to high.
     void show_read_samples(float high, float low);
@@ -78,7 +86,6 @@ public:
     void set_canvas_cursor(const QCursor &shape);
     void bind_zoomer_data();
     void hide_menu_bar();
-    void clear_wave_data();
     std::pair<double, double> get_wave_min_max();
     std::pair<double, double> get_selzone_range() const;
 
@@ -160,6 +167,7 @@ protected:
 
 private:
     void build(QAction *undo_action, QAction *redo_action, uint32 points, float frequency);
+    void take_object(cfg_if_wv_t *object, bool keep_steps);
     void setup_form();
     void build_central_area();
     void build_normal_menu();
@@ -177,8 +185,15 @@ private:
     // scale and the zoomer take the count, the selection is fitted to it, `load` puts the
     // samples on the plot, then the zone and the markers are placed on that plot and the
     // read-out follows. Every path that gives the document samples of another count (new
-    // samples or a new object, paste, cut, undo, redo) ends here.
+    // samples or a new object, paste, cut, undo, redo) ends here, and so the waveform
+    // object's count and frequency are kept in step with the samples here.
     void show_replaced_samples(const std::function<void()> &load);
+    // The same, the samples read from the document's file.
+    void show_replaced_samples();
+    // The object's count is the samples' count. A path that changed the count without
+    // setting it (an edit) keeps the sample rate, a digital pattern its bit rate, and the
+    // frequency becomes rate / count; an empty document keeps the rate for the next edit.
+    void keep_count_in_step();
     // The selection after the record's length changed: clamped to the last sample, or
     // cleared when no sample is left, and a whole-waveform selection becomes the zone it
     // shows.

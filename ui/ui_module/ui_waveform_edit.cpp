@@ -1,11 +1,13 @@
 // Selection, copy, cut, paste and undo of the document window.
 #include "ui_waveform.h"
 
+#include "cfg_if_digwv.h"
 #include "cfg_if_wv.h"
 #include "cfg_instr_limit.h"
 #include "cfg_wv_data_ops.h"
 #include "lib_diag.h"
 #include "lib_file_io.h"
+#include "lib_sample_conv.h"
 #include "lib_wv_extract.h"
 #include "plat_mem.h"
 #include "ui_draw_point.h"
@@ -61,6 +63,15 @@ void append_samples(const lib_wv_data_t<short int> &from, uint32 lo, uint32 hi, 
     lib_copy_bytes(in.get(), std::uint64_t(lo) * 2, out.get(), at, (std::uint64_t(hi) - lo + 1) * 2);
 }
 
+// Samples lo .. hi of the document put after what the copy buffer holds, which takes the
+// document's scale: a paste gives them their volts back from it.
+void copy_samples(const lib_wv_data_t<short int> &doc, uint32 lo, uint32 hi, lib_wv_data_t<short int> &copy)
+{
+    append_samples(doc, lo, hi, copy);
+    copy.amp = doc.amp;
+    copy.offset = doc.offset;
+}
+
 // The display points of the document as it is being rewritten as `pieces`, extracted
 // from the pieces while the new file is written (plot_load_waveform_vector would read
 // the file again afterwards for the same points).
@@ -109,7 +120,10 @@ private:
 
 int32 ui_waveform_t::backup_wave_data()
 {
-    return backup.assign(*wave_object->get_wv_data()) ? 0 : 3;
+    if (!backup.assign(*wave_object->get_wv_data()))
+        return 3;
+    backup.freq = *wave_object->get_freq();
+    return 0;
 }
 
 bool ui_waveform_t::guarded_share_backup()
@@ -120,6 +134,7 @@ bool ui_waveform_t::guarded_share_backup()
         emit system_info_signal(3);
         return false;
     }
+    backup.freq = *wave_object->get_freq();
     return true;
 }
 
@@ -166,6 +181,9 @@ void ui_waveform_t::select_between_xcursors()
 
 void ui_waveform_t::select_all()
 {
+    // No sample, no zone: the copy buffer and the selection stay as they are.
+    if (get_wv_len() == 0)
+        return;
     set_select_kind(1);
     const double last = static_cast<double>(get_wv_len()) - 1.0;
     cursor->set_selzone_range(0.0, last);
@@ -204,10 +222,7 @@ void ui_waveform_t::update_select_waveform_by_selzone()
     select_range.end = hi;
     lib_fd_t created = lib_open_trunc(copy->samples.get_path());
     created.reset();
-    lib_wv_data_t<short int> *doc = wave_object->get_wv_data();
-    append_samples(*doc, lo, hi, *copy);
-    copy->amp = doc->amp;
-    copy->offset = doc->offset;
+    copy_samples(*wave_object->get_wv_data(), lo, hi, *copy);
 }
 
 void ui_waveform_t::update_select_waveform_by_all()
@@ -242,7 +257,7 @@ void ui_waveform_t::update_select_waveform_by_xcursor()
         hi = n - 1;
     }
     if (lo <= hi)
-        append_samples(*wave_object->get_wv_data(), lo, hi, *copy);
+        copy_samples(*wave_object->get_wv_data(), lo, hi, *copy);
 }
 
 void ui_waveform_t::cut_waveform()
@@ -278,7 +293,7 @@ void ui_waveform_t::do_cut_selected_wv()
     rewrite_shown_t shown;
     if (n > 0 && lo <= hi) {
         copy->resize(0, 0);
-        append_samples(*doc, lo, hi, *copy);
+        copy_samples(*doc, lo, hi, *copy);
         // The samples are rewritten into a new file: a full disk leaves them all.
         if (!shown.rewrite(*doc, doc->erase_pieces(lo, hi + 1)))
             emit system_info_signal(3);
@@ -333,7 +348,7 @@ void ui_waveform_t::paste_option_form_btn_slot_func(ui_paste_option_t *type, int
 int32 ui_waveform_t::paste_copy_buffer()
 {
     lib_wv_data_t<short int> *doc = wave_object->get_wv_data();
-    lib_wv_data_t<short int> *copy = get_data();
+    const lib_wv_data_t<short int> *copy = get_data();
     const uint64 k = copy->samples.size();
     const uint64 n = get_wv_len();
     const instr_zqw_t model = wave_object->get_instr_type();
@@ -341,14 +356,39 @@ int32 ui_waveform_t::paste_copy_buffer()
     const uint32 *max_len = instr_get_max_wv_len(model, lib_ch_t(0));
     if (k == 0 || (min_len && static_cast<int64>(n + k) < *min_len) || (max_len && n + k > *max_len))
         return -1;
+    // Pasted samples keep their volts: copied at another scale, they are rewritten into
+    // the document's, which first widens to take them where they do not fit it. The
+    // document changes once, by the rewrite below.
+    lib_wv_data_t<short int> rescaled_doc, rescaled_copy;
+    const lib_wv_data_t<short int> *base = doc;
+    float amp = doc->amp, offset = doc->offset;
+    if (copy->amp != amp || copy->offset != offset) {
+        const std::pair<double, double> codes = lib_math_get_min_max(*copy);
+        const double lo = sample_to_volt(short(codes.first), copy->amp, copy->offset);
+        const double hi = sample_to_volt(short(codes.second), copy->amp, copy->offset);
+        const double doc_lo = double(offset) - amp * 0.5, doc_hi = double(offset) + amp * 0.5;
+        // Half a code of slack: a copy of the document's own samples always fits.
+        const double slack = std::fabs(double(amp)) / 65534.0 * 0.5;
+        if (lo < doc_lo - slack || hi > doc_hi + slack) {
+            const double new_lo = std::min(lo, doc_lo), new_hi = std::max(hi, doc_hi);
+            amp = static_cast<float>(new_hi - new_lo);
+            offset = static_cast<float>((new_hi + new_lo) * 0.5);
+            if (lib_math_rescale_data(*doc, rescaled_doc, amp, offset) != 1)
+                return -3;
+            base = &rescaled_doc;
+        }
+        if (lib_math_rescale_data(*copy, rescaled_copy, amp, offset) != 1)
+            return -3;
+        copy = &rescaled_copy;
+    }
     bool written = true;
     rewrite_shown_t shown;
     switch (get_paste_mode()) {
     case 0:
-        written = shown.rewrite(*doc, doc->replace_pieces(0, 0, *copy));
+        written = shown.rewrite(*doc, base->replace_pieces(0, 0, *copy));
         break;
     case 1:
-        written = shown.rewrite(*doc, doc->replace_pieces(static_cast<uint32>(n), static_cast<uint32>(n), *copy));
+        written = shown.rewrite(*doc, base->replace_pieces(static_cast<uint32>(n), static_cast<uint32>(n), *copy));
         break;
     case 2: {
         uint32 lo = index_of(cursor->get_x1_pos()), hi = index_of(cursor->get_x2_pos());
@@ -359,12 +399,12 @@ int32 ui_waveform_t::paste_copy_buffer()
         if (lo >= n)
             return -2;
         hi = static_cast<uint32>(std::min<uint64>(hi, n - 1));
-        written = shown.rewrite(*doc, doc->replace_pieces(lo, hi + 1, *copy));
+        written = shown.rewrite(*doc, base->replace_pieces(lo, hi + 1, *copy));
         break;
     }
     case 3: {
         const uint32 x = index_of(plot->get_picker()->get_pos().x());
-        written = shown.rewrite(*doc, doc->replace_pieces(x, x, *copy));
+        written = shown.rewrite(*doc, base->replace_pieces(x, x, *copy));
         break;
     }
     default:
@@ -373,6 +413,13 @@ int32 ui_waveform_t::paste_copy_buffer()
     // The samples are rewritten into a new file: a full disk leaves them as they were.
     if (!written)
         return -3;
+    if (base != doc) {
+        // The object's scale and levels, which saving and sending use, are the samples'.
+        wave_object->set_amp(amp);
+        wave_object->set_offset(offset);
+        wave_object->set_amp_offset(amp, offset);
+        show_levels(*wave_object->get_high_level(), *wave_object->get_low_level());
+    }
     show_replaced_samples([&] { shown.show(plot, doc); });
     return 0;
 }
@@ -390,6 +437,7 @@ void ui_waveform_t::update_plot_wv_slot_func()
         lib_diag_line(std::string("stack_push_flag = ") + (allowed ? "1" : "0"));
         if (allowed) {
             try {
+                doc->freq = *wave_object->get_freq();
                 std::unique_ptr<ui_wave_command_t> command(new ui_wave_command_t(*doc, backup));
                 if (command->get_status() != 0) {
                     if (command->get_status() == 3)
@@ -412,6 +460,10 @@ bool ui_waveform_t::restore_after_undo(const lib_wv_data_t<short int> &snapshot)
         emit system_info_signal(3);
         return false;
     }
+    // The count and frequency of the restored state; the step below finds them in step.
+    wave_object->set_wv_len(doc->samples.size());
+    if (snapshot.freq > 0.0)
+        wave_object->set_freq(snapshot.freq);
     // A math result changes the scale too: the object's amplitude, offset and levels,
     // which saving and sending use, follow the restored samples.
     if (*wave_object->get_amp() != doc->amp || *wave_object->get_offset() != doc->offset) {
@@ -441,15 +493,43 @@ void ui_waveform_t::undo_clicked_slot_func(int index, bool is_undo_clicked)
         undo_stack->refuse_move();
 }
 
+void ui_waveform_t::show_replaced_samples()
+{
+    show_replaced_samples([this] { plot_load_waveform_vector(plot, get_wave_data(), k_display_points); });
+}
+
 void ui_waveform_t::show_replaced_samples(const std::function<void()> &load)
 {
+    keep_count_in_step();
+    plot->set_wave_freq(static_cast<fp32>(*wave_object->get_freq()));
     plot->set_wave_points(get_wv_len());
+    // A new scale draw: the old one keeps the labels of the old times.
+    plot->update_xp_scale_draw();
     bind_zoomer_data();
     fit_selection_to_length();
     load();
     // The zone and the markers stand at display positions of the plot as it is now loaded.
     cursor->update_marker_pos();
     update_sbar_cursor_value();
+}
+
+void ui_waveform_t::keep_count_in_step()
+{
+    cfg_if_wv_t *w = wave_object;
+    const uint32 n = get_wv_len();
+    const uint32 was = *w->get_wv_len();
+    if (n == was) {
+        if (n > 0)
+            w->set_srate(static_cast<float>(*w->get_freq() * n));
+        return;
+    }
+    double rate = was > 0 ? *w->get_freq() * was : double(*w->get_srate());
+    if (const auto *digital = dynamic_cast<const cfg_if_digwv_t *>(w))
+        rate = digital->get_bit_rate();
+    w->set_wv_len(n);
+    if (n > 0 && rate > 0.0)
+        w->set_freq(rate / n);
+    w->set_srate(static_cast<float>(rate));
 }
 
 void ui_waveform_t::fit_selection_to_length()
@@ -460,14 +540,15 @@ void ui_waveform_t::fit_selection_to_length()
         return;
     }
     const double last = static_cast<double>(n) - 1.0;
+    const auto fit = [last](double x) { return std::max(0.0, std::min(x, last)); };
     const std::pair<double, double> z = cursor->get_selzone_range();
-    cursor->set_selzone_range(std::min(z.first, last), std::min(z.second, last));
+    cursor->set_selzone_range(fit(z.first), fit(z.second));
     // "The whole waveform" meant the samples the zone shows, which an edit does not widen:
     // from now on cut and copy take the zone, as it is shown.
     if (get_select_kind() == 1)
         set_select_kind(0);
-    select_range.start = std::min(select_range.start, last);
-    select_range.end = std::min(select_range.end, last);
+    select_range.start = fit(select_range.start);
+    select_range.end = fit(select_range.end);
 }
 
 void ui_waveform_t::clear_selection()

@@ -91,8 +91,10 @@ TEST_F(LengthPaths, CutAndCopyTakeWhatTheZoneShowsAfterEveryDialogThatChangesThe
              ASSERT_EQ(points_fields(), QStringList({"1", "16384", "16383"}));
              // The zone 1..16,384 is now the whole waveform: drawn over all of it, and so
              // Cut takes all of it.
+             // The paste kept the sample rate: the document, and so the editor's
+             // frequency, is at 500 Hz.
              equation(16384, "sin(2*pi*x)");
-         }, 16384, true, {0, 16383}, {"0", "1.00ms", "1.00ms"}},
+         }, 16384, true, {0, 16383}, {"0", "2.00ms", "2.00ms"}},
         {"an equation of fewer samples after Select All", 100, [this] {
              key(Qt::Key_A);
              equation(60, "x");
