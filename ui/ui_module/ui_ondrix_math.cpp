@@ -3,6 +3,7 @@
 #include "ui_ondrix.h"
 
 #include "cfg_if_bswv_dc.h"
+#include "cfg_if_digwv.h"
 #include "cfg_if_wv.h"
 #include "ui_equation_form.h"
 #include "ui_filter_form.h"
@@ -262,11 +263,13 @@ void ui_ondrix_t::equation_form_btn_slot_func(ui_equation_form_t *form, int32 bt
     const float freq = form->get_frequency();
     wave->set_wv_type(LIB_WV_NONE);
     wave->set_instr_type(form->get_param_wv()->get_instr_type());
-    wave->set_freq(freq);
     // The samples the lines produced, which is the Samples value unless ranges left gaps
-    // or overlapped.
+    // or overlapped. The count goes first: a digital pattern's count sets its frequency.
     wave->set_wv_len(count);
-    doc->plot->set_wave_freq(freq);
+    cfg_set_wv_freq(*wave, freq);
+    // The equation gives no phase; the replaced waveform's would be sent and saved with it.
+    wave->set_phase(0.0f);
+    doc->plot->set_wave_freq(static_cast<fp32>(*wave->get_freq()));
     const std::pair<double, double> range = form->get_value_range();
     const float low = static_cast<float>(range.first), high = static_cast<float>(range.second);
     wave->set_low_level(low);
