@@ -20,6 +20,14 @@ int cfg_if_digwv_t::set_wv_len(const uint32 &value)
     return 0;
 }
 
+void cfg_if_digwv_t::set_bit_rate(double value)
+{
+    bit_rate = value;
+    const uint32 n = *get_wv_len();
+    if (n != 0)
+        set_freq(bit_rate / double(n));
+}
+
 int cfg_if_digwv_t::create_wv_data() { return 0; }
 
 void cfg_if_digwv_t::init_wv_data()
@@ -39,4 +47,14 @@ void cfg_if_digwv_t::init_wv_data()
         done += len;
     }
     sink.commit();
+}
+
+void cfg_set_wv_freq(cfg_if_wv_t &wave, double freq)
+{
+    auto *digital = dynamic_cast<cfg_if_digwv_t *>(&wave);
+    const uint32 n = *wave.get_wv_len();
+    if (digital && n != 0 && freq > 0.0)
+        digital->set_bit_rate(freq * double(n));
+    else
+        wave.set_freq(freq);
 }

@@ -1,3 +1,4 @@
+#include "cfg_if_bswv_sine.h"
 #include "cfg_if_digwv.h"
 #include "cfg_test_util.h"
 
@@ -13,11 +14,38 @@ TEST(DigitalWave, PointCountKeepsFrequencyAtBitRatePerPoint)
     EXPECT_EQ(dw.set_wv_len(n), 0);
     EXPECT_EQ(samples_of(dw).size(), 16384u);
     EXPECT_EQ(*dw.get_freq(), 61.03515625);
-    dw.set_bit_rate(2000.0f);
-    EXPECT_EQ(*dw.get_freq(), 61.03515625);
+    dw.set_bit_rate(2000.0);
+    EXPECT_EQ(*dw.get_freq(), 2000.0 / 16384) << "the frequency follows the rate at once";
     n = 1000;
     dw.set_wv_len(n);
     EXPECT_EQ(*dw.get_freq(), 2.0);
+    dw.set_bit_rate(16777217.0);
+    EXPECT_EQ(dw.get_bit_rate(), 16777217.0) << "no float rounding";
+}
+
+// Setting a waveform's frequency: a digital pattern's bit rate follows as frequency ×
+// points; any other waveform only takes the frequency.
+TEST(DigitalWave, FrequencySetterKeepsAPatternsBitRateInStep)
+{
+    cfg_if_digwv_t dw;
+    uint32 n = 1000;
+    dw.set_wv_len(n);
+    cfg_set_wv_freq(dw, 500.0);
+    EXPECT_EQ(*dw.get_freq(), 500.0);
+    EXPECT_EQ(dw.get_bit_rate(), 500000.0);
+
+    cfg_if_digwv_t empty;
+    n = 0;
+    empty.set_wv_len(n);
+    cfg_set_wv_freq(empty, 500.0);
+    EXPECT_EQ(*empty.get_freq(), 500.0);
+    EXPECT_EQ(empty.get_bit_rate(), 1000000.0) << "no points: no rate to derive";
+
+    cfg_if_bswv_sine_t sine;
+    n = 64;
+    sine.set_wv_len(n);
+    cfg_set_wv_freq(sine, 250.0);
+    EXPECT_EQ(*sine.get_freq(), 250.0);
 }
 
 TEST(DigitalWave, InitialPatternToggles)

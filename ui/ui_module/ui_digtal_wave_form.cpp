@@ -40,7 +40,9 @@ ui_digtal_wave_form_t::ui_digtal_wave_form_t(QWidget *parent, uint32 points, ins
         m_digwv = new cfg_if_digwv_t;
         m_digwv->set_wv_type(LIB_WV_DIGITAL);
         m_digwv->set_wv_len(points);
-        m_digwv->set_freq(frequency);
+        // The pattern takes the document's timing: its bit rate is frequency × points, the
+        // rate the Bit Rate field shows and OK applies.
+        cfg_set_wv_freq(*m_digwv, frequency);
     }
     if (!change_para)
         m_digwv->init_wv_data();
@@ -107,9 +109,9 @@ void ui_digtal_wave_form_t::copy_wave_object(cfg_if_wv_t *src)
 {
     auto w = std::make_unique<cfg_if_digwv_t>();
     if (auto *d = dynamic_cast<cfg_if_digwv_t *>(src); d && src->get_wv_type() == LIB_WV_DIGITAL)
-        w->set_bit_rate(static_cast<float>(d->get_bit_rate()));
+        w->set_bit_rate(d->get_bit_rate());
     else
-        w->set_bit_rate(static_cast<float>(double(*src->get_wv_len()) * *src->get_freq()));
+        w->set_bit_rate(double(*src->get_wv_len()) * *src->get_freq());
     w->copy_params_from(*src);
     w->set_wv_type(LIB_WV_DIGITAL);
     m_digwv = w.release();
@@ -177,7 +179,7 @@ void ui_digtal_wave_form_t::init_frames()
     set_frame_quietly(m_wave_length_frame, static_cast<int>(std::min<uint32>(sample_count(), 2147483647u)));
     disconnect(m_bit_rate_frame, SIGNAL(spinbx_value_changed(double)), this, SLOT(spinb_pram_change_slot_func(double)));
     m_bit_rate_frame->unit_combx->reset_unit();
-    m_bit_rate_frame->set_spinbox_value(*m_digwv->get_freq() * double(sample_count()));
+    m_bit_rate_frame->set_spinbox_value(m_digwv->get_bit_rate());
     connect(m_bit_rate_frame, SIGNAL(spinbx_value_changed(double)), this, SLOT(spinb_pram_change_slot_func(double)));
 }
 
@@ -280,7 +282,7 @@ void ui_digtal_wave_form_t::digaital_wave_form_btn_slot_func(ui_digtal_wave_form
 void ui_digtal_wave_form_t::spinb_pram_change_slot_func(double data)
 {
     if (sender() == m_bit_rate_frame && m_digwv)
-        m_digwv->set_bit_rate(static_cast<float>(data));
+        m_digwv->set_bit_rate(data);
 }
 
 void ui_digtal_wave_form_t::spinb_pram_change_slot_func(int data)

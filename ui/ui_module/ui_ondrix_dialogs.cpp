@@ -1,6 +1,7 @@
 // The dialogs the main window opens, and how their results reach the documents.
 #include "ui_ondrix.h"
 
+#include "cfg_if_digwv.h"
 #include "cfg_if_wv.h"
 #include "ui_comm_tree_form.h"
 #include "ui_cursor_setting.h"
@@ -324,9 +325,9 @@ void ui_ondrix_t::wv_property_form_btn_slot_func(ui_wv_property_form_t *form, in
     if (QMdiSubWindow *sub = m_mdi_area->currentSubWindow())
         sub->setWindowTitle(name);
     m_cur_wave->setWindowTitle(name);
-    m_cur_wave->wave_object->set_freq(form->get_frequency());
+    cfg_set_wv_freq(*m_cur_wave->wave_object, form->get_frequency());
     m_cur_wave->bind_zoomer_data();
-    m_cur_wave->plot->get_xp_scale_draw()->set_wave_freq(form->get_frequency());
+    m_cur_wave->plot->get_xp_scale_draw()->set_wave_freq(static_cast<fp32>(*m_cur_wave->wave_object->get_freq()));
     if (form->is_data_changed() && backup->samples.size() > 0) {
         std::pair<double, double> range = form->get_y_range();
         float low = static_cast<float>(range.first);

@@ -3,6 +3,7 @@
 #include "ui_ondrix.h"
 
 #include "cfg_if_bswv_dc.h"
+#include "cfg_if_digwv.h"
 #include "cfg_if_wv.h"
 #include "ui_equation_form.h"
 #include "ui_filter_form.h"
@@ -263,6 +264,8 @@ void ui_ondrix_t::equation_form_btn_slot_func(ui_equation_form_t *form, int32 bt
     cfg_if_wv_t *wave = doc->wave_object;
     wave->set_wv_type(LIB_WV_NONE);
     wave->set_instr_type(form->get_param_wv()->get_instr_type());
+    // The equation gives no phase; the replaced waveform's would be sent and saved with it.
+    wave->set_phase(0.0f);
     const std::pair<double, double> range = form->get_value_range();
     const float low = static_cast<float>(range.first), high = static_cast<float>(range.second);
     wave->set_low_level(low);

@@ -314,8 +314,9 @@ int32 ui_waveform_t::set_wave_data(const lib_wv_data_t<short int> &data, double 
     const int32 r = wave_object->update_wv_data(data);
     if (r != 0)
         return r;
+    // The count first: a digital pattern's count sets its frequency.
     wave_object->set_wv_len(get_wv_len());
-    wave_object->set_freq(frequency);
+    cfg_set_wv_freq(*wave_object, frequency);
     show_replaced_samples();
     return 0;
 }

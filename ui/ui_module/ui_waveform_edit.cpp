@@ -463,7 +463,7 @@ bool ui_waveform_t::restore_after_undo(const lib_wv_data_t<short int> &snapshot)
     // The count and frequency of the restored state; the step below finds them in step.
     wave_object->set_wv_len(doc->samples.size());
     if (snapshot.freq > 0.0)
-        wave_object->set_freq(snapshot.freq);
+        cfg_set_wv_freq(*wave_object, snapshot.freq);
     // A math result changes the scale too: the object's amplitude, offset and levels,
     // which saving and sending use, follow the restored samples.
     if (*wave_object->get_amp() != doc->amp || *wave_object->get_offset() != doc->offset) {

@@ -99,7 +99,8 @@ TEST(UiDigitalWaveForm, NewPatternIsTheClockWithTheCallersFrequency)
         EXPECT_EQ(static_cast<uint16>(s[i]), clock(i));
     EXPECT_EQ(e->get_wave_length_frame()->get_value(), 16384);
     EXPECT_DOUBLE_EQ(e->get_bit_rate_frame()->get_value(), 16384000.0);
-    EXPECT_DOUBLE_EQ(e->get_digwv()->get_bit_rate(), 1000000.0) << "until the field commits";
+    EXPECT_DOUBLE_EQ(e->get_digwv()->get_bit_rate(), 16384000.0) << "the rate shown";
+    EXPECT_DOUBLE_EQ(*e->get_digwv()->get_freq(), 1000.0);
     EXPECT_EQ(e->get_digwv()->get_instr_type(), INSTR_ZQW7000A);
     EXPECT_EQ(e->get_digwv()->get_wv_type(), LIB_WV_DIGITAL);
     EXPECT_EQ(e.visible_rows(), 20);
@@ -131,6 +132,52 @@ TEST(UiDigitalWaveForm, ConvertingAnAnalogWaveKeepsItsWords)
     EXPECT_DOUBLE_EQ(e->get_digwv()->get_bit_rate(), 32000.0);
     EXPECT_EQ(e.samples(), samples_of(sine.get_wv_data()));
     EXPECT_EQ(e->get_digwv()->get_instr_type(), INSTR_ZQW7000A);
+}
+
+// Whatever the editor opens on and whatever is typed, the Bit Rate field shows the rate
+// the pattern carries, and the frequency stays bit rate / points.
+TEST(UiDigitalWaveForm, TheFieldShowsTheRateThePatternCarries)
+{
+    auto digital = make_pattern(100, [](uint32 i) { return uint16(i); });
+    digital->set_bit_rate(2500.0);
+    cfg_if_bswv_sine_t sine;
+    sine.set_wv_len(64);
+    sine.set_freq(500.3);
+    struct case_t
+    {
+        const char *name;
+        uint32 points;
+        double freq;
+        bool change;
+        cfg_if_wv_t *existing;
+        std::function<void(editor_t &)> steps;
+        const char *shown;
+        double rate;
+        uint32 count;
+    };
+    const case_t cases[] = {
+        {"a new pattern", 16384, 1000.0, false, nullptr, [](editor_t &) {}, "16.3840 Mbps", 16384000.0, 16384},
+        {"a new pattern at 1/3 Hz", 3000, 1.0 / 3.0, false, nullptr, [](editor_t &) {}, "1.0000 kbps", 1000.0,
+         3000},
+        {"a digital pattern", 100, 25.0, true, digital.get(), [](editor_t &) {}, "2.5000 kbps", 2500.0, 100},
+        {"a converted sine", 64, 500.3, true, &sine, [](editor_t &) {}, "32.0192 kbps", 32019.2, 64},
+        {"a rate typed", 16384, 1000.0, false, nullptr,
+         [](editor_t &e) { type_in_unit(e->get_bit_rate_frame(), 16, "2.5000"); }, "2.5000 Mbps", 2500000.0, 16384},
+        {"a length typed", 16384, 1000.0, false, nullptr,
+         [](editor_t &e) { type_base(e->get_wave_length_frame(), "4096"); }, "16.3840 Mbps", 16384000.0, 4096},
+    };
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        editor_t e(c.points, c.change, c.existing, c.freq);
+        c.steps(e);
+        ui_dspinbx_frame_t *f = e->get_bit_rate_frame();
+        EXPECT_EQ((f->spinbox->text() + " " + f->unit_combx->currentText()).toStdString(), c.shown);
+        cfg_if_digwv_t *w = e->get_digwv();
+        EXPECT_DOUBLE_EQ(w->get_bit_rate(), c.rate);
+        EXPECT_DOUBLE_EQ(f->get_value(), c.rate);
+        ASSERT_EQ(*w->get_wv_len(), c.count);
+        EXPECT_NEAR(*w->get_freq() * c.count, c.rate, c.rate * 1e-12);
+    }
 }
 
 TEST(UiDigitalWaveForm, ChangeParaWithoutObjectGivesZeros)
@@ -174,7 +221,7 @@ TEST(UiDigitalWaveForm, WaveLengthAndBitRate)
     editor_t e(64, false, nullptr);
     type_base(e->get_bit_rate_frame(), "5000");
     EXPECT_DOUBLE_EQ(e->get_digwv()->get_bit_rate(), 5000.0);
-    EXPECT_DOUBLE_EQ(*e->get_digwv()->get_freq(), 1000.0) << "frequency waits for the point count";
+    EXPECT_DOUBLE_EQ(*e->get_digwv()->get_freq(), 78.125) << "the frequency follows the rate at once";
     type_base(e->get_index_frame(), "60");
     type_base(e->get_wave_length_frame(), "50");
     EXPECT_EQ(e.samples().size(), 50u);

@@ -1,5 +1,6 @@
 // The math tools opened from the main window and their results in the documents.
 #include "commands_fixture.h"
+#include "document_send_fixture.h"
 
 #include "create_test_util.h"
 #include "lib_alloc.h"
@@ -356,4 +357,73 @@ TEST_F(Commands, ToolDialogsConnectEverythingByName)
     EXPECT_EQ(window->findChildren<ui_filter_form_t *>().size(), 1);
     EXPECT_EQ(window->findChildren<ui_window_form_t *>().size(), 1);
     EXPECT_EQ(window->findChildren<ui_equation_form_t *>().size(), 1);
+}
+
+// An equation's waveform has no phase: OK leaves none of the replaced waveform's in the
+// send or the saved file, and its own frequency also on a digital pattern, whose point
+// count sets a frequency of its own.
+TEST_F(DocumentSend, EquationResultHasNoPhaseAndItsOwnFrequency)
+{
+    auto click = [](QAbstractButton *b) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    auto sine_at_90 = [&] {
+        click(window->commands.btn_bswv[0]);
+        ui_stdwvform_t *f = open_dialog<ui_stdwvform_t>(window.get());
+        ASSERT_NE(f, nullptr);
+        create_test::type_base(f->get_frame(ui_stdwvform_t::F_PHASE), "90");
+        click(f->get_form()->btn_ok);
+        ASSERT_FLOAT_EQ(*doc->wave_object->get_phase(), 90.0f);
+    };
+    auto pattern = [&] {
+        click(window->commands.btn_digital);
+        ui_digtal_wave_form_t *f = open_dialog<ui_digtal_wave_form_t>(window.get());
+        ASSERT_NE(f, nullptr);
+        click(f->get_form()->btn_ok);
+        ASSERT_EQ(doc->wave_object->get_wv_type(), LIB_WV_DIGITAL);
+    };
+    auto equation = [&](uint32 samples) {
+        click(window->commands.btn_equation);
+        ui_equation_form_t *f = open_dialog<ui_equation_form_t>(window.get());
+        ASSERT_NE(f, nullptr);
+        create_test::type_base(f->get_samples_frame(), QString::number(samples));
+        create_test::type_base(f->get_freq_frame(), "1000");
+        f->get_form()->ptedit_cmd->setPlainText("x");
+        click(f->get_form()->btn_compile);
+        ASSERT_TRUE(f->get_form()->btn_ok->isEnabled());
+        click(f->get_form()->btn_ok);
+        ASSERT_EQ(doc->wave_object->get_wv_type(), LIB_WV_NONE);
+    };
+    struct case_t
+    {
+        const char *name;
+        std::function<void()> steps;
+        uint32 points;
+        const char *phase;      // sent
+        const char *saved_phase;
+    };
+    const case_t cases[] = {
+        {"a sine at 90 degrees", sine_at_90, 16384, "90", "90.000000"},
+        {"a sine at 90 degrees replaced by x", [&] { sine_at_90(); equation(16384); }, 16384, "0", "0.000000"},
+        {"a pattern replaced by x over 1,000 samples", [&] { pattern(); equation(1000); }, 1000, "0", "0.000000"},
+    };
+    int saved = 0;
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        new_document(16384, 1000.0f);
+        c.steps();
+        ASSERT_EQ(doc, window->current_wave());
+        ASSERT_EQ(doc->get_wv_len(), c.points);
+        const sim_wave_t *sent = send(false);
+        ASSERT_NE(sent, nullptr);
+        EXPECT_EQ(sent->fields.at("PHSE"), c.phase);
+        EXPECT_EQ(sent->fields.at("FRQ"), "1000");
+        EXPECT_EQ(sent->fields.at("LENGTH"), std::to_string(2 * c.points)) << "bytes";
+        std::map<std::string, std::string> file = saved_parameters(QString("saved%1.csv").arg(++saved));
+        EXPECT_EQ(file["phase"], c.saved_phase);
+        EXPECT_EQ(file["frequency"], "1000.000000");
+        EXPECT_EQ(file["data length"], std::to_string(c.points));
+    }
 }
