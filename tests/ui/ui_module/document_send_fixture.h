@@ -1,10 +1,12 @@
 #pragma once
-// The main window with one simulated generator of model class 1 in its instrument tree:
-// the current document sent to it as a user sends it, and saved as a .csv, so a test reads
-// the header the generator got and the parameters the file keeps.
+// The main window with simulated generators reached over TCP (the simulator program on
+// 127.0.0.x): the current document sent to one as a user sends it, and saved as a .csv,
+// so a test reads the headers the generator got, the samples it stored and the
+// parameters the file keeps.
 #include "document_keys_fixture.h"
 
-#include "sim_profile.h"
+#include "sim_process.h"
+#include "tcp_backend.h"
 #include "ui_comm_form.h"
 #include "ui_comm_form_form.h"
 #include "ui_coustom_btn.h"
@@ -13,8 +15,10 @@
 
 #include <QFile>
 
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -22,14 +26,26 @@ namespace {
 class DocumentSend : public DocumentKeys
 {
 protected:
+    // The generators by model class: 1 (the pattern channel), 0 (longer waveforms in
+    // segments), 2 (at most 20,971,520 points) and 6 (16,384 or 524,288 points only).
+    enum generator_t { class1 = 0, class0 = 1, class2 = 2, class6 = 3 };
+
     void SetUp() override
     {
+        ASSERT_TRUE(sim.started()) << sim.output();
         DocumentKeys::SetUp();
-        generator = std::make_shared<sim_engine_t>(sim_generator_profile(1));
-        instruments.backend().add_usb(generator);
-        // The tree's first scan, at construction, finds the generator.
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(lib_xml_t().add_node(g_config_file_path, "manual_tcp_ip", QString("IP%1").arg(i + 1),
+                                             QString::fromStdString(sim.resource(std::size_t(i)))));
+        tcp = std::make_unique<tcp_backend_scope_t>();
+        // The tree's first scan, at construction, finds the generators.
         window.reset();
         build();
+    }
+    void TearDown() override
+    {
+        DocumentKeys::TearDown();
+        tcp.reset();
     }
 
     // A new document of `points` samples at `freq`, current.
@@ -41,32 +57,86 @@ protected:
         doc = window->current_wave();
     }
 
-    // Sends the current document from the Send dialog, on DIGITAL or CH1; the waveform the
-    // generator stored, null when the send did not end in success.
-    const sim_wave_t *send(bool digital)
+    // Sends the current document from the Send dialog to a generator, on DIGITAL or CH1:
+    // the prompts it gave.
+    QStringList send_prompts(bool digital, generator_t to = class1)
     {
         window->open_send_comm_form(0);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ui_comm_form_t *f = open_dialog<ui_comm_form_t>(window.get());
         if (!f)
-            return nullptr;
+            return {"<no dialog>"};
         QTableWidget *table = f->form()->instrument_table;
-        const QPoint at = table->visualItemRect(table->item(0, 0)).center();
+        const QList<QTableWidgetItem *> rows =
+            table->findItems(QString::fromStdString(sim.resource(std::size_t(to))), Qt::MatchExactly);
+        if (rows.size() != 1)
+            return {"<generator not listed>"};
+        const QPoint at = table->visualItemRect(rows[0]).center();
         QTest::mousePress(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseClick(f->form()->btn_connect, Qt::LeftButton);
         QTest::mouseClick(digital ? static_cast<QAbstractButton *>(f->digital_rdbtn) : f->ch_rdbtns[0],
                           Qt::LeftButton);
+        journal_seen = sim.journal().size();
         prompt_script_t prompts;
         QTest::mouseClick(f->send_btn, Qt::LeftButton);
-        const QString title = window->get_cur_sub_window()->windowTitle();
         QTest::mouseClick(f->cancel_btn, Qt::LeftButton);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (prompts.texts != QStringList{"Send waveform to AWG successfully."}) {
-            ADD_FAILURE() << prompts.texts.join("|").toStdString();
+        return prompts.texts;
+    }
+
+    // The same, for a send that must succeed: what the generator received, null when the
+    // send did not end in success.
+    const sim_wave_t *send(bool digital, generator_t to = class1)
+    {
+        const QStringList texts = send_prompts(digital, to);
+        if (texts != QStringList{"Send waveform to AWG successfully."}) {
+            ADD_FAILURE() << texts.join("|").toStdString();
             return nullptr;
         }
-        return generator->wave(title.mid(title.indexOf('-') + 1).toStdString());
+        received = received_by(to);
+        return &received;
+    }
+
+    // The download the generator got by the last send: the fields of its first message,
+    // each message's header, the bytes that came and the samples it stored.
+    sim_wave_t received_by(generator_t to)
+    {
+        sim_wave_t w;
+        headers.clear();
+        const std::vector<sim_journal_entry_t> all = sim.journal();
+        for (std::size_t i = journal_seen; i < all.size(); ++i) {
+            const sim_journal_entry_t &e = all[i];
+            const std::size_t at = e.text.find("WVDT");
+            if (e.kind != sim_journal_entry_t::WRITE || e.resource != sim.resource(std::size_t(to)) ||
+                at == std::string::npos)
+                continue;
+            headers.push_back(e.text);
+            w.data_bytes += e.size - e.text.size();
+            if (w.segments++ > 0)
+                continue;
+            const std::string prefix = e.text.substr(0, at);
+            if (prefix == "DIG:")
+                w.channel = 8;
+            else if (prefix.size() == 3 && prefix[0] == 'C')
+                w.channel = prefix[1] - '1';
+            std::stringstream fields(e.text.substr(e.text.find(' ', at) + 1));
+            std::vector<std::string> tokens;
+            for (std::string t; std::getline(fields, t, ',');)
+                tokens.push_back(t);
+            for (std::size_t k = 0; k < tokens.size(); ++k) {
+                const std::string &t = tokens[k];
+                const bool slot = t.size() > 1 && t[0] == 'M' && std::isdigit(static_cast<unsigned char>(t[1]));
+                if (t == "BEGIN" || t == "END" || t == "WAVEDATA" || slot)
+                    continue;
+                if (k + 1 < tokens.size())
+                    w.fields[t] = tokens[++k];
+            }
+        }
+        w.name = w.fields.count("WVNM") ? w.fields.at("WVNM") : "";
+        std::ifstream in(sim.stored_path(std::size_t(to), w.name), std::ios::binary);
+        w.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return w;
     }
 
     // Save As .csv of the current document: its parameter lines, key to value.
@@ -93,7 +163,11 @@ protected:
         return out;
     }
 
-    std::shared_ptr<sim_engine_t> generator;
+    sim_process_t sim{{"", "generator:1"}, {"", "generator:0"}, {"", "generator:2"}, {"", "generator:6"}};
+    std::unique_ptr<tcp_backend_scope_t> tcp;
+    std::size_t journal_seen = 0;
+    sim_wave_t received;
+    std::vector<std::string> headers; // of each message of the last download received
 };
 
 } // namespace

@@ -35,32 +35,11 @@
 
 #include "detect_script.h"
 #include "instrument_env.h"
+#include "tcp_backend.h"
 #include "menu_script.h"
 #include "prompt_script.h"
 
 namespace {
-
-// USB searches and opens go to the in-process instruments (none here); TCP/IP opens reach
-// the simulator program through the real VXI-11 transport.
-class tcp_backend_t : public visa_backend_t
-{
-public:
-    explicit tcp_backend_t(std::shared_ptr<visa_backend_t> usb) : m_usb(std::move(usb)) {}
-    void list_resources(std::vector<std::string> &out) override { m_usb->list_resources(out); }
-    bool claims(const visa_rsrc_name_t &name) override
-    {
-        return name.kind == visa_rsrc_name_t::KIND_TCPIP ? m_tcp.claims(name) : m_usb->claims(name);
-    }
-    ViStatus open(const visa_rsrc_name_t &name, ViUInt32 ms, std::unique_ptr<visa_session_t> &session) override
-    {
-        return name.kind == visa_rsrc_name_t::KIND_TCPIP ? m_tcp.open(name, ms, session)
-                                                         : m_usb->open(name, ms, session);
-    }
-
-private:
-    std::shared_ptr<visa_backend_t> m_usb;
-    visa_vxi11_backend_t m_tcp;
-};
 
 QByteArray file_bytes(const std::string &path)
 {
