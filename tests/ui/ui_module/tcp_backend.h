@@ -36,7 +36,8 @@ public:
     tcp_backend_scope_t()
     {
         visa_registry_t &r = visa_registry_t::instance();
-        m_previous = r.set_override(std::make_shared<tcp_backend_t>(r.set_override(nullptr)));
+        m_previous = r.set_override(nullptr);
+        r.set_override(std::make_shared<tcp_backend_t>(m_previous));
     }
     ~tcp_backend_scope_t() { visa_registry_t::instance().set_override(m_previous); }
     tcp_backend_scope_t(const tcp_backend_scope_t &) = delete;

@@ -15,12 +15,6 @@ namespace {
 class DigitalRate : public DocumentSend
 {
 protected:
-    static void click(QAbstractButton *b)
-    {
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     ui_digtal_wave_form_t *editor() { return open_dialog<ui_digtal_wave_form_t>(window.get()); }
     // The rate the open editor shows, as the user reads it.
     std::string shown_rate()

@@ -3,12 +3,6 @@
 // agree, and the selection is fitted as after a paste.
 #include "document_keys_fixture.h"
 
-#include "create_test_util.h"
-#include "ui_digtal_wave_form_form.h"
-#include "ui_equation_form_form.h"
-#include "ui_dspinbx_frame.h"
-#include "ui_spinbx_frame.h"
-
 namespace {
 
 class LengthPaths : public DocumentKeys
@@ -22,50 +16,6 @@ protected:
         doc = window->current_wave();
         set_doc_samples(doc, ramp_of(int(points)));
         doc->set_wave_data(*doc->get_wave_data());
-    }
-
-    template <typename T> T *dialog()
-    {
-        T *form = open_dialog<T>(window.get());
-        EXPECT_NE(form, nullptr);
-        return form;
-    }
-    static void click(QAbstractButton *b)
-    {
-        QTest::mouseClick(b, Qt::LeftButton);
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // The Equation Editor from its tool-bar button: `text` compiled over `samples`, then OK.
-    void equation(uint32 samples, const QString &text)
-    {
-        click(window->commands.btn_equation);
-        ui_equation_form_t *f = dialog<ui_equation_form_t>();
-        ASSERT_NE(f, nullptr);
-        create_test::type_base(f->get_samples_frame(), QString::number(samples));
-        f->get_form()->ptedit_cmd->setPlainText(text);
-        click(f->get_form()->btn_compile);
-        ASSERT_TRUE(f->get_form()->btn_ok->isEnabled());
-        click(f->get_form()->btn_ok);
-    }
-    // The Standard Waveform dialog opened by `open`, with `points`, then OK.
-    void standard(const std::function<void()> &open, uint32 points)
-    {
-        open();
-        ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
-        ASSERT_NE(f, nullptr);
-        create_test::type_base(f->get_frame(ui_stdwvform_t::F_POINTS), QString::number(points));
-        ASSERT_EQ(*f->get_wave_object()->get_wv_len(), points);
-        click(f->get_form()->btn_ok);
-    }
-    void digital(uint32 points)
-    {
-        click(window->commands.btn_digital);
-        ui_digtal_wave_form_t *f = dialog<ui_digtal_wave_form_t>();
-        ASSERT_NE(f, nullptr);
-        create_test::type_base(f->get_wave_length_frame(), QString::number(points));
-        click(f->get_form()->btn_ok);
     }
 };
 
