@@ -200,12 +200,12 @@ TEST_F(UiPlotCursor, MarkersFollowTheShownWindow)
     cursor->update_canvas_marker();
     EXPECT_EQ(marker("X1")->xValue(), 504); // 50 / 99 * 999 = 504.5 truncated
 
-    // an index range wider than the waveform: the in-memory layout's display position
+    // an index range wider than the waveform: the point whose window holds the sample
     plot.get_xp_scale_draw()->set_wave_points(30001);
     plot.set_index_range(0, 40000);
     cursor->set_x1_pos(30001 - 11);
     EXPECT_EQ(marker("X1")->xValue(), plot_get_display_index(&plot, 30001, 30001 - 11));
-    EXPECT_EQ(marker("X1")->xValue(), 2999);
+    EXPECT_EQ(marker("X1")->xValue(), 2998); // 29990 / (30000 / 2999) = 2998.0003
 }
 
 TEST_F(UiPlotCursor, MouseDragsAGrabbedCursorAcrossTheCanvas)
