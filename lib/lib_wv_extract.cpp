@@ -41,13 +41,13 @@ int thread_count(uint32 work, uint64 samples)
     return std::min(lib_team_size(samples, 1u << 20), static_cast<int>(std::max<uint32>(work, 1)));
 }
 
-// Smallest and largest of v[0 .. n - 1] (n >= 1), in the widest vector lanes the
-// processor has.
 struct lane_extremes_t
 {
     int16 lo, hi;
 };
 
+// Smallest and largest of v[0 .. n - 1] (n >= 1), in the widest vector lanes the
+// processor has.
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) lane_extremes_t
 extremes_in_lanes(const int16 *v, std::size_t n)
 {
