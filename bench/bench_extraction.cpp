@@ -1,9 +1,11 @@
-// Display extraction of a long waveform to 3000 points, against plain reads of the same
+// Display extraction of a long waveform to 3000 points, against the extraction as it was
+// before (one sample a window, bench_extraction_before.cpp) and plain reads of the same
 // sample file in the same run: one thread reading it front to back, and as many threads
-// as the extraction uses each reading its share. Rounds alternate the three; the
-// counters are medians: "extract_ms", "seq_read_ms", "par_read_ms", the ratios
-// "x_seq_read" and "x_par_read", and "threads", the extraction's (and the parallel
-// read's) thread count.
+// as the extraction uses each reading its share. Rounds alternate the four; the
+// counters are medians: "extract_ms", "before_ms", "seq_read_ms", "par_read_ms", the
+// ratios "x_before", "x_seq_read" and "x_par_read", and "threads", the extraction's (and
+// the parallel read's) thread count.
+#include "bench_extraction_before.h"
 #include "lib_file_io.h"
 #include "lib_parallel.h"
 #include "lib_wv_extract.h"
@@ -82,30 +84,40 @@ void BM_extract_to_3000(benchmark::State &state)
     const std::string &path = data->samples.get_path();
     // The extraction's team: one thread per MiB-sized share of the samples it scans.
     const int threads = std::min(lib_team_size(uint64(n), 1u << 20), 3000);
-    std::vector<int16> out(3000);
+    std::vector<int16> out(3000 * LIB_VALUES_PER_DISPLAY_POINT), before_out(3000);
     lib_math_extract_data(data.get(), n, out.data(), 3000, 0); // warm the page cache
-    std::vector<double> ext, seq, par;
+    std::vector<double> ext, before, seq, par;
     auto extract = [&] {
         clock_type::time_point t0 = clock_type::now();
         lib_math_extract_data(data.get(), n, out.data(), 3000, 0);
         ext.push_back(std::chrono::duration<double>(clock_type::now() - t0).count());
         benchmark::DoNotOptimize(out.data());
     };
+    auto extract_before = [&] {
+        clock_type::time_point t0 = clock_type::now();
+        bench_extract_before(data.get(), n, before_out.data(), 3000, 0);
+        before.push_back(std::chrono::duration<double>(clock_type::now() - t0).count());
+        benchmark::DoNotOptimize(before_out.data());
+    };
     for (auto _ : state) {
         for (int round = 0; round < 15; ++round) {
             if (round % 2 == 0) {
                 extract();
+                extract_before();
                 seq.push_back(read_seconds(path, 1));
                 par.push_back(read_seconds(path, threads));
             } else {
                 par.push_back(read_seconds(path, threads));
                 seq.push_back(read_seconds(path, 1));
+                extract_before();
                 extract();
             }
         }
     }
     state.SetBytesProcessed(int64_t(ext.size()) * n * 2);
     state.counters["extract_ms"] = median(ext) * 1e3;
+    state.counters["before_ms"] = median(before) * 1e3;
+    state.counters["x_before"] = median(ext) / median(before);
     state.counters["seq_read_ms"] = median(seq) * 1e3;
     state.counters["par_read_ms"] = median(par) * 1e3;
     state.counters["x_seq_read"] = median(ext) / median(seq);

@@ -73,7 +73,7 @@ double reload_seconds(ui_preview_plot_t &plot, uint32 start, uint32 count)
 
 double extraction_seconds(uint32 start, uint32 count)
 {
-    std::vector<int16> out(3000);
+    std::vector<int16> out(3000 * LIB_VALUES_PER_DISPLAY_POINT);
     double best = 1e9;
     for (int i = 0; i < 5; ++i) {
         clock_type::time_point t0 = clock_type::now();

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The display extraction of 20,971,520 and 100,000,000 samples to 3000 points against
-plain reads of the same file in the same run: the median of the extraction's runs
+the extraction as it was before (one sample a window, kept in bench_extraction_before.cpp)
+and plain reads of the same file in the same run: the median of the extraction's runs
 against the median of the reads, by one thread and by as many threads as the extraction
 uses (stated). Runs alternate, within bench_extraction and between the waiting policies:
 threads sleeping while they wait (as the program sets them) and spinning
@@ -28,7 +29,7 @@ def main():
                 got = {}
                 for name, c in counters.items():
                     n = int(name.split("/")[1])
-                    for key in ("extract_ms", "seq_read_ms", "par_read_ms", "threads"):
+                    for key in ("extract_ms", "before_ms", "seq_read_ms", "par_read_ms", "threads"):
                         got["%s %d %s" % (label, n, key)] = c[key]
                 return got
             return run
@@ -39,9 +40,10 @@ def main():
     for n in SIZES:
         for label, _ in POLICIES:
             k = "%s %d " % (label, n)
-            print("%11d samples, %-8s: extraction %7.2f ms on %d threads = %5.2f x the read on %d threads "
-                  "(%.2f ms), %5.2f x one thread's read (%.2f ms)"
-                  % (n, label, m[k + "extract_ms"], m[k + "threads"], m[k + "extract_ms"] / m[k + "par_read_ms"],
+            print("%11d samples, %-8s: extraction %7.2f ms on %d threads = %5.2f x before (%.2f ms), "
+                  "%5.2f x the read on %d threads (%.2f ms), %5.2f x one thread's read (%.2f ms)"
+                  % (n, label, m[k + "extract_ms"], m[k + "threads"], m[k + "extract_ms"] / m[k + "before_ms"],
+                     m[k + "before_ms"], m[k + "extract_ms"] / m[k + "par_read_ms"],
                      m[k + "threads"], m[k + "par_read_ms"], m[k + "extract_ms"] / m[k + "seq_read_ms"],
                      m[k + "seq_read_ms"]))
 

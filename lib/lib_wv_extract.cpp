@@ -41,24 +41,66 @@ int thread_count(uint32 work, uint64 samples)
     return std::min(lib_team_size(samples, 1u << 20), static_cast<int>(std::max<uint32>(work, 1)));
 }
 
-// Largest |v[j + 1] - v[j]| for j in [from, to), in the widest vector lanes the
-// processor has.
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) uint16
-largest_jump_in_lanes(const int16 *v, uint32 from, uint32 to)
+struct lane_extremes_t
 {
-    // |a - b| of two int16 always fits a uint16 (max - min, 0 .. 65535), which keeps
-    // twice as many lanes per vector as 32-bit arithmetic would. The count is 64-bit: a
-    // loop over a 32-bit index that could wrap is not vectorised.
-    uint16 m = 0;
-    const int16 *p = v + from;
-    const std::size_t n = to > from ? std::size_t(to - from) : 0;
-#pragma omp simd reduction(max : m)
+    int16 lo, hi;
+};
+
+// Smallest and largest of v[0 .. n - 1] (n >= 1), in the widest vector lanes the
+// processor has.
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) lane_extremes_t
+extremes_in_lanes(const int16 *v, std::size_t n)
+{
+    // The count is 64-bit: a loop over a 32-bit index that could wrap is not vectorised.
+    int16 lo = v[0], hi = v[0];
+#pragma omp simd reduction(min : lo) reduction(max : hi)
     for (std::size_t j = 0; j < n; ++j) {
-        const int16 a = p[j], b = p[j + 1];
-        const uint16 d = static_cast<uint16>(uint16(a > b ? a : b) - uint16(a > b ? b : a));
-        m = d > m ? d : m;
+        lo = v[j] < lo ? v[j] : lo;
+        hi = v[j] > hi ? v[j] : hi;
     }
-    return m;
+    return {lo, hi};
+}
+
+// A window's smallest and largest value and where each first occurs.
+template <typename T>
+struct extremes_t
+{
+    T lo, hi;
+    uint64 lo_at, hi_at;
+
+    // The two values in the order they occur (the same value twice in a flat window).
+    void put(T *out) const
+    {
+        out[0] = lo_at <= hi_at ? lo : hi;
+        out[1] = lo_at <= hi_at ? hi : lo;
+    }
+};
+
+// Extremes of v[0 .. len - 1] (len >= 1), offsets into v, in one pass: the extremes of
+// each run in vector lanes, then a look for the first place of each only within the
+// first run that holds it.
+extremes_t<int16> extremes_of(const int16 *v, uint32 len)
+{
+    constexpr uint32 run = 512;
+    lane_extremes_t best = extremes_in_lanes(v, std::min(len, run));
+    uint32 lo_run = 0, hi_run = 0;
+    for (uint32 r = run; r < len; r += run) {
+        const lane_extremes_t m = extremes_in_lanes(v + r, std::min(len - r, run));
+        if (m.lo < best.lo) {
+            best.lo = m.lo;
+            lo_run = r;
+        }
+        if (m.hi > best.hi) {
+            best.hi = m.hi;
+            hi_run = r;
+        }
+    }
+    uint32 lo_at = lo_run, hi_at = hi_run;
+    while (v[lo_at] != best.lo)
+        ++lo_at;
+    while (v[hi_at] != best.hi)
+        ++hi_at;
+    return {best.lo, best.hi, lo_at, hi_at};
 }
 
 // The samples a display is extracted from: a sample file, or stretches of sample files
@@ -150,30 +192,29 @@ public:
     // Samples at or past `end` are not read ahead (another thread's or the range's end).
     void set_read_ahead_end(uint64 end) { m_ahead_end = end; }
 
-    // Index of the first largest jump |v[j + 1] - v[j]| among samples first .. first + cnt - 1,
-    // as an offset into the window (0 when all jumps are 0). cnt >= 2.
-    uint32 first_largest_jump(uint64 first, uint32 cnt)
+    // Extremes of samples first .. first + cnt - 1 (cnt >= 1), offsets into the window.
+    extremes_t<int16> extremes(uint64 first, uint32 cnt)
     {
         if (cnt <= LIB_SCAN_CHUNK_SAMPLES)
-            return first_largest_jump_in(window(first, cnt), cnt);
-        // wider than the scan buffer: in pieces that share one sample, so the jump
-        // between two pieces is seen
-        int32 best = -1;
-        uint32 best_j = 0;
-        uint32 done = 0;
-        while (done < cnt) {
-            uint32 base = done == 0 ? 0 : done - 1;
-            uint32 len = std::min<uint32>(LIB_SCAN_CHUNK_SAMPLES, cnt - base);
-            load(first + base, len);
-            const int16 *v = m_buf.data();
-            int32 m = largest_jump(v, len);
-            if (m > best) {
-                best = m;
-                best_j = base + first_largest_jump_in(v, len);
+            return extremes_of(window(first, cnt), cnt);
+        // wider than the scan buffer: in pieces, an extreme of a later piece counting
+        // only when it is beyond the earlier ones
+        extremes_t<int16> best{};
+        for (uint32 done = 0; done < cnt;) {
+            const uint32 len = std::min<uint32>(LIB_SCAN_CHUNK_SAMPLES, cnt - done);
+            load(first + done, len);
+            const extremes_t<int16> e = extremes_of(m_buf.data(), len);
+            if (done == 0 || e.lo < best.lo) {
+                best.lo = e.lo;
+                best.lo_at = done + e.lo_at;
             }
-            done = base + len;
+            if (done == 0 || e.hi > best.hi) {
+                best.hi = e.hi;
+                best.hi_at = done + e.hi_at;
+            }
+            done += len;
         }
-        return best_j;
+        return best;
     }
 
     // Sample at a file index, from the loaded block when it holds it.
@@ -187,32 +228,7 @@ public:
         return v;
     }
 
-    int32 jump(uint64 a, uint64 b) { return std::abs(int32(value(b)) - int32(value(a))); }
-
 private:
-    static int32 largest_jump(const int16 *v, uint32 len) { return largest_jump_in_lanes(v, 0, len - 1); }
-
-    // First j with the largest jump, in one pass: the largest of each run of jumps in
-    // vector lanes, then a look for the index only within the first run that holds it.
-    static uint32 first_largest_jump_in(const int16 *v, uint32 len)
-    {
-        constexpr uint32 run = 512;
-        const uint32 jumps = len - 1;
-        uint16 best = 0;
-        uint32 best_run = 0;
-        for (uint32 r = 0; r < jumps; r += run) {
-            const uint16 m = largest_jump_in_lanes(v, r, std::min(jumps, r + run));
-            if (m > best) {
-                best = m;
-                best_run = r;
-            }
-        }
-        uint32 j = best_run;
-        while (std::abs(int32(v[j + 1]) - int32(v[j])) != best)
-            ++j;
-        return j;
-    }
-
     // Samples first .. first + len - 1, from the read-ahead block or a new one.
     const int16 *window(uint64 first, uint32 len)
     {
@@ -251,98 +267,34 @@ private:
     uint32 m_len = 0;
 };
 
-struct window_t
+// Window k of a table of window starts (k + 1 < table size): first and count, at
+// least one sample (a window left empty by more points than samples shows the sample
+// its point stands on).
+void window_of(const std::vector<uint64> &table, uint32 k, uint64 &first, uint64 &count)
 {
-    uint32 first;
-    uint32 last;
-};
-
-// Centred layout: width w, window i centred on i * r, pushed inside start .. start + N - 1.
-void centred_windows(std::vector<window_t> &table, double r, uint32 w, uint32 N, uint32 start)
-{
-    const uint32 M = static_cast<uint32>(table.size());
-    const uint64 end = uint64(start) + N; // one past the last sample
-    // a table entry costs a few nanoseconds: count one "sample" per entry
-#pragma omp parallel for schedule(static) num_threads(thread_count(M, M))
-    for (uint32 i = 0; i < M; ++i) {
-        double c = std::round(r * i - w * 0.5);
-        uint64 first = uint64(start) + (c > 0 ? static_cast<uint64>(c) : 0);
-        uint64 last = first + w - 1;
-        if (last >= end) {
-            last = end - 1;
-            first = end - w;
-        }
-        table[i] = {static_cast<uint32>(first), static_cast<uint32>(last)};
-    }
+    first = table[k];
+    count = table[k + 1] > first ? table[k + 1] - first : 1;
 }
 
-// The kept sample of a centred window: the largest jump, with E < F moving to the right.
-int16 pick_centred(window_reader_t &rd, const window_t &win)
+// The window starts of M points over N samples (N >= 1), and the end: M + 1 entries.
+std::vector<uint64> window_table(uint64 N, uint32 M)
 {
-    const uint32 cnt = win.last - win.first + 1;
-    if (cnt == 1)
-        return rd.value(win.first);
-    const uint64 f = win.first;
-    uint32 n = rd.first_largest_jump(f, cnt);
-    uint32 offset;
-    if (n == 0)
-        offset = cnt == 2 ? 1 : 0;
-    else if (n == cnt - 2)
-        offset = n + 1;
-    else
-        offset = rd.jump(f + n - 1, f + n) < rd.jump(f + n + 1, f + n + 2) ? n + 1 : n;
-    return rd.value(f + offset);
+    std::vector<uint64> table(uint64(M) + 1);
+    for (uint32 k = 0; k <= M; ++k)
+        table[k] = lib_display_window_first(k, N, M);
+    return table;
 }
 
-// Kept index of window [a, b] of the in-memory layout, j its first largest jump
-// (total values n); ties E = F keep the later value.
-template <typename Jump>
-uint64 pick_adjacent_index(uint64 a, uint64 b, uint64 n, uint64 j, Jump jump)
+// Extraction of samples start .. start + N - 1 into out[0 .. 2 M - 1] (M <= N does not
+// matter). With `first`, that work is one more item, handed out before the display points.
+void extract_windows(const sample_source_t &source, uint32 N, int16 *out, uint32 M, uint32 start, bool timing,
+                     clock_type::time_point t0, const std::function<void()> &first = {})
 {
-    if (a == b)
-        return a;
-    if (j == 0)
-        return 0;
-    if (j + 2 < n)
-        return jump(j - 1, j) <= jump(j + 1, j + 2) ? j + 1 : j;
-    return j + 1;
-}
-
-// Window bounds of the in-memory layout: h windows of d + 1, M - rem of d, rem - h of d + 1.
-struct adjacent_layout_t
-{
-    adjacent_layout_t(uint64 n, uint32 m) : d(n / m), rem(n % m), h(rem / 2), e(h * (d + 1)),
-                                             g(e + d * (m - rem)), M(m)
-    {
-    }
-    void window(uint32 i, uint64 &a, uint64 &b) const
-    {
-        if (i < h) {
-            a = uint64(i) * (d + 1);
-            b = a + d;
-        } else if (i < h + (M - rem)) {
-            a = e + uint64(i - h) * d;
-            b = a + d - 1;
-        } else {
-            a = g + uint64(i - h - (M - rem)) * (d + 1);
-            b = a + d;
-        }
-    }
-    uint64 d, rem, h, e, g;
-    uint32 M;
-};
-
-// Extraction over the whole sample file into out (M < N): centred layout. With `first`,
-// that work is one more item, handed out before the display points.
-void extract_centred(const sample_source_t &source, uint32 N, int16 *out, uint32 M, uint32 start, double r, uint32 w,
-                     bool timing, clock_type::time_point t0, const std::function<void()> &first = {})
-{
-    std::vector<window_t> table(M);
-    centred_windows(table, r, w, N, start);
+    const std::vector<uint64> table = window_table(N, M);
     if (timing)
         print_ms("part 1 time", t0);
     clock_type::time_point t1 = clock_type::now();
-    const int threads = thread_count(M, uint64(M) * w);
+    const int threads = thread_count(M, std::max<uint64>(N, M));
     // Stretches of display points, a few per thread: a thread the system does not
     // schedule leaves its stretches to the others instead of holding up the end.
     const uint32 stretches = std::min<uint32>(M, uint32(threads) * 4);
@@ -355,10 +307,13 @@ void extract_centred(const sample_source_t &source, uint32 N, int16 *out, uint32
         const uint64 k = item - extra;
         const uint32 i0 = uint32(uint64(M) * k / stretches), i1 = uint32(uint64(M) * (k + 1) / stretches);
         window_reader_t rd(source, k_read_ahead);
-        if (i1 > i0)
-            rd.set_read_ahead_end(uint64(table[i1 - 1].last) + 1);
-        for (uint32 i = i0; i < i1; ++i)
-            out[i] = pick_centred(rd, table[i]);
+        rd.set_read_ahead_end(uint64(start) + std::max(table[i1], table[i1 - 1] + 1));
+        for (uint32 i = i0; i < i1; ++i) {
+            uint64 f, cnt;
+            window_of(table, i, f, cnt);
+            extremes_t<int16> e = rd.extremes(start + f, static_cast<uint32>(cnt));
+            e.put(out + uint64(i) * LIB_VALUES_PER_DISPLAY_POINT);
+        }
     });
     print_ms("part 2 time", t1);
 }
@@ -370,6 +325,32 @@ void print_total(clock_type::time_point t0)
 
 } // namespace
 
+uint64 lib_display_window_first(uint64 k, uint64 N, uint32 M)
+{
+    if (k == 0)
+        return 0;
+    if (k >= M || M == 1)
+        return N;
+    if (N == 0)
+        return 0;
+    // ceil((2k - 1)(N - 1) / (2 (M - 1))), exact: the product can pass 64 bits
+    const unsigned __int128 num = (unsigned __int128)(2 * k - 1) * (N - 1);
+    const unsigned __int128 den = 2 * (unsigned __int128)(M - 1);
+    return static_cast<uint64>((num + den - 1) / den);
+}
+
+uint32 lib_display_point_of(uint64 j, uint64 N, uint32 M)
+{
+    if (M <= 1 || N <= 1)
+        return 0;
+    if (j >= N)
+        j = N - 1;
+    // the last k whose window starts at or before j: 2 (M - 1) j >= (2k - 1)(N - 1)
+    const unsigned __int128 k =
+        ((unsigned __int128)(2) * (M - 1) * j + (N - 1)) / ((unsigned __int128)(2) * (N - 1));
+    return static_cast<uint32>(std::min<unsigned __int128>(k, M - 1));
+}
+
 int16 *lib_math_extract_data_algorithm(lib_wv_data_t<short int> *data, uint32 N, int16 *out,
                                        uint32 M, uint32 start)
 {
@@ -380,13 +361,11 @@ int16 *lib_math_extract_data_algorithm(lib_wv_data_t<short int> *data, uint32 N,
     if (uint64(start) + N > 0x100000000ull)
         N = static_cast<uint32>(0x100000000ull - start);
     if (!data || N == 0) {
-        std::fill(out, out + M, int16(0));
+        std::fill(out, out + uint64(M) * LIB_VALUES_PER_DISPLAY_POINT, int16(0));
         return out;
     }
-    const float r = static_cast<float>(double(N) / double(M));
-    const uint32 w = std::max<uint32>(1, static_cast<uint32>(std::ceil(r)));
     try {
-        extract_centred(sample_source_t(data->samples.get_path()), N, out, M, start, r, std::min(w, N), false, t0);
+        extract_windows(sample_source_t(data->samples.get_path()), N, out, M, start, false, t0);
     } catch (const std::bad_alloc &) {
         // the window table of 8 bytes per point: nothing sensible is left to show
         lib_fatal_message("display extraction: out of memory");
@@ -412,16 +391,14 @@ int32 lib_math_extract_data_algorithm(lib_wv_data_t<short int> *data, std::vecto
             result.resize(N);
             if (N)
                 data->samples.read(0, result.data(), N); // unread samples stay 0
-        } else {
-            result.resize(M);
-            if (M) {
-                const double r = double(N) / double(M);
-                const uint32 w = std::max<uint32>(1, static_cast<uint32>(std::ceil(r)));
-                extract_centred(sample_source_t(data->samples.get_path()), N, result.data(), M, 0, r, w, true, t0);
-                print_total(t0);
-            }
+        } else if (M) {
+            result.resize(uint64(M) * LIB_VALUES_PER_DISPLAY_POINT);
+            extract_windows(sample_source_t(data->samples.get_path()), N, result.data(), M, 0, true, t0);
+            print_total(t0);
         }
     } catch (const std::bad_alloc &) {
+        return -2;
+    } catch (const std::length_error &) {
         return -2;
     }
     out.swap(result);
@@ -441,15 +418,15 @@ int32 lib_math_copy_and_extract(const std::vector<lib_wv_piece_t> &pieces, int o
     std::vector<short int> result;
     bool copied = false;
     try {
-        result.resize(M);
+        result.resize(uint64(M) * LIB_VALUES_PER_DISPLAY_POINT);
         // The kernel copies the pieces while the team reads them for the display: the
         // copy never passes through this process's memory.
         const sample_source_t source(pieces);
-        const double r = double(N) / double(M);
-        const uint32 w = std::max<uint32>(1, static_cast<uint32>(std::ceil(r)));
-        extract_centred(source, N, result.data(), M, 0, r, w, true, t0, [&] { copied = source.copy_to(out_fd); });
+        extract_windows(source, N, result.data(), M, 0, true, t0, [&] { copied = source.copy_to(out_fd); });
         print_total(t0);
     } catch (const std::bad_alloc &) {
+        return -2;
+    } catch (const std::length_error &) {
         return -2;
     }
     if (!copied)
@@ -475,7 +452,7 @@ int32 lib_math_decimate_vector(const std::vector<float> &in, std::vector<float> 
         return 1;
     const uint64 N = in.size();
     try {
-        out.reserve(out.size() + std::min<uint64>(M, N));
+        out.reserve(out.size() + (M >= N ? N : uint64(M) * LIB_VALUES_PER_DISPLAY_POINT));
     } catch (const std::bad_alloc &) {
         return -2;
     } catch (const std::length_error &) {
@@ -486,21 +463,22 @@ int32 lib_math_decimate_vector(const std::vector<float> &in, std::vector<float> 
         out.insert(out.end(), in.begin(), in.end());
         return 1;
     }
-    auto jump = [&in](uint64 a, uint64 b) { return std::fabs(in[b] - in[a]); };
-    adjacent_layout_t lay(N, M);
-    for (uint32 i = 0; i < M; ++i) {
-        uint64 a, b;
-        lay.window(i, a, b);
-        uint64 j = a;
-        float best = jump(a, a + 1 <= b ? a + 1 : a);
-        for (uint64 k = a + 1; k < b; ++k) {
-            float d = jump(k, k + 1);
-            if (d > best) {
-                best = d;
-                j = k;
+    for (uint32 k = 0; k < M; ++k) {
+        const uint64 a = lib_display_window_first(k, N, M), b = lib_display_window_first(k + 1, N, M);
+        extremes_t<float> e{in[a], in[a], a, a};
+        for (uint64 j = a + 1; j < b; ++j) {
+            if (in[j] < e.lo) {
+                e.lo = in[j];
+                e.lo_at = j;
+            }
+            if (in[j] > e.hi) {
+                e.hi = in[j];
+                e.hi_at = j;
             }
         }
-        out.push_back(in[pick_adjacent_index(a, b, N, j, jump)]);
+        float pair[LIB_VALUES_PER_DISPLAY_POINT];
+        e.put(pair);
+        out.insert(out.end(), pair, pair + LIB_VALUES_PER_DISPLAY_POINT);
     }
     return 1;
 }
@@ -528,23 +506,22 @@ int32 lib_math_extract_range_algorithm(lib_wv_data_t<short int> *data, std::vect
             const uint64 rs = to_index(range_start);
             const uint64 re = to_index(range_end);
             const uint32 m = std::min<uint32>(M, N);
-            result.reserve(m + 2);
+            result.resize(uint64(m) * LIB_VALUES_PER_DISPLAY_POINT);
+            const std::vector<uint64> table = window_table(N, m);
             window_reader_t rd(data->samples.get_path());
-            auto jump = [&rd](uint64 a, uint64 b) { return rd.jump(a, b); };
-            adjacent_layout_t lay(N, m);
             for (uint32 i = 0; i < m; ++i) {
-                uint64 a, b;
-                lay.window(i, a, b);
-                const bool has_s = rs >= a && rs <= b;
-                const bool has_e = re >= a && re <= b;
-                if (has_s)
-                    result.push_back(rd.value(rs));
-                if (has_e)
-                    result.push_back(rd.value(re));
-                if (has_s || has_e)
+                uint64 a, cnt;
+                window_of(table, i, a, cnt);
+                short int *pair = result.data() + uint64(i) * LIB_VALUES_PER_DISPLAY_POINT;
+                const bool has_s = rs >= a && rs - a < cnt;
+                const bool has_e = re >= a && re - a < cnt;
+                // a range end shows as itself, in the order of the two ends
+                if (has_s || has_e) {
+                    pair[0] = rd.value(has_s ? rs : re);
+                    pair[1] = rd.value(has_e ? re : rs);
                     continue;
-                uint64 j = a < b ? a + rd.first_largest_jump(a, static_cast<uint32>(b - a + 1)) : a;
-                result.push_back(rd.value(pick_adjacent_index(a, b, N, j, jump)));
+                }
+                rd.extremes(a, static_cast<uint32>(cnt)).put(pair);
             }
         }
     } catch (const std::bad_alloc &) {

@@ -1,5 +1,6 @@
 #include "ui_plot_cursor.h"
 
+#include "lib_wv_extract.h"
 #include "ui_linear_map.h"
 #include "ui_plot_utils.h"
 #include "ui_xp_scale_draw.h"
@@ -201,6 +202,13 @@ double ui_plot_cursor_t::display_position(double pos) const
     if (uint32(as_u32(end) - as_u32(start)) > uint32(points - 1))
         return plot_get_display_index(plot, points, pos);
     const QwtScaleMap xmap = plot->canvasMap(QwtPlot::xBottom);
+    // a long stretch shown whole is drawn as points over windows: the cursor stands on
+    // the point whose window holds its sample, the one a click there names
+    const double count = end - start + 1.0;
+    if (count > UI_PLOT_EXTRACT_ABOVE && count <= 4294967296.0 && pos >= start && pos <= end && xmap.s1() == 0.0 &&
+        xmap.s2() == UI_PLOT_DISPLAY_POINTS - 1.0)
+        return lib_display_point_of(static_cast<uint64>(pos - start), static_cast<uint64>(count),
+                                    UI_PLOT_DISPLAY_POINTS);
     ui_linear_map_t map;
     map.init(xmap.s1(), xmap.s2(), start, end);
     return map.unmap(pos);

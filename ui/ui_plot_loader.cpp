@@ -41,9 +41,9 @@ void plot_load_waveform_part(ui_preview_plot_t *plot, uint32 start, lib_wv_data_
         return;
     plot->set_index_range(start, static_cast<uint32>(std::min<uint64>(uint64(start) + count - 1, 0xFFFFFFFFu)));
     if (needs_extraction(count, M)) {
-        std::vector<int16> points(M);
+        std::vector<int16> points(std::size_t(M) * LIB_VALUES_PER_DISPLAY_POINT);
         lib_math_extract_data(data, count, points.data(), M, start);
-        plot->plot_wv_data(points.data(), M);
+        plot->plot_wv_data(points.data(), static_cast<uint32>(points.size()), LIB_VALUES_PER_DISPLAY_POINT);
     } else {
         // zero-filled: samples the file does not have are never shown as stale memory
         std::vector<int16> samples(count, 0);
@@ -70,16 +70,27 @@ void plot_reload_visible(ui_preview_plot_t *plot, lib_wv_data_t<short int> *data
 
 namespace {
 
-// The whole waveform through a vector: extracted when long, else read whole.
-void load_vector(ui_preview_plot_t *plot, lib_wv_data_t<short int> *data, uint32 M,
-                 std::vector<short int> &samples)
+// Values to put at each display position when `values` stand for n samples: fewer
+// values than samples are an extraction's pairs (an extraction is made only of more
+// than ten samples a point).
+uint32 values_per_position(std::size_t values, uint64 n)
+{
+    return values < n ? LIB_VALUES_PER_DISPLAY_POINT : 1;
+}
+
+// The whole waveform through a vector: extracted when long, else read whole. Returns
+// the values per display position.
+uint32 load_vector(ui_preview_plot_t *plot, lib_wv_data_t<short int> *data, uint32 M,
+                   std::vector<short int> &samples)
 {
     const uint32 n = data->samples.size();
     plot->set_index_range(0, last_index(n));
-    if (uint32(10 * M) < n)
+    if (uint32(10 * M) < n) {
         lib_math_extract_data_to_vector(data, samples, M);
-    else
-        data->read_all(samples);
+        return LIB_VALUES_PER_DISPLAY_POINT;
+    }
+    data->read_all(samples);
+    return 1;
 }
 
 } // namespace
@@ -90,8 +101,8 @@ void plot_load_waveform_yrange(ui_preview_plot_t *plot, fp32 *y_max, fp32 *y_min
     if (!plot || !data)
         return;
     std::vector<short int> samples;
-    load_vector(plot, data, M, samples);
-    plot->plot_wv_data_in_range(y_max, y_min, samples);
+    const uint32 per_position = load_vector(plot, data, M, samples);
+    plot->plot_wv_data_in_range(y_max, y_min, samples, per_position);
     std::vector<short int>().swap(samples);
     plot->update_plot();
 }
@@ -101,8 +112,8 @@ void plot_load_waveform_vector(ui_preview_plot_t *plot, lib_wv_data_t<short int>
     if (!plot || !data)
         return;
     std::vector<short int> samples;
-    load_vector(plot, data, M, samples);
-    plot->plot_wv_data(samples, true);
+    const uint32 per_position = load_vector(plot, data, M, samples);
+    plot->plot_wv_data(samples, true, per_position);
     std::vector<short int>().swap(samples);
     plot->update_plot();
 }
@@ -112,7 +123,7 @@ void plot_show_waveform_vector(ui_preview_plot_t *plot, uint32 n, std::vector<sh
     if (!plot)
         return;
     plot->set_index_range(0, last_index(n));
-    plot->plot_wv_data(points, true);
+    plot->plot_wv_data(points, true, values_per_position(points.size(), n));
     plot->update_plot();
 }
 
@@ -123,11 +134,14 @@ void plot_load_float_vector(ui_preview_plot_t *plot, std::vector<float> &values,
     const uint32 n = static_cast<uint32>(std::min<size_t>(values.size(), 0xFFFFFFFFu));
     plot->set_index_range(0, last_index(n));
     std::vector<float> local;
-    if (uint32(10 * M) < n)
+    uint32 per_position = 1;
+    if (uint32(10 * M) < n) {
         lib_math_extract_vector_data(values, local, M);
-    else
+        per_position = LIB_VALUES_PER_DISPLAY_POINT;
+    } else {
         local = values;
-    plot->plot_wv_data(local, true);
+    }
+    plot->plot_wv_data(local, true, per_position);
     std::vector<float>().swap(local);
     plot->update_plot();
 }
@@ -149,11 +163,14 @@ void plot_load_waveform_range(ui_preview_plot_t *plot, lib_wv_data_t<short int> 
     const uint32 n = data->samples.size();
     plot->set_index_range(0, last_index(n));
     std::vector<short int> samples;
-    if (uint32(10 * M) < n)
+    uint32 per_position = 1;
+    if (uint32(10 * M) < n) {
         lib_math_extract_range_data(data, samples, range_start, range_end, M);
-    else
+        per_position = LIB_VALUES_PER_DISPLAY_POINT;
+    } else {
         data->read_all(samples);
-    plot->plot_wv_data(samples, true);
+    }
+    plot->plot_wv_data(samples, true, per_position);
     std::vector<short int>().swap(samples);
     plot->update_plot();
 }

@@ -1,5 +1,6 @@
 #include "ui_plot_utils.h"
 
+#include "lib_wv_extract.h"
 #include "ui_app_paths.h"
 
 #include <QByteArray>
@@ -15,22 +16,8 @@ double plot_get_display_index(QwtPlot *, uint32 total, double index)
     const double x = std::min(index, double(total));
     if (total <= UI_PLOT_EXTRACT_ABOVE)
         return std::trunc(x);
-    // inverse of the in-memory window layout: h windows of d + 1, then 3000 - rem of d,
-    // then rem - h of d + 1
-    const uint32 M = UI_PLOT_DISPLAY_POINTS;
-    const double d = total / M;
-    const double rem = total % M;
-    const double h = std::floor(rem / 2);
-    const double e = (d + 1) * h;
-    const double g = e + d * (M - rem);
-    double pos;
-    if (x <= e)
-        pos = x / (d + 1);
-    else if (x <= g)
-        pos = h + (x - e) / d;
-    else
-        pos = M - (total - x) / (d + 1);
-    return std::trunc(pos);
+    // the point whose window holds the sample (truncated to its index)
+    return lib_display_point_of(static_cast<uint64>(x), total, UI_PLOT_DISPLAY_POINTS);
 }
 
 bool plot_is_extracted(uint32 count)

@@ -12,7 +12,8 @@ constexpr uint32 UI_PLOT_DISPLAY_POINTS = 3000;
 constexpr uint32 UI_PLOT_EXTRACT_ABOVE = 30000;
 
 // Display position (a whole number) at which sample `index` of a waveform of `total`
-// samples is drawn when it is shown as 3000 points; the plot argument is not read.
+// samples is drawn: itself up to 30000 samples, else the one of the 3000 points whose
+// window holds it. The plot argument is not read.
 double plot_get_display_index(QwtPlot *plot, uint32 total, double index);
 
 // Whether a waveform of `count` samples is reduced for display, and to how many points.

@@ -89,54 +89,61 @@ void ui_preview_plot_t::set_points(QVector<QPointF> &points, int axis)
     curves[0]->setSamples(points);
 }
 
-void ui_preview_plot_t::plot_wv_data(int16 *samples, uint32 count)
+// Puts `count` values on curve 0, `per_position` of them at each display position;
+// false when the points could not be made.
+template <typename T>
+bool ui_preview_plot_t::plot_values(const T *values, size_t count, uint32 per_position, int axis)
 {
     try {
         QVector<QPointF> points;
-        points.reserve(static_cast<int>(std::min<uint32>(count, 0x7fffffff)));
-        for (uint32 i = 0; i < count; ++i)
-            points.append(QPointF(i, samples[i]));
-        set_points(points, QwtPlot::yRight);
+        points.reserve(static_cast<int>(std::min<size_t>(count, 0x7fffffff)));
+        for (size_t i = 0; i < count; ++i)
+            points.append(QPointF(double(i / per_position), values[i]));
+        set_points(points, axis);
     } catch (const std::exception &e) {
         qDebug() << "ui_preview_plot_t::plot_wv_data:plot wave:" << e.what();
-        return;
+        return false;
     }
-    set_xbottom_scale(0.0f, static_cast<fp32>(double(count) - 1.0));
+    return true;
+}
+
+namespace {
+
+// Last display position of `count` values, `per_position` at each (-1 for none).
+double last_position(size_t count, uint32 per_position)
+{
+    return double((count + per_position - 1) / per_position) - 1.0;
+}
+
+} // namespace
+
+void ui_preview_plot_t::plot_wv_data(int16 *samples, uint32 count, uint32 per_position)
+{
+    per_position = std::max<uint32>(per_position, 1);
+    if (!plot_values(samples, count, per_position, QwtPlot::yRight))
+        return;
+    set_xbottom_scale(0.0f, static_cast<fp32>(last_position(count, per_position)));
     replot();
 }
 
-void ui_preview_plot_t::plot_wv_data(std::vector<short int> &samples, bool set_scale)
+void ui_preview_plot_t::plot_wv_data(std::vector<short int> &samples, bool set_scale, uint32 per_position)
 {
-    try {
-        QVector<QPointF> points;
-        points.reserve(static_cast<int>(std::min<size_t>(samples.size(), 0x7fffffff)));
-        for (size_t i = 0; i < samples.size(); ++i)
-            points.append(QPointF(double(i), samples.at(i)));
-        set_points(points, QwtPlot::yRight);
-    } catch (const std::exception &e) {
-        qDebug() << "ui_preview_plot_t::plot_wv_data:plot wave:" << e.what();
+    per_position = std::max<uint32>(per_position, 1);
+    if (!plot_values(samples.data(), samples.size(), per_position, QwtPlot::yRight))
         return;
-    }
     if (set_scale) {
-        set_xbottom_scale(0.0f, static_cast<fp32>(double(samples.size()) - 1.0));
+        set_xbottom_scale(0.0f, static_cast<fp32>(last_position(samples.size(), per_position)));
         replot();
     }
 }
 
-void ui_preview_plot_t::plot_wv_data(std::vector<float> &volts, bool set_scale)
+void ui_preview_plot_t::plot_wv_data(std::vector<float> &volts, bool set_scale, uint32 per_position)
 {
-    try {
-        QVector<QPointF> points;
-        points.reserve(static_cast<int>(std::min<size_t>(volts.size(), 0x7fffffff)));
-        for (size_t i = 0; i < volts.size(); ++i)
-            points.append(QPointF(double(i), volts.at(i)));
-        set_points(points, QwtPlot::yLeft);
-    } catch (const std::exception &e) {
-        qDebug() << "ui_preview_plot_t::plot_wv_data:plot wave:" << e.what();
+    per_position = std::max<uint32>(per_position, 1);
+    if (!plot_values(volts.data(), volts.size(), per_position, QwtPlot::yLeft))
         return;
-    }
     if (set_scale) {
-        set_xbottom_scale(0.0f, static_cast<fp32>(double(volts.size()) - 1.0));
+        set_xbottom_scale(0.0f, static_cast<fp32>(last_position(volts.size(), per_position)));
         replot();
     }
 }
@@ -163,13 +170,15 @@ void ui_preview_plot_t::plot_wv_data(lib_wv_data_t<short int> &data, bool set_sc
     }
 }
 
-void ui_preview_plot_t::plot_wv_data_in_range(fp32 *max, fp32 *min, std::vector<short int> &samples)
+void ui_preview_plot_t::plot_wv_data_in_range(fp32 *max, fp32 *min, std::vector<short int> &samples,
+                                               uint32 per_position)
 {
     curves[0]->setYAxis(QwtPlot::yRight);
     if (max && min)
         set_yleft_scale_clamped(*min, *max);
-    set_xbottom_scale(0.0f, static_cast<fp32>(double(samples.size()) - 1.0));
-    plot_wv_data(samples, true);
+    per_position = std::max<uint32>(per_position, 1);
+    set_xbottom_scale(0.0f, static_cast<fp32>(last_position(samples.size(), per_position)));
+    plot_wv_data(samples, true, per_position);
 }
 
 void ui_preview_plot_t::set_index_range(uint32 start, uint32 end)

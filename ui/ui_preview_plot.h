@@ -20,17 +20,19 @@ typedef std::pair<double, double> ui_range_t;
 // The plot every waveform is shown on: curve 0 carries the display points, the x axis
 // runs over display positions 0 .. n - 1 and is labelled with sample indices, yLeft
 // shows volts and yRight raw sample values. It reads samples, never writes them.
+// `per_position` values share one display position: an extraction gives two (a window's
+// extremes), drawn as a vertical stroke; plain samples one.
 class ui_preview_plot_t : public QwtPlot
 {
 public:
     explicit ui_preview_plot_t(QWidget *parent = nullptr);
     ~ui_preview_plot_t() override;
 
-    void plot_wv_data(int16 *samples, uint32 count);
-    void plot_wv_data(std::vector<short int> &samples, bool set_scale);
-    void plot_wv_data(std::vector<float> &volts, bool set_scale);
+    void plot_wv_data(int16 *samples, uint32 count, uint32 per_position = 1);
+    void plot_wv_data(std::vector<short int> &samples, bool set_scale, uint32 per_position = 1);
+    void plot_wv_data(std::vector<float> &volts, bool set_scale, uint32 per_position = 1);
     void plot_wv_data(lib_wv_data_t<short int> &data, bool set_scale);
-    void plot_wv_data_in_range(fp32 *max, fp32 *min, std::vector<short int> &samples);
+    void plot_wv_data_in_range(fp32 *max, fp32 *min, std::vector<short int> &samples, uint32 per_position = 1);
 
     // Labels the x axis with sample indices start .. end (a new scale draw).
     void set_index_range(uint32 start, uint32 end);
@@ -84,6 +86,8 @@ public:
 private:
     ui_range_t clip_to_data_limits(ui_range_t range) const;
     void set_points(QVector<QPointF> &points, int axis);
+    template <typename T>
+    bool plot_values(const T *values, size_t count, uint32 per_position, int axis);
 
     ui_qwt_plot_curve_t *curves[5];
     QwtPlotGrid *grid;

@@ -20,128 +20,252 @@ void fill(lib_wv_data_t<short int> &data, const std::vector<short int> &samples)
         data.samples.write(0, samples.data(), static_cast<uint32>(samples.size()));
 }
 
-// One window over the whole sequence: M = 1 makes the centred layout a single window
-// 0 .. N - 1 and the in-memory layout a single window as well.
-struct pick_case_t
+// The display point a sample lies nearest to, written out plainly: sample j sits at
+// j (M - 1) / (N - 1) on the axis. N - 1 odd keeps j from lying halfway between two.
+uint32 nearest_point(uint64 j, uint64 N, uint32 M)
+{
+    return static_cast<uint32>(std::llround(double(j) * double(M - 1) / double(N - 1)));
+}
+
+// Each point's pair, from samples in memory: a window is the samples nearest the point,
+// and it shows its smallest and largest in the order they first occur.
+template <typename T>
+std::vector<T> plain_pairs(const std::vector<T> &s, uint32 M)
+{
+    const uint64 N = s.size();
+    std::vector<T> lo(M), hi(M);
+    std::vector<uint64> lo_at(M, N), hi_at(M, N);
+    for (uint64 j = 0; j < N; ++j) {
+        const uint32 k = nearest_point(j, N, M);
+        if (lo_at[k] == N || s[j] < lo[k]) {
+            lo[k] = s[j];
+            lo_at[k] = j;
+        }
+        if (hi_at[k] == N || s[j] > hi[k]) {
+            hi[k] = s[j];
+            hi_at[k] = j;
+        }
+    }
+    std::vector<T> out;
+    for (uint32 k = 0; k < M; ++k) {
+        out.push_back(lo_at[k] <= hi_at[k] ? lo[k] : hi[k]);
+        out.push_back(lo_at[k] <= hi_at[k] ? hi[k] : lo[k]);
+    }
+    return out;
+}
+
+// The display of a whole sample file, and of the same values in memory as floats.
+std::vector<short int> file_pairs(lib_wv_data_t<short int> &data, uint32 M)
+{
+    std::vector<short int> out;
+    EXPECT_EQ(lib_math_extract_data_algorithm(&data, out, M), 1);
+    return out;
+}
+
+std::vector<float> float_pairs(const std::vector<short int> &s, uint32 M)
+{
+    std::vector<float> in(s.begin(), s.end()), out;
+    EXPECT_TRUE(lib_math_extract_vector_data(in, out, M));
+    return out;
+}
+
+struct pair_case_t
 {
     const char *what;
     std::vector<short int> window;
-    short int file_kept;   // centred layout: E < F keeps the right sample
-    short int memory_kept; // in-memory layout: E <= F keeps the right sample
+    short int first, second;
 };
 
-// Two equal largest jumps far apart: a spike of 100 at 101 and, hundreds of jumps later,
-// a swing from -50 to 50 and back, which would keep 50.
+// Two equal extremes far apart in one window: the first of each counts.
 std::vector<short int> far_apart_ties()
 {
     std::vector<short int> v(2000, 0);
-    v[101] = 100;
-    v[1500] = -50;
-    v[1501] = 50;
-    v[1502] = -50;
+    v[1500] = 100;
+    v[101] = -50;
+    v[1700] = -50;
+    v[1800] = 100;
     return v;
 }
 
-const pick_case_t k_pick_cases[] = {
-    {"constant keeps the first", {5, 5, 5, 5, 5}, 5, 5},
-    {"single spike in the middle survives", {0, 0, 100, 0, 0}, 100, 100},
-    {"step keeps the sample before it", {0, 0, 0, 100, 100}, 0, 100},
-    {"spike at offset 1 is lost", {1, 500, 2, 3, 4}, 1, 1},
-    {"full-scale jump wins", {0, 300, -32767, 32767, 32767, 400}, -32767, -32767},
-    {"largest jump last keeps the last", {0, 1, 2, 50}, 50, 50},
-    {"E < F moves right", {0, 10, 30, 130, 200, 200}, 130, 130},
-    {"E = F: file keeps left, memory keeps right", {0, 0, 50, 150, 200, 200}, 50, 150},
-    {"equal largest jumps keep the first", {0, 0, 100, 0, 100, 0, 0}, 100, 100},
-    {"equal largest jumps far apart keep the first", far_apart_ties(), 100, 100},
-    {"two samples: file keeps the second, memory the first", {7, 9}, 9, 7},
-    {"one sample keeps it", {7}, 7, 7},
+const pair_case_t k_pair_cases[] = {
+    {"constant shows its value twice", {5, 5, 5, 5, 5}, 5, 5},
+    {"spike up", {0, 0, 100, 0, 0}, 0, 100},
+    {"spike down", {0, 0, -100, 0, 0}, 0, -100},
+    {"spike at the second sample", {1, 500, 2, 3, 4}, 1, 500},
+    {"step up", {0, 0, 0, 100, 100}, 0, 100},
+    {"step down: the largest first", {100, 100, 0, 0}, 100, 0},
+    {"full scale both ways", {0, 300, -32767, 32767, 32767, 400}, -32767, 32767},
+    {"largest last", {0, 1, 2, 50}, 0, 50},
+    {"equal extremes far apart keep their first places", far_apart_ties(), -50, 100},
+    {"two samples", {9, 7}, 9, 7},
+    {"one sample", {7}, 7, 7},
 };
 
 } // namespace
 
-TEST(LibWvExtract, KeepsTheSampleAtTheLargestJumpOfAWindow)
+TEST(LibWvExtract, AWindowShowsItsSmallestAndLargestInTheOrderTheyOccur)
 {
     lib_wv_data_t<short int> data;
-    for (const pick_case_t &c : k_pick_cases) {
+    for (const pair_case_t &c : k_pair_cases) {
         SCOPED_TRACE(c.what);
         fill(data, c.window);
+        const std::vector<short int> want{c.first, c.second};
         const uint32 n = static_cast<uint32>(c.window.size());
-        int16 out = 12345;
-        lib_math_extract_data(&data, n, &out, 1, 0);
-        EXPECT_EQ(out, c.file_kept);
-
-        std::vector<short int> vec;
+        int16 out[2] = {12345, 12345};
+        lib_math_extract_data(&data, n, out, 1, 0);
+        EXPECT_EQ(std::vector<short int>(out, out + 2), want);
         if (n > 1) {
-            EXPECT_EQ(lib_math_extract_data_algorithm(&data, vec, 1), 1);
-            EXPECT_EQ(vec, std::vector<short int>{c.file_kept});
-        }
-
-        std::vector<float> in(c.window.begin(), c.window.end()), mem;
-        if (n > 1) {
-            EXPECT_EQ(lib_math_decimate_vector(in, mem, 1), 1);
-            ASSERT_EQ(mem.size(), 1u);
-            EXPECT_EQ(mem[0], float(c.memory_kept));
+            EXPECT_EQ(file_pairs(data, 1), want);
+            EXPECT_EQ(float_pairs(c.window, 1), std::vector<float>(want.begin(), want.end()));
         }
     }
 }
 
-TEST(LibWvExtract, CentredWindowsOfThreeMillionSamples)
+// The layout: every sample lies in the window of the point it is nearest to on the axis,
+// so the windows cover the stretch once; the point a sample maps to is that window's.
+TEST(LibWvExtract, WindowsHoldTheSamplesNearestTheirPoint)
 {
-    // r = w = 1000: window 0 is 0..999, window 1 500..1499, window i (i >= 1) starts at
-    // 1000 i - 500; the last 500 samples belong to no window.
-    const uint32 N = 3000000, M = 3000;
-    std::vector<short int> s(N, 0);
-    struct spike_t
+    const struct
     {
-        uint32 pos;
-        short int value;
-        bool shown;
-    } spikes[] = {
-        {1, 1001, false},        // offset 1 of window 0
-        {1200, 1002, true},      // window 1 (500..1499)
-        {4501, 1003, false},     // offset 1 of window 5 (4500..5499), in no other window
-        {7502, 1004, true},      // offset 2 of window 8 (7500..8499)
-        {123456, 1005, true},    // window 123
-        {1499999, -1006, true},  // window 1500
-        {2999499, 1007, true},   // last sample of the last window
-        {2999500, 1008, false},  // first sample of the unshown tail
-        {2999999, 1009, false},  // last sample
-    };
-    for (const spike_t &sp : spikes)
-        s[sp.pos] = sp.value;
+        uint64 N;
+        uint32 M;
+    } cases[] = {{3000000, 3000}, {30002, 3000}, {4000000, 3000}, {20971520, 3000}, {100000000, 3000},
+                 {4294967296ull, 3000}, {1000, 7}, {12, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.N) + " samples, " + std::to_string(c.M) + " points");
+        EXPECT_EQ(lib_display_window_first(0, c.N, c.M), 0u);
+        EXPECT_EQ(lib_display_window_first(c.M, c.N, c.M), c.N);
+        const double s = double(c.N - 1) / double(c.M - 1);
+        for (uint32 k = 1; k < c.M; ++k) {
+            const uint64 b = lib_display_window_first(k, c.N, c.M);
+            ASSERT_GT(b, lib_display_window_first(k - 1, c.N, c.M));
+            // b is nearer point k than k - 1 (or halfway); b - 1 is nearer point k - 1
+            ASSERT_LE(std::fabs(double(b) - k * s), std::fabs(double(b) - (k - 1) * s)) << k;
+            ASSERT_LT(std::fabs(double(b - 1) - (k - 1) * s), std::fabs(double(b - 1) - k * s)) << k;
+            ASSERT_EQ(lib_display_point_of(b, c.N, c.M), k);
+            ASSERT_EQ(lib_display_point_of(b - 1, c.N, c.M), k - 1);
+        }
+        EXPECT_EQ(lib_display_point_of(c.N - 1, c.N, c.M), c.M - 1);
+        EXPECT_EQ(lib_display_point_of(c.N + 5, c.N, c.M), c.M - 1);
+    }
+    // N = 3,000,000, M = 3000: points 1000.33 samples apart; window 0 is 0 .. 500, the
+    // last 2999499 .. 2999999, half as wide as the others
+    EXPECT_EQ(lib_display_window_first(1, 3000000, 3000), 501u);
+    EXPECT_EQ(lib_display_window_first(2, 3000000, 3000), 1501u);
+    EXPECT_EQ(lib_display_window_first(2999, 3000000, 3000), 2999499u);
+}
+
+namespace {
+
+// n samples of a sine of the given period at full scale.
+std::vector<short int> sine(uint32 n, uint32 period)
+{
+    std::vector<short int> v(n);
+    for (uint32 i = 0; i < n; ++i)
+        v[i] = static_cast<short int>(std::lround(32767.0 * std::sin(2.0 * M_PI * (i % period) / period)));
+    return v;
+}
+
+} // namespace
+
+// A sine whose period is shorter than a window is drawn at its full height, from the
+// file and in memory.
+TEST(LibWvExtract, DenseSinesAreDrawnAtTheirHeight)
+{
+    for (uint32 n : {400000u, 4000000u}) {
+        SCOPED_TRACE(std::to_string(n) + " samples");
+        const std::vector<short int> s = sine(n, 1000);
+        lib_wv_data_t<short int> data;
+        fill(data, s);
+        const std::vector<short int> shown = file_pairs(data, 3000);
+        ASSERT_EQ(shown.size(), 6000u);
+        const auto mm = std::minmax_element(shown.begin(), shown.end());
+        EXPECT_LE(*mm.first, -32767 * 0.99);
+        EXPECT_GE(*mm.second, 32767 * 0.99);
+        const std::vector<float> shown_f = float_pairs(s, 3000);
+        ASSERT_EQ(shown_f.size(), 6000u);
+        const auto mf = std::minmax_element(shown_f.begin(), shown_f.end());
+        EXPECT_LE(*mf.first, -32767 * 0.99);
+        EXPECT_GE(*mf.second, 32767 * 0.99);
+    }
+}
+
+// Each edge of a square wave is one point's stroke, at the point whose window holds
+// the edge, in the edge's direction; every other point is flat at the level its samples
+// have.
+TEST(LibWvExtract, SquareWaveEdgesStayWhereTheyAre)
+{
+    const uint32 N = 1000000, M = 3000, half = 12345;
+    std::vector<short int> s(N);
+    for (uint32 i = 0; i < N; ++i)
+        s[i] = (i / half) % 2 ? -20000 : 20000;
     lib_wv_data_t<short int> data;
     fill(data, s);
-
-    std::vector<int16> out(M, 7);
-    ASSERT_EQ(lib_math_extract_data(&data, N, out.data(), M, 0), out.data());
-    for (const spike_t &sp : spikes) {
-        bool found = std::find(out.begin(), out.end(), sp.value) != out.end();
-        EXPECT_EQ(found, sp.shown) << "spike at " << sp.pos;
+    const std::vector<short int> file = file_pairs(data, M);
+    const std::vector<float> mem = float_pairs(s, M);
+    ASSERT_EQ(file.size(), 2u * M);
+    ASSERT_EQ(mem.size(), 2u * M);
+    std::vector<int> edge_at(M, 0); // +1 rising, -1 falling
+    for (uint32 e = half; e < N; e += half)
+        edge_at[lib_display_point_of(e, N, M)] = s[e] > s[e - 1] ? 1 : -1;
+    for (uint32 k = 0; k < M; ++k) {
+        const short int level = s[lib_display_window_first(k, N, M)];
+        std::vector<short int> want{level, level};
+        if (edge_at[k])
+            want = {short(-20000 * edge_at[k]), short(20000 * edge_at[k])};
+        ASSERT_EQ(std::vector<short int>(file.begin() + 2 * k, file.begin() + 2 * k + 2), want) << "point " << k;
+        ASSERT_EQ(mem[2 * k], float(want[0])) << "point " << k;
+        ASSERT_EQ(mem[2 * k + 1], float(want[1])) << "point " << k;
     }
-    // every other display point is a plain 0
-    long non_zero = std::count_if(out.begin(), out.end(), [](int16 v) { return v != 0; });
-    EXPECT_EQ(non_zero, 5);
-
-    // the vector form uses the same layout over the whole file
-    std::vector<short int> vec;
-    ASSERT_EQ(lib_math_extract_data_algorithm(&data, vec, M), 1);
-    EXPECT_EQ(vec, std::vector<short int>(out.begin(), out.end()));
 }
 
-TEST(LibWvExtract, WindowsStayInsideTheRequestedStretch)
+// One sample off a flat line is drawn at its height wherever it lies: at the first and
+// second sample, at a window edge, in the middle, at the last sample.
+TEST(LibWvExtract, SingleSampleSpikeIsDrawnAtItsHeight)
 {
-    // Samples outside 1000 .. 50999 are large; none of them may be picked.
+    const uint32 N = 1000000, M = 3000;
+    const uint64 edge = lib_display_window_first(1500, N, M);
+    const struct
+    {
+        uint64 at;
+        short int height;
+    } spikes[] = {{0, 20000}, {1, -20000}, {edge - 1, 31000}, {edge, -31000}, {654321, 7}, {N - 1, 20000}};
+    lib_wv_data_t<short int> data;
+    for (const auto &sp : spikes) {
+        SCOPED_TRACE("spike at " + std::to_string(sp.at));
+        std::vector<short int> s(N, 0);
+        s[sp.at] = sp.height;
+        fill(data, s);
+        std::vector<short int> want(2 * M, 0);
+        const uint32 k = lib_display_point_of(sp.at, N, M);
+        // the window's first sample is the spike's (k's window starts there) or a 0 before it
+        const bool spike_first = lib_display_window_first(k, N, M) == sp.at;
+        want[2 * k + (spike_first ? 0 : 1)] = sp.height;
+        EXPECT_EQ(file_pairs(data, M), want);
+        const std::vector<float> mem = float_pairs(s, M);
+        EXPECT_EQ(mem, std::vector<float>(want.begin(), want.end()));
+    }
+}
+
+TEST(LibWvExtract, WindowsCoverTheRequestedStretchAndNoMore)
+{
+    // Samples outside 1000 .. 50999 are large; none of them may be picked, and both ends
+    // of the stretch are shown.
     const uint32 start = 1000, N = 50000, M = 3000;
     std::vector<short int> s(60000);
     for (uint32 k = 0; k < s.size(); ++k)
         s[k] = (k < start || k >= start + N) ? 30000 : static_cast<short int>(k % 97);
     lib_wv_data_t<short int> data;
     fill(data, s);
-    std::vector<int16> out(M, -1);
+    std::vector<int16> out(2 * M, -1);
     lib_math_extract_data(&data, N, out.data(), M, start);
-    for (uint32 i = 0; i < M; ++i)
-        ASSERT_TRUE(out[i] >= 0 && out[i] < 97) << "display point " << i;
-    EXPECT_EQ(out[0], 1000 % 97); // window 0 starts at `start` and is smooth: its first sample
+    for (uint32 i = 0; i < 2 * M; ++i)
+        ASSERT_TRUE(out[i] >= 0 && out[i] < 97) << "value " << i;
+    // window 0 is 1000 .. 1008 (30 .. 38), the last 50991 .. 50999 (66 .. 74)
+    EXPECT_EQ(out[0], 30);
+    EXPECT_EQ(out[1], 38);
+    EXPECT_EQ(out[2 * M - 2], 66);
+    EXPECT_EQ(out[2 * M - 1], 74);
 }
 
 TEST(LibWvExtract, UnreadSamplesShowAsZeros)
@@ -149,7 +273,7 @@ TEST(LibWvExtract, UnreadSamplesShowAsZeros)
     lib_wv_data_t<short int> data;
     fill(data, std::vector<short int>(40000, 9));
     // the caller's count reaches past the end of the file: the missing part shows 0
-    std::vector<int16> out(3000, -1);
+    std::vector<int16> out(6000, -1);
     lib_math_extract_data(&data, 80000, out.data(), 3000, 0);
     EXPECT_EQ(out.front(), 9);
     EXPECT_EQ(out.back(), 0);
@@ -159,7 +283,7 @@ TEST(LibWvExtract, UnreadSamplesShowAsZeros)
     std::remove(data.samples.get_path().c_str());
     std::fill(out.begin(), out.end(), int16(-1));
     lib_math_extract_data(&data, 80000, out.data(), 3000, 0);
-    EXPECT_EQ(std::count(out.begin(), out.end(), int16(0)), 3000);
+    EXPECT_EQ(std::count(out.begin(), out.end(), int16(0)), 6000);
     std::vector<short int> vec{1, 2, 3};
     EXPECT_EQ(lib_math_extract_data_algorithm(&data, vec, 3000), 1);
     EXPECT_TRUE(vec.empty());
@@ -190,53 +314,31 @@ TEST(LibWvExtract, ShortWaveformsAreNotReduced)
     EXPECT_EQ(fout.size(), 2u);
 }
 
-TEST(LibWvExtract, InMemoryLayoutPutsTheLongWindowsAtBothEnds)
-{
-    // N = 30001, M = 3000: d = 10, rem = 1, h = 0: windows 0..2998 hold 10 values and
-    // window 2999 the last 11 (29990 .. 30000).
-    std::vector<float> in(30001, 0.0f);
-    in[29991] = 5.0f; // inside the last window
-    in[29985] = 3.0f; // inside window 2998 (29980 .. 29989)
-    std::vector<float> out{42.0f};
-    ASSERT_EQ(lib_math_decimate_vector(in, out, 3000), 1);
-    ASSERT_EQ(out.size(), 3001u); // appended after what the caller had
-    EXPECT_EQ(out[0], 42.0f);
-    EXPECT_EQ(out[1 + 2998], 3.0f);
-    EXPECT_EQ(out[1 + 2999], 5.0f);
-
-    // N = 30002: rem = 2, h = 1: window 0 holds 0..10, the last window 29991..30001
-    std::vector<float> in2(30002, 0.0f);
-    in2[10] = 1.0f;
-    in2[29991] = 2.0f;
-    std::vector<float> out2;
-    ASSERT_TRUE(lib_math_extract_vector_data(in2, out2, 3000));
-    ASSERT_EQ(out2.size(), 3000u);
-    EXPECT_EQ(out2[0], 1.0f);
-    EXPECT_EQ(out2[1], 0.0f);
-    EXPECT_EQ(out2[2999], 2.0f);
-}
-
-TEST(LibWvExtract, RangeVariantForcesTheRangeEndsIn)
+TEST(LibWvExtract, RangeEndsShowInPlaceOfTheirWindowsExtremes)
 {
     std::vector<short int> s(40000, 0);
-    s[5] = 100;     // would be chosen in window 0
-    s[20000] = 7;   // a range end
+    s[5] = 100;   // the extreme of window 0 (0 .. 6)
+    s[20000] = 7; // a range end
+    s[20001] = -300;
     lib_wv_data_t<short int> data;
     fill(data, s);
     std::vector<short int> out;
     ASSERT_TRUE(lib_math_extract_range_data(&data, out, 3.0, 20000.0, 3000));
-    // window 0 (0 .. 13) holds range_start: it gives sample 3 instead of the spike
-    ASSERT_EQ(out.size(), 3000u);
+    ASSERT_EQ(out.size(), 6000u);
+    // window 0 holds range_start: sample 3 twice instead of 0 and the spike
     EXPECT_EQ(out[0], 0);
-    EXPECT_NE(std::find(out.begin(), out.end(), short(7)), out.end());
-    // both ends in one window count as two display points; past the end reads the last
+    EXPECT_EQ(out[1], 0);
+    const uint32 k = lib_display_point_of(20000, 40000, 3000);
+    EXPECT_EQ(out[2 * k], 7);
+    EXPECT_EQ(out[2 * k + 1], 7);
+    // both ends in one window, in their order; past the end reads the last sample
     out.clear();
     s[39999] = -9;
     fill(data, s);
-    ASSERT_TRUE(lib_math_extract_range_data(&data, out, 39995.0, 1e12, 3000));
-    ASSERT_EQ(out.size(), 3001u);
-    EXPECT_EQ(out[2999], 0);
-    EXPECT_EQ(out[3000], -9);
+    ASSERT_TRUE(lib_math_extract_range_data(&data, out, 39998.0, 1e12, 3000));
+    ASSERT_EQ(out.size(), 6000u);
+    EXPECT_EQ(out[5998], 0);
+    EXPECT_EQ(out[5999], -9);
 }
 
 TEST(LibWvExtract, VectorFormPrintsItsTimingLines)
@@ -252,7 +354,7 @@ TEST(LibWvExtract, VectorFormPrintsItsTimingLines)
     EXPECT_NE(text.find("*************************lib_math_extract_data_algorithm cost time "),
               std::string::npos);
 
-    std::vector<int16> buf(3000);
+    std::vector<int16> buf(6000);
     testing::internal::CaptureStdout();
     lib_math_extract_data(&data, 40000, buf.data(), 3000, 0);
     text = testing::internal::GetCapturedStdout();
@@ -260,90 +362,72 @@ TEST(LibWvExtract, VectorFormPrintsItsTimingLines)
     EXPECT_NE(text.find("part 2 time"), std::string::npos);
 }
 
-namespace {
-
-// The centred layout and the kept-sample rule, written out plainly over samples in memory.
-std::vector<short int> centred_reference(const std::vector<short int> &s, uint32 M)
+// Windows of hundreds to tens of thousands of samples, with equal extremes in
+// different stretches of the vector scan and at every window edge: every display point
+// is the pair the plain rule gives, with one thread and with eight, from the whole file
+// and from a stretch of it.
+TEST(LibWvExtract, ThreadedExtractionShowsThePlainPairsAtEveryWindowEdge)
 {
-    const uint64 N = s.size();
-    const double r = double(N) / double(M);
-    const uint64 w = std::max<uint64>(1, uint64(std::ceil(r)));
-    std::vector<short int> out(M);
-    for (uint32 i = 0; i < M; ++i) {
-        const double c = std::round(r * i - double(w) * 0.5);
-        uint64 first = c > 0 ? uint64(c) : 0;
-        if (first + w - 1 >= N)
-            first = N - w;
-        const short int *v = s.data() + first;
-        if (w == 1) {
-            out[i] = v[0];
-            continue;
-        }
-        uint64 n = 0;
-        for (uint64 j = 1; j + 1 < w; ++j)
-            if (std::abs(v[j + 1] - v[j]) > std::abs(v[n + 1] - v[n]))
-                n = j;
-        uint64 keep = n;
-        if (n == 0)
-            keep = w == 2 ? 1 : 0;
-        else if (n == w - 2)
-            keep = n + 1;
-        else if (std::abs(v[n] - v[n - 1]) < std::abs(v[n + 2] - v[n + 1]))
-            keep = n + 1;
-        out[i] = v[keep];
-    }
-    return out;
-}
-
-} // namespace
-
-// Windows of hundreds to tens of thousands of samples, where ties of the largest jump
-// lie in different stretches of the vector scan: every display point is the one the
-// plain rule gives, with one thread and with eight.
-TEST(LibWvExtract, LongWindowsKeepWhatThePlainRuleKeeps)
-{
-    std::vector<short int> s(5000011);
+    std::vector<short int> s(5000012); // N - 1 odd: no sample halfway between two points
     unsigned seed = 7;
     for (std::size_t i = 0; i < s.size(); ++i) {
         seed = seed * 1103515245u + 12345u;
-        // few distinct jumps, so equal largest jumps are common; now and then a spike
+        // few distinct values, so equal extremes are common; now and then a spike
         s[i] = static_cast<short int>((seed >> 16) % 5 * 100 + (i % 99991 == 0 ? 20000 : 0));
     }
     lib_wv_data_t<short int> data;
     fill(data, s);
     for (uint32 M : {3000u, 257u, 130u}) {
-        const std::vector<short int> want = centred_reference(s, M);
+        // the samples on both sides of each window edge are the window's extremes
+        std::vector<short int> e = s;
+        const uint64 N = e.size();
+        for (uint32 k = 1; k < M; ++k) {
+            const uint64 b = lib_display_window_first(k, N, M);
+            e[b - 1] = static_cast<short int>(k % 2 ? 1000 + k : -1000 - k);
+            e[b] = static_cast<short int>(k % 2 ? -1000 - k : 1000 + k);
+        }
+        fill(data, e);
+        const std::vector<short int> want = plain_pairs(e, M);
+        const uint32 start = 1000; // N - start - 1 is odd as well
+        const std::vector<short int> tail(e.begin() + start, e.end());
+        const std::vector<short int> want_tail = plain_pairs(tail, M);
         for (int team : {1, 8}) {
             SCOPED_TRACE("M = " + std::to_string(M) + ", team of " + std::to_string(team));
             std::vector<short int> got;
+            std::vector<int16> part(2 * M);
             {
                 test_team_scope_t threads(team);
                 ASSERT_EQ(lib_math_extract_data_algorithm(&data, got, M), 1);
+                lib_math_extract_data(&data, static_cast<uint32>(N - start), part.data(), M, start);
             }
             EXPECT_EQ(got, want);
+            EXPECT_EQ(std::vector<short int>(part.begin(), part.end()), want_tail);
         }
     }
 }
 
 // Slow: a 42 MB sample file. A window wider than the scan buffer is scanned in pieces;
-// the jump across the seam between two pieces must count.
-TEST(LibWvExtractSlow, JumpAcrossTheScanBufferSeamCounts)
+// an extreme of the second piece counts only when beyond the first piece's.
+TEST(LibWvExtractSlow, ExtremesAcrossTheScanBufferSeam)
 {
     const uint32 C = LIB_SCAN_CHUNK_SAMPLES;
-    const uint32 N = 2 * C + 20; // M = 2: r = w = C + 10, window 0 is 0 .. C + 9
+    const uint32 N = 2 * C + 20; // M = 1: one window of both pieces and a bit
     std::vector<short int> s(N, 0);
-    for (uint32 k = C - 60; k < C; ++k)
-        s[k] = -30000; // a 30000 jump into it at C - 61 .. C - 60
-    for (uint32 k = C; k < N; ++k)
-        s[k] = 30000; // the 60000 jump between C - 1 and C, the seam of the two pieces
-    s[100] = 20000;
+    s[C + 5] = 30000;   // the largest, in the second piece
+    s[100] = -20000;    // the smallest, first in the first piece
+    s[C + 50] = -20000; // as small, later
+    s[C - 1] = 29999;
     lib_wv_data_t<short int> data;
     fill(data, s);
     int16 out[2] = {1, 1};
-    lib_math_extract_data(&data, N, out, 2, 0);
-    // the seam jump wins; E = F = 0 keeps its left sample
-    EXPECT_EQ(out[0], -30000);
-    EXPECT_EQ(out[1], -30000);
+    lib_math_extract_data(&data, N, out, 1, 0);
+    EXPECT_EQ(out[0], -20000);
+    EXPECT_EQ(out[1], 30000);
+    s[100] = 0; // now the smallest lies after the largest
+    fill(data, s);
+    lib_math_extract_data(&data, N, out, 1, 0);
+    EXPECT_EQ(out[0], 30000);
+    EXPECT_EQ(out[1], -20000);
 }
 
 namespace {

@@ -1,5 +1,7 @@
+#include "lib_wv_extract.h"
 #include "ui_linear_map.h"
 #include "ui_plot_cursor.h"
+#include "ui_plot_loader.h"
 #include "ui_plot_utils.h"
 #include "ui_preview_plot.h"
 #include "ui_qwt_picker.h"
@@ -200,12 +202,35 @@ TEST_F(UiPlotCursor, MarkersFollowTheShownWindow)
     cursor->update_canvas_marker();
     EXPECT_EQ(marker("X1")->xValue(), 504); // 50 / 99 * 999 = 504.5 truncated
 
-    // an index range wider than the waveform: the in-memory layout's display position
+    // an index range wider than the waveform: the point whose window holds the sample
     plot.get_xp_scale_draw()->set_wave_points(30001);
     plot.set_index_range(0, 40000);
     cursor->set_x1_pos(30001 - 11);
     EXPECT_EQ(marker("X1")->xValue(), plot_get_display_index(&plot, 30001, 30001 - 11));
-    EXPECT_EQ(marker("X1")->xValue(), 2999);
+    EXPECT_EQ(marker("X1")->xValue(), 2998); // 29990 / (30000 / 2999) = 2998.0003
+}
+
+// On a long waveform drawn as 3000 points, a cursor stands on the point whose window
+// holds its sample, also when the sample lies in the first half of the window (the
+// linear position truncated would fall on the point before).
+TEST_F(UiPlotCursor, MarkerOfALongWaveformStandsOnThePointThatDrawsItsSample)
+{
+    const uint32 n = 1000000;
+    lib_wv_data_t<short int> data;
+    data.resize(n, 0);
+    plot.get_xp_scale_draw()->set_wave_points(n);
+    plot_load_waveform_vector(&plot, &data, 3000);
+    plot.replot();
+    cursor->set_x_cursor_visible(true);
+    for (uint32 k : {1u, 2u, 1500u, 2998u, 2999u}) {
+        const uint64 first = lib_display_window_first(k, n, 3000), next = lib_display_window_first(k + 1, n, 3000);
+        for (uint64 j : {first, (first + next) / 2, next - 1}) {
+            cursor->set_x1_pos(static_cast<fp32>(j));
+            EXPECT_EQ(marker("X1")->xValue(), k) << "sample " << j;
+        }
+    }
+    cursor->set_x1_pos(0);
+    EXPECT_EQ(marker("X1")->xValue(), 0);
 }
 
 TEST_F(UiPlotCursor, MouseDragsAGrabbedCursorAcrossTheCanvas)

@@ -23,20 +23,23 @@ TEST(UiLinearMap, MapsAndUnmapsWithEmptyIntervalsGoingToTheFarEnd)
     EXPECT_DOUBLE_EQ(m.unmap(123), 10);
 }
 
-TEST(UiPlotUtils, DisplayIndexInvertsTheInMemoryLayout)
+TEST(UiPlotUtils, DisplayIndexNamesThePointWhoseWindowHoldsTheSample)
 {
+    // Beyond 30000 samples, point k stands for sample k (total - 1) / 2999 and its window
+    // holds the samples nearest it.
     struct
     {
         uint32 total;
         double x;
         double pos;
     } cases[] = {
-        {30000, 100.7, 100},  {30000, -3, 0},        {30000, 40000, 30000},
-        {30001, 0, 0},        {30001, 30001 - 11, 2999}, {30001, 30001, 3000},
-        {30001, -5, 0},       {30001, 1e12, 3000},   {30001, 25, 2},
-        // 30002: h = 1, window 0 holds 11 samples, the last window 11
-        {30002, 10.9, 0},     {30002, 11, 1},        {30002, 29991, 2999},
-        {3000000, 1500, 1},   {3000000, 2999999, 2999},
+        {30000, 100.7, 100},  {30000, -3, 0},      {30000, 40000, 30000},
+        // 30001: points 10.0033 samples apart, window 1 from 6 on
+        {30001, 0, 0},        {30001, 5.9, 0},     {30001, 6, 1},
+        {30001, 29990, 2998}, {30001, 29996, 2999}, {30001, 30001, 2999},
+        {30001, -5, 0},       {30001, 1e12, 2999}, {30001, 25, 2},
+        {3000000, 500, 0},    {3000000, 501, 1},   {3000000, 1500, 1}, {3000000, 1501, 2},
+        {3000000, 2999498, 2998}, {3000000, 2999499, 2999}, {3000000, 2999999, 2999},
     };
     for (const auto &c : cases)
         EXPECT_EQ(plot_get_display_index(nullptr, c.total, c.x), c.pos) << c.total << " " << c.x;

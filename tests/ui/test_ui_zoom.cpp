@@ -208,10 +208,10 @@ TEST_F(UiZoom, LongWaveformWheelReloadsThroughTheExtraction)
     mag.set_total_points(total);
     mag.set_wave_data(&data);
     mag.set_center(50000);
-    EXPECT_EQ(plot.get_curve(0)->dataSize(), 3000u);
+    EXPECT_EQ(plot.get_curve(0)->dataSize(), 6000u); // 3000 points of two values
     wheel(120);
     EXPECT_EQ(shown(), std::make_pair(25000.0, 75000.0));
-    EXPECT_EQ(plot.get_curve(0)->dataSize(), 3000u);
+    EXPECT_EQ(plot.get_curve(0)->dataSize(), 6000u);
     wheel(120);
     wheel(120);
     // w = 25000.5 gives 37499 .. 62499, then w = 12500.5 gives 43749 .. 56249

@@ -428,7 +428,7 @@ void ui_wvmath_form_t::plot_source_wave()
         return;
     scale_to_record(plots[1], *source);
     const uint32 n = source->samples.size();
-    const uint32 shown = n > 10 * k_display_points ? k_display_points : n;
+    const uint32 shown = n > 10 * k_display_points ? LIB_VALUES_PER_DISPLAY_POINT * k_display_points : n;
     std::vector<short int> *view = source == &library_wv_data     ? &library_view
                                    : source == &clipboard_source_wv_data ? &clipboard_view
                                                                          : nullptr;
@@ -445,9 +445,7 @@ void ui_wvmath_form_t::plot_source_wave()
             return;
         }
     }
-    plots[1]->set_index_range(0, n > 0 ? n - 1 : 0);
-    plots[1]->plot_wv_data(*view, true);
-    plots[1]->update_plot();
+    plot_show_waveform_vector(plots[1], n, *view);
 }
 
 void ui_wvmath_form_t::plot_result_wave()

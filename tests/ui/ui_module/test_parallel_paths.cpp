@@ -255,7 +255,7 @@ void add_extraction(std::vector<path_t> &paths)
                      }, 1, k_ten_million});
     paths.push_back({"display extraction of a stretch", [](const inputs_t &in, outcome_t &o) {
                          record_t src = record_of(in.codes, 2.0f, 0.0f);
-                         std::vector<short int> shown(3000);
+                         std::vector<short int> shown(2 * 3000);
                          const uint32 start = in.n / 3;
                          lib_math_extract_data(&src, in.n - start, shown.data(), 3000, start);
                          o.samples(shown);

@@ -8,7 +8,9 @@
 #include "ui_dialog_provider.h"
 #include "ui_meta_types.h"
 #include "ui_ondrix.h"
+#include "ui_preview_plot.h"
 #include "ui_prompt.h"
+#include "ui_qwt_plot_curve.h"
 #include "ui_waveform.h"
 #include "ui_wv_undo_stack.h"
 #include "ui_app_paths.h"
@@ -26,6 +28,8 @@
 #include <QSignalSpy>
 #include <QUndoGroup>
 #include <QUndoStack>
+#include <cmath>
+#include <cstring>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -776,4 +780,33 @@ TEST_F(MainWindow, StatusBarAndDockShowTheirTextsWhole)
             window->grab().save(dir + (chinese ? "/main_window_zh.png" : "/main_window.png"));
     }
     qApp->setStyleSheet(QString());
+}
+
+// A long sine opened from a file is drawn at its full height on the document's plot,
+// however many of its periods each display point stands for.
+TEST_F(MainWindow, LongSineOpensDrawnAtItsHeight)
+{
+    for (const int n : {400000, 4000000}) {
+        SCOPED_TRACE(std::to_string(n) + " samples");
+        QByteArray bytes(2 * n, '\0');
+        short lo = 0, hi = 0;
+        for (int i = 0; i < n; ++i) {
+            const short v = static_cast<short>(std::lround(32767.0 * std::sin(2.0 * M_PI * (i % 1000) / 1000.0)));
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            std::memcpy(bytes.data() + 2 * i, &v, 2);
+        }
+        write_bytes(here("sine.bin"), bytes);
+        window->open_file_slot_func(here("sine.bin"));
+        ui_waveform_t *doc = window->current_wave();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(doc->get_wave_data()->samples.size(), uint32(n));
+        const QwtPlotCurve *curve = doc->plot->get_curve(0);
+        EXPECT_EQ(curve->dataSize(), 6000u); // 3000 points, each a stroke of two values
+        EXPECT_LE(curve->minYValue(), lo * 0.99);
+        EXPECT_GE(curve->maxYValue(), hi * 0.99);
+        const QString dir = qEnvironmentVariable("ONDRIX_LOOK_DIR");
+        if (!dir.isEmpty())
+            window->grab().save(dir + QString("/long_sine_%1.png").arg(n));
+    }
 }

@@ -599,7 +599,7 @@ TEST(UiWaveform, LongCutAndPasteShowWhatLoadingTheDocumentShows)
         }
         ASSERT_EQ(h.samples(), c.expect(doc, copy));
         const std::vector<double> after_edit = shown(h);
-        ASSERT_EQ(after_edit.size(), 3000u);
+        ASSERT_EQ(after_edit.size(), 6000u); // 3000 points of two values
         plot_load_waveform_vector(h.win->plot, h.win->get_wave_data(), 3000);
         EXPECT_EQ(after_edit, shown(h));
         EXPECT_EQ(h.undo_count(), 1);
