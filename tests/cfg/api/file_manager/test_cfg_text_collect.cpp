@@ -452,8 +452,9 @@ TEST(TextCollect, LastRowAtTheRealWindowEndIsRead)
 
 // At the real sizes, where the stretches of a window are read in parallel: 400,000 rows
 // end without a report after a line end, blank lines or blanks, also when the blank
-// lines run on over more than a read window; an empty line with rows after it, however
-// far after, is reported.
+// lines run on over more than a read window, and read whole with lines of blanks between
+// them where they have an x column; an empty line with rows after it, however far after,
+// is reported.
 TEST(TextCollect, ManyRowsEndWithoutAReportUnlessRowsFollowAnEmptyLine)
 {
     const uint32 rows = 400000;
@@ -467,6 +468,7 @@ TEST(TextCollect, ManyRowsEndWithoutAReportUnlessRowsFollowAnEmptyLine)
         size_t empty_line_before; // the row an empty line comes before, 0 for none
         uint32 points;
         uint64 reported; // the line reported, 0 for none
+        const char *between = ""; // a line before every seventh row
     } cases[] = {
         {"lf.dat", "", "\n", "", 0, rows, 0},
         {"crlf.dat", "", "\r\n", "", 0, rows, 0},
@@ -477,16 +479,25 @@ TEST(TextCollect, ManyRowsEndWithoutAReportUnlessRowsFollowAnEmptyLine)
         {"many_blank_lines.csv", "xpos,value\n", "\n", window_of_blank_lines, 0, rows, 0},
         {"empty_line.dat", "", "\n", "", 300001, 300000, 300001},
         {"rows_after_blank_lines.dat", "", "\n", window_of_blank_lines + "5\n", 0, rows, rows + 1},
+        {"blanks_between_space.dat", "", "\n", "\n", 0, rows, 0, "  \n"},
+        {"blanks_between_tab.dat", "", "\r\n", "", 0, rows, 0, "\t\r\n \r\n"},
+        {"blanks_between.csv", "xpos,value\n", "\n", "", 0, rows, 0, " \n\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const bool csv = std::string(c.name).find(".csv") != std::string::npos;
+        const std::string name = c.name;
+        const char *x_sep = name.find(".csv") != std::string::npos ? ","
+                            : name.find("space") != std::string::npos ? " "
+                            : name.find("tab") != std::string::npos   ? "\t"
+                                                                       : nullptr;
         std::string text = c.head;
         for (uint32 i = 1; i <= rows; ++i) {
             if (i == c.empty_line_before)
                 text += c.eol;
-            if (csv)
-                text += std::to_string(i) + ",";
+            if (i % 7 == 0)
+                text += c.between;
+            if (x_sep)
+                text += std::to_string(i) + x_sep;
             text += i % 2 ? "0.5" : "-0.5";
             text += c.eol;
         }
