@@ -1067,12 +1067,64 @@ Please create or open a waveform first.</translation>
       <translation>File creation failed.</translation>
     </message>
     <message>
-      <source>Open</source>
-      <translation>Open</translation>
+      <source>Line %1 is empty: the %2 values before it were read, the rest of the file was not.</source>
+      <translation>Line %1 is empty: the %2 values before it were read, the rest of the file was not.</translation>
+    </message>
+    <message>
+      <source>The value in line %1 is empty: the %2 values before it were read, the rest of the file was not.</source>
+      <translation>The value in line %1 is empty: the %2 values before it were read, the rest of the file was not.</translation>
     </message>
     <message>
       <source>Line %1 is not a number: the %2 values before it were read, the rest of the file was not.</source>
       <translation>Line %1 is not a number: the %2 values before it were read, the rest of the file was not.</translation>
+    </message>
+    <message>
+      <source>File read failed, the rows of the file cannot be read.
+Line %1 is empty, and fewer than 2 values come before it.</source>
+      <translation>File read failed, the rows of the file cannot be read.
+Line %1 is empty, and fewer than 2 values come before it.</translation>
+    </message>
+    <message>
+      <source>File read failed, the rows of the file cannot be read.
+The value in line %1 is empty, and fewer than 2 values come before it.</source>
+      <translation>File read failed, the rows of the file cannot be read.
+The value in line %1 is empty, and fewer than 2 values come before it.</translation>
+    </message>
+    <message>
+      <source>File read failed, the rows of the file cannot be read.
+Line %1 is not a number, and fewer than 2 values come before it.</source>
+      <translation>File read failed, the rows of the file cannot be read.
+Line %1 is not a number, and fewer than 2 values come before it.</translation>
+    </message>
+    <message>
+      <source>File read failed, the file cannot be opened.</source>
+      <translation>File read failed, the file cannot be opened.</translation>
+    </message>
+    <message>
+      <source>There is no such file.</source>
+      <translation>There is no such file.</translation>
+    </message>
+    <message>
+      <source>Permission denied.</source>
+      <translation>Permission denied.</translation>
+    </message>
+    <message>
+      <source>It is a folder.</source>
+      <translation>It is a folder.</translation>
+    </message>
+    <message>
+      <source>A part of its path is not a folder.</source>
+      <translation>A part of its path is not a folder.</translation>
+    </message>
+    <message>
+      <source>File read failed, the file cannot be opened.
+%1</source>
+      <translation>File read failed, the file cannot be opened.
+%1</translation>
+    </message>
+    <message>
+      <source>Open</source>
+      <translation>Open</translation>
     </message>
     <message>
       <source>File read failed, this file format is not supported.
@@ -1093,10 +1145,6 @@ Valid range:2 ~ 20M.</source>
 Valid range:2 ~ 20M.</translation>
     </message>
     <message>
-      <source>File read failed, the file cannot be opened.</source>
-      <translation>File read failed, the file cannot be opened.</translation>
-    </message>
-    <message>
       <source>File read failed, the file is empty.</source>
       <translation>File read failed, the file is empty.</translation>
     </message>
@@ -1111,12 +1159,6 @@ A data header line holds "Second,Volt", "xpos,value", "Time,Ampl" or "Second,Val
 A data header line holds "Second,Volt", "xpos,value", "Time,Ampl" or "Second,Value".</source>
       <translation>File read failed, no data header line was found.
 A data header line holds "Second,Volt", "xpos,value", "Time,Ampl" or "Second,Value".</translation>
-    </message>
-    <message>
-      <source>File read failed, the rows of the file cannot be read.
-Line %1 is not a number, and fewer than 2 values come before it.</source>
-      <translation>File read failed, the rows of the file cannot be read.
-Line %1 is not a number, and fewer than 2 values come before it.</translation>
     </message>
     <message>
       <source>File read failed, the samples could not be written to the program's working file.
@@ -1429,16 +1471,16 @@ Valid range:2 ~ 20M. Save it as '.bin' instead.</translation>
       <translation>No Device</translation>
     </message>
     <message>
-      <source> </source>
-      <translation> </translation>
-    </message>
-    <message>
       <source>Current Status: Normal</source>
       <translation>Current Status: Normal</translation>
     </message>
     <message>
       <source>Current Status: Idle</source>
       <translation>Current Status: Idle</translation>
+    </message>
+    <message>
+      <source> </source>
+      <translation> </translation>
     </message>
     <message>
       <source>Oscilloscope: available</source>

@@ -1067,12 +1067,64 @@ Please create or open a waveform first.</source>
       <translation>文件创建失败。</translation>
     </message>
     <message>
-      <source>Open</source>
-      <translation>打开</translation>
+      <source>Line %1 is empty: the %2 values before it were read, the rest of the file was not.</source>
+      <translation>第 %1 行为空：已读取其前的 %2 个数值，文件的其余部分未读取。</translation>
+    </message>
+    <message>
+      <source>The value in line %1 is empty: the %2 values before it were read, the rest of the file was not.</source>
+      <translation>第 %1 行的数值为空：已读取其前的 %2 个数值，文件的其余部分未读取。</translation>
     </message>
     <message>
       <source>Line %1 is not a number: the %2 values before it were read, the rest of the file was not.</source>
       <translation>第 %1 行不是数字：已读取其前的 %2 个数值，文件的其余部分未读取。</translation>
+    </message>
+    <message>
+      <source>File read failed, the rows of the file cannot be read.
+Line %1 is empty, and fewer than 2 values come before it.</source>
+      <translation>文件读取失败，无法读取文件的数据行。
+第 %1 行为空，其前的数值少于 2 个。</translation>
+    </message>
+    <message>
+      <source>File read failed, the rows of the file cannot be read.
+The value in line %1 is empty, and fewer than 2 values come before it.</source>
+      <translation>文件读取失败，无法读取文件的数据行。
+第 %1 行的数值为空，其前的数值少于 2 个。</translation>
+    </message>
+    <message>
+      <source>File read failed, the rows of the file cannot be read.
+Line %1 is not a number, and fewer than 2 values come before it.</source>
+      <translation>文件读取失败，无法读取文件的数据行。
+第 %1 行不是数字，其前的数值少于 2 个。</translation>
+    </message>
+    <message>
+      <source>File read failed, the file cannot be opened.</source>
+      <translation>文件读取失败，无法打开文件。</translation>
+    </message>
+    <message>
+      <source>There is no such file.</source>
+      <translation>文件不存在。</translation>
+    </message>
+    <message>
+      <source>Permission denied.</source>
+      <translation>没有读取此文件的权限。</translation>
+    </message>
+    <message>
+      <source>It is a folder.</source>
+      <translation>这是一个文件夹。</translation>
+    </message>
+    <message>
+      <source>A part of its path is not a folder.</source>
+      <translation>路径中有一部分不是文件夹。</translation>
+    </message>
+    <message>
+      <source>File read failed, the file cannot be opened.
+%1</source>
+      <translation>文件读取失败，无法打开文件。
+%1</translation>
+    </message>
+    <message>
+      <source>Open</source>
+      <translation>打开</translation>
     </message>
     <message>
       <source>File read failed, this file format is not supported.
@@ -1093,10 +1145,6 @@ Valid range:2 ~ 20M.</source>
 有效范围：2 ~ 20M。</translation>
     </message>
     <message>
-      <source>File read failed, the file cannot be opened.</source>
-      <translation>文件读取失败，无法打开文件。</translation>
-    </message>
-    <message>
       <source>File read failed, the file is empty.</source>
       <translation>文件读取失败，文件为空。</translation>
     </message>
@@ -1111,12 +1159,6 @@ A data header line holds "Second,Volt", "xpos,value", "Time,Ampl" or "Second,Val
 A data header line holds "Second,Volt", "xpos,value", "Time,Ampl" or "Second,Value".</source>
       <translation>文件读取失败，未找到数据标题行。
 数据标题行应包含 "Second,Volt"、"xpos,value"、"Time,Ampl" 或 "Second,Value"。</translation>
-    </message>
-    <message>
-      <source>File read failed, the rows of the file cannot be read.
-Line %1 is not a number, and fewer than 2 values come before it.</source>
-      <translation>文件读取失败，无法读取文件的数据行。
-第 %1 行不是数字，其前的数值少于 2 个。</translation>
     </message>
     <message>
       <source>File read failed, the samples could not be written to the program's working file.
@@ -1429,16 +1471,16 @@ Valid range:2 ~ 20M. Save it as '.bin' instead.</source>
       <translation>无设备</translation>
     </message>
     <message>
-      <source> </source>
-      <translation type="unfinished" />
-    </message>
-    <message>
       <source>Current Status: Normal</source>
       <translation>当前状态：正常</translation>
     </message>
     <message>
       <source>Current Status: Idle</source>
       <translation>当前状态：空闲</translation>
+    </message>
+    <message>
+      <source> </source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>Oscilloscope: available</source>

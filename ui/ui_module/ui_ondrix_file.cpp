@@ -16,11 +16,89 @@
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QUndoGroup>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <qwt_plot_renderer.h>
 
 // ---- waveform files ----
+
+namespace {
+
+// Where the data of a file stopped early, with the values read before that line.
+QString data_stop_warning(const cfg_bin_main_t &reader)
+{
+    const uint64 line = reader.get_unreadable_line();
+    const uint64 before = reader.get_values_before_unreadable();
+    switch (reader.get_unreadable_kind()) {
+    case cfg_unreadable_t::empty_line:
+        return ui_ondrix_t::tr("Line %1 is empty: the %2 values before it were read, the rest of the file was not.")
+            .arg(line)
+            .arg(before);
+    case cfg_unreadable_t::empty_value:
+        return ui_ondrix_t::tr(
+                   "The value in line %1 is empty: the %2 values before it were read, the rest of the file was not.")
+            .arg(line)
+            .arg(before);
+    case cfg_unreadable_t::not_a_number:
+        break;
+    }
+    return ui_ondrix_t::tr("Line %1 is not a number: the %2 values before it were read, the rest of the file was not.")
+        .arg(line)
+        .arg(before);
+}
+
+// The line that left a file fewer than 2 values.
+QString unreadable_rows_text(const cfg_bin_main_t &reader)
+{
+    const uint64 line = reader.get_unreadable_line();
+    switch (reader.get_unreadable_kind()) {
+    case cfg_unreadable_t::empty_line:
+        return ui_ondrix_t::tr("File read failed, the rows of the file cannot be read.\n"
+                               "Line %1 is empty, and fewer than 2 values come before it.")
+            .arg(line);
+    case cfg_unreadable_t::empty_value:
+        return ui_ondrix_t::tr("File read failed, the rows of the file cannot be read.\n"
+                               "The value in line %1 is empty, and fewer than 2 values come before it.")
+            .arg(line);
+    case cfg_unreadable_t::not_a_number:
+        break;
+    }
+    return ui_ondrix_t::tr("File read failed, the rows of the file cannot be read.\n"
+                           "Line %1 is not a number, and fewer than 2 values come before it.")
+        .arg(line);
+}
+
+// The reason the system gave for a file it would not open: the usual ones in the
+// program's language, any other as the system words it.
+QString cannot_open_text(int error)
+{
+    QString reason;
+    switch (error) {
+    case 0:
+        return ui_ondrix_t::tr("File read failed, the file cannot be opened.");
+    case ENOENT:
+        reason = ui_ondrix_t::tr("There is no such file.");
+        break;
+    case EACCES:
+    case EPERM:
+        reason = ui_ondrix_t::tr("Permission denied.");
+        break;
+    case EISDIR:
+        reason = ui_ondrix_t::tr("It is a folder.");
+        break;
+    case ENOTDIR:
+        reason = ui_ondrix_t::tr("A part of its path is not a folder.");
+        break;
+    default:
+        reason = QString::fromLocal8Bit(std::strerror(error)) + ".";
+        break;
+    }
+    return ui_ondrix_t::tr("File read failed, the file cannot be opened.\n%1").arg(reason);
+}
+
+} // namespace
 
 bool ui_ondrix_t::make_wave_name(const QString &path, int32 number, QString &name) const
 {
@@ -63,6 +141,13 @@ void ui_ondrix_t::open_file_slot_func(QString file)
     if (!make_wave_name(file, g_window_counter, name))
         return;
     save_cur_wfm();
+    // A failed open gives the document that was active back its place.
+    const QPointer<QMdiSubWindow> previous = m_mdi_area->activeSubWindow();
+    const auto discard = [this, &previous](QMdiSubWindow *failed) {
+        if (previous)
+            m_mdi_area->setActiveSubWindow(previous);
+        discard_failed_document(failed);
+    };
     m_cur_wave_name = name;
     int32 r = create_named_wave_window(1, name);
     if (r != 0) {
@@ -87,18 +172,15 @@ void ui_ondrix_t::open_file_slot_func(QString file)
             add_wave_undo_stack();
         } catch (const std::exception &e) {
             qDebug().noquote() << QString("ui_ondrix_t::show_open_file():") + e.what();
-            discard_failed_document(doc_window);
+            discard(doc_window);
             system_info_slot_func(0);
             return;
         }
-        // The reader keeps what comes before a row that is no number: the document shows
-        // that much, and the user learns that the file held more.
-        if (const uint64 line = params->get_unreadable_line()) {
+        // The reader keeps what comes before a row that is no number or empty: the
+        // document shows that much, and the user learns that the file held more.
+        if (params->get_unreadable_line()) {
             ui_prompt_t prompt(this);
-            prompt.show_info_box(
-                tr("Line %1 is not a number: the %2 values before it were read, the rest of the file was not.")
-                    .arg(line)
-                    .arg(params->get_values_before_unreadable()));
+            prompt.show_info_box(data_stop_warning(*params));
         }
         return;
     }
@@ -106,7 +188,7 @@ void ui_ondrix_t::open_file_slot_func(QString file)
         system_info_slot_func(0);
     else
         show_open_file_error(result, reader.get());
-    discard_failed_document(doc_window);
+    discard(doc_window);
 }
 
 // The window of a failed open holds nothing of the file: it goes without a save question,
@@ -144,7 +226,7 @@ void ui_ondrix_t::show_open_file_error(int32 code, const cfg_file_main_t *file)
     case -13:
         switch (fault) {
         case cfg_read_fault_t::cannot_open:
-            text = tr("File read failed, the file cannot be opened.");
+            text = cannot_open_text(file->reader->get_open_error());
             break;
         case cfg_read_fault_t::empty:
             text = tr("File read failed, the file is empty.");
@@ -158,9 +240,7 @@ void ui_ondrix_t::show_open_file_error(int32 code, const cfg_file_main_t *file)
                             "A data header line holds \"Second,Volt\", \"xpos,value\", \"Time,Ampl\" or \"Second,Value\".");
             break;
         case cfg_read_fault_t::unreadable_rows:
-            text = tr("File read failed, the rows of the file cannot be read.\n"
-                      "Line %1 is not a number, and fewer than 2 values come before it.")
-                       .arg(file->reader->get_unreadable_line());
+            text = unreadable_rows_text(*file->reader);
             break;
         case cfg_read_fault_t::cannot_write:
             text = tr("File read failed, the samples could not be written to the program's working file.\n"

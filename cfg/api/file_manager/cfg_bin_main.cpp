@@ -14,11 +14,13 @@
 #include <QMessageLogger>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <omp.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -77,7 +79,7 @@ int cfg_bin_main_t::next_point_by(const std::string &text, size_t column, size_t
 {
     cfg_line_stop_t stop = cfg_line_stop_t::none;
     const long long end = cfg_next_text_value(text.data(), text.size(), column, separator, file_end, pos, value, stop);
-    if (stop == cfg_line_stop_t::parse_error) {
+    if (stop == cfg_line_stop_t::parse_error || stop == cfg_line_stop_t::empty) {
         lib_diag_line("+++cfg_csv_main_t::get_next_point():stof error!!");
         data_malformed = true;
     }
@@ -101,11 +103,29 @@ int32 cfg_bin_main_t::failed(cfg_read_fault_t fault)
     return -13;
 }
 
+int32 cfg_bin_main_t::cannot_open(int error)
+{
+    open_error = error;
+    return failed(cfg_read_fault_t::cannot_open);
+}
+
+int32 cfg_bin_main_t::spill_written(int rc)
+{
+    return rc == -13 ? failed(cfg_read_fault_t::cannot_write) : rc;
+}
+
 void cfg_bin_main_t::start_read()
 {
+    file_end = false;
+    pass_total = 0;
+    data_stopped = false;
+    data_malformed = false;
     unreadable_line = 0;
     values_before_unreadable = 0;
+    unreadable_kind = cfg_unreadable_t::not_a_number;
     read_fault = cfg_read_fault_t::none;
+    open_error = 0;
+    step_source = 0;
 }
 
 bool cfg_bin_main_t::parse_header_params(const std::string &text)
@@ -161,9 +181,6 @@ void take_extremes(const cfg_value_span_t &values, float &max, float &min)
 
 int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, bool *all_parameters)
 {
-    file_end = false;
-    data_stopped = false;
-    data_malformed = false;
     column = 0;
     pos = 0;
     // The parameter and key-word searches see the start of the first chunk that holds
@@ -190,6 +207,10 @@ int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, b
 
 int cfg_bin_main_t::read_outside_file(cfg_text_file_t &source, int size, std::string &text, size_t &pos)
 {
+    if (source.serial() != step_source) {
+        start_read();
+        step_source = source.serial();
+    }
     if (file_end)
         return -1;
     if (pos != 0) {
@@ -198,8 +219,6 @@ int cfg_bin_main_t::read_outside_file(cfg_text_file_t &source, int size, std::st
     }
     // The source keeps no text of its own here: its read position is all it holds.
     const uint64 at = source.offset_of(source.size());
-    if (at == 0)
-        pass_total = 0;
     const size_t want = size > 0 ? size_t(size) : 0;
     size_t got = 0;
     try {
@@ -246,7 +265,7 @@ int32 cfg_bin_main_t::convert_outfile2bin(const std::string &text, size_t column
     return 1;
 }
 
-void cfg_bin_main_t::end_data_at(cfg_text_file_t &src, size_t column, size_t pos)
+void cfg_bin_main_t::end_data_at(cfg_text_file_t &src, size_t column, size_t pos, cfg_line_stop_t stop)
 {
     data_stopped = true;
     // The line starts after the line feed at pos (at pos at the start of a file).
@@ -259,13 +278,17 @@ void cfg_bin_main_t::end_data_at(cfg_text_file_t &src, size_t column, size_t pos
     data_malformed = true;
     unreadable_line = src.line_at(column == 0 ? line : first);
     values_before_unreadable = pass_total;
+    // Blank lines between rows are passed over where there is a value column after the
+    // first, so an empty value there stands in a line that holds more.
+    unreadable_kind = stop != cfg_line_stop_t::empty ? cfg_unreadable_t::not_a_number
+                      : column == 0                  ? cfg_unreadable_t::empty_line
+                                                     : cfg_unreadable_t::empty_value;
 }
 
 template <typename F>
 int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t &pos, F take)
 {
     const char separator = field_separator();
-    pass_total = 0;
     // One for the whole file: each window's values reuse the memory of the last one's.
     cfg_text_values_t values;
     bool chunk_done = false;
@@ -290,11 +313,11 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
         }
         pass_total += values.count;
         if (values.stop != cfg_line_stop_t::none) {
-            end_data_at(src, column, pos);
+            end_data_at(src, column, pos, values.stop);
         } else if (chunk_done && src.size() - std::min(pos, src.size()) > static_cast<size_t>(src.chunk())) {
             // A line still unfinished at the end of a chunk, with more than a chunk of it
             // read, ends the data: a file without line ends would fill memory.
-            end_data_at(src, column, pos);
+            end_data_at(src, column, pos, cfg_line_stop_t::stopped);
         }
         // As at the end of every chunk of the file.
         if ((chunk_done || data_stopped) && pass_total < 2)
@@ -431,7 +454,7 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
     start_read();
     cfg_text_file_t src(text_sizes.chunk, text_sizes.window);
     if (!src.open(path))
-        return failed(cfg_read_fault_t::cannot_open);
+        return cannot_open(src.open_error());
     int column = 0;
     size_t pos = 0;
     bool all_parameters = false;
@@ -454,9 +477,7 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
     high = max;
     low = min;
     points = 0;
-    const int written = write_spilled(spill, high, low, record);
-    if (written == -13)
-        return failed(cfg_read_fault_t::cannot_write);
+    const int written = spill_written(write_spilled(spill, high, low, record));
     if (written < 0)
         return written;
     points = static_cast<uint32>(spill.count());
@@ -490,7 +511,7 @@ int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short i
     start_read();
     cfg_text_file_t src(text_sizes.chunk, text_sizes.window);
     if (!src.open(path))
-        return failed(cfg_read_fault_t::cannot_open);
+        return cannot_open(src.open_error());
     float max = 0.0f;
     float min = 0.0f;
     cfg_float_spill_t spill;
@@ -500,9 +521,7 @@ int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short i
     high = max;
     low = min;
     points = static_cast<uint32>(spill.count());
-    const int written = write_spilled(spill, high, low, record);
-    if (written == -13)
-        return failed(cfg_read_fault_t::cannot_write);
+    const int written = spill_written(write_spilled(spill, high, low, record));
     if (written < 0)
         return written;
     freq = 1000.0f;
@@ -521,7 +540,7 @@ int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std:
     cfg_text_file_t src(text_sizes.chunk, text_sizes.window);
     if (!src.open(path)) {
         lib_diag_line("cfg_outfile2bin_wave_data_main_t::do_convert1");
-        return failed(cfg_read_fault_t::cannot_open);
+        return cannot_open(src.open_error());
     }
     float max = 0.0f;
     float min = 0.0f;
@@ -538,11 +557,10 @@ int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std:
     cfg_safe_save_t out;
     if (out.open(out_name) != 0)
         return failed(cfg_read_fault_t::cannot_write);
-    const int written = scale_spilled(spill, max, min, 1, [&out](uint64, const short int *samples, size_t len) {
-        return out.write(samples, len * sizeof(short int));
-    });
-    if (written == -13)
-        return failed(cfg_read_fault_t::cannot_write);
+    const int written =
+        spill_written(scale_spilled(spill, max, min, 1, [&out](uint64, const short int *samples, size_t len) {
+            return out.write(samples, len * sizeof(short int));
+        }));
     if (written < 0)
         return written;
     return out.commit() == 0 ? 1 : failed(cfg_read_fault_t::cannot_write);
@@ -551,10 +569,14 @@ int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std:
 int cfg_bin_main_t::read_bin_file(const std::string &path, lib_wv_data_t<short int> &record)
 {
     start_read();
-    lib_fd_t in = lib_open_read(path);
-    std::int64_t length = lib_file_length(path);
-    if (!in.ok() || length < 0)
-        return failed(cfg_read_fault_t::cannot_open);
+    int error = 0;
+    lib_fd_t in = cfg_open_source(path, error);
+    if (!in.ok())
+        return cannot_open(error);
+    struct stat st;
+    if (::fstat(in.get(), &st) != 0)
+        return cannot_open(errno);
+    const std::int64_t length = std::max<off_t>(st.st_size, 0);
     const uint64 n = static_cast<uint64>(length) / sizeof(short int);
     // The sample store counts in 32 bits.
     if (n > 0xFFFFFFFFull)

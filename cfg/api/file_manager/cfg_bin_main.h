@@ -7,6 +7,7 @@
 #include <vector>
 
 class cfg_if_wv_t;
+enum class cfg_line_stop_t;
 
 // Text waveform files (.csv, .dat) carry from 2 to this many values.
 constexpr uint64 CFG_TEXT_FILE_MAX_VALUES = 20971520;
@@ -30,6 +31,13 @@ enum class cfg_read_fault_t {
     no_header,       // no key-word header line (in a .dat file, nor a first line that is a number)
     unreadable_rows, // a row that is no number comes after fewer than 2 values
     cannot_write,    // the samples read could not be written (a full disk, say)
+};
+
+// What the line the data of a text file stopped at holds.
+enum class cfg_unreadable_t {
+    not_a_number, // text, NaN, a value beyond the float range, or no value column
+    empty_line,   // nothing, or only blanks (a one-column file)
+    empty_value,  // fields, but nothing or only blanks in the value column
 };
 
 // Reader of outside waveform files and holder of the parameters a file carries: the
@@ -65,8 +73,9 @@ public:
     // The reading of a text file a step at a time, as the readers below go through it.
     // Drops the first pos characters of text (pos becomes 0) and appends the next `size`
     // bytes of the source: the bytes read (0 at the end), -1 when a read already came
-    // short of `size` (file_end), -9 (the text emptied) when memory runs out. A read at
-    // the start of the source starts a new count of the file's values.
+    // short of `size` (file_end), -9 (the text emptied) when memory runs out. A source
+    // opened anew (another file, or the same one again) starts a new read: its end not
+    // reached, its values not counted yet.
     int read_outside_file(class cfg_text_file_t &source, int size, std::string &text, size_t &pos);
     // Appends the values of the data lines of text from pos on to `values`, taking their
     // extremes into max and min; pos moves to the line feed ending the last line read. 1,
@@ -97,8 +106,13 @@ public:
     // the end), and the number of values read before it.
     uint64 get_unreadable_line() const { return unreadable_line; }
     uint64 get_values_before_unreadable() const { return values_before_unreadable; }
+    // What that line holds.
+    cfg_unreadable_t get_unreadable_kind() const { return unreadable_kind; }
     // Why the last read failed (none after a read that did not).
     cfg_read_fault_t get_read_fault() const { return read_fault; }
+    // The reason the system gave when the file could not be opened (an errno value:
+    // EISDIR for a folder), 0 otherwise.
+    int get_open_error() const { return open_error; }
     // The program reads with the default sizes; tests read with small ones, which put
     // every chunk and window end within a few rows.
     void set_text_sizes(const cfg_text_sizes_t &sizes) { text_sizes = sizes; }
@@ -145,23 +159,32 @@ private:
     int32 collect_chunks(class cfg_text_file_t &src, size_t column, size_t &pos, F take);
 
     cfg_text_sizes_t text_sizes;
-    // Values collected in the current pass over a file.
-    uint64 pass_total = 0;
+    // The state of one read of a file, all of it set anew by start_read (with file_end).
+    uint64 pass_total = 0; // values collected so far
     bool data_stopped = false;
-    bool data_malformed = false; // the data stopped at a row that is no number
+    bool data_malformed = false; // the data stopped at a row that is no number or empty
     uint64 unreadable_line = 0;
     uint64 values_before_unreadable = 0;
-
+    cfg_unreadable_t unreadable_kind = cfg_unreadable_t::not_a_number;
     cfg_read_fault_t read_fault = cfg_read_fault_t::none;
+    int open_error = 0;
+    // The source that read_outside_file reads, by the serial of its opening.
+    uint64 step_source = 0;
 
     // -11 for a file of fewer than 2 values, -13 when a malformed row left it so few.
     int32 too_few_values();
     // -13 for the fault.
     int32 failed(cfg_read_fault_t fault);
+    // -13 for a file that could not be opened, with the reason the system gave.
+    int32 cannot_open(int error);
+    // The result of scaling the values kept aside into a file: its -13 is a read or
+    // write of the program's own files that failed.
+    int32 spill_written(int rc);
     // Forgets what the last read found.
     void start_read();
-    // The data stops at the line after pos: the end of the data when the rest of the file
-    // is blank, else the line is reported (for a value column after the first, the first
-    // line that is not blank, as the separators are looked for across line ends).
-    void end_data_at(class cfg_text_file_t &src, size_t column, size_t pos);
+    // The data stops at the line after pos, where a step ended with `stop`: the end of
+    // the data when the rest of the file is blank, else the line is reported (for a value
+    // column after the first, the first line that is not blank, as the separators are
+    // looked for across line ends).
+    void end_data_at(class cfg_text_file_t &src, size_t column, size_t pos, cfg_line_stop_t stop);
 };

@@ -26,6 +26,12 @@ inline const char *find(const char *from, const char *end, char c)
     return from < end ? static_cast<const char *>(std::memchr(from, c, std::size_t(end - from))) : nullptr;
 }
 
+// White space within a line.
+inline bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
 struct stretch_t
 {
     std::size_t begin = 0; // where the stretch's first step starts
@@ -84,7 +90,27 @@ long long cfg_next_text_value(const char *text, std::size_t size, std::size_t co
     if (pos != 0 || text[0] == '\n')
         pos = pos + 1;
     std::size_t at = pos;
-    std::size_t x_field = pos; // start of the field before the value: the key word's x column
+    if (column > 0) {
+        // A line of blanks between rows is passed over, as an empty one is by the
+        // separator search, also where the blanks are separators (a space or tab .dat).
+        for (;;) {
+            std::size_t i = at;
+            while (i < size && is_blank(text[i]))
+                ++i;
+            if (i == size) {
+                // Blanks up to the end of the text: the rest of a line not read yet, or
+                // at the end of the file the end of the data.
+                pos = p0;
+                if (file_end)
+                    stop = cfg_line_stop_t::stopped;
+                return -1;
+            }
+            if (text[i] != '\n')
+                break;
+            at = i + 1;
+        }
+    }
+    std::size_t x_field = at; // start of the field before the value: the key word's x column
     for (std::size_t k = 0; k < column; ++k) {
         const char *sep = find(text + at, end, separator);
         if (!sep) {
@@ -110,14 +136,14 @@ long long cfg_next_text_value(const char *text, std::size_t size, std::size_t co
         stop_at = size;
     }
     // Each field is a whole number or nothing: "1;0,0200" (a semicolon file with decimal
-    // commas) is a malformed row, not the value 200. An empty value, and one that no
-    // sample can hold (NaN, infinity), is no number either.
+    // commas) is a malformed row, not the value 200. A value that no sample can hold
+    // (NaN, infinity) is no number either; an empty one ends the data as well.
     float v = 0.0f;
     const bool x_ok = column == 0 || cfg_is_number_field(text + x_field, text + at - 1, separator);
-    if (stop_at == at || !x_ok || !cfg_parse_float_field(text + at, text + stop_at, separator, v) ||
-        !std::isfinite(v)) {
+    if (!x_ok || !cfg_parse_float_field(text + at, text + stop_at, separator, v) || !std::isfinite(v)) {
         pos = p0;
-        stop = cfg_line_stop_t::parse_error;
+        stop = x_ok && std::all_of(text + at, text + stop_at, is_blank) ? cfg_line_stop_t::empty
+                                                                          : cfg_line_stop_t::parse_error;
         return -1;
     }
     value = v;

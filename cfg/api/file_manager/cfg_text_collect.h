@@ -13,12 +13,14 @@
 enum class cfg_line_stop_t {
     none,        // no value for now: the text ends before the line does
     stopped,     // the data ends here for good
-    parse_error, // the same, at a row that is no number (empty, NaN or infinite included)
+    parse_error, // the same, at a row that is no number (NaN or infinite included)
+    empty,       // the same, at a row whose value is empty or blank (in a one-column file, the line)
 };
 
 // One step: the value of the data line after `pos` (the line feed ending the previous
 // line, or 0 at the start of the text), its field `column` counted from 0 with
-// `separator` between fields; separators are looked for across line ends. Returns the
+// `separator` between fields; separators are looked for across line ends, and with a
+// value column after the first, lines of nothing but blanks are passed over. Returns the
 // position of the line feed ending the value (pos moves there), or -1 with `stop` (pos
 // then stays where it was).
 // `file_end` tells whether the text holds the rest of the file.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -92,9 +93,31 @@ cfg_text_file_t::cfg_text_file_t(std::size_t chunk, std::size_t window)
     // Windows split each chunk evenly: a window never ends just short of a chunk's end.
 }
 
+lib_fd_t cfg_open_source(const std::string &path, int &error)
+{
+    error = 0;
+    lib_fd_t fd = lib_open_read(path);
+    if (!fd.ok()) {
+        error = errno;
+        return fd;
+    }
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) {
+        error = errno;
+        return lib_fd_t();
+    }
+    if (S_ISDIR(st.st_mode)) {
+        error = EISDIR;
+        return lib_fd_t();
+    }
+    return fd;
+}
+
 bool cfg_text_file_t::open(const std::string &path)
 {
-    m_fd = lib_open_read(path);
+    static std::atomic<uint64> openings{0};
+    m_fd = cfg_open_source(path, m_error);
+    m_serial = ++openings;
     m_len = 0;
     m_next = 0;
     return m_fd.ok();

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// Opens a waveform file for reading. A folder is refused (on some systems it opens, and
+// would read as an empty file). On failure `error` gets the reason (errno).
+lib_fd_t cfg_open_source(const std::string &path, int &error);
+
 // A text file read as the waveform readers see it: in logical chunks of `chunk` bytes
 // from the start of the file (the first chunk holds everything the header searches look
 // at; the readers end the data at a line that outgrows a chunk), each taken in windows
@@ -21,8 +25,11 @@ public:
     cfg_text_file_t(const cfg_text_file_t &) = delete;
     cfg_text_file_t &operator=(const cfg_text_file_t &) = delete;
 
-    // False when the file cannot be opened.
+    // False when the file cannot be opened; open_error() then tells why (errno).
     bool open(const std::string &path);
+    int open_error() const { return m_error; }
+    // Tells one opening from every other in the process (0 before the first).
+    uint64 serial() const { return m_serial; }
     // Looks through the first chunk: `head` gets the start of the file up to the end of
     // every line the searches of the first chunk look at (the first line, and the first
     // line holding each of `keys`), so that they find there what they would find in the
@@ -64,6 +71,8 @@ private:
     const std::size_t m_chunk;
     const std::size_t m_window;
     lib_fd_t m_fd;
+    int m_error = 0;
+    uint64 m_serial = 0;
     cfg_big_buffer_t m_buf[2];
     int m_cur = 0;             // the buffer that holds the text
     const char *m_text = nullptr;

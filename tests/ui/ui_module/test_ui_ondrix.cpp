@@ -28,6 +28,7 @@
 #include <QSignalSpy>
 #include <QUndoGroup>
 #include <QUndoStack>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -38,6 +39,7 @@
 #include "menu_script.h"
 #include "prompt_script.h"
 #include "test_dir.h"
+#include "test_file_modes_hold.h"
 #include "test_fsize_limit.h"
 #include "ui_comm_form.h"
 #include "ui_comm_form_form.h"
@@ -251,9 +253,12 @@ TEST_F(MainWindow, OpenReadsEachFormatIntoANamedDocument)
 }
 
 // A file that cannot be read leaves no document behind: after the reason the window it
-// was to fill goes, without a save question; an open document stays current. The reason
-// is what the open met: the file's format or size, a missing, empty or headerless file,
-// rows that give fewer than 2 values, or a full disk for the samples read.
+// was to fill goes, without a save question; the document that was active stays active.
+// The reason is what the open met: the file's format or size, a file that cannot be
+// opened with the system's reason (a missing file, a folder, a path through a file, a
+// file the user may not read), an empty or headerless file, rows that give fewer than 2
+// values (the line that ended them no number, empty, or with an empty value), or a full
+// disk for the samples read.
 TEST_F(MainWindow, FailedOpenShowsTheReasonAndLeavesNoDocument)
 {
     const QString too_small = "File read failed, the points of wave are too small.\nValid range:2 ~ 20M.";
@@ -261,8 +266,9 @@ TEST_F(MainWindow, FailedOpenShowsTheReasonAndLeavesNoDocument)
     const QString no_header = "File read failed, no data header line was found." + keys;
     const QString no_dat_header =
         "File read failed, no data header line was found, and the first line does not start with a number." + keys;
-    const QString cannot_open = "File read failed, the file cannot be opened.";
+    const QString cannot_open = "File read failed, the file cannot be opened.\n";
     const QString empty = "File read failed, the file is empty.";
+    const QString rows = "File read failed, the rows of the file cannot be read.\n";
     const QString full_disk =
         "File read failed, the samples could not be written to the program's working file.\nThe disk may be full.";
     // More samples than the disk takes, and a row that is no number after them.
@@ -280,19 +286,33 @@ TEST_F(MainWindow, FailedOpenShowsTheReasonAndLeavesNoDocument)
         const char *bytes; // nullptr: no such file
         QString text;
         rlim_t disk = 0; // the room on the disk while the file opens, 0 without a limit
+        bool locked = false; // a file of mode 000
     } cases[] = {
         {"one.csv", "xpos,value\n1,0.5\n", too_small},
         {"x.txt", "1,2\n", "File read failed, this file format is not supported.\nOnly '.csv', '.bin', and '.dat' format are supported."},
-        {"missing.csv", nullptr, cannot_open},
-        {"missing.dat", nullptr, cannot_open},
-        {"missing.bin", nullptr, cannot_open},
+        {"missing.csv", nullptr, cannot_open + "There is no such file."},
+        {"missing.dat", nullptr, cannot_open + "There is no such file."},
+        {"missing.bin", nullptr, cannot_open + "There is no such file."},
+        {"folder.csv", nullptr, cannot_open + "It is a folder."},
+        {"folder.dat", nullptr, cannot_open + "It is a folder."},
+        {"folder.bin", nullptr, cannot_open + "It is a folder."},
+        {"file/x.csv", nullptr, cannot_open + "A part of its path is not a folder."},
+        {"locked.csv", "xpos,value\n1,0.5\n2,1\n", cannot_open + "Permission denied.", 0, true},
+        {"locked.dat", "1 0.5\n2 1\n", cannot_open + "Permission denied.", 0, true},
+        {"locked.bin", "\x01\x02\x03\x04", cannot_open + "Permission denied.", 0, true},
         {"empty.csv", "", empty},
         {"empty.dat", "", empty},
         {"no_key_word.csv", "Date,Value\n1,2\n2,3\n", no_header},
         {"time_voltage.csv", "time,voltage\r\n0,1\r\n1,2\r\n", no_header},
         {"letters.dat", "Time Volt\n1 2\n2 3\n", no_dat_header},
         {"rows.csv", "xpos,value\r\n1,0.5\r\n2,abc\r\n3,1\r\n",
-         "File read failed, the rows of the file cannot be read.\nLine 3 is not a number, and fewer than 2 values come before it."},
+         rows + "Line 3 is not a number, and fewer than 2 values come before it."},
+        {"empty_line.dat", "0.5\n\n1\n", rows + "Line 2 is empty, and fewer than 2 values come before it."},
+        {"blank_line.dat", "0.5\r\n \t\r\n1\r\n", rows + "Line 2 is empty, and fewer than 2 values come before it."},
+        {"empty_value.csv", "xpos,value\n1,0.5\n2,\n3,1\n",
+         rows + "The value in line 3 is empty, and fewer than 2 values come before it."},
+        {"blank_value.dat", "1 0.5\n2 \n3 1\n",
+         rows + "The value in line 2 is empty, and fewer than 2 values come before it."},
         {"full_rows.csv", many.constData(), full_disk, disk},
         {"full.dat", many_dat.constData(), full_disk, disk},
         {"full.bin", many.constData(), full_disk, disk},
@@ -301,11 +321,22 @@ TEST_F(MainWindow, FailedOpenShowsTheReasonAndLeavesNoDocument)
         QFile::remove(here(c.name));
         if (c.bytes)
             write_bytes(here(c.name), c.bytes);
+        if (c.locked) {
+            ASSERT_TRUE(QFile::setPermissions(here(c.name), QFileDevice::Permissions()));
+        }
     }
+    for (const char *folder : {"folder.csv", "folder.dat", "folder.bin"})
+        ASSERT_TRUE(QDir().mkpath(here(folder)));
+    write_bytes(here("file"), "");
     write_bytes(here("good.csv"), "xpos,value\n1,-1\n2,1\n");
+    write_bytes(here("other.csv"), "xpos,value\n1,1\n2,-1\n");
     for (bool with_open_document : {false, true}) {
-        if (with_open_document)
+        // Two documents: the one active is not the first.
+        if (with_open_document) {
             window->open_file_slot_func(here("good.csv"));
+            window->open_file_slot_func(here("other.csv"));
+        }
+        QMdiSubWindow *const active = window->get_cur_sub_window();
         const int before = window->get_sub_window_list().size();
         for (const auto &c : cases) {
             SCOPED_TRACE(c.name);
@@ -316,15 +347,23 @@ TEST_F(MainWindow, FailedOpenShowsTheReasonAndLeavesNoDocument)
                     full = std::make_unique<test_fsize_limit_t>(c.disk);
                     ASSERT_TRUE(full->ok());
                 }
+                std::unique_ptr<test_file_modes_hold_t> modes;
+                if (c.locked) {
+                    modes = std::make_unique<test_file_modes_hold_t>();
+                    ASSERT_TRUE(modes->ok());
+                }
                 window->open_file_slot_func(here(c.name));
             }
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_EQ(prompts.texts.join("\n--\n").toStdString(), c.text.toStdString());
             EXPECT_EQ(window->get_sub_window_list().size(), before);
             EXPECT_EQ(window->current_wave() != nullptr, with_open_document);
+            EXPECT_EQ(window->get_cur_sub_window(), active);
             if (with_open_document) {
-                EXPECT_EQ(window->get_cur_wave_name(), window->get_cur_sub_window()->windowTitle());
-                EXPECT_EQ(samples_of(window->current_wave()), (std::vector<short>{-32767, 32767}));
+                EXPECT_TRUE(active->windowTitle().endsWith("-other"));
+                EXPECT_EQ(window->get_cur_wave_name(), active->windowTitle());
+                EXPECT_EQ(samples_of(window->current_wave()), (std::vector<short>{32767, -32767}));
+                EXPECT_EQ(window->undo_group()->activeStack(), window->current_wave()->get_undo_stack());
             }
             EXPECT_EQ(window->undo_group()->stacks().size(), before);
         }
@@ -332,7 +371,8 @@ TEST_F(MainWindow, FailedOpenShowsTheReasonAndLeavesNoDocument)
 }
 
 // A file whose data ends with a line end, or with blank lines or blanks after the last
-// value, opens whole and says nothing: nothing was left unread.
+// value, opens whole and says nothing: nothing was left unread. So does a file of two
+// columns with empty lines or lines of blanks between its rows.
 TEST_F(MainWindow, CleanFileEndOpensWithoutAMessage)
 {
     const QByteArray one_column = read_bytes(QString::fromStdString(test_source_path("tests/data/files/one_column.dat")));
@@ -343,6 +383,9 @@ TEST_F(MainWindow, CleanFileEndOpensWithoutAMessage)
         {"blank_lines.dat", one_column + "\n  \n\t\r\n"},
         {"blanks_after.dat", "-1\n0\n1  "},
         {"blank_lines.csv", "xpos,value\r\n1,-1\r\n2,0\r\n3,1\r\n\r\n \r\n"},
+        {"blanks_between.dat", "1 -1\n  \n2 0\n\n \t \n3 1\n"},
+        {"blanks_between_tab.dat", "1\t-1\r\n\t\r\n2\t0\r\n \r\n3\t1\r\n"},
+        {"blanks_between.csv", "xpos,value\n1,-1\n \n2,0\n\n3,1\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first);
@@ -356,15 +399,16 @@ TEST_F(MainWindow, CleanFileEndOpensWithoutAMessage)
     }
 }
 
-// A row that is no number ends what is read: the document opens with the values before
-// it, and a warning after it names the line (header lines counted) and the count read.
+// A row that is no number, or is empty, ends what is read: the document opens with the
+// values before it, and a warning after it names the line (header lines counted), says
+// what it holds, and gives the count read.
 TEST_F(MainWindow, OpenStoppedByARowThatIsNoNumberWarnsAfterTheDocumentOpens)
 {
     struct
     {
         const char *name;
         const char *head;
-        char separator;
+        char separator; // 0: one column, the rows are the values
         const char *bad;
         const char *warning;
     } cases[] = {
@@ -374,12 +418,21 @@ TEST_F(MainWindow, OpenStoppedByARowThatIsNoNumberWarnsAfterTheDocumentOpens)
          "Line 51 is not a number: the 49 values before it were read, the rest of the file was not."},
         {"nan.dat", "", ' ', "nan",
          "Line 50 is not a number: the 49 values before it were read, the rest of the file was not."},
+        {"empty_value.csv", "xpos,value\n", ',', "",
+         "The value in line 51 is empty: the 49 values before it were read, the rest of the file was not."},
+        {"blank_value.dat", "", '\t', " ",
+         "The value in line 50 is empty: the 49 values before it were read, the rest of the file was not."},
+        {"empty_line.dat", "", 0, "",
+         "Line 50 is empty: the 49 values before it were read, the rest of the file was not."},
+        {"blank_line.dat", "", 0, "\t ",
+         "Line 50 is empty: the 49 values before it were read, the rest of the file was not."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray text = c.head;
         for (int row = 1; row <= 100; ++row)
-            text += QByteArray::number(row) + c.separator + (row == 50 ? QByteArray(c.bad) : QByteArray::number(row % 7 - 3)) + "\n";
+            text += (c.separator ? QByteArray::number(row) + c.separator : QByteArray()) +
+                    (row == 50 ? QByteArray(c.bad) : QByteArray::number(row % 7 - 3)) + "\n";
         write_bytes(here(c.name), text);
         const int before = window->get_sub_window_list().size();
         prompt_script_t prompts;
@@ -394,7 +447,8 @@ TEST_F(MainWindow, OpenStoppedByARowThatIsNoNumberWarnsAfterTheDocumentOpens)
     }
 }
 
-// The warning and the failure texts of an open, in Chinese.
+// The warnings and the failure texts of an open, in Chinese; a reason of the system
+// that the program does not name itself comes as the system words it.
 TEST_F(MainWindow, TextsOfAnOpenAreTranslated)
 {
     ASSERT_TRUE(ui_install_language(true));
@@ -402,33 +456,62 @@ TEST_F(MainWindow, TextsOfAnOpenAreTranslated)
     {
         ~uninstall_t() { ui_remove_language(); }
     } uninstall;
-    QByteArray text = "xpos,value\n";
-    for (int row = 1; row <= 100; ++row)
-        text += QByteArray::number(row) + "," + (row == 50 ? "abc" : "0.5") + "\n";
-    write_bytes(here("warn.csv"), text);
-    write_bytes(here("rows.csv"), "xpos,value\n1,abc\n2,1\n");
-    write_bytes(here("empty.csv"), "");
-    write_bytes(here("no_key_word.csv"), "time,voltage\n0,1\n1,2\n");
-    write_bytes(here("no_key_word.dat"), "Time Volt\n1 2\n2 3\n");
-    write_bytes(here("big.bin"), QByteArray(200000, '\x01'));
-    QFile::remove(here("missing.csv"));
-    prompt_script_t prompts;
-    for (const char *name : {"warn.csv", "rows.csv", "empty.csv", "no_key_word.csv", "no_key_word.dat", "missing.csv"})
-        window->open_file_slot_func(here(name));
+    QByteArray warn = "xpos,value\n", warn_empty = "xpos,value\n", warn_empty_line;
+    for (int row = 1; row <= 100; ++row) {
+        warn += QByteArray::number(row) + "," + (row == 50 ? "abc" : "0.5") + "\n";
+        warn_empty += QByteArray::number(row) + "," + (row == 50 ? "" : "0.5") + "\n";
+        warn_empty_line += row == 50 ? "\n" : "0.5\n";
+    }
+    const QString keys = QString::fromUtf8("\n数据标题行应包含 \"Second,Volt\"、\"xpos,value\"、\"Time,Ampl\" 或 \"Second,Value\"。");
+    const QString cannot_open = QString::fromUtf8("文件读取失败，无法打开文件。\n");
+    const QString rows = QString::fromUtf8("文件读取失败，无法读取文件的数据行。\n");
+    const QString long_name = QString(300, 'x') + ".csv";
+    const struct
     {
+        QString name;
+        QByteArray bytes; // a null array: no such file
+        QString text;
+        bool locked = false;
+    } cases[] = {
+        {"warn.csv", warn, QString::fromUtf8("第 51 行不是数字：已读取其前的 49 个数值，文件的其余部分未读取。")},
+        {"warn_empty.csv", warn_empty, QString::fromUtf8("第 51 行的数值为空：已读取其前的 49 个数值，文件的其余部分未读取。")},
+        {"warn_empty_line.dat", warn_empty_line, QString::fromUtf8("第 50 行为空：已读取其前的 49 个数值，文件的其余部分未读取。")},
+        {"rows.csv", "xpos,value\n1,abc\n2,1\n", rows + QString::fromUtf8("第 2 行不是数字，其前的数值少于 2 个。")},
+        {"rows_empty.csv", "xpos,value\n1,\n2,1\n", rows + QString::fromUtf8("第 2 行的数值为空，其前的数值少于 2 个。")},
+        {"rows_empty_line.dat", "0.5\n\n1\n", rows + QString::fromUtf8("第 2 行为空，其前的数值少于 2 个。")},
+        {"empty.csv", "", QString::fromUtf8("文件读取失败，文件为空。")},
+        {"no_key_word.csv", "time,voltage\n0,1\n1,2\n", QString::fromUtf8("文件读取失败，未找到数据标题行。") + keys},
+        {"no_key_word.dat", "Time Volt\n1 2\n2 3\n",
+         QString::fromUtf8("文件读取失败，未找到数据标题行，且首行不以数字开头。") + keys},
+        {"missing.csv", QByteArray(), cannot_open + QString::fromUtf8("文件不存在。")},
+        {"folder.csv", QByteArray(), cannot_open + QString::fromUtf8("这是一个文件夹。")},
+        {"file/x.csv", QByteArray(), cannot_open + QString::fromUtf8("路径中有一部分不是文件夹。")},
+        {"locked.csv", "xpos,value\n1,1\n2,2\n", cannot_open + QString::fromUtf8("没有读取此文件的权限。"), true},
+        {long_name, QByteArray(), cannot_open + QString::fromLocal8Bit(std::strerror(ENAMETOOLONG)) + "."},
+    };
+    ASSERT_TRUE(QDir().mkpath(here("folder.csv")));
+    write_bytes(here("file"), "");
+    prompt_script_t prompts;
+    QStringList want;
+    for (const auto &c : cases) {
+        if (!c.bytes.isNull())
+            write_bytes(here(c.name), c.bytes);
+        if (c.locked) {
+            ASSERT_TRUE(QFile::setPermissions(here(c.name), QFileDevice::Permissions()));
+        }
+        test_file_modes_hold_t modes;
+        ASSERT_TRUE(modes.ok());
+        window->open_file_slot_func(here(c.name));
+        want << c.text;
+    }
+    {
+        write_bytes(here("big.bin"), QByteArray(200000, '\x01'));
         test_fsize_limit_t full(64 << 10);
         ASSERT_TRUE(full.ok());
         window->open_file_slot_func(here("big.bin"));
+        want << QString::fromUtf8("文件读取失败，无法将采样点写入程序的工作文件。\n磁盘可能已满。");
     }
-    const QString keys = QString::fromUtf8("\n数据标题行应包含 \"Second,Volt\"、\"xpos,value\"、\"Time,Ampl\" 或 \"Second,Value\"。");
-    EXPECT_EQ(prompts.texts,
-              (QStringList{QString::fromUtf8("第 51 行不是数字：已读取其前的 49 个数值，文件的其余部分未读取。"),
-                           QString::fromUtf8("文件读取失败，无法读取文件的数据行。\n第 2 行不是数字，其前的数值少于 2 个。"),
-                           QString::fromUtf8("文件读取失败，文件为空。"),
-                           QString::fromUtf8("文件读取失败，未找到数据标题行。") + keys,
-                           QString::fromUtf8("文件读取失败，未找到数据标题行，且首行不以数字开头。") + keys,
-                           QString::fromUtf8("文件读取失败，无法打开文件。"),
-                           QString::fromUtf8("文件读取失败，无法将采样点写入程序的工作文件。\n磁盘可能已满。")}));
+    EXPECT_EQ(prompts.texts.join("\n--\n").toStdString(), want.join("\n--\n").toStdString());
 }
 
 TEST_F(MainWindow, SaveAsWritesWhatTheFileLayerWritesAndRenames)

@@ -57,6 +57,61 @@ TEST(ReadOutsideFile, AppendsTheNextBytesAfterDroppingWhatWasConsumed)
     EXPECT_EQ(bytes, text);
 }
 
+// One reader goes through one file after another: each file opened anew starts afresh,
+// its end not reached and its values not counted, also after a file that ended (or after
+// one that was not read to its end).
+TEST(ReadOutsideFile, EachFileOpenedStartsAfresh)
+{
+    // The first read of 24 bytes holds two rows; the rest comes 8 bytes at a time.
+    write_file("first.csv", "xpos,value\n1,0.5\n2,-0.5\n3,1\n");
+    write_file("second.csv", "xpos,value\n1,2\n2,-2\n");
+    write_file("one_row.csv", "xpos,value\n1,2\n");
+    cfg_csv_main_t reader;
+    // Reads a file to its end as the step-by-step reading goes; the last status (or
+    // the first read's, when that gave nothing to search).
+    const auto read_through = [&reader](const char *name, std::vector<float> &values) {
+        source_t src(name);
+        std::string text;
+        size_t pos = 0;
+        int column = -1;
+        float max = -1e30f, min = 1e30f;
+        int bytes = reader.read_outside_file(src.file, 24, text, pos);
+        if (bytes <= 0 || reader.get_first_xpos_ypos(text, column, pos) < 0)
+            return bytes;
+        int32 rc = reader.convert_outfile2bin(text, size_t(column), pos, values, max, min);
+        while (rc == 1 && reader.read_outside_file(src.file, 8, text, pos) >= 0)
+            rc = reader.convert_outfile2bin(text, size_t(column), pos, values, max, min);
+        return rc;
+    };
+    std::vector<float> values;
+    EXPECT_EQ(1, read_through("first.csv", values));
+    EXPECT_EQ((std::vector<float>{0.5f, -0.5f, 1.0f}), values);
+    values.clear();
+    EXPECT_EQ(1, read_through("second.csv", values));
+    EXPECT_EQ((std::vector<float>{2.0f, -2.0f}), values);
+    // The same file again, opened anew.
+    values.clear();
+    EXPECT_EQ(1, read_through("second.csv", values));
+    EXPECT_EQ((std::vector<float>{2.0f, -2.0f}), values);
+    // One value is too few for this file alone, whatever came before.
+    values.clear();
+    EXPECT_EQ(-11, read_through("one_row.csv", values));
+    values.clear();
+    EXPECT_EQ(1, read_through("first.csv", values));
+    EXPECT_EQ(3u, values.size());
+
+    // A source left halfway, then another: the other is read from its start.
+    source_t half("first.csv");
+    std::string text;
+    size_t pos = 0;
+    EXPECT_EQ(8, reader.read_outside_file(half.file, 8, text, pos));
+    source_t other("second.csv");
+    text.clear();
+    EXPECT_EQ(20, reader.read_outside_file(other.file, 64, text, pos));
+    EXPECT_EQ(read_file("second.csv"), text);
+    EXPECT_EQ(-1, reader.read_outside_file(other.file, 64, text, pos));
+}
+
 // Collection goes as far as the text holds whole lines, the last line once the file has
 // ended; max and min run on from the caller's.
 TEST(ConvertOutfile2bin, CollectsTheValuesOfEachReadAndTheirExtremes)

@@ -3,12 +3,15 @@
 #include "cfg_file_main.h"
 #include "cfg_outside_file.h"
 #include "file_test_util.h"
+#include "test_file_modes_hold.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -210,6 +213,8 @@ TEST(TextReader, RowThatIsNoNumberStopsTheDataAndIsReported)
                 EXPECT_EQ(uint32(bad_row - 1), *file.reader->get_points());
                 EXPECT_EQ(uint64(bad_row + f.head_lines), file.reader->get_unreadable_line());
                 EXPECT_EQ(uint64(bad_row - 1), file.reader->get_values_before_unreadable());
+                EXPECT_EQ(*bad ? cfg_unreadable_t::not_a_number : cfg_unreadable_t::empty_value,
+                          file.reader->get_unreadable_kind());
             }
         }
     }
@@ -224,39 +229,80 @@ TEST(TextReader, RowThatIsNoNumberStopsTheDataAndIsReported)
     }
 }
 
-// Each failure's code, and for -13 what the reader met.
+// Each failure's code, and for -13 what the reader met; a file that cannot be opened
+// with the reason the system gave, for each kind of file alike: no such file, a folder
+// (which opens on this system, and would read as an empty file), a file a folder is
+// expected in, a file the user may not read.
 TEST(TextReader, FailuresReportTheirCodesAndCauses)
 {
     write_file("empty.csv", "");
     write_file("empty.dat", "");
     write_file("time_voltage.csv", "time,voltage\r\n0,1\r\n1,2\r\n");
     write_file("bad_second_row.dat", "1 0.5\n2 x\n3 1\n");
+    write_file("empty_second_row.dat", "0.5\n\n1\n");
+    write_file("not_a_folder", "");
+    for (const char *folder : {"folder.csv", "folder.dat", "folder.bin"})
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
+    for (const char *locked : {"locked.csv", "locked.dat", "locked.bin"}) {
+        write_file(locked, "xpos,value\n1,2\n2,3\n");
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+    }
     struct
     {
         std::string path;
         int rc;
         cfg_read_fault_t fault;
+        int open_error = 0;
     } cases[] = {
         {fixture("one_row.csv"), -11, cfg_read_fault_t::none},
         {fixture("no_key_word.csv"), -13, cfg_read_fault_t::no_header},
         {"time_voltage.csv", -13, cfg_read_fault_t::no_header},
-        {fixture("not_there.csv"), -13, cfg_read_fault_t::cannot_open},
+        {fixture("not_there.csv"), -13, cfg_read_fault_t::cannot_open, ENOENT},
         {"empty.csv", -13, cfg_read_fault_t::empty},
         {fixture("letter_first.dat"), -13, cfg_read_fault_t::no_header},
         {fixture("one_line.dat"), -11, cfg_read_fault_t::none},
-        {fixture("missing.dat"), -13, cfg_read_fault_t::cannot_open},
+        {fixture("missing.dat"), -13, cfg_read_fault_t::cannot_open, ENOENT},
         {"empty.dat", -13, cfg_read_fault_t::empty},
         {"bad_second_row.dat", -13, cfg_read_fault_t::unreadable_rows},
-        {"missing.bin", -13, cfg_read_fault_t::cannot_open},
+        {"empty_second_row.dat", -13, cfg_read_fault_t::unreadable_rows},
+        {"missing.bin", -13, cfg_read_fault_t::cannot_open, ENOENT},
+        {"folder.csv", -13, cfg_read_fault_t::cannot_open, EISDIR},
+        {"folder.dat", -13, cfg_read_fault_t::cannot_open, EISDIR},
+        {"folder.bin", -13, cfg_read_fault_t::cannot_open, EISDIR},
+        {"not_a_folder/x.csv", -13, cfg_read_fault_t::cannot_open, ENOTDIR},
+        {"not_a_folder/x.dat", -13, cfg_read_fault_t::cannot_open, ENOTDIR},
+        {"not_a_folder/x.bin", -13, cfg_read_fault_t::cannot_open, ENOTDIR},
+        {"locked.csv", -13, cfg_read_fault_t::cannot_open, EACCES},
+        {"locked.dat", -13, cfg_read_fault_t::cannot_open, EACCES},
+        {"locked.bin", -13, cfg_read_fault_t::cannot_open, EACCES},
         {fixture("two_rows.csv"), 1, cfg_read_fault_t::none},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
         test_wave_t wave;
         cfg_file_main_t file(c.path);
-        EXPECT_EQ(c.rc, file.open_outside_file(c.path, *wave.get_wv_data()));
+        {
+            test_file_modes_hold_t modes;
+            ASSERT_TRUE(modes.ok());
+            EXPECT_EQ(c.rc, file.open_outside_file(c.path, *wave.get_wv_data()));
+        }
         EXPECT_EQ(c.fault, file.reader->get_read_fault());
+        EXPECT_EQ(c.open_error, file.reader->get_open_error());
+        // The conversion opens as File > Open does.
+        if (get_outside_file_type(c.path) != 2 && c.open_error) {
+            std::string out_name;
+            test_file_modes_hold_t modes;
+            EXPECT_EQ(-13, file.load_outside_wave_data(c.path, ".", out_name));
+            EXPECT_EQ(c.open_error, file.reader->get_open_error());
+        }
     }
+    // The next read forgets the reason.
+    cfg_file_main_t file("missing.csv");
+    test_wave_t wave;
+    EXPECT_EQ(-13, file.open_outside_file("missing.csv", *wave.get_wv_data()));
+    EXPECT_EQ(1, file.open_outside_file(fixture("two_rows.csv"), *wave.get_wv_data()));
+    EXPECT_EQ(0, file.reader->get_open_error());
+    EXPECT_EQ(cfg_read_fault_t::none, file.reader->get_read_fault());
 }
 
 // Rows of 20 bytes after a 28-byte head put the cut of the first chunk into the

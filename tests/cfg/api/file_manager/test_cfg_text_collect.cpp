@@ -1,8 +1,9 @@
 // Text waveform files read window by window: wherever a read window or a chunk ends (in
 // a row before its value column, just after a line feed, inside a CR LF pair, inside the
-// header line, among blank lines after the data), File > Open and the conversion to a raw
-// sample file give what a plain reading of the file line by line gives, and name the
-// line the data stopped at exactly when a line that is not blank was left unread.
+// header line, among blank lines after the data or between rows), File > Open and the
+// conversion to a raw sample file give what a plain reading of the file line by line
+// gives, and name the line the data stopped at, and what it holds, exactly when a line
+// that is not blank was left unread.
 #include "cfg_bin_main.h"
 #include "cfg_file_main.h"
 #include "cfg_outside_file.h"
@@ -31,6 +32,7 @@ struct plain_reading_t
     int rc = 1;
     std::vector<float> values;
     uint64 bad_line = 0; // the line (from 1) the data stopped at, with lines not blank after it
+    cfg_unreadable_t kind = cfg_unreadable_t::not_a_number; // what that line holds
 };
 
 struct line_t
@@ -87,12 +89,13 @@ bool number_field(const std::string &field, float &value)
 // value column, the data starts on the line after the header (a header line not ended
 // within the first chunk leaves the first chunk without values); a headerless .dat file
 // takes its separator from the first line. Rows are read until the first one that is no
-// number or lacks its value column; a row counts in the chunk that holds its end, and at
-// the end of the first chunk at least 2 values must have been read. Where the data stops,
-// blank lines to the end of the file are the end of the data; any other line left is
-// reported: the one the data stopped at, or with a value column after the first the first
-// line that is not blank (the separators are looked for across line ends, so blank lines
-// run into the next).
+// number, is empty or lacks its value column; with a value column after the first, lines
+// of nothing but blanks between rows are passed over. A row counts in the chunk that
+// holds its end, and at the end of the first chunk at least 2 values must have been
+// read. Where the data stops, blank lines to the end of the file are the end of the
+// data; any other line left is reported: the one the data stopped at (an empty line in
+// a one-column file, an empty value in a file of more columns), or with a value column
+// after the first the first line that is not blank.
 plain_reading_t read_plainly(const std::string &file, bool dat, size_t chunk)
 {
     plain_reading_t r;
@@ -134,17 +137,22 @@ plain_reading_t read_plainly(const std::string &file, bool dat, size_t chunk)
         return r;
     }
     size_t stop = lines.size();
+    bool empty = false;
     for (size_t i = first_row; i < lines.size(); ++i) {
         if (lines[i].end >= chunk && r.values.size() < 2) {
             r.rc = -11;
             return r;
         }
-        const std::vector<std::string> f = fields_of(file.substr(lines[i].begin, lines[i].end - lines[i].begin), separator);
+        const std::string line = file.substr(lines[i].begin, lines[i].end - lines[i].begin);
+        if (column > 0 && only_space(line.c_str()))
+            continue;
+        const std::vector<std::string> f = fields_of(line, separator);
         float x = 0.0f, v = 0.0f;
         const bool x_ok =
             f.size() > column && (column == 0 || only_space(f[column - 1].c_str()) || number_field(f[column - 1], x));
         if (!x_ok || !number_field(f[column], v)) {
             stop = i;
+            empty = x_ok && only_space(f[column].c_str());
             break;
         }
         r.values.push_back(v);
@@ -152,6 +160,9 @@ plain_reading_t read_plainly(const std::string &file, bool dat, size_t chunk)
     for (size_t i = stop; i < lines.size(); ++i) {
         if (!only_space(file.substr(lines[i].begin, lines[i].end - lines[i].begin).c_str())) {
             r.bad_line = (column == 0 ? stop : i) + 1;
+            r.kind = !empty ? cfg_unreadable_t::not_a_number
+                     : column == 0 ? cfg_unreadable_t::empty_line
+                                   : cfg_unreadable_t::empty_value;
             break;
         }
     }
@@ -178,6 +189,7 @@ struct layout_t
     bool convert;         // the conversion to a raw sample file is compared too
     // The statuses reached over both files, each with whether a line was reported.
     std::set<std::pair<int, bool>> outcomes;
+    const char *between = ""; // lines put before every third row after the first
 };
 
 bool is_dat(const layout_t &l)
@@ -193,6 +205,8 @@ std::string file_of(const layout_t &l, int rows, size_t pad, bool tail = false)
     std::string text = l.pad_header ? std::string(pad, '#') + l.eol + l.head : l.head;
     const bool one_column = std::strstr(l.row, "%s") == nullptr;
     for (int i = 0; i < rows; ++i) {
+        if (i % 3 == 2)
+            text += l.between;
         const bool padded = !l.pad_header && i == std::max(0, rows - 3);
         const std::string zeros(padded ? pad : 0, '0');
         char x[160];
@@ -233,6 +247,7 @@ struct reading_t
     samples_t samples;
     uint32 points = 0;
     uint64 bad_line = 0;
+    cfg_unreadable_t kind = cfg_unreadable_t::not_a_number;
     uint64 values_before = 0;
 };
 
@@ -247,6 +262,7 @@ reading_t open_with(const std::string &path, const cfg_text_sizes_t &sizes)
     r.samples = samples_of(*wave.get_wv_data());
     r.points = *file.reader->get_points();
     r.bad_line = file.reader->get_unreadable_line();
+    r.kind = file.reader->get_unreadable_kind();
     r.values_before = file.reader->get_values_before_unreadable();
     return r;
 }
@@ -265,6 +281,7 @@ reading_t convert_with(const std::string &path, const cfg_text_sizes_t &sizes)
         std::copy(bytes.begin(), bytes.begin() + long(r.samples.size() * 2), reinterpret_cast<char *>(r.samples.data()));
     }
     r.bad_line = file.reader->get_unreadable_line();
+    r.kind = file.reader->get_unreadable_kind();
     return r;
 }
 
@@ -289,6 +306,9 @@ std::pair<int, bool> expect_plain_reading(const std::string &path, const std::st
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(want.rc, opened.rc);
     EXPECT_EQ(want.bad_line, opened.bad_line);
+    if (want.bad_line) {
+        EXPECT_EQ(want.kind, opened.kind);
+    }
     if (want.rc == 1 && opened.rc == 1) {
         EXPECT_EQ(want.values.size(), opened.points);
         const float h = levels_given ? 3.0f : dat ? high0 : high;
@@ -300,6 +320,9 @@ std::pair<int, bool> expect_plain_reading(const std::string &path, const std::st
     if (also_convert) {
         EXPECT_EQ(want.rc, converted.rc);
         EXPECT_EQ(want.bad_line, converted.bad_line);
+        if (want.bad_line) {
+            EXPECT_EQ(want.kind, converted.kind);
+        }
         if (want.rc == 1 && converted.rc == 1) {
             EXPECT_EQ(scaled(want.values, high0, low0), converted.samples);
         }
@@ -364,6 +387,18 @@ TEST(TextCollect, EveryWindowAndChunkEndGivesThePlainReading)
          {read, few, no_header}},
         {"header_end_crlf.dat", "xpos,value\r\n", "%s,", "\r\n", true, nullptr, "\r\n\r\n", false, 4, true, true,
          true, {read, few, no_header}},
+        // Lines of blanks, or empty ones, between rows: passed over where the value has
+        // a column before it, the end of the data in a one-column file.
+        {"blanks_between.dat", "", "%s ", "\n", false, nullptr, "\n", false, 1, false, false, true,
+         {read, few, no_header}, "  \n"},
+        {"blanks_between_tab_crlf.dat", "", "%s\t", "\r\n", true, nullptr, "\t\r\n", false, 1, false, false, false,
+         {read, few}, "\t \r\n\r\n"},
+        {"blanks_between_header.dat", "Time,Ampl\n", "%s,", "\n", true, nullptr, "\n", false, 1, false, false, false,
+         {read, few}, " \n"},
+        {"blanks_between.csv", "xpos,value\r\n", "%s,", "\r\n", false, "", "\r\n", false, 1, false, false, false,
+         {warned, unreadable}, "\r\n \t\r\n"},
+        {"blank_between_one_column.dat", "", "", "\n", true, nullptr, "\n", false, 1, false, false, true,
+         {read, warned, few}, " \n"},
     };
     for (const layout_t &l : layouts) {
         SCOPED_TRACE(l.name);
@@ -417,8 +452,9 @@ TEST(TextCollect, LastRowAtTheRealWindowEndIsRead)
 
 // At the real sizes, where the stretches of a window are read in parallel: 400,000 rows
 // end without a report after a line end, blank lines or blanks, also when the blank
-// lines run on over more than a read window; an empty line with rows after it, however
-// far after, is reported.
+// lines run on over more than a read window, and read whole with lines of blanks between
+// them where they have an x column; an empty line with rows after it, however far after,
+// is reported.
 TEST(TextCollect, ManyRowsEndWithoutAReportUnlessRowsFollowAnEmptyLine)
 {
     const uint32 rows = 400000;
@@ -432,6 +468,7 @@ TEST(TextCollect, ManyRowsEndWithoutAReportUnlessRowsFollowAnEmptyLine)
         size_t empty_line_before; // the row an empty line comes before, 0 for none
         uint32 points;
         uint64 reported; // the line reported, 0 for none
+        const char *between = ""; // a line before every seventh row
     } cases[] = {
         {"lf.dat", "", "\n", "", 0, rows, 0},
         {"crlf.dat", "", "\r\n", "", 0, rows, 0},
@@ -442,16 +479,25 @@ TEST(TextCollect, ManyRowsEndWithoutAReportUnlessRowsFollowAnEmptyLine)
         {"many_blank_lines.csv", "xpos,value\n", "\n", window_of_blank_lines, 0, rows, 0},
         {"empty_line.dat", "", "\n", "", 300001, 300000, 300001},
         {"rows_after_blank_lines.dat", "", "\n", window_of_blank_lines + "5\n", 0, rows, rows + 1},
+        {"blanks_between_space.dat", "", "\n", "\n", 0, rows, 0, "  \n"},
+        {"blanks_between_tab.dat", "", "\r\n", "", 0, rows, 0, "\t\r\n \r\n"},
+        {"blanks_between.csv", "xpos,value\n", "\n", "", 0, rows, 0, " \n\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const bool csv = std::string(c.name).find(".csv") != std::string::npos;
+        const std::string name = c.name;
+        const char *x_sep = name.find(".csv") != std::string::npos ? ","
+                            : name.find("space") != std::string::npos ? " "
+                            : name.find("tab") != std::string::npos   ? "\t"
+                                                                       : nullptr;
         std::string text = c.head;
         for (uint32 i = 1; i <= rows; ++i) {
             if (i == c.empty_line_before)
                 text += c.eol;
-            if (csv)
-                text += std::to_string(i) + ",";
+            if (i % 7 == 0)
+                text += c.between;
+            if (x_sep)
+                text += std::to_string(i) + x_sep;
             text += i % 2 ? "0.5" : "-0.5";
             text += c.eol;
         }
