@@ -10,10 +10,15 @@ build="$root/build/test"
 # when set (a small or shared machine), else one per processor.
 build_jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 test_jobs="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+# The install test's library is made by a build of its own inside this one, which takes
+# its jobs from CMAKE_BUILD_PARALLEL_LEVEL, not from -j; it is built first, alone, so
+# that it never runs beside the other jobs.
+export CMAKE_BUILD_PARALLEL_LEVEL="$build_jobs"
 # Line tables are enough for the sanitizers' stack traces and cost half the compile time of
 # full debug information; benchmarks are built by their compare scripts (Release), not here.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDRIX_SANITIZE=ON \
   -DONDRIX_BENCH=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+cmake --build "$build" -j "$build_jobs" --target qelmod_alone
 cmake --build "$build" -j "$build_jobs"
 
 export QT_QPA_PLATFORM=offscreen

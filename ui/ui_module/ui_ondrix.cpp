@@ -369,18 +369,25 @@ void ui_ondrix_t::close_all_sub_windows(QCloseEvent *event)
 
 void ui_ondrix_t::closeEvent(QCloseEvent *event)
 {
+    // A start made while the save questions are up becomes the next instance.
+    ui_application_t::hold_hand_overs(true);
     close_all_sub_windows(event);
-    if (has_waveform_window())
+    if (has_waveform_window()) {
+        ui_application_t::hold_hand_overs(false);
         return;
+    }
     m_cur_wave = nullptr;
     qDebug() << "Application Exit\r\n\r\n";
 }
 
 void ui_ondrix_t::exit_app()
 {
+    ui_application_t::hold_hand_overs(true);
     close_all_sub_windows(nullptr);
-    if (has_waveform_window())
+    if (has_waveform_window()) {
+        ui_application_t::hold_hand_overs(false);
         return;
+    }
     qDebug() << "Application Exit\r\n\r\n";
     QCoreApplication::exit(0);
 }

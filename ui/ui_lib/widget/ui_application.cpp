@@ -54,15 +54,28 @@ constexpr int k_max_socket_path = static_cast<int>(sizeof(sockaddr_un::sun_path)
 // The server binds its socket in a new folder of its own beside the name ("/.XXXXXX/s")
 // and then moves it to the name, so the folder's path leaves room for that much more.
 constexpr int k_bind_path_suffix = 10;
-// How long a start waits for the running instance to take its argument: the instance
-// holds the lock from its first moment, and may be that long from listening when the
-// machine is busy, or from letting the lock go when it is closing.
-constexpr int k_hand_over_ms = 30000;
-// The instance's answer to a start that connected: its argument will be read. A start
-// whose connection ends without it was not heard (the instance was closing) and waits on.
+// How long a start waits for the lock's holder to listen (it holds the lock from its
+// first moment, and may be that long from listening when the machine is busy) or, once
+// the holder has stopped listening as it quits, to let the lock go.
+constexpr int k_unheard_ms = 30000;
+// How long a start waits for the instance's answer once it has written its argument. An
+// instance held up by a long operation answers later; the start leaves its argument in
+// the connection, where the instance reads it once it is free.
+constexpr int k_answer_ms = 3000;
+// How often a start asks again while the instance says it is closing.
+constexpr int k_closing_poll_ms = 200;
+// How long the instance waits for a promised argument to be complete before it reads
+// what has come.
+constexpr int k_read_ms = 30000;
+// How long the instance waits for a start told that it closes to say so, and, as it
+// quits, for all the starts it answered to finish.
+constexpr int k_settle_ms = 5000;
+// The instance's answers to a start that connected: its argument will be read, or the
+// instance is closing. A start told so ends its text with k_waits and waits for the lock;
+// text without it comes from a start that left before the answer, and is read.
 constexpr char k_taken = '\x06';
-// Marks a connection whose argument the instance has promised to read.
-constexpr const char *k_promised = "ondrix_hand_over";
+constexpr char k_closing = '\x15';
+constexpr char k_waits = '\0';
 
 QString errno_text() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
@@ -210,13 +223,18 @@ bool peer_is_this_user(const QLocalSocket &socket)
 enum class hand_over_t
 {
     taken,      // the instance promised to read the argument
-    unheard,    // no instance listened, or it closed the connection unread
-    unanswered, // connected and written, but no answer within the time given
+    closing,    // the instance closes: the argument is not taken
+    unheard,    // no instance listened, or it closed the connection unanswered
+    unanswered, // connected and written, but no answer in time: the instance is busy
 };
 
-// Hands `argument` to this user's instance listening at `name`, waiting up to `wait_ms`
-// for its answer.
-hand_over_t hand_over(const QString &name, const QString &argument, qint64 wait_ms)
+int remaining_ms(const QElapsedTimer &waited, qint64 limit_ms)
+{
+    return static_cast<int>(std::max<qint64>(limit_ms - waited.elapsed(), 1));
+}
+
+// Hands `argument` to this user's instance listening at `name`.
+hand_over_t hand_over(const QString &name, const QString &argument)
 {
     if (!ui_is_own_socket(name))
         return hand_over_t::unheard;
@@ -232,16 +250,22 @@ hand_over_t hand_over(const QString &name, const QString &argument, qint64 wait_
     }
     QElapsedTimer waited;
     waited.start();
-    socket.waitForBytesWritten(static_cast<int>(wait_ms));
+    socket.waitForBytesWritten(k_answer_ms);
     while (socket.bytesAvailable() == 0 && socket.state() == QLocalSocket::ConnectedState &&
-           !waited.hasExpired(wait_ms))
-        socket.waitForReadyRead(static_cast<int>(std::max<qint64>(wait_ms - waited.elapsed(), 1)));
-    if (socket.bytesAvailable() > 0) {
-        qDebug() << "+++ui_application_t::ui_application_t():Connected server,program will quit";
+           !waited.hasExpired(k_answer_ms))
+        socket.waitForReadyRead(remaining_ms(waited, k_answer_ms));
+    char answer = 0;
+    if (!socket.getChar(&answer))
+        return socket.state() == QLocalSocket::ConnectedState ? hand_over_t::unanswered : hand_over_t::unheard;
+    if (answer == k_closing) {
+        socket.putChar(k_waits);
+        socket.waitForBytesWritten(k_answer_ms);
         socket.disconnectFromServer();
-        return hand_over_t::taken;
+        return hand_over_t::closing;
     }
-    return socket.state() == QLocalSocket::ConnectedState ? hand_over_t::unanswered : hand_over_t::unheard;
+    qDebug() << "+++ui_application_t::ui_application_t():Connected server,program will quit";
+    socket.disconnectFromServer();
+    return hand_over_t::taken;
 }
 
 // The lock file beside the socket, open but not locked; not open when it can't be.
@@ -258,17 +282,20 @@ enum class start_t
 {
     instance,    // this start holds the lock (or has none to go by) and no instance took the argument
     handed_over, // the running instance took the argument
-    unanswered,  // an instance runs but did not take the argument in time
+    busy,        // the running instance did not answer in time; the argument waits in the connection
+    unheard,     // the lock's holder neither listened nor went in time
 };
 
 // Which start is the instance is settled by the lock, not by whether a connection happens
 // to succeed in time. A start that finds the lock held hands its argument to the holder,
-// waiting for it to listen (or, when it is closing, to let the lock go), and never takes
+// waiting for it to listen or, when it is closing, to let the lock go; it never takes
 // over the name of a running instance.
 start_t settle_start(lib_fd_t &lock, const QString &name, const QString &argument)
 {
-    QElapsedTimer waited;
-    waited.start();
+    // Since the lock's holder last answered.
+    QElapsedTimer unheard;
+    unheard.start();
+    bool told = false;
     while (true) {
         if (lock.ok()) {
             if (lib_lock_file(lock.get()))
@@ -280,35 +307,29 @@ start_t settle_start(lib_fd_t &lock, const QString &name, const QString &argumen
                 lock.reset();
             }
         }
-        switch (hand_over(name, argument, std::max<qint64>(k_hand_over_ms - waited.elapsed(), 1000))) {
+        switch (hand_over(name, argument)) {
         case hand_over_t::taken:
             return start_t::handed_over;
         case hand_over_t::unanswered:
-            return start_t::unanswered;
+            return start_t::busy;
+        case hand_over_t::closing:
+            // However long its save questions take, the instance answers: wait for it.
+            if (!told)
+                qDebug().noquote() << "+++ui_application_t::ui_application_t():the running instance is closing; "
+                                      "this start waits to become the next instance";
+            told = true;
+            unheard.restart();
+            QThread::msleep(k_closing_poll_ms);
+            continue;
         case hand_over_t::unheard:
             break;
         }
         if (!lock.ok())
             return start_t::instance;
-        if (waited.hasExpired(k_hand_over_ms))
-            return start_t::unanswered;
+        if (unheard.hasExpired(k_unheard_ms))
+            return start_t::unheard;
         QThread::msleep(20);
     }
-}
-
-// Reads the argument a start handed over on `socket` (once it has closed, or now) and
-// logs it.
-void take_hand_over(QLocalSocket *socket)
-{
-    if (!socket->property(k_promised).toBool())
-        return;
-    socket->setProperty(k_promised, false);
-    QString text = QString::fromUtf8(socket->readAll());
-    QTextStream stream(&text, QIODevice::ReadOnly);
-    QString word;
-    stream >> word;
-    qDebug().noquote() << "+++ui_application_t::newLocalConnection():The value is: " + word;
-    socket->deleteLater();
 }
 
 } // namespace
@@ -329,11 +350,19 @@ ui_application_t::ui_application_t(int &argc, char **argv, bool single_instance)
     case start_t::instance:
         become_instance(name);
         return;
-    case start_t::unanswered:
-        // The instance runs (it holds the lock) but takes no argument: a second one
-        // beside it would share its working folder, so this start quits all the same.
-        qDebug().noquote() << "+++ui_application_t::ui_application_t():the running instance did not answer on " +
-                                  name + "; its argument is not handed over";
+    case start_t::busy:
+        // The instance runs (it holds the lock) but is held up: a second one beside it
+        // would share its working folder, so this start quits all the same.
+        qDebug().noquote() << QString("+++ui_application_t::ui_application_t():the running instance on %1 is busy "
+                                      "and did not answer within %2 s; it reads the argument once it is free")
+                                  .arg(name)
+                                  .arg(k_answer_ms / 1000);
+        break;
+    case start_t::unheard:
+        qDebug().noquote() << QString("+++ui_application_t::ui_application_t():no instance answered on %1 within "
+                                      "%2 s though one holds the lock; its argument is not handed over")
+                                  .arg(name)
+                                  .arg(k_unheard_ms / 1000);
         break;
     case start_t::handed_over:
         break;
@@ -377,26 +406,40 @@ void ui_application_t::run_without_server()
     m_lock.reset();
 }
 
+void ui_application_t::hold_hand_overs(bool hold)
+{
+    auto *app = qobject_cast<ui_application_t *>(QCoreApplication::instance());
+    if (!app || !app->m_local_server || !app->m_local_server->isListening() || app->m_held == hold)
+        return;
+    app->m_held = hold;
+    qDebug() << (hold ? "+++ui_application_t::hold_hand_overs():the instance closes; a start now waits to become "
+                        "the next instance"
+                      : "+++ui_application_t::hold_hand_overs():the close was cancelled; hand-overs are taken again");
+}
+
 void ui_application_t::stop_listening()
 {
     if (!m_local_server || !m_local_server->isListening())
         return;
     qDebug() << "+++ui_application_t::stop_listening():the instance stops taking hand-overs";
-    // The socket's name goes with the server, and a start that connected but got no
-    // answer yet has its connection closed: from now on a start waits for the lock,
+    m_held = true;
+    // Starts that connected while the event loop was held up are answered now: one that
+    // already left has its argument read, the others wait for the lock.
+    for (bool timed_out = false; !timed_out;) {
+        timed_out = true;
+        m_local_server->waitForNewConnection(0, &timed_out);
+    }
+    // The socket's name goes with the server: from now on a start waits for the lock,
     // which goes only once this instance has gone, and then becomes the instance.
     m_local_server->close();
-    while (QLocalSocket *unanswered = m_local_server->nextPendingConnection())
-        delete unanswered;
-    // The arguments this instance promised to read are read before it goes.
+    // The starts answered finish at once: one promised writes its argument and closes,
+    // one told the instance closes says that it waits.
     QElapsedTimer waited;
     waited.start();
-    for (QLocalSocket *socket : m_local_server->findChildren<QLocalSocket *>()) {
-        if (!socket->property(k_promised).toBool())
-            continue;
+    for (QLocalSocket *socket : m_answered.keys()) {
         if (socket->state() == QLocalSocket::ConnectedState)
-            socket->waitForDisconnected(static_cast<int>(std::max<qint64>(k_hand_over_ms - waited.elapsed(), 1)));
-        take_hand_over(socket);
+            socket->waitForDisconnected(remaining_ms(waited, k_settle_ms));
+        settle(socket);
     }
 }
 
@@ -418,18 +461,45 @@ ui_application_t::~ui_application_t()
 
 void ui_application_t::newLocalConnection()
 {
-    QLocalSocket *socket = m_local_server ? m_local_server->nextPendingConnection() : nullptr;
-    if (!socket)
-        return;
-    // The start learns at once that its argument will be read, and writes it and closes.
-    // The text is taken once it has closed (or after a while), so that a start slowed by
-    // a busy machine still hands it over, and the window is not held up meanwhile.
-    socket->setProperty(k_promised, true);
+    while (QLocalSocket *socket = m_local_server ? m_local_server->nextPendingConnection() : nullptr)
+        answer(socket);
+}
+
+void ui_application_t::answer(QLocalSocket *socket)
+{
+    // The start learns at once whether its argument will be read. The text is taken once
+    // it has closed (or after a while), so that a start slowed by a busy machine still
+    // hands it over, and the window is not held up meanwhile.
+    const answer_t given = m_held ? answer_t::closing : answer_t::taken;
+    m_answered.insert(socket, given);
+    const char byte = given == answer_t::taken ? k_taken : k_closing;
     // Straight to the connection, past the socket's own buffer: should the start have
     // gone already, a failed write must not make the socket drop what it wrote.
-    (void)::send(static_cast<int>(socket->socketDescriptor()), &k_taken, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-    connect(socket, &QLocalSocket::disconnected, socket, [socket] { take_hand_over(socket); });
-    QTimer::singleShot(k_hand_over_ms, socket, [socket] { take_hand_over(socket); });
+    (void)::send(static_cast<int>(socket->socketDescriptor()), &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    connect(socket, &QLocalSocket::disconnected, socket, [this, socket] { settle(socket); });
+    QTimer::singleShot(given == answer_t::taken ? k_read_ms : k_settle_ms, socket,
+                       [this, socket] { settle(socket); });
     if (socket->state() != QLocalSocket::ConnectedState)
-        take_hand_over(socket);
+        settle(socket);
+}
+
+// Reads the argument a start handed over on `socket` (once it has closed, or now) and
+// logs it. Told the instance closes, a start that says it waits keeps its argument; one
+// that left without a word before the answer reached it has handed it over.
+void ui_application_t::settle(QLocalSocket *socket)
+{
+    const auto it = m_answered.find(socket);
+    if (it == m_answered.end())
+        return;
+    const answer_t given = it.value();
+    m_answered.erase(it);
+    socket->deleteLater();
+    const QByteArray bytes = socket->readAll();
+    if (given == answer_t::closing && (socket->state() == QLocalSocket::ConnectedState || bytes.endsWith(k_waits)))
+        return;
+    QString text = QString::fromUtf8(bytes);
+    QTextStream stream(&text, QIODevice::ReadOnly);
+    QString word;
+    stream >> word;
+    qDebug().noquote() << "+++ui_application_t::newLocalConnection():The value is: " + word;
 }

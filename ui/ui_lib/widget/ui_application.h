@@ -3,17 +3,19 @@
 #include "lib_types.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QString>
 #include <QTranslator>
 
 class QLocalServer;
+class QLocalSocket;
 
 // The program's application object. With single_instance it also makes sure only one
 // program runs per user: the instance holds a lock beside the user's local socket
 // "Ondrix" while it takes hand-overs; a start that finds the lock held hands its last
-// argument to the instance through the socket and reports is_running(). The instance
-// stops listening as soon as it begins to quit, so a start made while it closes waits
-// for the lock and becomes the next instance.
+// argument to the instance through the socket and reports is_running(). From the moment
+// the main window begins to close, the instance answers a start that it is closing, and
+// such a start waits for the lock and becomes the next instance.
 class ui_application_t : public QApplication
 {
     Q_OBJECT
@@ -23,13 +25,27 @@ public:
 
     bool is_running() const { return m_single_instance && m_is_running; }
 
+    // Held while the main window closes (its save questions included): a start is told
+    // the instance is closing instead of having its argument taken. Let go when the close
+    // is cancelled. Does nothing unless the application is a listening ui_application_t.
+    static void hold_hand_overs(bool hold);
+
 public slots:
     void newLocalConnection();
 
 private:
+    // What the instance answered a start that connected.
+    enum class answer_t
+    {
+        taken,   // its argument will be read
+        closing, // the instance closes: the start waits to become the next instance
+    };
+
     void become_instance(const QString &name);
     void run_without_server();
     void stop_listening();
+    void answer(QLocalSocket *socket);
+    void settle(QLocalSocket *socket);
 
     QLocalServer *m_local_server;
     bool m_is_running;
@@ -37,6 +53,9 @@ private:
     // The lock file beside the socket; locked while this process is the instance that
     // listens, closed (let go) otherwise.
     lib_fd_t m_lock;
+    bool m_held = false;
+    // The starts answered whose connection is not settled yet, with their answer.
+    QHash<QLocalSocket *, answer_t> m_answered;
 };
 
 extern QTranslator g_app_translator;

@@ -3,7 +3,8 @@
 // while); "second" reports whether another instance answered; "closing" listens for a
 // while, then keeps its event loop busy, quits, and takes a while to go. Every start
 // hands its last argument over when another instance runs, and names it when it becomes
-// the instance.
+// the instance. "busy" listens for a while, then keeps its event loop busy and afterwards
+// serves as "serve" does.
 #include "ui_application.h"
 
 #include <QThread>
@@ -34,10 +35,12 @@ int number(int argc, char **argv, int i, int otherwise) { return argc > i ? std:
 } // namespace
 
 // closing <listen ms> <busy ms> <going ms> [argument]
+// busy <listen ms> <busy ms> <serve ms> [argument]
 int main(int argc, char **argv)
 {
     qInstallMessageHandler(print_handler);
-    const bool serve = argc > 1 && std::strcmp(argv[1], "serve") == 0;
+    const bool busy = argc > 1 && std::strcmp(argv[1], "busy") == 0;
+    const bool serve = busy || (argc > 1 && std::strcmp(argv[1], "serve") == 0);
     const bool closing = argc > 1 && std::strcmp(argv[1], "closing") == 0;
     const bool first = serve || closing || (argc > 1 && std::strcmp(argv[1], "first") == 0);
     ui_application_t app(argc, argv, true);
@@ -51,6 +54,15 @@ int main(int argc, char **argv)
         return 0;
     g_quit_on_value = serve;
     const int listen_ms = number(argc, argv, 2, 3000);
+    if (busy) {
+        QTimer::singleShot(listen_ms, &app, [&] {
+            print("busy");
+            QThread::msleep(static_cast<unsigned long>(number(argc, argv, 3, 0)));
+            print("free");
+            QTimer::singleShot(number(argc, argv, 4, 0), &app, &QCoreApplication::quit);
+        });
+        return app.exec();
+    }
     if (!closing) {
         QTimer::singleShot(listen_ms, &app, &QCoreApplication::quit);
         return app.exec();

@@ -594,7 +594,7 @@ TEST(SingleInstance, StartWhileTheInstanceClosesBecomesTheNextInstance)
         const char *start_when;
     } cases[] = {
         {"while it goes", "200", "0", "3000", "closing"},
-        {"while its loop is held up before it quits", "200", "3000", "1000", "busy"},
+        {"while its loop is held up before it quits", "200", "1500", "1000", "busy"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -610,6 +610,39 @@ TEST(SingleInstance, StartWhileTheInstanceClosesBecomesTheNextInstance)
         first_out += QString::fromUtf8(first.readAllStandardOutput());
         EXPECT_TRUE(first_out.contains("gone")) << first_out.toStdString();
         EXPECT_FALSE(first_out.contains("The value is")) << first_out.toStdString();
+    }
+}
+
+// A start beside an instance whose event loop is held up by a long operation quits within
+// a few seconds and says what is true: the instance reads its argument once it is free,
+// whether it then goes on or closes.
+TEST(SingleInstance, StartBesideABusyInstanceQuitsSoonAndTheInstanceReadsItsArgumentOnceFree)
+{
+    own_folder_t folder;
+    struct
+    {
+        const char *what;
+        QStringList first;
+    } cases[] = {
+        {"the instance goes on", {"busy", "200", "8000", "20000"}},
+        {"the instance closes once free", {"closing", "200", "8000", "0"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess first;
+        ASSERT_TRUE(start_listening(first, child_env(), c.first));
+        QString first_out = wait_for_output(first, "busy");
+        ASSERT_TRUE(first_out.contains("busy")) << first_out.toStdString();
+
+        const timed_start_t second = timed_start(child_env(), -1, {"second", "b.csv"});
+        EXPECT_LT(second.ms, 6000);
+        EXPECT_TRUE(second.out.contains("already running")) << second.out.toStdString();
+        EXPECT_TRUE(second.out.contains("is busy and did not answer within 3 s; it reads the argument once it is free"))
+            << second.out.toStdString();
+        ASSERT_TRUE(first.waitForFinished(30000));
+        first_out += QString::fromUtf8(first.readAllStandardOutput());
+        EXPECT_TRUE(first_out.contains("The value is: b.csv\n")) << first_out.toStdString();
+        EXPECT_LT(first_out.indexOf("busy"), first_out.indexOf("The value is")) << first_out.toStdString();
     }
 }
 
