@@ -4,7 +4,9 @@
 // read-out's times and the points the creation dialogs offer.
 #include "document_send_fixture.h"
 
+#include "cfg_if_digwv.h"
 #include "cfg_instr_limit.h"
+#include "instr_send_wv.h"
 #include "lib_sample_conv.h"
 #include "ui_filter_form_form.h"
 #include "ui_view_setting.h"
@@ -33,7 +35,7 @@ std::string file_bytes(const std::string &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string("<missing>");
 }
 
-std::vector<double> concat_volts(const std::vector<double> &a, const std::vector<double> &b)
+inline std::vector<double> concat_volts(const std::vector<double> &a, const std::vector<double> &b)
 {
     std::vector<double> v = a;
     v.insert(v.end(), b.begin(), b.end());
@@ -147,6 +149,9 @@ protected:
         const uint32 n = doc->get_wv_len();
         EXPECT_EQ(*doc->wave_object->get_wv_len(), n) << "the object's count";
         EXPECT_NEAR(rate(), expected_rate, expected_rate * 1e-9) << "the sample rate";
+        if (const auto *pattern = dynamic_cast<const cfg_if_digwv_t *>(doc->wave_object)) {
+            EXPECT_NEAR(pattern->get_bit_rate(), expected_rate, expected_rate * 1e-9) << "the bit rate";
+        }
 
         const sim_wave_t *sent = send(false, class0);
         ASSERT_NE(sent, nullptr);
@@ -173,6 +178,8 @@ protected:
         EXPECT_EQ(offered, std::vector<uint32>(std::max<size_t>(offered.size(), 3), n)) << "the dialogs' points";
     }
 };
+
+#ifndef WAVEFORM_VALUES_LONG
 
 struct length_case_t
 {
@@ -225,6 +232,10 @@ TEST_F(DocumentValues, EveryEditOfTheLengthReachesEveryUse)
          [&] { standard([this] { click(window->commands.btn_bswv[0]); }, 20000); }, 20000, 2e7},
         // The pattern is timed by the rate its dialog showed: the document's.
         {"a digital pattern of 4,096 points", [&] { digital(4096); }, 4096, 16384000.0},
+        {"a digital pattern pasted onto itself", [&] {
+             digital(16384);
+             paste_all();
+         }, 32768, 0},
     };
     prompt_script_t prompts;
     for (const length_case_t &c : cases) {
@@ -423,5 +434,50 @@ TEST_F(DocumentValues, WaveParameterOnAnEditedWaveformIsOneUndoStep)
     EXPECT_DOUBLE_EQ(*doc->wave_object->get_freq(), 2000.0);
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
+
+#else
+
+// A document grown past one segment's 20,971,520 points goes to a generator of class 0 in
+// two segments, every point of both; one of class 2 refuses it naming its limit, and
+// takes it once a cut brings it back under.
+TEST_F(DocumentValues, ADocumentGrownPastOneSegmentIsSentWhole)
+{
+    prompt_script_t prompts;
+    const uint32 segment = INSTR_SEGMENT_POINTS;
+    start(segment);
+    // A document for the model of class 0, which takes longer waveforms: a paste may grow it.
+    doc->wave_object->set_instr_type(INSTR_ZQW8000A);
+    key(Qt::Key_A);
+    key(Qt::Key_C);
+    // The halves differ, so a segment sent twice or out of order shows.
+    doc->invert_waveform();
+    paste("Append to the waveform");
+    const uint32 n = 2 * segment;
+    ASSERT_EQ(doc->get_wv_len(), n);
+    EXPECT_EQ(*doc->wave_object->get_wv_len(), n);
+    const sim_wave_t *sent = send(false, class0);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(headers.size(), 2u) << "segments";
+    EXPECT_EQ(sent->data_bytes, 2ull * n);
+    EXPECT_TRUE(sent->data == file_bytes(doc->get_wave_data()->samples.get_path())) << "every point of both";
+    EXPECT_NEAR(std::stod(sent->fields.at("FRQ")) * n, 1000.0 * segment, 1e-6 * 1000.0 * segment);
+    const QStringList refused = send_prompts(false, class2);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].contains(QString::number(n)) && refused[0].contains(QString::number(segment)))
+        << refused[0].toStdString();
+
+    // The pointer's positions are floats: 30,000,000 is one of them.
+    drag_zone(0, 30000000);
+    key(Qt::Key_X);
+    ASSERT_EQ(doc->get_wv_len(), n - 30000001);
+    sent = send(false, class0);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(headers.size(), 1u) << "one message";
+    EXPECT_TRUE(sent->data == file_bytes(doc->get_wave_data()->samples.get_path()));
+    EXPECT_EQ(send_prompts(false, class2), QStringList{"Send waveform to AWG successfully."});
+    EXPECT_EQ(prompts.texts, QStringList()) << prompts.texts.join("|").toStdString();
+}
+
+#endif
 
 } // namespace
