@@ -1,45 +1,15 @@
 #include "lib_wv_extract.h"
 
 #include "lib_diag.h"
-#include "lib_file_io.h"
-#include "lib_parallel.h"
+#include "lib_wv_sample_source.h"
+#include "lib_wv_window_reader.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstring>
 #include <functional>
-#include <memory>
 #include <new>
 #include <stdexcept>
-#include <string>
 
 namespace {
-
-// Read-ahead per thread: large enough that reads cost little per window, small enough
-// that the block is still in the core's cache when its windows are scanned.
-constexpr uint32 k_read_ahead = 1u << 16;
-
-using clock_type = std::chrono::steady_clock;
-
-long long elapsed_ms(clock_type::time_point since)
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(clock_type::now() - since).count() /
-           1000000;
-}
-
-void print_ms(const char *what, clock_type::time_point since)
-{
-    lib_diag_line(what + std::to_string(elapsed_ms(since)));
-}
-
-// Threads for `work` display points scanning `samples` samples: a thread per MiB-sized
-// share at most, since starting and joining threads costs more than scanning a small
-// stretch, and more so on a busy machine.
-int thread_count(uint32 work, uint64 samples)
-{
-    return std::min(lib_team_size(samples, 1u << 20), static_cast<int>(std::max<uint32>(work, 1)));
-}
 
 struct lane_extremes_t
 {
@@ -103,169 +73,29 @@ extremes_t<int16> extremes_of(const int16 *v, uint32 len)
     return {best.lo, best.hi, lo_at, hi_at};
 }
 
-// The samples a display is extracted from: a sample file, or stretches of sample files
-// one after another (the content an edit is writing). Reads give the samples in order
-// and stop at the first that cannot be read. Shared by the threads of an extraction
-// (reads are positional).
-class sample_source_t
+// Extremes of samples first .. first + cnt - 1 (cnt >= 1), offsets into the window.
+extremes_t<int16> window_extremes(lib_wv_window_reader_t &rd, uint64 first, uint32 cnt)
 {
-public:
-    explicit sample_source_t(const std::string &path)
-    {
-        // one stretch as long as any file can be
-        m_segs.push_back({lib_open_read(path), 0, 0, uint64(1) << 62});
-    }
-    explicit sample_source_t(const std::vector<lib_wv_piece_t> &pieces)
-    {
-        uint64 at = 0;
-        for (const lib_wv_piece_t &p : pieces) {
-            if (p.count == 0)
-                continue;
-            m_segs.push_back({lib_open_read(p.path), at, p.first, p.count});
-            at += p.count;
+    if (cnt <= LIB_SCAN_CHUNK_SAMPLES)
+        return extremes_of(rd.window(first, cnt), cnt);
+    // wider than the scan buffer: in pieces, an extreme of a later piece counting
+    // only when it is beyond the earlier ones
+    extremes_t<int16> best{};
+    for (uint32 done = 0; done < cnt;) {
+        const uint32 len = std::min<uint32>(LIB_SCAN_CHUNK_SAMPLES, cnt - done);
+        const extremes_t<int16> e = extremes_of(rd.load(first + done, len), len);
+        if (done == 0 || e.lo < best.lo) {
+            best.lo = e.lo;
+            best.lo_at = done + e.lo_at;
         }
-    }
-
-    // Samples first .. first + len - 1 into buf; how many were read.
-    std::size_t read(int16 *buf, uint64 first, std::size_t len) const
-    {
-        std::size_t done = 0;
-        for (const segment_t &s : m_segs) {
-            const uint64 pos = first + done;
-            if (done == len || pos < s.at)
-                break;
-            if (pos - s.at >= s.count)
-                continue;
-            const std::size_t n = std::size_t(std::min<uint64>(len - done, s.count - (pos - s.at)));
-            std::size_t got = 0;
-            if (s.fd.ok())
-                got = lib_pread_all(s.fd.get(), buf + done, n * sizeof(int16), (s.first + pos - s.at) * sizeof(int16)) /
-                      sizeof(int16);
-            done += got;
-            if (got < n)
-                break;
+        if (done == 0 || e.hi > best.hi) {
+            best.hi = e.hi;
+            best.hi_at = done + e.hi_at;
         }
-        return done;
+        done += len;
     }
-
-    // Copies the samples to `fd`, each at its own place, by the kernel (the reads stay
-    // positional, so the threads reading for a display are not disturbed); false when
-    // one could not be copied.
-    bool copy_to(int fd) const
-    {
-        for (const segment_t &s : m_segs) {
-            const uint64 bytes = s.count * sizeof(int16);
-            if (!s.fd.ok() ||
-                lib_copy_bytes(s.fd.get(), s.first * sizeof(int16), fd, s.at * sizeof(int16), bytes) != bytes)
-                return false;
-        }
-        return true;
-    }
-
-private:
-    struct segment_t
-    {
-        lib_fd_t fd;
-        uint64 at;    // where the stretch starts among the samples
-        uint64 first; // and in its file
-        uint64 count;
-    };
-    std::vector<segment_t> m_segs;
-};
-
-// Reads the windows of the samples. Whatever cannot be read (no file, past its end)
-// counts as 0, so a short file shows zeros instead of stale memory. Windows that follow
-// each other are served from one read-ahead block of up to `ahead` samples, so a stretch
-// is read in a few large reads rather than one small read per window.
-class window_reader_t
-{
-public:
-    explicit window_reader_t(const std::string &path, uint32 ahead = 0)
-        : m_own(new sample_source_t(path)), m_src(*m_own), m_ahead(std::min(ahead, LIB_SCAN_CHUNK_SAMPLES))
-    {
-    }
-    window_reader_t(const sample_source_t &source, uint32 ahead)
-        : m_src(source), m_ahead(std::min(ahead, LIB_SCAN_CHUNK_SAMPLES))
-    {
-    }
-
-    // Samples at or past `end` are not read ahead (another thread's or the range's end).
-    void set_read_ahead_end(uint64 end) { m_ahead_end = end; }
-
-    // Extremes of samples first .. first + cnt - 1 (cnt >= 1), offsets into the window.
-    extremes_t<int16> extremes(uint64 first, uint32 cnt)
-    {
-        if (cnt <= LIB_SCAN_CHUNK_SAMPLES)
-            return extremes_of(window(first, cnt), cnt);
-        // wider than the scan buffer: in pieces, an extreme of a later piece counting
-        // only when it is beyond the earlier ones
-        extremes_t<int16> best{};
-        for (uint32 done = 0; done < cnt;) {
-            const uint32 len = std::min<uint32>(LIB_SCAN_CHUNK_SAMPLES, cnt - done);
-            load(first + done, len);
-            const extremes_t<int16> e = extremes_of(m_buf.data(), len);
-            if (done == 0 || e.lo < best.lo) {
-                best.lo = e.lo;
-                best.lo_at = done + e.lo_at;
-            }
-            if (done == 0 || e.hi > best.hi) {
-                best.hi = e.hi;
-                best.hi_at = done + e.hi_at;
-            }
-            done += len;
-        }
-        return best;
-    }
-
-    // Sample at a file index, from the loaded block when it holds it.
-    int16 value(uint64 index)
-    {
-        if (index >= m_first && index - m_first < m_len)
-            return m_buf[index - m_first];
-        int16 v = 0;
-        if (m_src.read(&v, index, 1) != 1)
-            v = 0;
-        return v;
-    }
-
-private:
-    // Samples first .. first + len - 1, from the read-ahead block or a new one.
-    const int16 *window(uint64 first, uint32 len)
-    {
-        if (first < m_first || first + len > m_first + m_len) {
-            uint64 want = len;
-            if (m_ahead_end > first)
-                want = std::max<uint64>(len, std::min<uint64>(m_ahead, m_ahead_end - first));
-            load(first, static_cast<uint32>(want));
-        }
-        return m_buf.data() + (first - m_first);
-    }
-
-    void load(uint64 first, uint32 len)
-    {
-        if (m_buf.size() < len) {
-            try {
-                m_buf.resize(len);
-            } catch (const std::bad_alloc &) {
-                // inside a parallel loop nothing can be handed back to the caller
-                lib_fatal_message("display extraction: out of memory");
-            }
-        }
-        const std::size_t got = m_src.read(m_buf.data(), first, len);
-        if (got < len)
-            std::memset(m_buf.data() + got, 0, (len - got) * sizeof(int16));
-        m_first = first;
-        m_len = len;
-    }
-
-    std::unique_ptr<sample_source_t> m_own;
-    const sample_source_t &m_src;
-    uint32 m_ahead;
-    uint64 m_ahead_end = 0;
-    std::vector<int16> m_buf;
-    uint64 m_first = 0;
-    uint32 m_len = 0;
-};
+    return best;
+}
 
 // Window k of a table of window starts (k + 1 < table size): first and count, at
 // least one sample (a window left empty by more points than samples shows the sample
@@ -287,40 +117,22 @@ std::vector<uint64> window_table(uint64 N, uint32 M)
 
 // Extraction of samples start .. start + N - 1 into out[0 .. 2 M - 1] (M <= N does not
 // matter). With `first`, that work is one more item, handed out before the display points.
-void extract_windows(const sample_source_t &source, uint32 N, int16 *out, uint32 M, uint32 start, bool timing,
-                     clock_type::time_point t0, const std::function<void()> &first = {})
+void extract_windows(const lib_wv_sample_source_t &source, uint32 N, int16 *out, uint32 M, uint32 start, bool timing,
+                     lib_wv_clock_t::time_point t0, const std::function<void()> &first = {})
 {
     const std::vector<uint64> table = window_table(N, M);
     if (timing)
-        print_ms("part 1 time", t0);
-    clock_type::time_point t1 = clock_type::now();
-    const int threads = thread_count(M, std::max<uint64>(N, M));
-    // Stretches of display points, a few per thread: a thread the system does not
-    // schedule leaves its stretches to the others instead of holding up the end.
-    const uint32 stretches = std::min<uint32>(M, uint32(threads) * 4);
-    const uint64 extra = first ? 1 : 0;
-    lib_share_items(stretches + extra, threads + int(extra), [&](uint64 item) {
-        if (item < extra) {
-            first();
-            return;
-        }
-        const uint64 k = item - extra;
-        const uint32 i0 = uint32(uint64(M) * k / stretches), i1 = uint32(uint64(M) * (k + 1) / stretches);
-        window_reader_t rd(source, k_read_ahead);
-        rd.set_read_ahead_end(uint64(start) + std::max(table[i1], table[i1 - 1] + 1));
-        for (uint32 i = i0; i < i1; ++i) {
-            uint64 f, cnt;
-            window_of(table, i, f, cnt);
-            extremes_t<int16> e = rd.extremes(start + f, static_cast<uint32>(cnt));
-            e.put(out + uint64(i) * LIB_VALUES_PER_DISPLAY_POINT);
-        }
-    });
-    print_ms("part 2 time", t1);
-}
-
-void print_total(clock_type::time_point t0)
-{
-    print_ms("*************************lib_math_extract_data_algorithm cost time ", t0);
+        lib_wv_print_ms("part 1 time", t0);
+    lib_wv_scan_stretches(source, M, std::max<uint64>(N, M), first,
+                          [&](lib_wv_window_reader_t &rd, uint32 i0, uint32 i1) {
+                              rd.set_read_ahead_end(uint64(start) + std::max(table[i1], table[i1 - 1] + 1));
+                              for (uint32 i = i0; i < i1; ++i) {
+                                  uint64 f, cnt;
+                                  window_of(table, i, f, cnt);
+                                  window_extremes(rd, start + f, static_cast<uint32>(cnt))
+                                      .put(out + uint64(i) * LIB_VALUES_PER_DISPLAY_POINT);
+                              }
+                          });
 }
 
 } // namespace
@@ -354,23 +166,21 @@ uint32 lib_display_point_of(uint64 j, uint64 N, uint32 M)
 int16 *lib_math_extract_data_algorithm(lib_wv_data_t<short int> *data, uint32 N, int16 *out,
                                        uint32 M, uint32 start)
 {
-    clock_type::time_point t0 = clock_type::now();
+    const lib_wv_clock_t::time_point t0 = lib_wv_clock_t::now();
     if (!out || M == 0)
         return out;
-    // a range past the largest index a sample file can have is cut there
-    if (uint64(start) + N > 0x100000000ull)
-        N = static_cast<uint32>(0x100000000ull - start);
-    if (!data || N == 0) {
+    N = lib_wv_scan_count(data, N, start);
+    if (N == 0) {
         std::fill(out, out + uint64(M) * LIB_VALUES_PER_DISPLAY_POINT, int16(0));
         return out;
     }
     try {
-        extract_windows(sample_source_t(data->samples.get_path()), N, out, M, start, false, t0);
+        extract_windows(lib_wv_sample_source_t(data->samples.get_path()), N, out, M, start, false, t0);
     } catch (const std::bad_alloc &) {
         // the window table of 8 bytes per point: nothing sensible is left to show
         lib_fatal_message("display extraction: out of memory");
     }
-    print_total(t0);
+    lib_wv_print_extract_time(t0);
     return out;
 }
 
@@ -383,7 +193,7 @@ int16 *lib_math_extract_data(lib_wv_data_t<short int> *data, uint32 N, int16 *ou
 int32 lib_math_extract_data_algorithm(lib_wv_data_t<short int> *data, std::vector<short int> &out,
                                       uint32 M)
 {
-    clock_type::time_point t0 = clock_type::now();
+    const lib_wv_clock_t::time_point t0 = lib_wv_clock_t::now();
     const uint32 N = data ? data->samples.size() : 0;
     std::vector<short int> result;
     try {
@@ -393,8 +203,8 @@ int32 lib_math_extract_data_algorithm(lib_wv_data_t<short int> *data, std::vecto
                 data->samples.read(0, result.data(), N); // unread samples stay 0
         } else if (M) {
             result.resize(uint64(M) * LIB_VALUES_PER_DISPLAY_POINT);
-            extract_windows(sample_source_t(data->samples.get_path()), N, result.data(), M, 0, true, t0);
-            print_total(t0);
+            extract_windows(lib_wv_sample_source_t(data->samples.get_path()), N, result.data(), M, 0, true, t0);
+            lib_wv_print_extract_time(t0);
         }
     } catch (const std::bad_alloc &) {
         return -2;
@@ -408,7 +218,7 @@ int32 lib_math_extract_data_algorithm(lib_wv_data_t<short int> *data, std::vecto
 int32 lib_math_copy_and_extract(const std::vector<lib_wv_piece_t> &pieces, int out_fd, std::vector<short int> &out,
                                  uint32 M)
 {
-    clock_type::time_point t0 = clock_type::now();
+    const lib_wv_clock_t::time_point t0 = lib_wv_clock_t::now();
     uint64 total = 0;
     for (const lib_wv_piece_t &p : pieces)
         total += p.count;
@@ -421,9 +231,9 @@ int32 lib_math_copy_and_extract(const std::vector<lib_wv_piece_t> &pieces, int o
         result.resize(uint64(M) * LIB_VALUES_PER_DISPLAY_POINT);
         // The kernel copies the pieces while the team reads them for the display: the
         // copy never passes through this process's memory.
-        const sample_source_t source(pieces);
+        const lib_wv_sample_source_t source(pieces);
         extract_windows(source, N, result.data(), M, 0, true, t0, [&] { copied = source.copy_to(out_fd); });
-        print_total(t0);
+        lib_wv_print_extract_time(t0);
     } catch (const std::bad_alloc &) {
         return -2;
     } catch (const std::length_error &) {
@@ -508,7 +318,7 @@ int32 lib_math_extract_range_algorithm(lib_wv_data_t<short int> *data, std::vect
             const uint32 m = std::min<uint32>(M, N);
             result.resize(uint64(m) * LIB_VALUES_PER_DISPLAY_POINT);
             const std::vector<uint64> table = window_table(N, m);
-            window_reader_t rd(data->samples.get_path());
+            lib_wv_window_reader_t rd(data->samples.get_path());
             for (uint32 i = 0; i < m; ++i) {
                 uint64 a, cnt;
                 window_of(table, i, a, cnt);
@@ -521,7 +331,7 @@ int32 lib_math_extract_range_algorithm(lib_wv_data_t<short int> *data, std::vect
                     pair[1] = rd.value(has_e ? re : rs);
                     continue;
                 }
-                rd.extremes(a, static_cast<uint32>(cnt)).put(pair);
+                window_extremes(rd, a, static_cast<uint32>(cnt)).put(pair);
             }
         }
     } catch (const std::bad_alloc &) {

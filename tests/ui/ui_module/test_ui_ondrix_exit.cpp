@@ -1,34 +1,10 @@
 // The main window's close and the single running instance, with real processes: a start
 // made while the window asks its save questions is not handed to the instance that is
 // closing but becomes the next instance; when the close is cancelled, it is handed over.
-#include <QDir>
+#include "test_child_process.h"
+
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
-
-namespace {
-
-QProcessEnvironment child_env()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", QDir::currentPath()); // the local socket lives here
-    env.insert("TMPDIR", QDir::currentPath());
-    env.insert("XDG_DATA_HOME", QDir::currentPath() + "/data");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("ASAN_OPTIONS", "detect_leaks=0");
-    return env;
-}
-
-// Waits until the process has printed `what`; returns everything it printed so far.
-QString wait_for_output(QProcess &p, const char *what)
-{
-    QString out;
-    while (!out.contains(what) && p.waitForReadyRead(30000))
-        out += QString::fromUtf8(p.readAllStandardOutput());
-    return out;
-}
-
-} // namespace
 
 TEST(MainWindowClose, StartWhileTheSaveQuestionIsUpIsHandedOverOnlyWhenTheCloseIsCancelled)
 {
@@ -46,13 +22,13 @@ TEST(MainWindowClose, StartWhileTheSaveQuestionIsUpIsHandedOverOnlyWhenTheCloseI
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QProcess first;
-        first.setProcessEnvironment(child_env());
+        first.setProcessEnvironment(test_child_env());
         first.start(EXIT_CHILD, {c.how, c.answer, "2500"});
-        QString first_out = wait_for_output(first, "asking");
+        QString first_out = test_wait_for_output(first, "asking", 30000);
         ASSERT_TRUE(first_out.contains("asking")) << first_out.toStdString();
 
         QProcess second;
-        second.setProcessEnvironment(child_env());
+        second.setProcessEnvironment(test_child_env());
         second.start(EXIT_CHILD, {"second", "b.csv"});
         ASSERT_TRUE(second.waitForFinished(60000));
         const QString second_out = QString::fromUtf8(second.readAllStandardOutput());

@@ -1,6 +1,7 @@
 // The single running instance, with real processes of a program that only starts the
 // application object.
 #include "app_shell_folder.h"
+#include "test_child_process.h"
 #include "ui_application.h"
 
 #include <QDir>
@@ -24,27 +25,6 @@
 
 namespace {
 
-QProcessEnvironment child_env()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TMPDIR", QDir::currentPath()); // the local socket lives here
-    env.insert("XDG_RUNTIME_DIR", QDir::currentPath());
-    // The last folder the socket search tries is in the user's data folder: the test's.
-    env.insert("XDG_DATA_HOME", QDir::currentPath() + "/data");
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("ASAN_OPTIONS", "detect_leaks=0");
-    return env;
-}
-
-// Waits until the process has printed `what`; returns everything it printed so far.
-QString wait_for_output(QProcess &p, const char *what)
-{
-    QString out;
-    while (!out.contains(what) && p.waitForReadyRead(10000))
-        out += QString::fromUtf8(p.readAllStandardOutput());
-    return out;
-}
-
 // A second start with the environment, run to its end: what it printed.
 QString second_start(const QProcessEnvironment &env, const QString &argument)
 {
@@ -61,7 +41,7 @@ bool start_listening(QProcess &p, const QProcessEnvironment &env, const QStringL
 {
     p.setProcessEnvironment(env);
     p.start(APP_CHILD, args);
-    return p.waitForStarted() && wait_for_output(p, "listening").contains("listening");
+    return p.waitForStarted() && test_wait_for_output(p, "listening").contains("listening");
 }
 
 // A first start that listens, and a second start with the argument beside it: what the
@@ -84,17 +64,17 @@ TEST(SingleInstance, SecondStartHandsOverItsLastArgumentAndQuits)
     own_folder_t folder;
     QProcess first;
     // The first instance listens long enough for a slow second start; it is stopped below.
-    ASSERT_TRUE(start_listening(first, child_env(), {"first", "120000"}));
+    ASSERT_TRUE(start_listening(first, test_child_env(), {"first", "120000"}));
 
     QProcess second;
-    second.setProcessEnvironment(child_env());
+    second.setProcessEnvironment(test_child_env());
     second.start(APP_CHILD, {"second", "a b.csv"});
     ASSERT_TRUE(second.waitForFinished(60000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardOutput().contains("already running"));
 
     const char *expected = "+++ui_application_t::newLocalConnection():The value is: a\n";
-    QString out = wait_for_output(first, expected);
+    QString out = test_wait_for_output(first, expected);
     first.kill();
     first.waitForFinished();
     EXPECT_TRUE(out.contains(expected)) << out.toStdString();
@@ -104,13 +84,13 @@ TEST(SingleInstance, StaleSocketOfAKilledInstanceIsReplaced)
 {
     own_folder_t folder;
     QProcess first;
-    ASSERT_TRUE(start_listening(first, child_env(), {"first", "60000"}));
+    ASSERT_TRUE(start_listening(first, test_child_env(), {"first", "60000"}));
     first.kill();
     first.waitForFinished();
     ASSERT_TRUE(QFile::exists(QDir::currentPath() + "/Ondrix")); // left behind
 
     QProcess next;
-    next.setProcessEnvironment(child_env());
+    next.setProcessEnvironment(test_child_env());
     next.start(APP_CHILD, {"first", "100"});
     ASSERT_TRUE(next.waitForFinished(20000));
     EXPECT_TRUE(next.readAllStandardOutput().contains("listening"));
@@ -231,7 +211,7 @@ TEST(SingleInstance, ForeignEntryAtTheFolderNameKeepsOneInstance)
         GTEST_SKIP() << "only root can hand a file to another user";
     ASSERT_TRUE(QDir().mkdir("held"));
     ASSERT_EQ(0, chmod("held", 01777));
-    QProcessEnvironment env = child_env();
+    QProcessEnvironment env = test_child_env();
     env.remove("XDG_RUNTIME_DIR");
     env.insert("TMPDIR", QDir::currentPath() + "/held");
     const std::string first_name = "held/Ondrix-" + std::to_string(geteuid());
@@ -338,7 +318,7 @@ TEST(SingleInstance, StartsOnABusyMachineLeaveOneInstanceThatTakesTheArgument)
         ASSERT_EQ(0, chmod(QFile::encodeName(root + "/run").constData(), 0700));
         ASSERT_TRUE(QDir().mkpath(root + "/tmp"));
         ASSERT_EQ(0, chmod(QFile::encodeName(root + "/tmp").constData(), 01777));
-        QProcessEnvironment env = child_env();
+        QProcessEnvironment env = test_child_env();
         env.insert("XDG_RUNTIME_DIR", root + "/run");
         env.insert("TMPDIR", root + "/tmp");
         env.insert("XDG_DATA_HOME", root + "/data");
@@ -375,7 +355,7 @@ TEST(SingleInstance, StartsOnABusyMachineLeaveOneInstanceThatTakesTheArgument)
             start[0].start(APP_CHILD, {"serve", "20000", arg[0]});
             QString out[2];
             if (!together)
-                out[0] = wait_for_output(start[0], "listening");
+                out[0] = test_wait_for_output(start[0], "listening");
             start[1].start(APP_CHILD, {"serve", "20000", arg[1]});
             for (int i = 0; i < 2; ++i) {
                 EXPECT_TRUE(start[i].waitForFinished(90000));
@@ -406,7 +386,7 @@ TEST(SingleInstance, SlowHandOverStillArrives)
 {
     own_folder_t folder;
     QProcess first;
-    ASSERT_TRUE(start_listening(first, child_env(), {"serve", "60000"}));
+    ASSERT_TRUE(start_listening(first, test_child_env(), {"serve", "60000"}));
     QLocalSocket late;
     late.connectToServer(QDir::currentPath() + "/Ondrix");
     ASSERT_TRUE(late.waitForConnected(10000));
@@ -415,7 +395,7 @@ TEST(SingleInstance, SlowHandOverStillArrives)
     late.waitForBytesWritten(10000);
     late.disconnectFromServer();
     const char *expected = "+++ui_application_t::newLocalConnection():The value is: late.csv\n";
-    const QString out = wait_for_output(first, expected);
+    const QString out = test_wait_for_output(first, expected);
     EXPECT_TRUE(out.contains(expected)) << out.toStdString();
     first.waitForFinished(10000);
 }
@@ -433,7 +413,7 @@ TEST(SingleInstance, ForeignSocketIsNeverTalkedTo)
         GTEST_SKIP() << "only root can hand a socket to another user";
     EXPECT_FALSE(ui_is_own_socket(path));
 
-    const QString out = second_start(child_env(), "secret.csv");
+    const QString out = second_start(test_child_env(), "secret.csv");
     EXPECT_TRUE(out.contains("listening")) << out.toStdString();
     EXPECT_FALSE(out.contains("already running"));
     EXPECT_TRUE(out.contains(path + " is owned by user 65534")) << out.toStdString();
@@ -484,7 +464,7 @@ QProcessEnvironment folders_for(const QString &root)
     ::chmod(QFile::encodeName(root + "/run").constData(), 0700);
     QDir().mkpath(root + "/tmp");
     ::chmod(QFile::encodeName(root + "/tmp").constData(), 01777);
-    QProcessEnvironment env = child_env();
+    QProcessEnvironment env = test_child_env();
     env.insert("XDG_RUNTIME_DIR", root + "/run");
     env.insert("TMPDIR", root + "/tmp");
     env.insert("XDG_DATA_HOME", root + "/data");
@@ -559,14 +539,14 @@ TEST(SingleInstance, StartBesideAnInstanceWithoutItsUsualSocketIsSettledAtOnce)
         first.setProcessEnvironment(env);
         first.start(program_as(as), as_user(as, {"first", "120000", "a.csv"}));
         ASSERT_TRUE(first.waitForStarted());
-        QString first_out = wait_for_output(first, "listening");
+        QString first_out = test_wait_for_output(first, "listening");
         ASSERT_TRUE(first_out.contains("listening")) << first_out.toStdString();
 
         const timed_start_t second = timed_start(env, as, {"second", "b.csv"});
         EXPECT_LT(second.ms, 5000);
         if (c.handed_over) {
             EXPECT_TRUE(second.out.contains("already running")) << second.out.toStdString();
-            first_out += wait_for_output(first, "The value is: b.csv");
+            first_out += test_wait_for_output(first, "The value is: b.csv");
             EXPECT_TRUE(first_out.contains("The value is: b.csv\n")) << first_out.toStdString();
         } else {
             EXPECT_TRUE(first_out.contains("cannot listen")) << first_out.toStdString();
@@ -599,11 +579,11 @@ TEST(SingleInstance, StartWhileTheInstanceClosesBecomesTheNextInstance)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QProcess first;
-        ASSERT_TRUE(start_listening(first, child_env(), {"closing", c.listen_ms, c.busy_ms, c.going_ms, "a.csv"}));
-        QString first_out = wait_for_output(first, c.start_when);
+        ASSERT_TRUE(start_listening(first, test_child_env(), {"closing", c.listen_ms, c.busy_ms, c.going_ms, "a.csv"}));
+        QString first_out = test_wait_for_output(first, c.start_when);
         ASSERT_TRUE(first_out.contains(c.start_when)) << first_out.toStdString();
 
-        const QString second = second_start(child_env(), "b.csv");
+        const QString second = second_start(test_child_env(), "b.csv");
         EXPECT_TRUE(second.contains("instance of: b.csv")) << second.toStdString();
         EXPECT_FALSE(second.contains("already running")) << second.toStdString();
         ASSERT_TRUE(first.waitForFinished(30000));
@@ -630,11 +610,11 @@ TEST(SingleInstance, StartBesideABusyInstanceQuitsSoonAndTheInstanceReadsItsArgu
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         QProcess first;
-        ASSERT_TRUE(start_listening(first, child_env(), c.first));
-        QString first_out = wait_for_output(first, "busy");
+        ASSERT_TRUE(start_listening(first, test_child_env(), c.first));
+        QString first_out = test_wait_for_output(first, "busy");
         ASSERT_TRUE(first_out.contains("busy")) << first_out.toStdString();
 
-        const timed_start_t second = timed_start(child_env(), -1, {"second", "b.csv"});
+        const timed_start_t second = timed_start(test_child_env(), -1, {"second", "b.csv"});
         EXPECT_LT(second.ms, 6000);
         EXPECT_TRUE(second.out.contains("already running")) << second.out.toStdString();
         EXPECT_TRUE(second.out.contains("is busy and did not answer within 3 s; it reads the argument once it is free"))
@@ -652,13 +632,13 @@ TEST(SingleInstance, ArgumentPromisedBeforeTheInstanceClosesIsStillRead)
 {
     own_folder_t folder;
     QProcess first;
-    ASSERT_TRUE(start_listening(first, child_env(), {"closing", "3000", "0", "0"}));
+    ASSERT_TRUE(start_listening(first, test_child_env(), {"closing", "3000", "0", "0"}));
     QLocalSocket late;
     late.connectToServer(QDir::currentPath() + "/Ondrix");
     ASSERT_TRUE(late.waitForConnected(10000));
     ASSERT_TRUE(late.waitForReadyRead(10000));
     EXPECT_EQ(late.read(1).size(), 1);
-    const QString closing = wait_for_output(first, "stops taking hand-overs");
+    const QString closing = test_wait_for_output(first, "stops taking hand-overs");
     ASSERT_TRUE(closing.contains("stops taking hand-overs")) << closing.toStdString();
     late.write("late.csv");
     late.waitForBytesWritten(10000);
@@ -680,7 +660,7 @@ TEST(SingleInstance, SecondUserGetsAnInstanceOfTheirOwn)
     ASSERT_EQ(0, chmod(".", 0711));
     ASSERT_TRUE(QDir().mkdir("shared"));
     ASSERT_EQ(0, chmod("shared", 01777));
-    QProcessEnvironment env = child_env();
+    QProcessEnvironment env = test_child_env();
     env.remove("XDG_RUNTIME_DIR");
     env.insert("TMPDIR", QDir::currentPath() + "/shared");
     env.insert("HOME", QDir::currentPath() + "/shared");
@@ -689,7 +669,7 @@ TEST(SingleInstance, SecondUserGetsAnInstanceOfTheirOwn)
     other.setProcessEnvironment(env);
     other.start("/usr/bin/setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", APP_CHILD, "first", "120000"});
     ASSERT_TRUE(other.waitForStarted());
-    ASSERT_TRUE(wait_for_output(other, "listening").contains("listening"));
+    ASSERT_TRUE(test_wait_for_output(other, "listening").contains("listening"));
 
     const QString out = second_start(env, "mine.csv");
     EXPECT_TRUE(out.contains("listening")) << out.toStdString();
