@@ -81,13 +81,8 @@ void clear_backup(ui_waveform_t *doc)
 // levels take them, and the amplitude axis shows the new levels.
 void show_new_scale(ui_waveform_t *doc)
 {
-    const lib_wv_data_t<short int> *data = doc->get_wave_data();
-    const float amp = data->amp, offset = data->offset;
-    cfg_if_wv_t *wave = doc->wave_object;
-    wave->set_amp(amp);
-    wave->set_offset(offset);
-    wave->set_amp_offset(amp, offset);
-    doc->show_levels(*wave->get_high_level(), *wave->get_low_level());
+    doc->take_samples_scale();
+    doc->show_levels(*doc->wave_object->get_high_level(), *doc->wave_object->get_low_level());
 }
 
 // What the window and filter dialogs' buttons do: OK writes the result into the document

@@ -112,6 +112,9 @@ public:
     void fit_yright_scale();
     // The display levels, and the amplitude axis over them.
     void show_levels(float high, float low);
+    // The object's amplitude, offset and levels, which saving and sending use, become
+    // those of its samples (after an edit that rescaled them).
+    void take_samples_scale();
     void scale_wave_data(double factor);
 
     // Mouse tools.

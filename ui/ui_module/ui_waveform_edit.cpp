@@ -414,10 +414,9 @@ int32 ui_waveform_t::paste_copy_buffer()
     if (!written)
         return -3;
     if (base != doc) {
-        // The object's scale and levels, which saving and sending use, are the samples'.
-        wave_object->set_amp(amp);
-        wave_object->set_offset(offset);
-        wave_object->set_amp_offset(amp, offset);
+        doc->amp = amp;
+        doc->offset = offset;
+        take_samples_scale();
         show_levels(*wave_object->get_high_level(), *wave_object->get_low_level());
     }
     show_replaced_samples([&] { shown.show(plot, doc); });
@@ -464,13 +463,9 @@ bool ui_waveform_t::restore_after_undo(const lib_wv_data_t<short int> &snapshot)
     wave_object->set_wv_len(doc->samples.size());
     if (snapshot.freq > 0.0)
         cfg_set_wv_freq(*wave_object, snapshot.freq);
-    // A math result changes the scale too: the object's amplitude, offset and levels,
-    // which saving and sending use, follow the restored samples.
-    if (*wave_object->get_amp() != doc->amp || *wave_object->get_offset() != doc->offset) {
-        wave_object->set_amp(doc->amp);
-        wave_object->set_offset(doc->offset);
-        wave_object->set_amp_offset(doc->amp, doc->offset);
-    }
+    // A math result changes the scale too: the object follows the restored samples.
+    if (*wave_object->get_amp() != doc->amp || *wave_object->get_offset() != doc->offset)
+        take_samples_scale();
     // The amplitude axis is in volts: the full scale of the restored amplitude and offset,
     // as opening and generating show it; a flat record still gets a labelled span.
     fp32 y_max = doc->offset + doc->amp * 0.5f, y_min = doc->offset - doc->amp * 0.5f;
@@ -491,6 +486,15 @@ void ui_waveform_t::undo_clicked_slot_func(int index, bool is_undo_clicked)
     const bool before = is_undo_clicked && !undo_stack->canUndo();
     if (!restore_after_undo(before ? command->get_before() : command->get_after()))
         undo_stack->refuse_move();
+}
+
+void ui_waveform_t::take_samples_scale()
+{
+    const lib_wv_data_t<short int> *data = wave_object->get_wv_data();
+    const float amp = data->amp, offset = data->offset;
+    wave_object->set_amp(amp);
+    wave_object->set_offset(offset);
+    wave_object->set_amp_offset(amp, offset);
 }
 
 void ui_waveform_t::show_replaced_samples()
