@@ -336,13 +336,29 @@ void ui_waveform_t::paste_option_form_btn_slot_func(ui_paste_option_t *type, int
         commit_edit();
         return;
     }
+    // A refused paste changed nothing: no step, and the user is told why.
     backup.clear();
-    if (result == -3)
+    if (result == -3) {
         emit system_info_signal(3);
-    if (result == -1) {
-        ui_prompt_t prompt(this);
-        prompt.show_info_box(tr("Application exceeds the supported data points."), false);
+        return;
     }
+    QString why;
+    switch (result) {
+    case -1:
+        why = tr("Application exceeds the supported data points.");
+        break;
+    case -2:
+        why = tr("The X cursors lie beyond the end of the waveform: nothing was pasted.");
+        break;
+    case -4:
+        why = tr("The paste position lies beyond the end of the waveform: nothing was pasted.");
+        break;
+    default:
+        why = tr("The copy buffer is empty: nothing was pasted.");
+        break;
+    }
+    ui_prompt_t prompt(this);
+    prompt.show_info_box(why, false);
 }
 
 int32 ui_waveform_t::paste_copy_buffer()
@@ -351,26 +367,60 @@ int32 ui_waveform_t::paste_copy_buffer()
     const lib_wv_data_t<short int> *copy = get_data();
     const uint64 k = copy->samples.size();
     const uint64 n = get_wv_len();
+    if (k == 0)
+        return -5;
     const instr_zqw_t model = wave_object->get_instr_type();
     const int32 *min_len = instr_get_min_wv_len(model, lib_ch_t(0));
     const uint32 *max_len = instr_get_max_wv_len(model, lib_ch_t(0));
-    if (k == 0 || (min_len && static_cast<int64>(n + k) < *min_len) || (max_len && n + k > *max_len))
+    if ((min_len && static_cast<int64>(n + k) < *min_len) || (max_len && n + k > *max_len))
         return -1;
+    // Where the copy goes, as a range of the document it replaces (empty: inserted).
+    uint32 lo = 0, hi = 0;
+    switch (get_paste_mode()) {
+    case 0:
+        break;
+    case 1:
+        lo = hi = static_cast<uint32>(n);
+        break;
+    case 2: {
+        uint32 a = index_of(cursor->get_x1_pos()), b = index_of(cursor->get_x2_pos());
+        if (a > b)
+            std::swap(a, b);
+        // Cursors left beyond the end (an undo to a shorter waveform): replace up to the
+        // last sample, and nothing when the range starts past it.
+        if (a >= n)
+            return -2;
+        lo = a;
+        hi = static_cast<uint32>(std::min<uint64>(b, n - 1)) + 1;
+        break;
+    }
+    case 3: {
+        // The pointer's last position over the plot, which a shorter waveform since may
+        // no longer reach.
+        const uint32 x = index_of(plot->get_picker()->get_pos().x());
+        if (x > n)
+            return -4;
+        lo = hi = x;
+        break;
+    }
+    default:
+        return -4;
+    }
     // Pasted samples keep their volts: copied at another scale, they are rewritten into
     // the document's, which first widens to take them where they do not fit it. The
-    // document changes once, by the rewrite below.
+    // document changes once, by the rewrite below, and takes the scale only with it.
     lib_wv_data_t<short int> rescaled_doc, rescaled_copy;
     const lib_wv_data_t<short int> *base = doc;
     float amp = doc->amp, offset = doc->offset;
     if (copy->amp != amp || copy->offset != offset) {
         const std::pair<double, double> codes = lib_math_get_min_max(*copy);
-        const double lo = sample_to_volt(short(codes.first), copy->amp, copy->offset);
-        const double hi = sample_to_volt(short(codes.second), copy->amp, copy->offset);
+        const double lo_v = sample_to_volt(short(codes.first), copy->amp, copy->offset);
+        const double hi_v = sample_to_volt(short(codes.second), copy->amp, copy->offset);
         const double doc_lo = double(offset) - amp * 0.5, doc_hi = double(offset) + amp * 0.5;
         // Half a code of slack: a copy of the document's own samples always fits.
         const double slack = std::fabs(double(amp)) / 65534.0 * 0.5;
-        if (lo < doc_lo - slack || hi > doc_hi + slack) {
-            const double new_lo = std::min(lo, doc_lo), new_hi = std::max(hi, doc_hi);
+        if (lo_v < doc_lo - slack || hi_v > doc_hi + slack) {
+            const double new_lo = std::min(lo_v, doc_lo), new_hi = std::max(hi_v, doc_hi);
             amp = static_cast<float>(new_hi - new_lo);
             offset = static_cast<float>((new_hi + new_lo) * 0.5);
             if (lib_math_rescale_data(*doc, rescaled_doc, amp, offset) != 1)
@@ -381,37 +431,12 @@ int32 ui_waveform_t::paste_copy_buffer()
             return -3;
         copy = &rescaled_copy;
     }
-    bool written = true;
+    const std::vector<lib_wv_piece_t> pieces = base->replace_pieces(lo, hi, *copy);
+    if (pieces.empty())
+        return -4;
     rewrite_shown_t shown;
-    switch (get_paste_mode()) {
-    case 0:
-        written = shown.rewrite(*doc, base->replace_pieces(0, 0, *copy));
-        break;
-    case 1:
-        written = shown.rewrite(*doc, base->replace_pieces(static_cast<uint32>(n), static_cast<uint32>(n), *copy));
-        break;
-    case 2: {
-        uint32 lo = index_of(cursor->get_x1_pos()), hi = index_of(cursor->get_x2_pos());
-        if (lo > hi)
-            std::swap(lo, hi);
-        // Cursors left beyond the end (an undo to a shorter waveform): replace up to the
-        // last sample, and nothing when the range starts past it.
-        if (lo >= n)
-            return -2;
-        hi = static_cast<uint32>(std::min<uint64>(hi, n - 1));
-        written = shown.rewrite(*doc, base->replace_pieces(lo, hi + 1, *copy));
-        break;
-    }
-    case 3: {
-        const uint32 x = index_of(plot->get_picker()->get_pos().x());
-        written = shown.rewrite(*doc, base->replace_pieces(x, x, *copy));
-        break;
-    }
-    default:
-        break;
-    }
     // The samples are rewritten into a new file: a full disk leaves them as they were.
-    if (!written)
+    if (!shown.rewrite(*doc, pieces))
         return -3;
     if (base != doc) {
         doc->amp = amp;

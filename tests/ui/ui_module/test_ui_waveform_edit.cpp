@@ -621,11 +621,16 @@ TEST(UiWaveform, PasteCancelAndRefusals)
     EXPECT_FALSE(dlg);
     EXPECT_EQ(h.win->get_wv_len(), 1000u);
 
-    // At the picker beyond the last sample: nothing changes, no step.
+    // At the picker beyond the last sample: nothing changes, no step, and the user is told.
     h.picker_at(5000, 0);
     dlg = open_paste_dialog(h.win);
     dlg->set_paste_type(3);
-    QTest::mouseClick(button(dlg, "OK"), Qt::LeftButton);
+    {
+        prompt_capture_t prompts;
+        QTest::mouseClick(button(dlg, "OK"), Qt::LeftButton);
+        EXPECT_EQ(prompts.texts, std::vector<QString>{
+                                     "The paste position lies beyond the end of the waveform: nothing was pasted."});
+    }
     EXPECT_EQ(h.samples(), ramp(1000));
     EXPECT_EQ(h.undo_count(), 0);
 

@@ -8,6 +8,8 @@
 #include "cfg_instr_limit.h"
 #include "instr_send_wv.h"
 #include "lib_sample_conv.h"
+#include "test_fsize_limit.h"
+#include "ui_paste_option.h"
 #include "ui_filter_form_form.h"
 #include "ui_view_setting.h"
 #include "ui_wv_undo_stack.h"
@@ -433,6 +435,103 @@ TEST_F(DocumentValues, WaveParameterOnAnEditedWaveformIsOneUndoStep)
     EXPECT_EQ(doc_samples(doc), regenerated);
     EXPECT_DOUBLE_EQ(*doc->wave_object->get_freq(), 2000.0);
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+struct refused_paste_case_t
+{
+    const char *name;
+    float copy_amp;                    // the scale the zone is copied at: 4 V widens the 1 V document
+    std::function<void()> before;      // after the copy, before Paste Options opens
+    const char *choice;                // the paste mode chosen
+    std::function<void()> in_dialog;   // while Paste Options is open
+    const char *message;               // a part of what the user is told
+    bool full_disk;
+};
+
+// A paste that writes no samples changes nothing: not the samples, not their count, not
+// the scale the document's volts are read at, not the undo stack; and the user is told why.
+TEST_F(DocumentValues, APasteThatWritesNothingChangesNothing)
+{
+    // The document made shorter than the pointer's last position over the plot (990), as
+    // a 500-point sine of 1 V from the Standard Waveform dialog.
+    const auto shorter = [this] {
+        click(window->commands.btn_bswv[0]);
+        ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
+        ASSERT_NE(f, nullptr);
+        create_test::type_base(f->get_frame(ui_stdwvform_t::F_POINTS), "500");
+        create_test::type_base(f->get_frame(ui_stdwvform_t::F_AMP), "1");
+        click(f->get_form()->btn_ok);
+        ASSERT_EQ(doc->get_wv_len(), 500u);
+    };
+    const auto nothing = [] {};
+    const refused_paste_case_t cases[] = {
+        {"a position beyond the end", 1.0f, shorter, "Paste to active cursor", nothing, "beyond the end", false},
+        {"a position beyond the end, the copy needing a wider scale", 4.0f, shorter, "Paste to active cursor",
+         nothing, "beyond the end", false},
+        {"beyond the model's limits", 4.0f, [this] { doc->wave_object->set_instr_type(INSTR_ZQW1000); },
+         "Append to the waveform", nothing, "exceeds the supported data points", false},
+        {"an empty copy buffer", 4.0f, nothing, "Append to the waveform", [this] { doc->get_data()->clear(); },
+         "copy buffer is empty", false},
+        {"a full disk", 4.0f, nothing, "Append to the waveform", nothing, "", true},
+        {"a full disk, at the document's own scale", 1.0f, nothing, "Append to the waveform", nothing, "", true},
+    };
+    for (const refused_paste_case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // A ±(copy_amp / 2) V sine: the zone 900..990 copied at that scale, then the
+        // document at ±0.5 V, one step on its stack.
+        start(1000, c.copy_amp);
+        drag_zone(900, 990);
+        key(Qt::Key_C);
+        ASSERT_EQ(copy_buffer().size(), 91u);
+        if (c.copy_amp != 1.0f) {
+            doc->wave_object->set_amp(1.0f);
+            doc->wave_object->set_amp_offset(1.0f, 0.0f);
+        }
+        doc->invert_waveform();
+        c.before();
+        ASSERT_GE(doc->get_undo_stack()->count(), 0);
+        const std::vector<short int> samples = doc_samples(doc);
+        const uint32 count = *doc->wave_object->get_wv_len();
+        const float amp = doc->get_wave_data()->amp, offset = doc->get_wave_data()->offset;
+        const float object_amp = *doc->wave_object->get_amp(), high = *doc->wave_object->get_high_level();
+        const int steps = doc->get_undo_stack()->count(), index = doc->get_undo_stack()->index();
+        ASSERT_EQ(amp, 1.0f);
+
+        prompt_script_t prompts;
+        {
+            key(Qt::Key_V);
+            QPointer<ui_paste_option_t> options = doc->findChild<ui_paste_option_t *>();
+            ASSERT_TRUE(options);
+            QApplication::setActiveWindow(options);
+            QTest::mouseClick(radio(options, c.choice), Qt::LeftButton);
+            c.in_dialog();
+            QWidget *focus = QApplication::focusWidget();
+            // Room for no more than the samples there are: every write of a new file fails.
+            std::unique_ptr<test_fsize_limit_t> full;
+            if (c.full_disk)
+                full = std::make_unique<test_fsize_limit_t>(1024);
+            QTest::keyClick(focus && options->isAncestorOf(focus) ? focus : options.data(), Qt::Key_Return);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(options) << "Enter pressed OK";
+        }
+        EXPECT_EQ(doc_samples(doc), samples) << "samples";
+        EXPECT_EQ(doc->get_wv_len(), count);
+        EXPECT_EQ(*doc->wave_object->get_wv_len(), count) << "count";
+        EXPECT_EQ(doc->get_wave_data()->amp, amp) << "amplitude";
+        EXPECT_EQ(doc->get_wave_data()->offset, offset) << "offset";
+        EXPECT_EQ(*doc->wave_object->get_amp(), object_amp);
+        EXPECT_EQ(*doc->wave_object->get_high_level(), high) << "levels";
+        EXPECT_EQ(doc->get_undo_stack()->count(), steps) << "no step";
+        EXPECT_EQ(doc->get_undo_stack()->index(), index);
+        EXPECT_EQ(prompts.texts.size(), 1) << "one message: " << prompts.texts.join("|").toStdString();
+        EXPECT_TRUE(!prompts.texts.isEmpty() && prompts.texts[0].contains(c.message));
+        // What is sent carries the volts as they were.
+        const sim_wave_t *sent = send(false, class0);
+        ASSERT_NE(sent, nullptr);
+        EXPECT_NEAR(std::stod(sent->fields.at("AMP")), 1.0, 1e-6);
+    }
 }
 
 #else
