@@ -19,6 +19,12 @@ inline short int lib_to_int16_sat(double value, short int nan_value = 0)
 }
 // The same with round-half-away-from-zero instead of truncation.
 short int lib_round_to_int16_sat(double value, short int nan_value = 0);
+// The one negation of a sample, for every inversion: -32768 has no positive partner
+// and saturates to 32767, as lib_to_int16_sat of the negated value gives.
+inline short int lib_negate_int16_sat(short int value)
+{
+    return value == -32768 ? static_cast<short int>(32767) : static_cast<short int>(-value);
+}
 
 // The one float-to-int conversion for counts, sizes and intervals: truncates toward
 // zero, saturates to the int range and maps NaN to 0.

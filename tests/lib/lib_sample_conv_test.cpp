@@ -69,6 +69,20 @@ TEST(SampleConversion, Int16Saturation)
     EXPECT_EQ(lib_round_to_int16_sat(INFINITY), 32767);
 }
 
+// Every inversion of the program negates through one helper: the edge saturates, every
+// other code is its plain negation, as the saturating conversion of -code gives.
+TEST(SampleConversion, NegationSaturatesTheLowestCode)
+{
+    const struct
+    {
+        short in, out;
+    } cases[] = {{-32768, 32767}, {-32767, 32767}, {32767, -32767}, {0, 0}, {1, -1}, {-1, 1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(lib_negate_int16_sat(c.in), c.out) << c.in;
+    for (int s = -32768; s <= 32767; ++s)
+        ASSERT_EQ(lib_negate_int16_sat(static_cast<short>(s)), lib_to_int16_sat(-double(s))) << s;
+}
+
 TEST(NumberText, GeneralNotation)
 {
     EXPECT_EQ(number_to_string(0.1), "0.1");

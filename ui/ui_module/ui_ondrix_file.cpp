@@ -292,7 +292,7 @@ void ui_ondrix_t::save_file_slot_func(QString file_path)
     auto writer = std::make_unique<cfg_file_main_t>(bytes);
     cfg_bin_main_t *params = writer->reader.get();
     params->set_points(*wave->get_wv_len());
-    params->set_freq(static_cast<float>(*wave->get_freq()));
+    params->set_freq(*wave->get_freq());
     params->set_amp(*wave->get_amp());
     params->set_offset(*wave->get_offset());
     params->set_phase(*wave->get_phase());

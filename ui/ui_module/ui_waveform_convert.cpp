@@ -35,12 +35,6 @@ uint32 index_of(double x)
     return x >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32>(x);
 }
 
-// Negation on 16 bits: -32768 has no positive partner and stays.
-short int negate(short int v)
-{
-    return v == -32768 ? v : static_cast<short int>(-v);
-}
-
 } // namespace
 
 bool ui_waveform_t::edit_range(uint32 &lo, uint32 &hi)
@@ -137,7 +131,7 @@ void negate_block(short int *p, uint64 count)
 {
 #pragma omp parallel for num_threads(lib_team_size(count, k_negate_grain))
     for (long long i = 0; i < static_cast<long long>(count); ++i)
-        p[i] = negate(p[i]);
+        p[i] = lib_negate_int16_sat(p[i]);
 }
 
 } // namespace
@@ -165,7 +159,7 @@ void ui_waveform_t::_do_invert_waveform()
                 if (lib_pread_all(in, buf, std::size_t(c) * 2, first * 2) != std::size_t(c) * 2)
                     return false;
                 for (uint32 i = 0; i < c; ++i)
-                    buf[i] = negate(buf[i]);
+                    buf[i] = lib_negate_int16_sat(buf[i]);
                 return true;
             });
             // A full disk: the samples stay as they were, and the owner says why.

@@ -34,7 +34,7 @@ QMessageLogger collect_log(int line)
 
 // The value of a parameter line: from one character past the key to the character
 // before the line feed, which a CR LF line leaves as its CR.
-bool parameter_value(const std::string &text, const char *key, float &value)
+bool parameter_text(const std::string &text, const char *key, const char *&first, const char *&last)
 {
     size_t at = text.find(key);
     if (at == std::string::npos)
@@ -45,14 +45,32 @@ bool parameter_value(const std::string &text, const char *key, float &value)
     size_t end = lf == std::string::npos ? text.size() : (lf == 0 ? 0 : lf - 1);
     if (start >= end || start >= text.size())
         return false;
-    // A key followed by text that is no number keeps its default.
-    return cfg_parse_float(text.data() + start, text.data() + end, value);
+    first = text.data() + start;
+    last = text.data() + end;
+    return true;
+}
+
+// A key followed by text that is no number keeps its default.
+bool parameter_value(const std::string &text, const char *key, float &value)
+{
+    const char *first = nullptr, *last = nullptr;
+    return parameter_text(text, key, first, last) && cfg_parse_float(first, last, value);
+}
+
+// The same in double precision, for the texts the float reading takes: a save writes
+// the frequency with the digits that give its double back.
+bool parameter_value(const std::string &text, const char *key, double &value)
+{
+    const char *first = nullptr, *last = nullptr;
+    float in_range = 0.0f;
+    return parameter_text(text, key, first, last) && cfg_parse_float(first, last, in_range) &&
+           cfg_parse_double(first, last, value);
 }
 
 } // namespace
 
 cfg_bin_main_t::cfg_bin_main_t()
-    : file_end(false), high(1.0f), low(-1.0f), points(16384), freq(1000.0f), amp(2.0f), offset(0.0f), phase(0.0f)
+    : file_end(false), high(1.0f), low(-1.0f), points(16384), freq(1000.0), amp(2.0f), offset(0.0f), phase(0.0f)
 {
 }
 
@@ -64,8 +82,8 @@ cfg_bin_main_t::~cfg_bin_main_t()
 
 uint32 *cfg_bin_main_t::get_points() { return &points; }
 void cfg_bin_main_t::set_points(const uint32 &value) { points = value; }
-float *cfg_bin_main_t::get_freq() { return &freq; }
-void cfg_bin_main_t::set_freq(const float &value) { freq = value; }
+double *cfg_bin_main_t::get_freq() { return &freq; }
+void cfg_bin_main_t::set_freq(const double &value) { freq = value; }
 float *cfg_bin_main_t::get_amp() { return &amp; }
 void cfg_bin_main_t::set_amp(const float &value) { amp = value; }
 float *cfg_bin_main_t::get_offset() { return &offset; }
@@ -132,10 +150,11 @@ bool cfg_bin_main_t::parse_header_params(const std::string &text)
 {
     bool all = true;
     float v = 0.0f;
-    if (parameter_value(text, "frequency", v)) {
-        freq = v;
+    double hz = 0.0;
+    if (parameter_value(text, "frequency", hz)) {
+        freq = hz;
     } else {
-        freq = 1000.0f;
+        freq = 1000.0;
         all = false;
     }
     if (parameter_value(text, "amp", v)) {
@@ -524,7 +543,7 @@ int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short i
     const int written = spill_written(write_spilled(spill, high, low, record));
     if (written < 0)
         return written;
-    freq = 1000.0f;
+    freq = 1000.0;
     phase = 0.0f;
     amp = high - low;
     offset = low + amp * 0.5f;
@@ -590,7 +609,7 @@ int cfg_bin_main_t::read_bin_file(const std::string &path, lib_wv_data_t<short i
     points = static_cast<uint32>(n);
     high = 3.0f;
     low = -3.0f;
-    freq = 1000.0f;
+    freq = 1000.0;
     amp = 6.0f;
     offset = -3.0f;
     phase = 0.0f;

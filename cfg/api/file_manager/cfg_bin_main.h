@@ -53,8 +53,9 @@ public:
 
     virtual uint32 *get_points();
     virtual void set_points(const uint32 &value);
-    virtual float *get_freq();
-    virtual void set_freq(const float &value);
+    // The frequency is the waveform's double: a save writes it and an open reads it whole.
+    virtual double *get_freq();
+    virtual void set_freq(const double &value);
     virtual float *get_amp();
     virtual void set_amp(const float &value);
     virtual float *get_offset();
@@ -136,7 +137,7 @@ protected:
     float high;
     float low;
     uint32 points;
-    float freq;
+    double freq;
     float amp;
     float offset;
     float phase;

@@ -109,12 +109,13 @@ int cfg_bin_main_t::write_text_file(const std::string &path, cfg_if_wv_t &wave, 
 
     std::string head;
     if (with_parameters) {
-        char number[CFG_NUMBER_TEXT_MAX];
+        // Six decimals as always, more where a value would not read back the same.
+        char number[CFG_PARAMETER_TEXT_MAX];
         append_line(head, "data length,", number, cfg_format_uint(number, points));
-        append_line(head, "frequency,", number, cfg_format_fixed6(number, freq));
-        append_line(head, "amp,", number, cfg_format_fixed6(number, wave_amp));
-        append_line(head, "offset,", number, cfg_format_fixed6(number, wave_offset));
-        append_line(head, "phase,", number, cfg_format_fixed6(number, phase));
+        append_line(head, "frequency,", number, cfg_format_fixed6_exact(number, freq));
+        append_line(head, "amp,", number, cfg_format_fixed6_exact(number, wave_amp));
+        append_line(head, "offset,", number, cfg_format_fixed6_exact(number, wave_offset));
+        append_line(head, "phase,", number, cfg_format_fixed6_exact(number, phase));
         for (int i = 0; i < 7; ++i)
             head += "\r\n";
     }
@@ -174,6 +175,6 @@ bool cfg_bin_main_t::write_info_file(const std::string &path)
     std::string info = path;
     info.replace(at, 4, ".info");
     lib_xml_t xml;
-    xml.write_bin_info(QString::fromUtf8(info.c_str()), freq, amp, offset, phase);
+    xml.write_bin_info(QString::fromUtf8(info.c_str()), static_cast<float>(freq), amp, offset, phase);
     return true;
 }

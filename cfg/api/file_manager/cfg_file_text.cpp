@@ -1,14 +1,15 @@
 #include "cfg_file_text.h"
 
 #include <cerrno>
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <fast_float/fast_float.h>
 #include <locale.h>
 #include <stdlib.h>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -20,13 +21,18 @@ bool is_c_space(char c)
 // The C library's reading, for the rare texts fast_float reads differently
 // (hexadecimal numbers, NaN payloads, results at the edge of underflow). Always in the C locale: files
 // carry decimal points whatever the user's locale says.
-bool parse_with_strtof(const char *first, const char *last, float &value, const char *&stop)
+template <typename T>
+bool parse_with_strto(const char *first, const char *last, T &value, const char *&stop)
 {
     static const locale_t c_locale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     std::string copy(first, last);
     char *end = nullptr;
     errno = 0;
-    float v = ::strtof_l(copy.c_str(), &end, c_locale);
+    T v;
+    if constexpr (std::is_same<T, float>::value)
+        v = ::strtof_l(copy.c_str(), &end, c_locale);
+    else
+        v = ::strtod_l(copy.c_str(), &end, c_locale);
     if (end == copy.c_str() || errno == ERANGE)
         return false;
     value = v;
@@ -45,8 +51,9 @@ bool has_nonzero_mantissa_digit(const char *first, const char *last)
     return false;
 }
 
-// cfg_parse_float that also gives the end of the number.
-bool parse_float_at(const char *first, const char *last, float &value, const char *&stop)
+// cfg_parse_float (or its double form) that also gives the end of the number.
+template <typename T>
+bool parse_float_at(const char *first, const char *last, T &value, const char *&stop)
 {
     const char *p = first;
     while (p < last && is_c_space(*p))
@@ -60,13 +67,13 @@ bool parse_float_at(const char *first, const char *last, float &value, const cha
     }
     const char *digits = (p < last && *p == '-') ? p + 1 : p;
     if (last - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
-        return parse_with_strtof(number, last, value, stop);
+        return parse_with_strto(number, last, value, stop);
     // A NaN with a payload in parentheses: the C library refuses a payload too large for
     // it, where fast_float takes any.
     if (digits < last && (*digits == 'n' || *digits == 'N'))
-        return parse_with_strtof(number, last, value, stop);
+        return parse_with_strto(number, last, value, stop);
 
-    float v = 0.0f;
+    T v = 0;
     auto r = fast_float::from_chars(p, last, v);
     if (r.ec != std::errc() || r.ptr == p)
         return false;
@@ -80,15 +87,28 @@ bool parse_float_at(const char *first, const char *last, float &value, const cha
             }
         return false;
     }
-    if (v == 0.0f) {
+    if (v == 0) {
         if (has_nonzero_mantissa_digit(p, r.ptr))
             return false; // underflow
-    } else if (std::fabs(v) < 2.0f * FLT_MIN) {
-        return parse_with_strtof(number, r.ptr, value, stop);
+    } else if (std::fabs(v) < 2 * std::numeric_limits<T>::min()) {
+        return parse_with_strto(number, r.ptr, value, stop);
     }
     value = v;
     stop = r.ptr;
     return true;
+}
+
+// Six decimals where they read back as the same value, else the shortest fixed text
+// that does (to_chars without a precision gives the shortest that reads back).
+template <typename T>
+char *format_fixed6_exact(char *out, char *out_end, T value)
+{
+    char *end = std::to_chars(out, out_end, static_cast<double>(value), std::chars_format::fixed, 6).ptr;
+    T back = 0;
+    const char *stop = nullptr;
+    if (!std::isfinite(value) || (parse_float_at(out, end, back, stop) && stop == end && back == value))
+        return end;
+    return std::to_chars(out, out_end, value, std::chars_format::fixed).ptr;
 }
 
 // Nothing but white space (CR included) from `p` up to `last` or the next separator.
@@ -103,6 +123,12 @@ bool only_space_to_field_end(const char *p, const char *last, char separator)
 } // namespace
 
 bool cfg_parse_float(const char *first, const char *last, float &value)
+{
+    const char *stop = nullptr;
+    return parse_float_at(first, last, value, stop);
+}
+
+bool cfg_parse_double(const char *first, const char *last, double &value)
 {
     const char *stop = nullptr;
     return parse_float_at(first, last, value, stop);
@@ -141,6 +167,16 @@ char *cfg_format_fixed6(char *out, float value)
 {
     return std::to_chars(out, out + CFG_NUMBER_TEXT_MAX, static_cast<double>(value), std::chars_format::fixed, 6)
         .ptr;
+}
+
+char *cfg_format_fixed6_exact(char *out, double value)
+{
+    return format_fixed6_exact(out, out + CFG_PARAMETER_TEXT_MAX, value);
+}
+
+char *cfg_format_fixed6_exact(char *out, float value)
+{
+    return format_fixed6_exact(out, out + CFG_PARAMETER_TEXT_MAX, value);
 }
 
 char *cfg_format_uint(char *out, unsigned long long value)

@@ -10,6 +10,8 @@
 // number, a result outside the float range (overflow or underflow), or a NaN payload
 // too large for the C library.
 bool cfg_parse_float(const char *first, const char *last, float &value);
+// The same reading in double precision, its range the double's.
+bool cfg_parse_double(const char *first, const char *last, double &value);
 // A field of a data line: a number as above with nothing but white space (CR included)
 // after it, up to `last` or the next `separator`. "1;0" or "0.5V" are no numbers.
 bool cfg_parse_float_field(const char *first, const char *last, char separator, float &value);
@@ -22,8 +24,16 @@ bool cfg_is_number_field(const char *first, const char *last, char separator);
 char *cfg_format_volt(char *out, double value);
 // A float in fixed notation with six decimals ("%f").
 char *cfg_format_fixed6(char *out, float value);
+// A parameter of a file's header in fixed notation: six decimals ("%f") where these
+// read back (by cfg_parse_float, cfg_parse_double) as the same value, else as many as
+// it takes. `out` needs CFG_PARAMETER_TEXT_MAX bytes.
+char *cfg_format_fixed6_exact(char *out, double value);
+char *cfg_format_fixed6_exact(char *out, float value);
 // An unsigned decimal number.
 char *cfg_format_uint(char *out, unsigned long long value);
 
-// Room for any of the texts above ("%f" of the largest float takes 46 characters).
+// Room for any of the texts above but a parameter's ("%f" of the largest float takes 46
+// characters).
 constexpr std::size_t CFG_NUMBER_TEXT_MAX = 64;
+// Room for a parameter: a double in fixed notation takes up to 327 characters.
+constexpr std::size_t CFG_PARAMETER_TEXT_MAX = 352;

@@ -32,6 +32,16 @@ inline bool is_blank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// A value field of nothing but blanks, up to the line's end or, with a value column after
+// the first, the next separator: an empty value, whatever fields follow ("3,,-0.5",
+// "3, ,x"). Blanks are passed over first, as the number reading passes over them, so a
+// run of space or tab separators before a value leaves no empty field.
+bool value_is_empty(const char *first, const char *last, std::size_t column, char separator)
+{
+    const char *p = std::find_if_not(first, last, is_blank);
+    return p == last || (column > 0 && *p == separator);
+}
+
 struct stretch_t
 {
     std::size_t begin = 0; // where the stretch's first step starts
@@ -142,8 +152,8 @@ long long cfg_next_text_value(const char *text, std::size_t size, std::size_t co
     const bool x_ok = column == 0 || cfg_is_number_field(text + x_field, text + at - 1, separator);
     if (!x_ok || !cfg_parse_float_field(text + at, text + stop_at, separator, v) || !std::isfinite(v)) {
         pos = p0;
-        stop = x_ok && std::all_of(text + at, text + stop_at, is_blank) ? cfg_line_stop_t::empty
-                                                                          : cfg_line_stop_t::parse_error;
+        stop = x_ok && value_is_empty(text + at, text + stop_at, column, separator) ? cfg_line_stop_t::empty
+                                                                                     : cfg_line_stop_t::parse_error;
         return -1;
     }
     value = v;

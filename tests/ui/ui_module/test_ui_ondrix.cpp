@@ -422,6 +422,10 @@ TEST_F(MainWindow, OpenStoppedByARowThatIsNoNumberWarnsAfterTheDocumentOpens)
          "The value in line 51 is empty: the 49 values before it were read, the rest of the file was not."},
         {"blank_value.dat", "", '\t', " ",
          "The value in line 50 is empty: the 49 values before it were read, the rest of the file was not."},
+        {"empty_value_then_more.csv", "xpos,value\n", ',', ",-0.5",
+         "The value in line 51 is empty: the 49 values before it were read, the rest of the file was not."},
+        {"blank_value_then_more.csv", "xpos,value\n", ',', " ,x",
+         "The value in line 51 is empty: the 49 values before it were read, the rest of the file was not."},
         {"empty_line.dat", "", 0, "",
          "Line 50 is empty: the 49 values before it were read, the rest of the file was not."},
         {"blank_line.dat", "", 0, "\t ",
@@ -532,7 +536,7 @@ TEST_F(MainWindow, SaveAsWritesWhatTheFileLayerWritesAndRenames)
         cfg_file_main_t file(ref);
         cfg_if_wv_t *wave = doc->wave_object;
         file.reader->set_points(*wave->get_wv_len());
-        file.reader->set_freq(static_cast<float>(*wave->get_freq()));
+        file.reader->set_freq(*wave->get_freq());
         file.reader->set_amp(*wave->get_amp());
         file.reader->set_offset(*wave->get_offset());
         file.reader->set_phase(*wave->get_phase());
@@ -540,6 +544,30 @@ TEST_F(MainWindow, SaveAsWritesWhatTheFileLayerWritesAndRenames)
         EXPECT_EQ(read_bytes(here(name)), read_bytes(here(QString("ref_") + name))) << name;
     }
     EXPECT_FALSE(window->save_file()); // saved already: nothing to do
+}
+
+// Save As and File > Open give the document its frequency back as it was, to the last
+// bit of the double.
+TEST_F(MainWindow, SaveAsAndOpenGiveTheFrequencyBackExactly)
+{
+    const double freqs[] = {0.0276985931, 1.0 / 3.0, 1e-7, 123456789.123456789, 20000000.0 / 16384, 1000.0};
+    window->open_new_wave_window("");
+    int n = 0;
+    for (double freq : freqs) {
+        SCOPED_TRACE(freq);
+        // Each file is saved from the document the last one opened into.
+        ui_waveform_t *doc = window->current_wave();
+        ASSERT_NE(doc, nullptr);
+        doc->wave_object->set_freq(freq);
+        const QString path = here(QString("freq%1.csv").arg(++n));
+        answer_save_dialog(path);
+        ASSERT_TRUE(window->save_as_file());
+        prompt_script_t prompts;
+        window->open_file_slot_func(path);
+        EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+        ASSERT_NE(window->current_wave(), doc);
+        EXPECT_EQ(*window->current_wave()->wave_object->get_freq(), freq);
+    }
 }
 
 TEST_F(MainWindow, FailedSaveKeepsTheDocumentUnsaved)

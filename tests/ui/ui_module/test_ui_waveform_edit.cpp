@@ -237,14 +237,14 @@ TEST(UiWaveform, InvertAndMirrorOfASelection)
     EXPECT_EQ(h.samples(), (std::vector<short int>{5, 4, 3, 2, 1, -32768, 7, 8, 9, 10}));
     h.select_zone(5.9, 4.2); // truncated and ordered: 4 .. 5
     h.win->invert_waveform();
-    EXPECT_EQ(h.samples(), (std::vector<short int>{5, 4, 3, 2, -1, -32768, 7, 8, 9, 10}));
+    EXPECT_EQ(h.samples(), (std::vector<short int>{5, 4, 3, 2, -1, 32767, 7, 8, 9, 10}));
     // The zone wins over visible X cursors; a range past the end is clamped to it.
     h.win->switch_cursor(0);
     h.win->cursor->set_x1_pos(0);
     h.win->cursor->set_x2_pos(1);
     h.select_zone(8, 50);
     h.win->invert_waveform();
-    EXPECT_EQ(h.samples(), (std::vector<short int>{5, 4, 3, 2, -1, -32768, 7, 8, -9, -10}));
+    EXPECT_EQ(h.samples(), (std::vector<short int>{5, 4, 3, 2, -1, 32767, 7, 8, -9, -10}));
     EXPECT_EQ(h.undo_count(), 3);
 }
 
@@ -260,6 +260,28 @@ TEST(UiWaveform, InvertAcrossTheBlockBoundary)
     EXPECT_EQ(s.back(), 3);
 }
 
+// Invert saturates the lowest code, rewriting a file shared with the backup (the edit
+// command) and in place alike: a rescale that hit -32768 leaves no full-scale spike.
+TEST(UiWaveform, InvertSaturatesTheLowestCodeOnBothPaths)
+{
+    const std::vector<short int> in{-32768, -32767, -1, 0, 1, 32766, 32767, -32768};
+    const std::vector<short int> out{32767, 32767, 1, 0, -1, -32766, -32767, 32767};
+    const struct
+    {
+        const char *path;
+        void (ui_waveform_t::*invert)();
+    } paths[] = {{"shared file rewritten", &ui_waveform_t::invert_waveform},
+                 {"in place", &ui_waveform_t::_do_invert_waveform}};
+    for (const auto &p : paths) {
+        SCOPED_TRACE(p.path);
+        waveform_harness_t h(uint32(in.size()));
+        h.set_samples(in);
+        h.select_zone(0, double(in.size() - 1));
+        (h.win.data()->*p.invert)();
+        EXPECT_EQ(h.samples(), out);
+    }
+}
+
 // An edit of a document whose file its backup shares is written anew in blocks, spread
 // over the team: the same samples with one thread and with eight.
 TEST(UiWaveform, InvertAndMirrorOverBlocksAreTheSameOnOneThreadAndEight)
@@ -271,7 +293,7 @@ TEST(UiWaveform, InvertAndMirrorOverBlocksAreTheSameOnOneThreadAndEight)
     start[1000] = -32768;
     std::vector<short int> want = start;
     for (uint32 i = lo; i <= hi; ++i)
-        want[i] = want[i] == -32768 ? want[i] : static_cast<short int>(-want[i]);
+        want[i] = want[i] == -32768 ? short(32767) : static_cast<short int>(-want[i]);
     std::reverse(want.begin() + lo, want.begin() + hi + 1);
     const int before = omp_get_max_threads();
     for (int team : {1, 8}) {

@@ -229,6 +229,63 @@ TEST(TextReader, RowThatIsNoNumberStopsTheDataAndIsReported)
     }
 }
 
+// A value column with nothing in it is an empty value whatever fields follow it, as at
+// the end of its line; text in it is no number, and a value is read, whatever follows. In a file separated by
+// spaces or tabs a run of them stands before the value, which is then what is read.
+TEST(TextReader, EmptyValueBeforeFurtherFieldsIsAnEmptyValue)
+{
+    const cfg_unreadable_t empty = cfg_unreadable_t::empty_value, text = cfg_unreadable_t::not_a_number;
+    const struct
+    {
+        const char *name;
+        const char *head;
+        const char *other_row; // rows 1, 2 and 4, with the row number as %d
+        const char *row;       // row 3
+        uint64 line;           // the line reported, 0 for none
+        cfg_unreadable_t kind;
+    } cases[] = {
+        {"comma_then_value.csv", "xpos,value\n", "%d,0.5\n", "3,,-0.5\n", 4, empty},
+        {"blank_then_text.csv", "xpos,value\r\n", "%d,0.5\r\n", "3, ,x\r\n", 4, empty},
+        {"tab_then_values.csv", "xpos,value\n", "%d,0.5\n", "3,\t,5,6\n", 4, empty},
+        {"third_column.csv", "Date,Probe,Time,Ampl\n", "d,p,%d,0.5\n", "d,p,3,,1\n", 4, empty},
+        {"comma_then_value.dat", "", "%d,0.5\n", "3,,-0.5\n", 3, empty},
+        {"comma_then_value_header.dat", "Time,Ampl\n", "%d,0.5\n", "3,,1\n", 4, empty},
+        // As before.
+        {"empty.csv", "xpos,value\n", "%d,0.5\n", "3,\n", 4, empty},
+        {"blank.csv", "xpos,value\n", "%d,0.5\n", "3,  \n", 4, empty},
+        {"letters.csv", "xpos,value\n", "%d,0.5\n", "3,abc\n", 4, text},
+        {"letters_then_empty.csv", "xpos,value\n", "%d,0.5\n", "3,abc,,\n", 4, text},
+        {"no_value_column.csv", "xpos,value\n", "%d,0.5\n", "3\n", 4, text},
+        {"spaces_then_text.dat", "", "%d 0.5\n", "3  x\n", 3, text},
+        {"tabs_then_text.dat", "", "%d\t0.5\n", "3\t\tx\n", 3, text},
+        {"clean.csv", "xpos,value\n", "%d,0.5\n", "3,-0.5\n", 0, text},
+        {"value_then_more.csv", "xpos,value\n", "%d,0.5\n", "3,-0.5,x\n", 0, text},
+        {"spaces_then_value.dat", "", "%d 0.5\n", "3  -0.5\n", 0, text},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " \"" + c.row + "\"");
+        std::string file_text = c.head;
+        for (int row = 1; row <= 4; ++row) {
+            char line[64];
+            std::snprintf(line, sizeof line, c.other_row, row);
+            file_text += row == 3 ? c.row : line;
+        }
+        write_file(c.name, file_text);
+        test_wave_t wave;
+        cfg_file_main_t file(c.name);
+        testing::internal::CaptureStdout();
+        const int rc = file.open_outside_file(c.name, *wave.get_wv_data());
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(1, rc);
+        EXPECT_EQ(c.line, file.reader->get_unreadable_line());
+        EXPECT_EQ(c.line ? 2u : 4u, *file.reader->get_points());
+        if (c.line) {
+            EXPECT_EQ(c.kind, file.reader->get_unreadable_kind());
+            EXPECT_EQ(2u, file.reader->get_values_before_unreadable());
+        }
+    }
+}
+
 // Each failure's code, and for -13 what the reader met; a file that cannot be opened
 // with the reason the system gave, for each kind of file alike: no such file, a folder
 // (which opens on this system, and would read as an empty file), a file a folder is

@@ -134,4 +134,124 @@ TEST(CfgFormat, ParametersMatchPrintfFixed)
     }
 }
 
+// A parameter keeps the six decimals it always had where they read back as the same
+// value, and takes as many more as that needs otherwise, in fixed notation always: a
+// frequency of 0.0276985931 Hz no longer comes back as 0.027699.
+TEST(CfgFormat, ParameterHasSixDecimalsOrAsManyAsReadBackTheSameValue)
+{
+    const struct
+    {
+        double value;
+        std::string text;
+    } doubles[] = {
+        // Six decimals read back: the text of "%f", as before.
+        {1000.0, "1000.000000"},
+        {0.5, "0.500000"},
+        {123456.789, "123456.789000"},
+        {20000000.0 / 16384, "1220.703125"},
+        {0.0, "0.000000"},
+        {-0.0, "-0.000000"},
+        {-2.25, "-2.250000"},
+        {std::ldexp(1.0, 100), "1267650600228229401496703205376.000000"},
+        {INFINITY, "inf"},
+        // More digits where six do not.
+        {0.0276985931, "0.0276985931"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {1e-7, "0.0000001"},
+        {123456789.123456789, "123456789.12345679"},
+        {-5e-324, "-0." + std::string(323, '0') + "5"},
+    };
+    for (const auto &c : doubles) {
+        SCOPED_TRACE(c.text);
+        char got[CFG_PARAMETER_TEXT_MAX];
+        char *end = cfg_format_fixed6_exact(got, c.value);
+        EXPECT_EQ(c.text, std::string(got, end));
+    }
+    const struct
+    {
+        float value;
+        const char *text;
+    } floats[] = {
+        {2.0f, "2.000000"},       {33.3f, "33.299999"},     {12345.678f, "12345.677734"},
+        {3.4028235e38f, "340282346638528859811704183484516925440.000000"},
+        {1.2345678f, "1.2345678"}, {-0.0000004f, "-0.0000004"}, {1e-7f, "0.0000001"},
+    };
+    for (const auto &c : floats) {
+        SCOPED_TRACE(c.text);
+        char got[CFG_PARAMETER_TEXT_MAX];
+        char *end = cfg_format_fixed6_exact(got, c.value);
+        EXPECT_EQ(c.text, std::string(got, end));
+    }
+}
+
+// Any double, and any float, reads back as itself, in a decimal-comma locale too; where
+// six decimals do the text is still that of "%f".
+TEST(CfgFormat, ParameterReadsBackAsTheSameValue)
+{
+    const auto check = [] {
+        unsigned long long seed = 7;
+        for (int i = 0; i < 20000; ++i) {
+            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+            // Magnitudes from 1e-12 to 1e12, and every bit of the mantissa.
+            const double scale = std::pow(10.0, double(int(seed >> 59) % 25 - 12));
+            const double d = (double(seed >> 11) / 9007199254740992.0 - 0.5) * scale;
+            const float f = static_cast<float>(d);
+            char text[CFG_PARAMETER_TEXT_MAX];
+            char *end = cfg_format_fixed6_exact(text, d);
+            double back = 0.0;
+            ASSERT_TRUE(cfg_parse_double(text, end, back)) << std::string(text, end);
+            ASSERT_EQ(d, back) << std::string(text, end);
+            const std::string dtext(text, end);
+            end = cfg_format_fixed6_exact(text, f);
+            float fback = 0.0f;
+            ASSERT_TRUE(cfg_parse_float(text, end, fback)) << std::string(text, end);
+            ASSERT_EQ(f, fback) << std::string(text, end);
+            for (const std::string &t : {dtext, std::string(text, end)}) {
+                ASSERT_EQ(std::string::npos, t.find_first_of("eE,")) << t;
+                ASSERT_GE(t.size() - t.find('.'), 7u) << t;
+            }
+            char fixed6[CFG_NUMBER_TEXT_MAX];
+            char *fixed6_end = cfg_format_fixed6(fixed6, f);
+            if (cfg_parse_float(fixed6, fixed6_end, fback) && fback == f) {
+                ASSERT_EQ(std::string(fixed6, fixed6_end), std::string(text, end));
+            }
+        }
+    };
+    check();
+    test_comma_locale_t comma;
+    if (!comma.ok())
+        GTEST_SKIP() << test_comma_locale_t::missing;
+    check();
+}
+
+// The double reading takes what the float one takes, in the double's range and precision.
+TEST(CfgParseDouble, ReadsWhatTheFloatReadingReadsInDoublePrecision)
+{
+    const struct
+    {
+        const char *text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"0.0276985931", true, 0.0276985931},
+        {" +123456789.12345679\r", true, 123456789.12345679},
+        {"1e40", true, 1e40},
+        {"1e-50", true, 1e-50},
+        {"-0x10", true, -16.0},
+        {"inf", true, INFINITY},
+        {"1e400", false, 0.0},
+        {"1e-400", false, 0.0},
+        {"abc", false, 0.0},
+        {"", false, 0.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        double v = -1.0;
+        EXPECT_EQ(c.ok, cfg_parse_double(c.text, c.text + std::strlen(c.text), v));
+        if (c.ok) {
+            EXPECT_EQ(c.value, v);
+        }
+    }
+}
+
 } // namespace

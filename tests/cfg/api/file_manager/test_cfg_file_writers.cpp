@@ -45,7 +45,7 @@ int save(const std::string &path, test_wave_t &wave, uint32 points)
 {
     cfg_file_main_t file(path);
     file.reader->set_points(points);
-    file.reader->set_freq(static_cast<float>(*wave.get_freq()));
+    file.reader->set_freq(*wave.get_freq());
     file.reader->set_amp(*wave.get_amp());
     file.reader->set_offset(*wave.get_offset());
     file.reader->set_phase(*wave.get_phase());
@@ -100,7 +100,7 @@ TEST(CsvWriter, RoundTripIsByteExact)
         back.set_phase(*file.reader->get_phase());
         EXPECT_EQ(0, save("second.csv", back, *file.reader->get_points()));
         EXPECT_EQ(read_file("first.csv"), read_file("second.csv"));
-        EXPECT_NE(std::string::npos, read_file("second.csv").find("\r\nfrequency,12345.677734\r\n"));
+        EXPECT_NE(std::string::npos, read_file("second.csv").find("\r\nfrequency,12345.678000\r\n"));
         return read_file("first.csv");
     };
     const std::string in_c = round_trip();
@@ -108,6 +108,56 @@ TEST(CsvWriter, RoundTripIsByteExact)
     if (!comma.ok())
         GTEST_SKIP() << test_comma_locale_t::missing;
     EXPECT_EQ(in_c, round_trip());
+}
+
+// The frequency, amplitude, offset and phase of a save read back as the values saved, the
+// frequency as the document's double, in a decimal-comma locale too. Values that six
+// decimals give back keep the lines they always had.
+TEST(CsvWriter, ParametersReadBackAsTheValuesSaved)
+{
+    const struct
+    {
+        double freq;
+        float amp, offset, phase;
+        const char *lines; // the parameter lines, or nullptr where only the values are checked
+    } cases[] = {
+        {1000.0, 2.0f, 0.0f, 0.0f, "frequency,1000.000000\r\namp,2.000000\r\noffset,0.000000\r\nphase,0.000000\r\n"},
+        {0.5, 3.3f, -0.25f, 90.0f, "frequency,0.500000\r\namp,3.300000\r\noffset,-0.250000\r\nphase,90.000000\r\n"},
+        {123456.789, 4.0f, 1.0f, 33.3f,
+         "frequency,123456.789000\r\namp,4.000000\r\noffset,1.000000\r\nphase,33.299999\r\n"},
+        {20000000.0 / 16384, 2.0f, 0.0f, 0.0f, "frequency,1220.703125\r\n"},
+        {0.0276985931, 1.2345678f, -0.0000004f, 0.0f,
+         "frequency,0.0276985931\r\namp,1.2345678\r\noffset,-0.0000004\r\nphase,0.000000\r\n"},
+        {1.0 / 3.0, 2.0f, 0.0f, 1.0f / 3.0f, "frequency,0.3333333333333333\r\n"},
+        {1e-7, 2.0f, 0.0f, 0.0f, "frequency,0.0000001\r\n"},
+        {123456789.123456789, 2.0f, 0.0f, 0.0f, "frequency,123456789.12345679\r\n"},
+    };
+    const auto round_trips = [&] {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.lines);
+            test_wave_t wave;
+            wave.set_freq(c.freq);
+            wave.set_amp(c.amp);
+            wave.set_offset(c.offset);
+            wave.set_phase(c.phase);
+            put_samples(*wave.get_wv_data(), {-32767, 0, 32767});
+            ASSERT_EQ(0, save("parameters.csv", wave));
+            EXPECT_NE(std::string::npos, read_file("parameters.csv").find(std::string("\r\n") + c.lines));
+
+            test_wave_t back;
+            cfg_file_main_t file("parameters.csv");
+            ASSERT_EQ(1, file.open_outside_file("parameters.csv", *back.get_wv_data()));
+            EXPECT_EQ(c.freq, *file.reader->get_freq());
+            EXPECT_EQ(c.amp, *file.reader->get_amp());
+            EXPECT_EQ(c.offset, *file.reader->get_offset());
+            EXPECT_EQ(c.phase, *file.reader->get_phase());
+        }
+    };
+    round_trips();
+    test_comma_locale_t comma;
+    if (!comma.ok())
+        GTEST_SKIP() << test_comma_locale_t::missing;
+    round_trips();
 }
 
 // Long waveforms take their value texts from a table built once; every row must

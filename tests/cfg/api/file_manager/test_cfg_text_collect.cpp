@@ -371,6 +371,11 @@ TEST(TextCollect, EveryWindowAndChunkEndGivesThePlainReading)
          {read, warned, few, unreadable}},
         {"empty_value.csv", "xpos,value\n", "%s,", "\n", true, "", "\n", false, 1, false, false, false,
          {warned, unreadable}},
+        // An empty value with more fields after it.
+        {"empty_value_then_more.csv", "xpos,value\n", "%s,", "\n", true, ",-0.5", "\n", false, 1, false, false,
+         false, {warned, unreadable}},
+        {"blank_value_then_more_crlf.csv", "xpos,value\r\n", "%s,", "\r\n", false, " ,x", "\r\n", false, 1, false,
+         false, true, {warned, unreadable}},
         {"no_value_column.csv", "xpos,value\n", "%s,", "\n", true, nullptr, "\n8\n", false, 1, false, false, false,
          {read, warned, few, unreadable}},
         // A last row that is no number, after many rows and after one.
