@@ -2,7 +2,7 @@
 // application object.
 #include "app_shell_folder.h"
 #include "test_child_process.h"
-#include "ui_application.h"
+#include "ui_app_socket_dir.h"
 
 #include <QDir>
 #include <QElapsedTimer>
