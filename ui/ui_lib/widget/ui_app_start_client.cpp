@@ -4,6 +4,7 @@
 #include "ui_app_socket_dir.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QLocalSocket>
 #include <QThread>
 #include <algorithm>
@@ -30,9 +31,11 @@ int remaining_ms(const QElapsedTimer &since, qint64 limit_ms)
 } // namespace
 
 ui_app_start_client_t::ui_app_start_client_t(lib_fd_t &lock, const QString &name, const QString &argument)
-    : m_lock(lock), m_name(name), m_text(argument.toUtf8())
+    : m_lock(lock), m_name(name), m_text(ui_start_text({argument, QDir::currentPath()}))
 {
 }
+
+int ui_app_start_client_t::silence_limit_ms() const { return m_closing ? k_closing_silence_ms : k_unheard_ms; }
 
 void ui_app_start_client_t::learn_closing()
 {
@@ -67,6 +70,14 @@ ui_start_end_t ui_app_start_client_t::settle()
             QThread::msleep(k_closing_poll_ms);
             continue;
         case reply_t::unanswered:
+            if (m_closing) {
+                qDebug().noquote() << QString("+++ui_application_t::ui_application_t():the running instance on %1 "
+                                              "is closing and answered nothing for %2 s; it takes the argument once "
+                                              "it is free, and should it close, starts the program with it")
+                                          .arg(m_name)
+                                          .arg(k_closing_silence_ms / 1000);
+                return ui_start_end_t::left;
+            }
             qDebug().noquote() << QString("+++ui_application_t::ui_application_t():the running instance on %1 is busy "
                                           "and did not answer within %2 s; it reads the argument once it is free")
                                       .arg(m_name)
@@ -77,11 +88,13 @@ ui_start_end_t ui_app_start_client_t::settle()
         }
         if (!m_lock.ok())
             return ui_start_end_t::instance;
-        if (m_heard.hasExpired(k_unheard_ms)) {
+        if (ui_is_marked_closing(m_lock.get()))
+            learn_closing();
+        if (m_heard.hasExpired(silence_limit_ms())) {
             qDebug().noquote() << QString("+++ui_application_t::ui_application_t():no instance answered on %1 within "
                                           "%2 s though one holds the lock; its argument is not handed over")
                                       .arg(m_name)
-                                      .arg(k_unheard_ms / 1000);
+                                      .arg(silence_limit_ms() / 1000);
             return ui_start_end_t::unheard;
         }
         QThread::msleep(20);
@@ -113,7 +126,9 @@ ui_app_start_client_t::reply_t ui_app_start_client_t::hand_over()
     return reply_t::taken;
 }
 
-// Waits k_answer_ms for the instance's answer. False when nothing came.
+// Waits for the instance's answer: k_answer_ms, or, while the instance closes (and may be
+// held up by a long save), until it has been silent for the longest wait. False when
+// nothing came.
 bool ui_app_start_client_t::wait_for_answer(QLocalSocket &socket)
 {
     QElapsedTimer waited;
@@ -124,5 +139,9 @@ bool ui_app_start_client_t::wait_for_answer(QLocalSocket &socket)
     };
     while (waiting() && !waited.hasExpired(k_answer_ms))
         socket.waitForReadyRead(remaining_ms(waited, k_answer_ms));
+    if (waiting() && m_lock.ok() && ui_is_marked_closing(m_lock.get()))
+        learn_closing();
+    while (m_closing && waiting() && !m_heard.hasExpired(k_closing_silence_ms))
+        socket.waitForReadyRead(remaining_ms(m_heard, k_closing_silence_ms));
     return socket.bytesAvailable() > 0;
 }

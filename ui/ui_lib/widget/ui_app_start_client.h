@@ -12,7 +12,8 @@ enum class ui_start_end_t
 {
     instance,    // it holds the lock (or has none to go by): it becomes the instance
     handed_over, // the running instance took its argument
-    busy,        // the instance did not answer in time; the argument waits in the connection
+    busy,        // the instance, not closing, did not answer in time; the argument waits in the connection
+    left,        // the instance, closing, answered nothing for the longest wait; the argument waits there too
     unheard,     // the lock's holder neither answered nor went in time: the argument is not handed over
 };
 
@@ -40,11 +41,12 @@ private:
     reply_t hand_over();
     bool wait_for_answer(QLocalSocket &socket);
     void learn_closing();
+    int silence_limit_ms() const;
 
     lib_fd_t &m_lock;
     QString m_name;
     QByteArray m_text;
-    // The instance said that it closes.
+    // The instance said, or its lock file says, that it closes.
     bool m_closing = false;
     // Since the instance last answered (or the start began).
     QElapsedTimer m_heard;

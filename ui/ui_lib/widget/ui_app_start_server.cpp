@@ -2,11 +2,14 @@
 
 #include "ui_app_socket_dir.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
@@ -31,9 +34,10 @@ bool ui_app_start_server_t::listen(const QString &name)
         return false;
     }
     // Holding the lock, any socket of this user at the name was left by an instance that
-    // ended without closing it.
+    // ended without closing it, and a closing mark by one killed as it closed.
     if (m_lock.ok() && ui_is_own_socket(name))
         QLocalServer::removeServer(name);
+    ui_mark_closing(m_lock.get(), false);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &ui_app_start_server_t::take_connections);
     if (!m_server->listen(name)) {
@@ -54,6 +58,11 @@ void ui_app_start_server_t::hold(bool hold)
     if (!is_listening() || m_held == hold)
         return;
     m_held = hold;
+    ui_mark_closing(m_lock.get(), hold);
+    if (!hold) {
+        // Read while the window was closing, they were handed to an instance that goes on.
+        m_to_pass_on.clear();
+    }
     qDebug() << (hold ? "+++ui_application_t::hold_hand_overs():the instance closes; a start now waits to become "
                         "the next instance"
                       : "+++ui_application_t::hold_hand_overs():the close was cancelled; hand-overs are taken again");
@@ -65,8 +74,9 @@ void ui_app_start_server_t::stop_listening()
         return;
     qDebug() << "+++ui_application_t::stop_listening():the instance stops taking hand-overs";
     m_held = true;
+    ui_mark_closing(m_lock.get(), true);
     // Starts that connected while the event loop was held up are answered now: one that
-    // already left has its argument read, the others wait for the lock.
+    // already left has its argument read (and passed on), the others wait for the lock.
     for (bool timed_out = false; !timed_out;) {
         timed_out = true;
         m_server->waitForNewConnection(0, &timed_out);
@@ -88,7 +98,22 @@ void ui_app_start_server_t::stop_listening()
 void ui_app_start_server_t::let_go()
 {
     stop_listening();
+    if (!m_lock.ok() && m_to_pass_on.empty())
+        return;
     m_lock.reset();
+    // Only now: a start of the program is either the next instance or hands the argument
+    // to the one that took this one's place.
+    for (const ui_start_text_t &text : m_to_pass_on) {
+        const QStringList arguments = text.argument.isEmpty() ? QStringList() : QStringList{text.argument};
+        const QString folder = QDir(text.folder).exists() ? text.folder : QDir::currentPath();
+        if (QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments, folder))
+            qDebug().noquote() << "+++ui_application_t::~ui_application_t():the instance closed after it took \"" +
+                                      text.argument + "\"; the program starts again with it";
+        else
+            qDebug().noquote() << "+++ui_application_t::~ui_application_t():the program cannot be started again "
+                                  "with \"" + text.argument + "\", which the instance took as it closed";
+    }
+    m_to_pass_on.clear();
 }
 
 void ui_app_start_server_t::take_connections()
@@ -129,9 +154,12 @@ void ui_app_start_server_t::settle(QLocalSocket *socket)
     const QByteArray bytes = socket->readAll();
     if (given == answer_t::closing && (socket->state() == QLocalSocket::ConnectedState || bytes.endsWith(k_waits)))
         return;
-    QString text = QString::fromUtf8(bytes);
-    QTextStream stream(&text, QIODevice::ReadOnly);
+    const ui_start_text_t text = ui_read_start_text(bytes);
+    QString argument = text.argument;
+    QTextStream stream(&argument, QIODevice::ReadOnly);
     QString word;
     stream >> word;
     qDebug().noquote() << "+++ui_application_t::newLocalConnection():The value is: " + word;
+    if (m_held)
+        m_to_pass_on.push_back(text);
 }

@@ -5,13 +5,14 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <vector>
 
 class QLocalServer;
 class QLocalSocket;
 
 // The answering side of the hand-over (its protocol: ui_app_hand_over.h): the running
-// instance's server, which holds the instance's lock, answers each start and reads the
-// arguments handed over.
+// instance's server, which holds the instance's lock, answers each start, reads the
+// arguments handed over and passes on those it reads as it closes.
 class ui_app_start_server_t : public QObject
 {
     Q_OBJECT
@@ -29,7 +30,8 @@ public:
     // For good, as the instance quits: the starts still queued are answered, the socket
     // goes, and the starts answered are waited for.
     void stop_listening();
-    // Lets the lock go, after the socket. The server takes no more hand-overs.
+    // Lets the lock go, after the socket, and then starts the program with each argument
+    // read while the instance closed. The server takes no more hand-overs.
     void let_go();
 
 private slots:
@@ -52,4 +54,6 @@ private:
     bool m_held = false;
     // The starts answered whose connection is not settled yet, with their answer.
     QHash<QLocalSocket *, answer_t> m_answered;
+    // The texts read since the close began, passed on unless it is cancelled.
+    std::vector<ui_start_text_t> m_to_pass_on;
 };
