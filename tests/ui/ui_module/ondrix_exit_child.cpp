@@ -1,11 +1,15 @@
 // The main window in a program of its own, for the single running instance while the
 // window closes. "exit" chooses File > Exit and "close" closes the window; the one
 // unsaved document's save question stays up <ask ms> (its events processed, as a box's
-// own loop does) and is then answered "no" or "cancel". After a cancelled close the
-// program serves until it is handed a value. "second" only starts: it hands its argument
-// over when another instance runs, and names it when it becomes the instance.
-// usage: ondrix_exit_child <exit|close> <no|cancel> <ask ms> | second <argument>
+// own loop does) and is then answered "no" or "cancel", after which the event loop is held
+// up for <held ms> (as by a long save). After a cancelled close the program serves until
+// it is handed a value. Any other start hands its argument over when another instance
+// runs; when it becomes the instance, it opens the file its argument names in its main
+// window, as the program does, says which documents are open, and quits. Each instance
+// notes its life (test_instance_log.h).
+// usage: ondrix_exit_child <exit|close> <no|cancel> <ask ms> [<held ms>] | [second] <argument>
 #include "lib_app_paths.h"
+#include "test_instance_log.h"
 #include "ui_app_paths.h"
 #include "ui_application.h"
 #include "ui_language_resources.h"
@@ -16,6 +20,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QThread>
 #include <QTimer>
@@ -63,12 +68,14 @@ int main(int argc, char **argv)
         return 0;
     }
     print("listening");
-    print("instance of: " + QString(argc > 1 ? argv[argc - 1] : ""));
+    const QString argument = argc > 1 ? argv[argc - 1] : "";
+    print("instance of: " + argument);
+    const test_instance_life_note_t life(argument);
     const QString how = argc > 3 ? argv[1] : "";
-    if (how != "exit" && how != "close")
-        return 0;
-    const bool cancel = QString(argv[2]) == "cancel";
-    const int ask_ms = std::atoi(argv[3]);
+    const bool closes = how == "exit" || how == "close";
+    const bool cancel = closes && QString(argv[2]) == "cancel";
+    const int ask_ms = closes ? std::atoi(argv[3]) : 0;
+    const int held_ms = closes && argc > 4 ? std::atoi(argv[4]) : 0;
 
     ui_init_resources();
     ui_init_language_resources();
@@ -79,8 +86,10 @@ int main(int argc, char **argv)
     QDir().mkpath(g_data_dir);
     visa_registry_t::instance().set_override(std::make_shared<no_instruments_t>());
     ui_prompt_t::set_answer_hook([&](QMessageBox &box) {
-        if (!box.text().startsWith("Save changes"))
+        if (!box.text().startsWith("Save changes")) {
+            print("box: " + box.text());
             return box.standardButton(box.escapeButton());
+        }
         print("asking");
         QElapsedTimer held;
         held.start();
@@ -89,6 +98,11 @@ int main(int argc, char **argv)
             QThread::msleep(10);
         }
         print("answered");
+        if (held_ms > 0) {
+            print("holding");
+            QThread::msleep(static_cast<unsigned long>(held_ms));
+            print("held");
+        }
         return cancel ? QMessageBox::Cancel : QMessageBox::No;
     });
 
@@ -96,6 +110,14 @@ int main(int argc, char **argv)
     {
         ui_ondrix_t window(nullptr);
         window.show();
+        if (!closes) {
+            window.open_arg_file(argument);
+            QStringList open;
+            for (QMdiSubWindow *sub : window.get_sub_window_list())
+                open << sub->windowTitle();
+            print("open: " + open.join(", "));
+            return 0;
+        }
         window.open_new_wave_window("");
         QTimer::singleShot(100, &window, [&] {
             if (how == "exit")

@@ -4,7 +4,9 @@
 // while, then keeps its event loop busy, quits, and takes a while to go. Every start
 // hands its last argument over when another instance runs, and names it when it becomes
 // the instance. "busy" listens for a while, then keeps its event loop busy and afterwards
-// serves as "serve" does.
+// serves as "serve" does. Each instance notes its life (test_instance_log.h); one started
+// with nothing but an argument (as a closing instance passes one on) behaves as "second".
+#include "test_instance_log.h"
 #include "ui_application.h"
 
 #include <QThread>
@@ -50,6 +52,7 @@ int main(int argc, char **argv)
     }
     print("listening");
     print(("instance of: " + QString(argc > 1 ? argv[argc - 1] : "")).toUtf8().constData());
+    const test_instance_life_note_t life(argc > 1 ? argv[argc - 1] : "");
     if (!first)
         return 0;
     g_quit_on_value = serve;

@@ -2,7 +2,9 @@
 // application object.
 #include "app_shell_folder.h"
 #include "test_child_process.h"
-#include "ui_application.h"
+#include "test_instance_log.h"
+#include "test_wait.h"
+#include "ui_app_socket_dir.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +15,7 @@
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -561,6 +564,32 @@ TEST(SingleInstance, StartBesideAnInstanceWithoutItsUsualSocketIsSettledAtOnce)
     }
 }
 
+namespace {
+
+// The environment of the children of one case, whose instances note their lives in
+// `log` (test_instance_log.h).
+QProcessEnvironment noting_env(const QString &log)
+{
+    QProcessEnvironment env = test_child_env();
+    env.insert(k_test_instances_env, log);
+    return env;
+}
+
+// The instances noted in `log` once `count` of them have come up and gone (an instance
+// a closing one started is no child of the test and is waited for here).
+test_instance_lives_t lives_once_gone(const QString &log, std::size_t count)
+{
+    test_instance_lives_t lives;
+    test_wait_until([&] {
+        lives = test_read_instance_lives(log);
+        return lives.lives.size() >= count && std::all_of(lives.lives.begin(), lives.lives.end(),
+                                                          [](const test_instance_life_t &l) { return l.down; });
+    });
+    return lives;
+}
+
+} // namespace
+
 // A start made while the instance closes (while it goes, or while its event loop is held
 // up just before it quits) is not handed to it: it waits until that instance has gone and
 // becomes the next one, with its own argument.
@@ -576,45 +605,58 @@ TEST(SingleInstance, StartWhileTheInstanceClosesBecomesTheNextInstance)
         {"while it goes", "200", "0", "3000", "closing"},
         {"while its loop is held up before it quits", "200", "1500", "1000", "busy"},
     };
+    int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        const QString log = QDir::currentPath() + "/instances" + QString::number(++n);
         QProcess first;
-        ASSERT_TRUE(start_listening(first, test_child_env(), {"closing", c.listen_ms, c.busy_ms, c.going_ms, "a.csv"}));
+        ASSERT_TRUE(start_listening(first, noting_env(log), {"closing", c.listen_ms, c.busy_ms, c.going_ms, "a.csv"}));
         QString first_out = test_wait_for_output(first, c.start_when);
         ASSERT_TRUE(first_out.contains(c.start_when)) << first_out.toStdString();
 
-        const QString second = second_start(test_child_env(), "b.csv");
+        const QString second = second_start(noting_env(log), "b.csv");
         EXPECT_TRUE(second.contains("instance of: b.csv")) << second.toStdString();
         EXPECT_FALSE(second.contains("already running")) << second.toStdString();
         ASSERT_TRUE(first.waitForFinished(30000));
         first_out += QString::fromUtf8(first.readAllStandardOutput());
         EXPECT_TRUE(first_out.contains("gone")) << first_out.toStdString();
         EXPECT_FALSE(first_out.contains("The value is")) << first_out.toStdString();
+        const test_instance_lives_t lives = lives_once_gone(log, 2);
+        EXPECT_EQ(test_instance_arguments(lives), (QStringList{"a.csv", "b.csv"}));
+        EXPECT_TRUE(lives.one_at_a_time);
     }
 }
 
 // A start beside an instance whose event loop is held up by a long operation quits within
-// a few seconds and says what is true: the instance reads its argument once it is free,
-// whether it then goes on or closes.
-TEST(SingleInstance, StartBesideABusyInstanceQuitsSoonAndTheInstanceReadsItsArgumentOnceFree)
+// a few seconds and says what is true: the instance reads its argument once it is free.
+// When the instance then goes on, the argument was handed over; when it closes instead,
+// the program starts again with the argument once the instance has gone, in the start's
+// working folder (not the instance's), and that start is the one instance left.
+TEST(SingleInstance, StartBesideABusyInstanceQuitsSoonAndItsArgumentIsTakenOrPassedOn)
 {
     own_folder_t folder;
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir().mkdir("first_run"));
     struct
     {
         const char *what;
         QStringList first;
+        bool closes;
     } cases[] = {
-        {"the instance goes on", {"busy", "200", "8000", "20000"}},
-        {"the instance closes once free", {"closing", "200", "8000", "0"}},
+        {"the instance goes on", {"busy", "200", "8000", "20000", "a.csv"}, false},
+        {"the instance closes once free", {"closing", "200", "8000", "0", "a.csv"}, true},
     };
+    int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
+        const QString log = here + "/instances" + QString::number(++n);
         QProcess first;
-        ASSERT_TRUE(start_listening(first, test_child_env(), c.first));
+        first.setWorkingDirectory(here + "/first_run");
+        ASSERT_TRUE(start_listening(first, noting_env(log), c.first));
         QString first_out = test_wait_for_output(first, "busy");
         ASSERT_TRUE(first_out.contains("busy")) << first_out.toStdString();
 
-        const timed_start_t second = timed_start(test_child_env(), -1, {"second", "b.csv"});
+        const timed_start_t second = timed_start(noting_env(log), -1, {"second", "b.csv"});
         EXPECT_LT(second.ms, 6000);
         EXPECT_TRUE(second.out.contains("already running")) << second.out.toStdString();
         EXPECT_TRUE(second.out.contains("is busy and did not answer within 3 s; it reads the argument once it is free"))
@@ -623,16 +665,30 @@ TEST(SingleInstance, StartBesideABusyInstanceQuitsSoonAndTheInstanceReadsItsArgu
         first_out += QString::fromUtf8(first.readAllStandardOutput());
         EXPECT_TRUE(first_out.contains("The value is: b.csv\n")) << first_out.toStdString();
         EXPECT_LT(first_out.indexOf("busy"), first_out.indexOf("The value is")) << first_out.toStdString();
+
+        const test_instance_lives_t lives = lives_once_gone(log, c.closes ? 2 : 1);
+        EXPECT_TRUE(lives.one_at_a_time);
+        if (!c.closes) {
+            EXPECT_EQ(test_instance_arguments(lives), QStringList{"a.csv"});
+            EXPECT_FALSE(first_out.contains("starts again")) << first_out.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(first_out.contains("took \"b.csv\"; the program starts again with it")) << first_out.toStdString();
+        ASSERT_EQ(test_instance_arguments(lives), (QStringList{"a.csv", "b.csv"}));
+        EXPECT_EQ(lives.lives[0].folder, here + "/first_run");
+        EXPECT_EQ(lives.lives[1].folder, here);
     }
 }
 
 // A start the instance answered just before it began to close still has its argument
-// read, however late it writes it.
-TEST(SingleInstance, ArgumentPromisedBeforeTheInstanceClosesIsStillRead)
+// read, however late it writes it, and as the instance closes, the program starts again
+// with it.
+TEST(SingleInstance, ArgumentPromisedBeforeTheInstanceClosesIsReadAndPassedOn)
 {
     own_folder_t folder;
+    const QString log = QDir::currentPath() + "/instances";
     QProcess first;
-    ASSERT_TRUE(start_listening(first, test_child_env(), {"closing", "3000", "0", "0"}));
+    ASSERT_TRUE(start_listening(first, noting_env(log), {"closing", "3000", "0", "0", "a.csv"}));
     QLocalSocket late;
     late.connectToServer(QDir::currentPath() + "/Ondrix");
     ASSERT_TRUE(late.waitForConnected(10000));
@@ -647,6 +703,9 @@ TEST(SingleInstance, ArgumentPromisedBeforeTheInstanceClosesIsStillRead)
     const QString out = closing + QString::fromUtf8(first.readAllStandardOutput());
     EXPECT_TRUE(out.contains("The value is: late.csv\n")) << out.toStdString();
     EXPECT_TRUE(out.indexOf("The value is") < out.indexOf("gone")) << out.toStdString();
+    const test_instance_lives_t lives = lives_once_gone(log, 2);
+    EXPECT_EQ(test_instance_arguments(lives), (QStringList{"a.csv", "late.csv"}));
+    EXPECT_TRUE(lives.one_at_a_time);
 }
 
 // Two users in one temporary folder (no runtime folder): each gets an instance of
