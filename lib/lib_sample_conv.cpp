@@ -76,3 +76,16 @@ void volts_to_samples(const float *volts, short int *samples, std::size_t count,
         samples[i] = volt_to_sample(volts[i], amplitude, offset);
     }
 }
+
+lib_code_map_t lib_code_map_t::between(double from_amp, double from_offset, double to_amp, double to_offset)
+{
+    lib_code_map_t m;
+    if (to_amp == 0.0) {
+        m.gain = 0.0;
+        return m;
+    }
+    // volts = offset + code * amp / 65534, solved for the target's code.
+    m.gain = from_amp / to_amp;
+    m.bias = (from_offset - to_offset) * 65534.0 / to_amp;
+    return m;
+}

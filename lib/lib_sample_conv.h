@@ -38,3 +38,18 @@ short int volt_to_sample(float volts, float amplitude, float offset);
 void volts_to_samples(const float *volts, short int *samples, std::size_t count, float amplitude, float offset);
 // The unrounded quotient; 0.0f for amplitude 0.
 float volt_to_sample_f(float volts, float amplitude, float offset);
+
+// The same volts at another scale: code c of (from_amp, from_offset) becomes the code of
+// (to_amp, to_offset) nearest to c's volts, saturated. Computed in double straight from
+// the code (no volts rounded to float on the way), so every code lands within half a code
+// of the exact value. A target amplitude of 0 gives code 0, as volt_to_sample does.
+struct lib_code_map_t
+{
+    double gain = 1.0;
+    double bias = 0.0;
+
+    static lib_code_map_t between(double from_amp, double from_offset, double to_amp, double to_offset);
+    bool is_identity() const { return gain == 1.0 && bias == 0.0; }
+    short int operator()(short int code) const { return lib_round_to_int16_sat(code * gain + bias); }
+};
+

@@ -119,3 +119,39 @@ TEST(SampleConversion, IntSaturation)
     EXPECT_EQ(lib_to_int_sat(20971520.9), 20971520);
     EXPECT_EQ(lib_to_int_sat(-3.7), -3);
 }
+
+// Every code of a scale lands within half a code of its exact volts at the other scale
+// (saturated at the ends); the identity gives each code back, also at 2 mV on 5 V, where
+// a detour through float volts moves codes by several.
+TEST(SampleConversion, CodeMapLandsWithinHalfACode)
+{
+    struct scales_t
+    {
+        float from_amp, from_offset, to_amp, to_offset;
+    };
+    const scales_t cases[] = {
+        {0.002f, 5.0f, 0.002f, 5.0f},     {2.0f, 0.0f, 2.0f, 0.0f},        {2.0f, 0.0f, 4.0f, 0.0f},
+        {1.0f, 0.5f, 5.28f, 1.2f},        {4.0f, -1.0f, 1.0f, 0.0f},       {0.05f, 0.0f, 5.28f, 2.6f},
+        {0.002f, 5.0f, 0.0031f, 5.0005f}, {20.0f, -3.3f, 0.1f, 0.0f},      {1.67557f, -0.337786f, 1.0f, 0.0f},
+    };
+    for (const scales_t &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from_amp << "@" << c.from_offset << " -> " << c.to_amp << "@" << c.to_offset);
+        const lib_code_map_t map = lib_code_map_t::between(c.from_amp, c.from_offset, c.to_amp, c.to_offset);
+        const bool same = c.from_amp == c.to_amp && c.from_offset == c.to_offset;
+        EXPECT_EQ(map.is_identity(), same);
+        for (int code = -32768; code <= 32767; ++code) {
+            const long double volts = (long double)c.from_offset + code * (long double)c.from_amp / 65534.0L;
+            const long double exact = (volts - c.to_offset) * 65534.0L / c.to_amp;
+            const short int got = map(static_cast<short int>(code));
+            if (same)
+                ASSERT_EQ(got, code);
+            else if (exact >= 32767.0L)
+                ASSERT_EQ(got, 32767) << code;
+            else if (exact <= -32768.0L)
+                ASSERT_EQ(got, -32768) << code;
+            else
+                ASSERT_LE(std::fabs((long double)got - exact), 0.5L + 1e-9L) << code;
+        }
+    }
+    EXPECT_EQ(lib_code_map_t::between(2.0, 0.0, 0.0, 0.0)(1234), 0) << "no amplitude, as volt_to_sample";
+}
