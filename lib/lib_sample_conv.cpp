@@ -89,3 +89,35 @@ lib_code_map_t lib_code_map_t::between(double from_amp, double from_offset, doub
     m.bias = (from_offset - to_offset) * 65534.0 / to_amp;
     return m;
 }
+
+namespace {
+
+// map(code) for finite gain and bias, in lanes: clamped first (as saturating after the
+// rounding gives), then rounded half away from zero as std::round does, by truncation
+// and the exact remainder (x - trunc(x) is exact below 2^52).
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void
+map_codes_in_lanes(double gain, double bias, const short int *in, short int *out, std::size_t count)
+{
+#pragma omp simd
+    for (std::size_t i = 0; i < count; ++i) {
+        double x = double(in[i]) * gain + bias;
+        x = x > 32767.0 ? 32767.0 : x;
+        x = x < -32768.0 ? -32768.0 : x;
+        int t = static_cast<int>(x);
+        const double rest = x - double(t);
+        t += int(rest >= 0.5) - int(rest <= -0.5);
+        out[i] = static_cast<short int>(t);
+    }
+}
+
+} // namespace
+
+void lib_map_codes(const lib_code_map_t &map, const short int *in, short int *out, std::size_t count)
+{
+    if (std::isfinite(map.gain) && std::isfinite(map.bias)) {
+        map_codes_in_lanes(map.gain, map.bias, in, out, count);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = map(in[i]);
+}

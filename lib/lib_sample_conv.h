@@ -53,3 +53,7 @@ struct lib_code_map_t
     short int operator()(short int code) const { return lib_round_to_int16_sat(code * gain + bias); }
 };
 
+// The map over a block of codes (in may be out), each code as map(code) gives it, in the
+// widest vector lanes the processor has: the sample work of a rescale.
+void lib_map_codes(const lib_code_map_t &map, const short int *in, short int *out, std::size_t count);
+

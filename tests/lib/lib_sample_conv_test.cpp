@@ -155,3 +155,38 @@ TEST(SampleConversion, CodeMapLandsWithinHalfACode)
     }
     EXPECT_EQ(lib_code_map_t::between(2.0, 0.0, 0.0, 0.0)(1234), 0) << "no amplitude, as volt_to_sample";
 }
+
+// The block form gives every code exactly what the one-code form gives, in place too, at
+// any length (the lanes' tail included): ties, the saturated ends, a map without
+// amplitude and one that is not finite.
+TEST(SampleConversion, CodeMapOverABlockGivesTheOneCodeResults)
+{
+    std::vector<short int> all;
+    for (int code = -32768; code <= 32767; ++code)
+        all.push_back(static_cast<short int>(code));
+    const lib_code_map_t maps[] = {
+        lib_code_map_t::between(0.002, 5.0, 0.0031, 5.0005),
+        lib_code_map_t::between(2.0, 0.0, 4.0, 0.0),   // halves: every odd code a tie
+        lib_code_map_t::between(2.0, 0.0, 4.0, 1.0),   // ties below zero
+        lib_code_map_t::between(4.0, -1.0, 1.0, 0.0),  // saturates at both ends
+        lib_code_map_t::between(1.67557, -0.337786, 1.0, 0.0),
+        lib_code_map_t::between(2.0, 0.0, 0.0, 0.0),   // no amplitude: code 0
+        lib_code_map_t{1.0, 0.0},
+        lib_code_map_t{-1.0, -0.5},
+        lib_code_map_t{NAN, 0.0},
+        lib_code_map_t{1.0, INFINITY},
+    };
+    for (const lib_code_map_t &map : maps) {
+        SCOPED_TRACE(testing::Message() << map.gain << " x + " << map.bias);
+        std::vector<short int> out(all.size(), 7);
+        lib_map_codes(map, all.data(), out.data(), all.size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            ASSERT_EQ(out[i], map(all[i])) << all[i];
+        for (std::size_t len : {std::size_t(0), std::size_t(1), std::size_t(3), std::size_t(31), std::size_t(65)}) {
+            std::vector<short int> block(all.begin() + 1000, all.begin() + 1000 + len);
+            lib_map_codes(map, block.data(), block.data(), len);
+            for (std::size_t i = 0; i < len; ++i)
+                ASSERT_EQ(block[i], map(all[1000 + i])) << "in place, " << len;
+        }
+    }
+}
