@@ -1,0 +1,24 @@
+#pragma once
+// The scale of a waveform's codes: volts = offset + code * amp / 65534, so codes -32767
+// .. 32767 span offset - amp / 2 .. offset + amp / 2. The choice of a new scale for
+// samples that must keep their volts.
+
+struct cfg_wv_scale_t
+{
+    float amp;
+    float offset;
+
+    bool operator==(const cfg_wv_scale_t &o) const { return amp == o.amp && offset == o.offset; }
+    bool operator!=(const cfg_wv_scale_t &o) const { return !(*this == o); }
+};
+
+// The scale whose full scale spans lo .. hi volts (lo <= hi), offset in the middle and
+// amplitude at least min_amp. Both ends land within half a code of its codes although
+// the amplitude and offset are rounded to float: where the rounded offset would leave an
+// end farther out, the amplitude grows by the little that takes it in.
+cfg_wv_scale_t cfg_scale_spanning(double lo, double hi, float min_amp = 0.0f);
+
+// The scale a paste gives the document: its own while the copy's volts (codes lo_code ..
+// hi_code at the copy's scale) lie within its full scale, give or take half a code, else
+// the one spanning both its full scale and the copy's volts.
+cfg_wv_scale_t cfg_paste_scale(cfg_wv_scale_t doc, cfg_wv_scale_t copy, short lo_code, short hi_code);
