@@ -240,25 +240,9 @@ void lib_str_erase_all(const std::string &needle, std::string &text)
 int32 lib_math_rescale_data(const lib_wv_data_t<short int> &source, lib_wv_data_t<short int> &target,
                             float amplitude, float offset)
 {
-    const uint64 n = sample_count(source);
-    const float from_amp = source.amp, from_offset = source.offset;
-    // Read whole before the new file replaces target's, which may be source's.
-    const bool written = target.rewrite_with([&](int fd) {
-        std::vector<short int> out;
-        uint64 at = 0;
-        bool all_written = true;
-        const bool read = for_each_block(source, 0, n, [&](const short int *b, uint64 len) {
-            out.resize(len);
-            for (uint64 i = 0; i < len; ++i)
-                out[i] = lib_round_to_int16_sat(
-                    volt_to_sample_f(sample_to_volt(b[i], from_amp, from_offset), amplitude, offset));
-            const std::size_t bytes = std::size_t(len) * 2;
-            all_written = all_written && lib_pwrite_all(fd, out.data(), bytes, at * 2) == bytes;
-            at += len;
-        });
-        return read && all_written;
-    });
-    if (!written)
+    const lib_code_map_t map = lib_code_map_t::between(source.amp, source.offset, amplitude, offset);
+    // The new file is made whole before it replaces target's, which may be source's.
+    if (!target.rewrite({{source.samples.path, 0, sample_count(source), map}}))
         return -1;
     target.amp = amplitude;
     target.offset = offset;

@@ -30,9 +30,10 @@ int32 lib_math_interpolate_data(const lib_wv_data_t<short int> &source, lib_wv_d
 void lib_str_erase_all(const std::string &needle, std::string &text);
 
 // target's samples become source's as codes of the scale (amplitude, offset): each the
-// code nearest to the same volts, saturated; target then carries that amplitude and
-// offset. target may be source. The new samples go to a new file that takes the old
-// one's place: 1; -1 when a file could not be read or written whole (target unchanged).
+// code nearest to the same volts (lib_code_map_t), saturated, mapped on the thread team;
+// target then carries that amplitude and offset. target may be source. The new samples
+// go to a new file that takes the old one's place: 1; -1 when a file could not be read
+// or written whole (target unchanged).
 int32 lib_math_rescale_data(const lib_wv_data_t<short int> &source, lib_wv_data_t<short int> &target,
                             float amplitude, float offset);
 

@@ -3,6 +3,7 @@
 #include "lib_diag.h"
 #include "lib_file_io.h"
 #include "lib_scratch_writer.h"
+#include "lib_wv_sample_source.h"
 #include "lib_wv_scratch.h"
 
 #include <algorithm>
@@ -112,7 +113,9 @@ std::vector<lib_wv_piece_t> lib_wv_data_t<T>::erase_pieces(uint32 first, uint32 
 
 template <typename T>
 std::vector<lib_wv_piece_t> lib_wv_data_t<T>::replace_pieces(uint32 first, uint32 last,
-                                                              const lib_wv_data_t &source) const
+                                                              const lib_wv_data_t &source,
+                                                              const lib_code_map_t &own_map,
+                                                              const lib_code_map_t &source_map) const
 {
     const uint32 c = samples.size();
     if (c < first) {
@@ -122,18 +125,16 @@ std::vector<lib_wv_piece_t> lib_wv_data_t<T>::replace_pieces(uint32 first, uint3
     last = std::min(last, c);
     if (first > last)
         return {};
-    return {{samples.path, 0, first},
-            {source.samples.path, 0, source.samples.size()},
-            {samples.path, last, uint64(c - last)}};
+    return {{samples.path, 0, first, own_map},
+            {source.samples.path, 0, source.samples.size(), source_map},
+            {samples.path, last, uint64(c - last), own_map}};
 }
 
 template <typename T>
 bool lib_wv_data_t<T>::rewrite(const std::vector<lib_wv_piece_t> &pieces)
 {
-    lib_scratch_writer_t w(samples.path);
-    for (const lib_wv_piece_t &p : pieces)
-        w.append_from(p.path, p.first * sizeof(T), p.count * sizeof(T));
-    return w.commit();
+    const lib_wv_sample_source_t source(pieces);
+    return rewrite_with([&](int fd) { return source.copy_to(fd); });
 }
 
 template <typename T>

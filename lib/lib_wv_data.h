@@ -1,18 +1,27 @@
 #pragma once
+#include "lib_sample_conv.h"
 #include "lib_types.h"
 #include "lib_wv_file_buffer.h"
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // `count` samples of the sample file `path` from sample `first` on: a stretch of the
-// content an edit writes anew.
+// content an edit writes anew. The codes go through `map` on the way (samples copied at
+// another scale, given the same volts at the new content's), unchanged by the identity.
 struct lib_wv_piece_t
 {
+    lib_wv_piece_t(std::string path_, uint64 first_, uint64 count_, const lib_code_map_t &map_ = {})
+        : path(std::move(path_)), first(first_), count(count_), map(map_)
+    {
+    }
+
     std::string path;
     uint64 first;
     uint64 count;
+    lib_code_map_t map;
 };
 
 // A waveform's samples (file-backed) with the amplitude and offset that give them
@@ -38,11 +47,14 @@ public:
     bool erase_range(uint32 first, uint32 last);
     bool replace_range(uint32 first, uint32 last, const lib_wv_data_t &source);
     // The stretches, in order, of the content the two edits above write (empty when the
-    // edit changes nothing).
+    // edit changes nothing). A replacement's own samples go through own_map, the
+    // source's through source_map.
     std::vector<lib_wv_piece_t> erase_pieces(uint32 first, uint32 last) const;
-    std::vector<lib_wv_piece_t> replace_pieces(uint32 first, uint32 last, const lib_wv_data_t &source) const;
-    // Writes the pieces as the new samples; false when the new file could not be
-    // written whole, the samples then unchanged.
+    std::vector<lib_wv_piece_t> replace_pieces(uint32 first, uint32 last, const lib_wv_data_t &source,
+                                               const lib_code_map_t &own_map = {},
+                                               const lib_code_map_t &source_map = {}) const;
+    // Writes the pieces as the new samples (the stretches to map on the thread team);
+    // false when the new file could not be written whole, the samples then unchanged.
     bool rewrite(const std::vector<lib_wv_piece_t> &pieces);
     // The same with the new file written by `write` (given its descriptor; true when
     // every sample was written).

@@ -5,6 +5,7 @@
 #include "lib_wv_window_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -116,14 +117,16 @@ std::vector<uint64> window_table(uint64 N, uint32 M)
 }
 
 // Extraction of samples start .. start + N - 1 into out[0 .. 2 M - 1] (M <= N does not
-// matter). With `first`, that work is one more item, handed out before the display points.
+// matter). `extra` items of other work, extra_item(i), are handed out before the display
+// points.
 void extract_windows(const lib_wv_sample_source_t &source, uint32 N, int16 *out, uint32 M, uint32 start, bool timing,
-                     lib_wv_clock_t::time_point t0, const std::function<void()> &first = {})
+                     lib_wv_clock_t::time_point t0, uint64 extra = 0,
+                     const std::function<void(uint64)> &extra_item = {})
 {
     const std::vector<uint64> table = window_table(N, M);
     if (timing)
         lib_wv_print_ms("part 1 time", t0);
-    lib_wv_scan_stretches(source, M, std::max<uint64>(N, M), first,
+    lib_wv_scan_stretches(source, M, std::max<uint64>(N, M), extra, extra_item,
                           [&](lib_wv_window_reader_t &rd, uint32 i0, uint32 i1) {
                               rd.set_read_ahead_end(uint64(start) + std::max(table[i1], table[i1 - 1] + 1));
                               for (uint32 i = i0; i < i1; ++i) {
@@ -226,13 +229,17 @@ int32 lib_math_copy_and_extract(const std::vector<lib_wv_piece_t> &pieces, int o
         return -1;
     const uint32 N = static_cast<uint32>(total);
     std::vector<short int> result;
-    bool copied = false;
+    std::atomic<bool> copied{true};
     try {
         result.resize(uint64(M) * LIB_VALUES_PER_DISPLAY_POINT);
-        // The kernel copies the pieces while the team reads them for the display: the
-        // copy never passes through this process's memory.
+        // The pieces are copied while the team reads them for the display: by the
+        // kernel where they are kept as they are (never through this process's memory),
+        // in blocks shared out on the team where they are mapped.
         const lib_wv_sample_source_t source(pieces);
-        extract_windows(source, N, result.data(), M, 0, true, t0, [&] { copied = source.copy_to(out_fd); });
+        extract_windows(source, N, result.data(), M, 0, true, t0, source.copy_items(), [&](uint64 item) {
+            if (copied.load(std::memory_order_relaxed) && !source.copy_item(out_fd, item))
+                copied = false;
+        });
         lib_wv_print_extract_time(t0);
     } catch (const std::bad_alloc &) {
         return -2;

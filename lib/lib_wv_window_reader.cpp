@@ -92,8 +92,8 @@ int lib_wv_scan_threads(uint32 work, uint64 samples)
     return std::min(lib_team_size(samples, 1u << 20), static_cast<int>(std::max<uint32>(work, 1)));
 }
 
-void lib_wv_scan_stretches(const lib_wv_sample_source_t &source, uint32 M, uint64 scanned,
-                           const std::function<void()> &first,
+void lib_wv_scan_stretches(const lib_wv_sample_source_t &source, uint32 M, uint64 scanned, uint64 extra,
+                           const std::function<void(uint64)> &extra_item,
                            const std::function<void(lib_wv_window_reader_t &, uint32, uint32)> &stretch)
 {
     const lib_wv_clock_t::time_point t1 = lib_wv_clock_t::now();
@@ -101,10 +101,9 @@ void lib_wv_scan_stretches(const lib_wv_sample_source_t &source, uint32 M, uint6
     // Stretches of display points, a few per thread: a thread the system does not
     // schedule leaves its stretches to the others instead of holding up the end.
     const uint32 stretches = std::min<uint32>(M, uint32(threads) * 4);
-    const uint64 extra = first ? 1 : 0;
-    lib_share_items(stretches + extra, threads + int(extra), [&](uint64 item) {
+    lib_share_items(stretches + extra, threads + (extra ? 1 : 0), [&](uint64 item) {
         if (item < extra) {
-            first();
+            extra_item(item);
             return;
         }
         const uint64 k = item - extra;

@@ -63,8 +63,9 @@ int lib_wv_scan_threads(uint32 work, uint64 samples);
 
 // Display points 0 .. M - 1 (M >= 1) in stretches shared out over a team sized for
 // `scanned` samples: stretch(reader, i0, i1) does points i0 .. i1 - 1 (at least one)
-// with a reader of its own over `source`. With `first`, that work is one more item,
-// handed out before the display points. Prints the time it took as "part 2 time".
-void lib_wv_scan_stretches(const lib_wv_sample_source_t &source, uint32 M, uint64 scanned,
-                           const std::function<void()> &first,
+// with a reader of its own over `source`. `extra` more items of other work, extra_item(i)
+// for i in 0 .. extra - 1, are handed out before the display points, to a team one
+// thread larger. Prints the time it took as "part 2 time".
+void lib_wv_scan_stretches(const lib_wv_sample_source_t &source, uint32 M, uint64 scanned, uint64 extra,
+                           const std::function<void(uint64)> &extra_item,
                            const std::function<void(lib_wv_window_reader_t &, uint32, uint32)> &stretch);

@@ -2,6 +2,8 @@
 #include "cfg_wv_data_ops.h"
 #include "cfg_wv_fft.h"
 #include "lib_file_io.h"
+#include "test_fsize_limit.h"
+#include "test_team_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -245,3 +247,77 @@ TEST(Jumps, AreMagnitudes)
 }
 
 } // namespace
+
+// A rescale gives every code the code nearest its exact volts at the new scale (within
+// half a code, saturated), the identity every code back (also at 2 mV on a 5 V offset,
+// where float volts move codes by several); one thread and a team give the same file, in
+// place as into another record.
+TEST(Rescale, EachCodeLandsWithinHalfACodeOfItsVolts)
+{
+    struct case_t
+    {
+        float from_amp, from_offset, to_amp, to_offset;
+    };
+    const case_t cases[] = {
+        {0.002f, 5.0f, 0.002f, 5.0f}, {0.002f, 5.0f, 0.0031f, 5.0005f}, {2.0f, 0.0f, 4.0f, 1.0f},
+        {4.0f, -1.0f, 1.0f, 0.0f},    {1.67557f, -0.337786f, 5.0f, 0.25f},
+    };
+    // Every code, over and over, across the team's blocks.
+    std::vector<short int> codes(1300001);
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        codes[i] = short(int(i % 65536) - 32768);
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from_amp << "@" << c.from_offset << " -> " << c.to_amp << "@"
+                                        << c.to_offset);
+        std::vector<short int> one_thread;
+        for (int team : {1, 8}) {
+            lib_wv_data_t<short int> src, dst;
+            set_samples(src, codes);
+            src.amp = c.from_amp;
+            src.offset = c.from_offset;
+            {
+                test_team_scope_t threads(team);
+                ASSERT_EQ(lib_math_rescale_data(src, dst, c.to_amp, c.to_offset), 1);
+                ASSERT_EQ(lib_math_rescale_data(src, src, c.to_amp, c.to_offset), 1);
+            }
+            EXPECT_EQ(dst.amp, c.to_amp);
+            EXPECT_EQ(dst.offset, c.to_offset);
+            EXPECT_EQ(src.amp, c.to_amp);
+            const std::vector<short int> got = samples_of(dst);
+            ASSERT_EQ(got.size(), codes.size());
+            ASSERT_TRUE(samples_of(src) == got) << "in place";
+            if (team == 1) {
+                for (std::size_t i = 0; i < 65536; ++i) {
+                    const long double volts = (long double)c.from_offset + codes[i] * (long double)c.from_amp / 65534.0L;
+                    const long double exact = (volts - c.to_offset) * 65534.0L / c.to_amp;
+                    if (exact >= 32767.0L)
+                        ASSERT_EQ(got[i], 32767) << codes[i];
+                    else if (exact <= -32768.0L)
+                        ASSERT_EQ(got[i], -32768) << codes[i];
+                    else
+                        ASSERT_LE(std::fabs((long double)got[i] - exact), 0.5L + 1e-9L) << codes[i];
+                }
+                one_thread = got;
+            } else {
+                EXPECT_TRUE(got == one_thread) << "a team gives the one thread's file";
+            }
+        }
+    }
+}
+
+// A rescale cut short by a full disk leaves the target as it was, scale and samples.
+TEST(Rescale, FullDiskLeavesTheTarget)
+{
+    lib_wv_data_t<short int> src;
+    const std::vector<short int> codes = iota_samples(1300001);
+    set_samples(src, codes);
+    test_team_scope_t threads(8);
+    {
+        test_fsize_limit_t full(1u << 20);
+        ASSERT_TRUE(full.ok());
+        EXPECT_EQ(lib_math_rescale_data(src, src, 4.0f, 1.0f), -1);
+    }
+    EXPECT_EQ(src.amp, 2.0f);
+    EXPECT_EQ(src.offset, 0.0f);
+    EXPECT_TRUE(samples_of(src) == codes);
+}

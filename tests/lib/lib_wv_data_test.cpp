@@ -2,6 +2,7 @@
 #include "lib_test_util.h"
 #include "lib_wv_data.h"
 #include "test_fsize_limit.h"
+#include "test_team_scope.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -238,6 +239,57 @@ TEST(SampleRecordEdit, NoScratchFileIsLeftBehind)
     rec_t r;
     fill_record(r, ramp_samples(10));
     r.erase_range(1, 2);
+    EXPECT_FALSE(file_exists(lib_wv_scratch_path(r.samples.path)));
+}
+
+// Pieces whose codes go through a map are written mapped, each code as the map gives
+// it, with one thread and with a team sharing the mapped blocks; kept pieces beside them
+// are copied as they are.
+TEST(SampleRecordEdit, MappedPiecesAreWrittenThroughTheirMaps)
+{
+    rec_t r, copy;
+    const std::vector<short> own = ramp_samples(1300001, 5), other = ramp_samples(70001, -9);
+    const lib_code_map_t widen = lib_code_map_t::between(2.0, 0.0, 4.0, 1.0);
+    const lib_code_map_t narrow = lib_code_map_t::between(4.0, -1.0, 1.0, 0.0);
+    for (int team : {1, 8}) {
+        SCOPED_TRACE("team of " + std::to_string(team));
+        fill_record(r, own);
+        fill_record(copy, other);
+        const std::vector<lib_wv_piece_t> pieces = {{r.samples.path, 0, 262144, widen},
+                                                    {r.samples.path, 262144, 500000},
+                                                    {copy.samples.path, 0, other.size(), narrow},
+                                                    {r.samples.path, 762144, own.size() - 762144, widen}};
+        std::vector<short> want;
+        for (const lib_wv_piece_t &p : pieces)
+            for (uint64 j = p.first; j < p.first + p.count; ++j)
+                want.push_back(p.map(p.path == r.samples.path ? own[j] : other[j]));
+        {
+            test_team_scope_t threads(team);
+            ASSERT_TRUE(r.rewrite(pieces));
+        }
+        EXPECT_TRUE(contents(r) == want);
+        EXPECT_EQ(contents(copy), other);
+    }
+}
+
+// A mapped rewrite cut short by a full disk, or by a piece past its file's end, leaves
+// the samples and no scratch file.
+TEST(SampleRecordEdit, MappedRewriteCutShortKeepsTheSamples)
+{
+    rec_t r;
+    const std::vector<short> own = ramp_samples(1300001, 5);
+    fill_record(r, own);
+    const lib_code_map_t m = lib_code_map_t::between(2.0, 0.0, 3.0, 0.5);
+    test_team_scope_t threads(8);
+    testing::internal::CaptureStderr();
+    {
+        test_fsize_limit_t full(1u << 20);
+        ASSERT_TRUE(full.ok());
+        EXPECT_FALSE(r.rewrite({{r.samples.path, 0, own.size(), m}}));
+    }
+    EXPECT_FALSE(r.rewrite({{r.samples.path, 0, 1000}, {r.samples.path, 1000, own.size(), m}}));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot rewrite"), std::string::npos);
+    EXPECT_TRUE(contents(r) == own);
     EXPECT_FALSE(file_exists(lib_wv_scratch_path(r.samples.path)));
 }
 

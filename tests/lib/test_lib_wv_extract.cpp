@@ -521,3 +521,95 @@ TEST(LibWvExtract, CopyAndExtractRefusesShortPiecesAndNothingToReduce)
     EXPECT_TRUE(samples_of(out).empty());
     EXPECT_EQ(points, (std::vector<short int>{1, 2}));
 }
+
+namespace {
+
+// The samples the pieces make up, each code through its piece's map one at a time.
+std::vector<short int> plain_mapped(const std::vector<lib_wv_piece_t> &pieces, const std::string &a,
+                                    const std::vector<short int> &sa, const std::vector<short int> &sb)
+{
+    std::vector<short int> want;
+    for (const lib_wv_piece_t &p : pieces) {
+        const std::vector<short int> &src = p.path == a ? sa : sb;
+        for (uint64 j = p.first; j < p.first + p.count; ++j)
+            want.push_back(p.map(src[j]));
+    }
+    return want;
+}
+
+} // namespace
+
+// Pieces whose codes go through a map (samples given the same volts at another scale):
+// the file gets each mapped code, and the display points are those the written file
+// gives, with one thread and with a team (the copy's blocks and the windows shared out),
+// whatever the pieces' ends: on a display window's edge, a read-ahead block's, a mapped
+// block's, or nowhere in particular.
+TEST(LibWvExtract, MappedPiecesAreWrittenAndShownAsTheirMappedCodes)
+{
+    lib_wv_data_t<short int> a, b;
+    const std::vector<short int> sa = noisy(2600003, 4), sb = noisy(70001, 5);
+    fill(a, sa);
+    fill(b, sb);
+    const std::string A = a.samples.get_path(), B = b.samples.get_path();
+    const uint64 na = sa.size(), nb = sb.size();
+    const lib_code_map_t widen = lib_code_map_t::between(2.0, 0.0, 4.0, 1.0); // ties on every odd code
+    const lib_code_map_t small = lib_code_map_t::between(0.002, 5.0, 0.0031, 5.0005);
+    const lib_code_map_t saturating = lib_code_map_t::between(4.0, -1.0, 1.0, 0.0);
+    const uint64 window_edge = lib_display_window_first(1000, na, 3000);
+    const uint64 read_ahead_edge = 3 * 65536, block_edge = 4 * 262144;
+    ASSERT_LT(read_ahead_edge, window_edge);
+    ASSERT_LT(window_edge, block_edge);
+    struct case_t
+    {
+        const char *name;
+        std::vector<lib_wv_piece_t> pieces;
+    } cases[] = {
+        {"the whole document mapped, cut at a mapped block's edge",
+         {{A, 0, 262144, widen}, {A, 262144, na - 262144, widen}}},
+        {"a paste in the middle, both sides mapped", {{A, 0, 777, widen}, {B, 0, nb, small}, {A, 777, na - 777, widen}}},
+        {"only the copy mapped", {{A, 0, 1000000}, {B, 0, nb, saturating}, {A, 1000000, na - 1000000}}},
+        {"mapped and kept stretches meeting on the edges",
+         {{A, 0, read_ahead_edge, widen},
+          {A, read_ahead_edge, window_edge - read_ahead_edge},
+          {A, window_edge, block_edge - window_edge, small},
+          {A, block_edge, na - block_edge, saturating}}},
+    };
+    for (const case_t &c : cases) {
+        const std::vector<short int> want = plain_mapped(c.pieces, A, sa, sb);
+        for (uint32 M : {3000u, 7u})
+            for (int team : {1, 8}) {
+                SCOPED_TRACE(std::string(c.name) + ", M = " + std::to_string(M) + ", team of " + std::to_string(team));
+                lib_wv_data_t<short int> out;
+                lib_fd_t fd = lib_open_trunc(out.samples.get_path());
+                ASSERT_TRUE(fd.ok());
+                std::vector<short int> points;
+                {
+                    test_team_scope_t threads(team);
+                    ASSERT_EQ(lib_math_copy_and_extract(c.pieces, fd.get(), points, M), 1);
+                }
+                fd.reset();
+                ASSERT_TRUE(samples_of(out) == want);
+                std::vector<short int> from_file;
+                {
+                    test_team_scope_t one(1);
+                    ASSERT_EQ(lib_math_extract_data_algorithm(&out, from_file, M), 1);
+                }
+                EXPECT_EQ(points, from_file);
+            }
+    }
+}
+
+// A mapped piece reaching past its file's end fails the copy as a kept one does.
+TEST(LibWvExtract, MappedPieceCutShortFailsTheCopy)
+{
+    lib_wv_data_t<short int> a, out;
+    fill(a, noisy(600000, 6));
+    const lib_code_map_t m = lib_code_map_t::between(2.0, 0.0, 3.0, 0.5);
+    std::vector<short int> points{1, 2};
+    lib_fd_t fd = lib_open_trunc(out.samples.get_path());
+    test_team_scope_t threads(8);
+    EXPECT_EQ(lib_math_copy_and_extract({{a.samples.get_path(), 0, 300000}, {a.samples.get_path(), 300000, 400000, m}},
+                                        fd.get(), points, 3000),
+              0);
+    EXPECT_EQ(points, (std::vector<short int>{1, 2}));
+}
