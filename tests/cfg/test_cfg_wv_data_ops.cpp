@@ -288,7 +288,8 @@ TEST(Rescale, EachCodeLandsWithinHalfACodeOfItsVolts)
             ASSERT_TRUE(samples_of(src) == got) << "in place";
             if (team == 1) {
                 for (std::size_t i = 0; i < 65536; ++i) {
-                    const long double volts = (long double)c.from_offset + codes[i] * (long double)c.from_amp / 65534.0L;
+                    const long double volts =
+                        (long double)c.from_offset + codes[i] * (long double)c.from_amp / 65534.0L;
                     const long double exact = (volts - c.to_offset) * 65534.0L / c.to_amp;
                     if (exact >= 32767.0L)
                         ASSERT_EQ(got[i], 32767) << codes[i];

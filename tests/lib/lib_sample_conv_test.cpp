@@ -182,7 +182,7 @@ TEST(SampleConversion, CodeMapOverABlockGivesTheOneCodeResults)
         lib_map_codes(map, all.data(), out.data(), all.size());
         for (std::size_t i = 0; i < all.size(); ++i)
             ASSERT_EQ(out[i], map(all[i])) << all[i];
-        for (std::size_t len : {std::size_t(0), std::size_t(1), std::size_t(3), std::size_t(31), std::size_t(65)}) {
+        for (std::size_t len : std::vector<std::size_t>{0, 1, 3, 31, 65}) {
             std::vector<short int> block(all.begin() + 1000, all.begin() + 1000 + len);
             lib_map_codes(map, block.data(), block.data(), len);
             for (std::size_t i = 0; i < len; ++i)

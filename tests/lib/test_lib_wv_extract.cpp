@@ -566,7 +566,8 @@ TEST(LibWvExtract, MappedPiecesAreWrittenAndShownAsTheirMappedCodes)
     } cases[] = {
         {"the whole document mapped, cut at a mapped block's edge",
          {{A, 0, 262144, widen}, {A, 262144, na - 262144, widen}}},
-        {"a paste in the middle, both sides mapped", {{A, 0, 777, widen}, {B, 0, nb, small}, {A, 777, na - 777, widen}}},
+        {"a paste in the middle, both sides mapped",
+         {{A, 0, 777, widen}, {B, 0, nb, small}, {A, 777, na - 777, widen}}},
         {"only the copy mapped", {{A, 0, 1000000}, {B, 0, nb, saturating}, {A, 1000000, na - 1000000}}},
         {"mapped and kept stretches meeting on the edges",
          {{A, 0, read_ahead_edge, widen},

@@ -5,6 +5,7 @@
 #include "cfg_if_wv.h"
 #include "cfg_instr_limit.h"
 #include "cfg_wv_data_ops.h"
+#include "cfg_wv_scale.h"
 #include "lib_diag.h"
 #include "lib_file_io.h"
 #include "lib_sample_conv.h"
@@ -406,41 +407,30 @@ int32 ui_waveform_t::paste_copy_buffer()
     default:
         return -4;
     }
-    // Pasted samples keep their volts: copied at another scale, they are rewritten into
-    // the document's, which first widens to take them where they do not fit it. The
-    // document changes once, by the rewrite below, and takes the scale only with it.
-    lib_wv_data_t<short int> rescaled_doc, rescaled_copy;
-    const lib_wv_data_t<short int> *base = doc;
-    float amp = doc->amp, offset = doc->offset;
-    if (copy->amp != amp || copy->offset != offset) {
+    // Pasted samples keep their volts: copied at another scale, their codes are mapped
+    // into the document's, which first widens to take them where they do not fit it (its
+    // own codes then mapped too). The document changes once, by the rewrite below, and
+    // takes the scale only with it.
+    const cfg_wv_scale_t was{doc->amp, doc->offset}, copied{copy->amp, copy->offset};
+    cfg_wv_scale_t scale = was;
+    if (copied != was) {
         const std::pair<double, double> codes = lib_math_get_min_max(*copy);
-        const double lo_v = sample_to_volt(short(codes.first), copy->amp, copy->offset);
-        const double hi_v = sample_to_volt(short(codes.second), copy->amp, copy->offset);
-        const double doc_lo = double(offset) - amp * 0.5, doc_hi = double(offset) + amp * 0.5;
-        // Half a code of slack: a copy of the document's own samples always fits.
-        const double slack = std::fabs(double(amp)) / 65534.0 * 0.5;
-        if (lo_v < doc_lo - slack || hi_v > doc_hi + slack) {
-            const double new_lo = std::min(lo_v, doc_lo), new_hi = std::max(hi_v, doc_hi);
-            amp = static_cast<float>(new_hi - new_lo);
-            offset = static_cast<float>((new_hi + new_lo) * 0.5);
-            if (lib_math_rescale_data(*doc, rescaled_doc, amp, offset) != 1)
-                return -3;
-            base = &rescaled_doc;
-        }
-        if (lib_math_rescale_data(*copy, rescaled_copy, amp, offset) != 1)
-            return -3;
-        copy = &rescaled_copy;
+        scale = cfg_paste_scale(was, copied, short(codes.first), short(codes.second));
     }
-    const std::vector<lib_wv_piece_t> pieces = base->replace_pieces(lo, hi, *copy);
+    const auto map_to = [&scale](const cfg_wv_scale_t &from) {
+        return from == scale ? lib_code_map_t{}
+                             : lib_code_map_t::between(from.amp, from.offset, scale.amp, scale.offset);
+    };
+    const std::vector<lib_wv_piece_t> pieces = doc->replace_pieces(lo, hi, *copy, map_to(was), map_to(copied));
     if (pieces.empty())
         return -4;
     rewrite_shown_t shown;
     // The samples are rewritten into a new file: a full disk leaves them as they were.
     if (!shown.rewrite(*doc, pieces))
         return -3;
-    if (base != doc) {
-        doc->amp = amp;
-        doc->offset = offset;
+    if (scale != was) {
+        doc->amp = scale.amp;
+        doc->offset = scale.offset;
         take_samples_scale();
         show_levels(*wave_object->get_high_level(), *wave_object->get_low_level());
     }

@@ -19,6 +19,7 @@
 #include "cfg_if_bswv_sine.h"
 #include "cfg_if_bswv_square.h"
 #include "cfg_if_digwv.h"
+#include "cfg_wv_data_ops.h"
 #include "lib_equation_compile.h"
 #include "lib_file_io.h"
 #include "lib_window_func.h"
@@ -275,6 +276,30 @@ void add_extraction(std::vector<path_t> &paths)
                          o.status(rc).samples(shown).file(copy);
                          std::remove(copy.c_str());
                      }, 1, k_ten_million});
+    // The same with codes mapped to another scale: the map's blocks of 262,144 samples
+    // shared out among the scan's stretches, a thread per 1,048,576 mapped samples.
+    paths.push_back({"copy of mapped pieces with their display", [](const inputs_t &in, outcome_t &o) {
+                         record_t src = record_of(in.codes, 2.0f, 0.0f);
+                         const uint64 third = in.n / 3;
+                         const lib_code_map_t widen = lib_code_map_t::between(2.0, 0.0, 3.0, 0.75);
+                         const std::vector<lib_wv_piece_t> pieces = {{src.samples.path, third, in.n - third, widen},
+                                                                     {src.samples.path, 0, third},
+                                                                     {src.samples.path, 0, third, widen}};
+                         std::vector<short int> shown;
+                         const std::string copy = "copy_of_pieces.bin";
+                         int32 rc = 0;
+                         {
+                             lib_fd_t out = lib_open_trunc(copy);
+                             rc = lib_math_copy_and_extract(pieces, out.get(), shown, 3000);
+                         }
+                         o.status(rc).samples(shown).file(copy);
+                         std::remove(copy.c_str());
+                     }, 1, k_ten_million});
+    paths.push_back({"rescale of a record", [](const inputs_t &in, outcome_t &o) {
+                         const record_t src = record_of(in.codes, 0.002f, 5.0f);
+                         record_t dst;
+                         o.status(lib_math_rescale_data(src, dst, 0.0031f, 5.0005f)).record(dst);
+                     }, 1, k_ten_million});
 }
 
 // ---- document edits ----
@@ -307,6 +332,23 @@ void add_document_edits(std::vector<path_t> &paths)
                      1, k_ten_million});
     paths.push_back({"mirror in place", document_edit([](ui_waveform_t *w) { w->_do_mirror_waveform(); }), 1,
                      k_ten_million});
+    // A paste at the end of a copy of the first third at another scale that widens the
+    // document's: every code mapped while the pieces are written and extracted (the
+    // short lengths are below the model's shortest waveform); ten million gives the
+    // map's blocks a team.
+    paths.push_back({"widening paste", [](const inputs_t &in, outcome_t &o) {
+                         waveform_harness_t h(in.n);
+                         h.set_samples(in.codes);
+                         lib_wv_data_t<short int> *copy = h.win->get_data();
+                         put_samples(*copy, std::vector<short int>(in.codes.begin(), in.codes.begin() + (in.n + 2) / 3),
+                                     3.0f, 0.75f);
+                         h.win->wave_object->set_instr_type(INSTR_ZQW8000A); // takes the longer waveform
+                         h.win->set_paste_mode(1);
+                         const int32 rc = h.win->paste_copy_buffer();
+                         EXPECT_EQ(rc, 0);
+                         EXPECT_NE(h.win->get_wave_data()->amp, 2.0f) << "widened";
+                         o.status(rc).record(*h.win->get_wave_data());
+                     }, 65535, k_ten_million});
     // No long lengths: one pass of the team over the drawn values (full from 1,048,576
     // values on) and one write, at any length.
     paths.push_back({"drawing through editing points", [](const inputs_t &in, outcome_t &o) {

@@ -630,6 +630,118 @@ TEST(UiWaveform, LongCutAndPasteShowWhatLoadingTheDocumentShows)
     }
 }
 
+namespace {
+
+// Every `step`-th code from -32768 on, n of them: the codes across the whole scale.
+std::vector<short int> spread_codes(uint32 n, int step)
+{
+    std::vector<short int> v(n);
+    for (uint32 i = 0; i < n; ++i)
+        v[i] = static_cast<short int>(int((uint64(i) * uint64(step)) % 65536u) - 32768);
+    return v;
+}
+
+long double volts_of(short int code, float amp, float offset)
+{
+    return (long double)offset + code * (long double)amp / 65534.0L;
+}
+
+} // namespace
+
+// A paste maps each code to the code nearest its volts at the scale the document ends
+// with (within half a code, or saturated at an end): the pasted codes where the document
+// keeps its scale, every code where the copy widens it, also at 2 mV on a 5 V offset,
+// where a detour through float volts moved codes by up to 8. Written on the short path
+// and on the long one that extracts the display while writing, whose points are what
+// loading the document shows. The paste is one step; its undo brings the codes and the
+// scale back.
+TEST(UiWaveform, PastedCodesLandWithinHalfACodeOfTheirVolts)
+{
+    struct case_t
+    {
+        const char *name;
+        uint32 n;             // the document's length
+        float amp, offset;    // the document's scale
+        float copy_amp, copy_offset;
+        std::vector<short int> copy;
+        bool widens;
+    };
+    const case_t cases[] = {
+        {"2 mV on 5 V, a copy at twice the amplitude within it", 1000, 0.002f, 5.0f, 0.004f, 5.0f,
+         spread_codes(5000, 7) /* halved below */, false},
+        {"2 mV on 5 V, a copy 0.5 mV higher", 1000, 0.002f, 5.0f, 0.002f, 5.0005f, spread_codes(5000, 13), true},
+        {"a long document widened both ways", 200003, 2.0f, 0.0f, 5.0f, 0.5f, spread_codes(40000, 11), true},
+        {"a long document at 2 mV on 5 V, widened", 200003, 0.002f, 5.0f, 0.0031f, 5.0005f, spread_codes(40000, 3),
+         true},
+        {"a copy of amplitude 0 beyond the document", 1000, 2.0f, 0.0f, 0.0f, 3.0f, std::vector<short int>(50, 9),
+         true},
+        {"a copy at the document's own scale", 200003, 0.002f, 5.0f, 0.002f, 5.0f, spread_codes(40000, 5), false},
+    };
+    for (case_t c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.widens && c.copy_amp > c.amp)
+            for (short int &v : c.copy)
+                v = static_cast<short int>(std::max(v / 2, -16383)); // within the document's full scale
+        waveform_harness_t h(c.n);
+        lib_wv_data_t<short int> rec;
+        rec.amp = c.amp;
+        rec.offset = c.offset;
+        const std::vector<short int> doc = spread_codes(c.n, 29);
+        rec.samples.write(0, doc.data(), c.n);
+        ASSERT_EQ(h.win->set_wave_data(rec), 0);
+        h.win->take_samples_scale();
+        lib_wv_data_t<short int> *copy = h.win->get_data();
+        copy->samples.truncate(0);
+        copy->samples.write(0, c.copy.data(), uint32(c.copy.size()));
+        copy->amp = c.copy_amp;
+        copy->offset = c.copy_offset;
+
+        auto *form = new ui_paste_option_t(h.win.data(), false);
+        form->set_paste_type(1);
+        h.win->paste_option_form_btn_slot_func(form, 3);
+        flush_deletes();
+
+        const lib_wv_data_t<short int> *data = h.win->get_wave_data();
+        EXPECT_EQ(data->amp != c.amp || data->offset != c.offset, c.widens) << "the scale";
+        EXPECT_EQ(*h.win->wave_object->get_amp(), data->amp);
+        EXPECT_EQ(*h.win->wave_object->get_offset(), data->offset);
+        const std::vector<short int> got = h.samples();
+        ASSERT_EQ(got.size(), doc.size() + c.copy.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            const long double volts = i < doc.size() ? volts_of(doc[i], c.amp, c.offset)
+                                                     : volts_of(c.copy[i - doc.size()], c.copy_amp, c.copy_offset);
+            const long double exact = (volts - data->offset) * 65534.0L / data->amp;
+            if (exact >= 32767.0L)
+                ASSERT_EQ(got[i], 32767) << i;
+            else if (exact <= -32768.0L)
+                ASSERT_EQ(got[i], -32768) << i;
+            else
+                ASSERT_LE(std::fabs((long double)got[i] - exact), 0.5L + 1e-9L) << i << " of " << got.size();
+        }
+        if (!c.widens) {
+            EXPECT_EQ(slice(got, 0, doc.size()), doc) << "the document's own codes stay";
+        }
+        if (c.n > 30000) {
+            const auto shown = [&h] {
+                const QwtSeriesData<QPointF> *d = h.win->plot->get_curve(0)->data();
+                std::vector<double> y(d->size());
+                for (size_t i = 0; i < y.size(); ++i)
+                    y[i] = d->sample(i).y();
+                return y;
+            };
+            const std::vector<double> after_paste = shown();
+            ASSERT_EQ(after_paste.size(), 6000u);
+            plot_load_waveform_vector(h.win->plot, h.win->get_wave_data(), 3000);
+            EXPECT_EQ(after_paste, shown()) << "the display points";
+        }
+        EXPECT_EQ(h.undo_count(), 1);
+        h.undo->trigger();
+        EXPECT_EQ(h.samples(), doc);
+        EXPECT_EQ(h.win->get_wave_data()->amp, c.amp);
+        EXPECT_EQ(h.win->get_wave_data()->offset, c.offset);
+    }
+}
+
 TEST(UiWaveform, PasteCancelAndRefusals)
 {
     waveform_harness_t h(1000);
