@@ -11,12 +11,26 @@ namespace {
 // The stroker's 26.6 fixed point.
 long long to_26_6(double v)
 {
-    return static_cast<long long>(std::floor(v * 64.0 + 0.5));
+    const double t = v * 64.0 + 0.5; // rounded half up, as floor(t) without a library call
+    const long long i = static_cast<long long>(t);
+    return t < double(i) ? i - 1 : i;
 }
 
-// A 16.16 quotient of 26.6 values, truncated as the stroker's.
+// A 16.16 quotient of 26.6 values, truncated as the stroker's. A line from one pixel
+// column to the next over k rows (a waveform's every other line) divides a pixel by k
+// pixels: those quotients come from a table.
 long long fixed_div(long long a, long long b)
 {
+    static const std::vector<long long> one_pixel_by = [] {
+        std::vector<long long> q(4096);
+        for (std::size_t k = 1; k < q.size(); ++k)
+            q[k] = 64LL * 65536 / (64LL * static_cast<long long>(k));
+        return q;
+    }();
+    if (a == 0)
+        return 0;
+    if ((a == 64 || a == -64) && b > 0 && b % 64 == 0 && b / 64 < static_cast<long long>(one_pixel_by.size()))
+        return a > 0 ? one_pixel_by[std::size_t(b / 64)] : -one_pixel_by[std::size_t(b / 64)];
     return a * 65536 / b;
 }
 
@@ -53,20 +67,21 @@ void for_each_pixel_run(long long at, long long step, long long n, long long lo,
         return;
     }
     const long long first = pixel_of(at, step, 0), last = pixel_of(at, step, n);
-    const long long from = std::max(std::min(first, last), lo), to = std::min(std::max(first, last), hi);
-    for (long long c = from; c <= to; ++c) {
-        long long k0, k1;
-        if (step > 0) {
-            k0 = ceil_div((c * 65536) - at, step);
-            k1 = ceil_div(((c + 1) * 65536) - at, step) - 1;
-        } else {
-            k0 = floor_div(at - ((c + 1) * 65536), -step) + 1;
-            k1 = floor_div(at - (c * 65536), -step);
-        }
-        k0 = std::max(k0, 0LL);
-        k1 = std::min(k1, n);
-        if (k0 <= k1)
-            out(c, k0, k1);
+    const long long dir = step > 0 ? 1 : -1;
+    // the first k whose pixel lies past pixel c in the direction of the steps
+    auto past = [&](long long c) {
+        return step > 0 ? ceil_div((c + 1) * 65536 - at, step) : floor_div(at - c * 65536, -step) + 1;
+    };
+    long long c = first, k = 0;
+    if ((dir > 0 && c < lo) || (dir < 0 && c > hi)) {
+        c = dir > 0 ? lo : hi;
+        k = past(c - dir);
+    }
+    for (; dir > 0 ? (c <= last && c <= hi) : (c >= last && c >= lo); c += dir) {
+        const long long next = c == last ? n + 1 : std::min(past(c), n + 1);
+        if (k < next)
+            out(c, k, next - 1);
+        k = next;
     }
 }
 
@@ -131,11 +146,11 @@ struct ui_column_stroke_t::thin_state_t
 
 // One line of a polyline; `across(long_axis_pixel, short_axis_pixel)` of the stepped
 // axis is mapped to a column and row by the caller's orientation.
-void ui_column_stroke_t::add_thin_line(thin_state_t &s, QPointF a, QPointF b, int caps)
+void ui_column_stroke_t::add_thin_line(thin_state_t &s, const fixed_point_t &a, const fixed_point_t &b, int caps)
 {
-    if (!within_fixed_range(a) || !within_fixed_range(b))
+    if (!a.valid || !b.valid)
         return;
-    const long long ax = to_26_6(a.x()), ay = to_26_6(a.y()), bx = to_26_6(b.x()), by = to_26_6(b.y());
+    const long long ax = a.x, ay = a.y, bx = b.x, by = b.y;
     const bool vertical = std::llabs(bx - ax) < std::llabs(by - ay);
     // long axis u (rows when vertical), short axis v
     long long u1 = vertical ? ay : ax, v1 = vertical ? ax : ay, u2 = vertical ? by : bx, v2 = vertical ? bx : by;
@@ -242,6 +257,10 @@ void ui_column_stroke_t::add_thin_polyline(const QPointF *points, int count)
 {
     if (count < 2)
         return;
+    std::vector<fixed_point_t> &f = fixed_scratch;
+    f.resize(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        f[std::size_t(i)] = {to_26_6(points[i].x()), to_26_6(points[i].y()), within_fixed_range(points[i])};
     thin_state_t s;
     // a polyline that ends where it starts is stroked as a closed one: no caps
     const bool closed = points[0] == points[count - 1];
@@ -251,7 +270,7 @@ void ui_column_stroke_t::add_thin_polyline(const QPointF *points, int count)
     for (int i = 0; i + 1 < count; ++i) {
         if (!closed && i + 2 == count)
             caps |= CAP_END;
-        add_thin_line(s, points[i], points[i + 1], caps);
+        add_thin_line(s, f[std::size_t(i)], f[std::size_t(i) + 1], caps);
         caps = 0;
     }
 }
@@ -297,9 +316,20 @@ void ui_column_stroke_t::add_convex(const QPointF *given, int count)
         xmin = std::min(xmin, corners[i].x());
         xmax = std::max(xmax, corners[i].x());
     }
+    double ymin = corners[0].y(), ymax = corners[0].y();
+    for (int i = 1; i < count; ++i) {
+        ymin = std::min(ymin, corners[i].y());
+        ymax = std::max(ymax, corners[i].y());
+    }
+    // rows the polygon can set at most (as below), for columns that already have them all
+    const double lo_row = std::max(on_centre(ymin) ? std::round(ymin - 0.5) : std::floor(ymin + 0.5), double(y0) - 1.0);
+    const double hi_row = std::min(std::floor(ymax - 0.5), double(y1));
     const double lo_col = std::max(std::floor(xmin + 0.5), double(x0));
     const double hi_col = std::min(std::floor(xmax - 0.5), double(x0) + double(firsts.size()) - 1.0);
     for (double c = lo_col; c <= hi_col; c += 1.0) {
+        const std::size_t i_col = static_cast<std::size_t>(c - x0);
+        if (firsts[i_col] <= lo_row && lasts[i_col] >= hi_row)
+            continue;
         const double X = c + 0.5;
         double top = HUGE_VAL, bottom = -HUGE_VAL;
         for (int i = 0; i < count; ++i) {
@@ -330,12 +360,27 @@ void ui_column_stroke_t::add_convex(const QPointF *given, int count)
     }
 }
 
+// An upright rectangle filled as add_convex fills it: the pixels whose centres lie inside,
+// a centre on its right or bottom edge counted in.
+void ui_column_stroke_t::add_box(QPointF lo, QPointF hi)
+{
+    const long long left = to_26_6(lo.x()), right = to_26_6(hi.x()), top = to_26_6(lo.y()),
+                    bottom = to_26_6(hi.y());
+    // centre k + 0.5 is 64 k + 32 in 26.6: left < centre <= right
+    const long long first_column = floor_div(left - 32, 64) + 1, last_column = floor_div(right - 32, 64);
+    const long long first = floor_div(top - 32, 64) + 1, last = floor_div(bottom - 32, 64);
+    const long long from = std::max<long long>(first_column, x0);
+    const long long to = std::min<long long>(last_column, x0 + static_cast<long long>(firsts.size()) - 1);
+    for (long long c = from; c <= to; ++c)
+        add_rows(c, first, last);
+}
+
 // A wide pen's polyline: each segment a rectangle the pen wide, square caps at the two
 // ends, bevel joins between segments.
 void ui_column_stroke_t::add_wide_polyline(const QPointF *points, int count, double half_width)
 {
-    std::vector<QPointF> p;
-    p.reserve(std::size_t(count));
+    std::vector<QPointF> &p = scratch;
+    p.clear();
     for (int i = 0; i < count; ++i)
         if (p.empty() || points[i] != p.back())
             p.push_back(points[i]);
@@ -345,19 +390,32 @@ void ui_column_stroke_t::add_wide_polyline(const QPointF *points, int count, dou
     QPointF prev_dir;
     for (std::size_t i = 0; i < segments; ++i) {
         QPointF d = p[i + 1] - p[i];
-        d /= std::hypot(d.x(), d.y());
+        if (d.x() == 0 || d.y() == 0)
+            d = QPointF(d.x() > 0 ? 1 : d.x() < 0 ? -1 : 0, d.y() > 0 ? 1 : d.y() < 0 ? -1 : 0);
+        else
+            d /= std::hypot(d.x(), d.y());
         const QPointF n(-d.y() * half_width, d.x() * half_width);
         const QPointF a = i == 0 ? p[i] - d * half_width : p[i];
         const QPointF b = i + 1 == segments ? p[i + 1] + d * half_width : p[i + 1];
-        const QPointF rect[4] = {a + n, b + n, b - n, a - n};
-        add_convex(rect, 4);
+        if (d.x() == 0 || d.y() == 0) {
+            // a vertical or horizontal segment (most of a waveform's): its outline is a
+            // rectangle the rows and columns of which follow directly
+            const QPointF c[4] = {a + n, b + n, b - n, a - n};
+            const QPointF lo(std::min({c[0].x(), c[1].x(), c[2].x(), c[3].x()}),
+                             std::min({c[0].y(), c[1].y(), c[2].y(), c[3].y()}));
+            const QPointF hi(std::max({c[0].x(), c[1].x(), c[2].x(), c[3].x()}),
+                             std::max({c[0].y(), c[1].y(), c[2].y(), c[3].y()}));
+            add_box(lo, hi);
+        } else {
+            slanted.push_back({{a + n, b + n, b - n, a - n}, 4});
+        }
         if (i > 0) {
             const double cross = prev_dir.x() * d.y() - prev_dir.y() * d.x();
             if (std::fabs(cross) > 1e-12) {
                 const double side = cross > 0 ? -half_width : half_width;
-                const QPointF bevel[3] = {p[i], p[i] + QPointF(-prev_dir.y(), prev_dir.x()) * side,
-                                          p[i] + QPointF(-d.y(), d.x()) * side};
-                add_convex(bevel, 3);
+                slanted.push_back({{p[i], p[i] + QPointF(-prev_dir.y(), prev_dir.x()) * side,
+                                    p[i] + QPointF(-d.y(), d.x()) * side, QPointF()},
+                                   3});
             }
         }
         prev_dir = d;
@@ -373,30 +431,84 @@ void ui_column_stroke_t::add_polyline(const QPointF *points, int count, int widt
     }
 }
 
-void ui_column_stroke_t::fill(QPainter *painter, const QColor &color) const
+namespace {
+
+// The bars heights[0 .. n - 1] standing side by side, cut into rectangles along the
+// rows where a neighbour ends: out(first bar, bars, lower, upper) for each rectangle,
+// which holds the heights lower < h <= upper. At most one rectangle a bar.
+template <typename Out>
+void histogram_rects(const std::vector<int> &heights, int n, Out out)
 {
+    struct bar_t
+    {
+        int start, height;
+    };
+    std::vector<bar_t> stack; // heights strictly increasing
+    for (int c = 0; c <= n; ++c) {
+        const int h = c < n ? heights[std::size_t(c)] : 0;
+        int start = c;
+        while (!stack.empty() && stack.back().height > h) {
+            const bar_t top = stack.back();
+            stack.pop_back();
+            out(top.start, c - top.start, std::max(h, stack.empty() ? 0 : stack.back().height), top.height);
+            start = top.start;
+        }
+        if (h > 0 && (stack.empty() || stack.back().height < h))
+            stack.push_back({start, h});
+    }
+}
+
+} // namespace
+
+void ui_column_stroke_t::add_slanted()
+{
+    for (const slanted_t &shape : slanted)
+        add_convex(shape.corners, shape.count);
+    slanted.clear();
+}
+
+// The raster engine fills a rectangle row by row, so a band of one-pixel columns would
+// cost a call per pixel. Neighbouring columns that share a row are cut into wide
+// rectangles instead: the bars above that row and the bars below it, each cut along the
+// rows where a neighbour ends.
+void ui_column_stroke_t::fill(QPainter *painter, const QColor &color)
+{
+    add_slanted();
     const int n = static_cast<int>(firsts.size());
+    QVector<QRect> rects;
+    rects.reserve(2 * n + 16);
+    std::vector<int> up, down;
     for (int i = 0; i < n;) {
         if (firsts[i] > lasts[i]) {
             ++i;
             continue;
         }
-        int j = i + 1; // neighbours with the same run are one rectangle
-        while (j < n && firsts[j] == firsts[i] && lasts[j] == lasts[i])
+        // the block: the columns from i on that all share a row
+        int shared_top = firsts[i], shared_bottom = lasts[i], j = i + 1;
+        while (j < n && firsts[j] <= lasts[j] && std::max(shared_top, firsts[j]) <= std::min(shared_bottom, lasts[j])) {
+            shared_top = std::max(shared_top, firsts[j]);
+            shared_bottom = std::min(shared_bottom, lasts[j]);
             ++j;
-        painter->fillRect(QRect(x0 + i, firsts[i], j - i, lasts[i] - firsts[i] + 1), color);
+        }
+        const int row = shared_top, count = j - i;
+        up.resize(std::size_t(count));
+        down.resize(std::size_t(count));
+        for (int c = 0; c < count; ++c) {
+            up[std::size_t(c)] = row - firsts[i + c];       // rows above `row`
+            down[std::size_t(c)] = lasts[i + c] - row + 1; // `row` and the rows below
+        }
+        const int x = x0 + i;
+        histogram_rects(up, count, [&](int c, int w, int lower, int upper) {
+            rects.append(QRect(x + c, row - upper, w, upper - lower));
+        });
+        histogram_rects(down, count, [&](int c, int w, int lower, int upper) {
+            rects.append(QRect(x + c, row + lower, w, upper - lower));
+        });
         i = j;
     }
-}
-
-int ui_column_stroke_t::first_row(int column) const
-{
-    const long long i = static_cast<long long>(column) - x0;
-    return i >= 0 && i < static_cast<long long>(firsts.size()) ? firsts[i] : INT_MAX;
-}
-
-int ui_column_stroke_t::last_row(int column) const
-{
-    const long long i = static_cast<long long>(column) - x0;
-    return i >= 0 && i < static_cast<long long>(lasts.size()) ? lasts[i] : INT_MIN;
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(color);
+    painter->drawRects(rects.constData(), rects.size());
+    painter->restore();
 }

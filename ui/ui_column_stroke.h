@@ -21,22 +21,37 @@ public:
     // One QPainter::drawPolyline call: `width` is the pen width in pixels (0 for a
     // cosmetic pen), the points are device coordinates.
     void add_polyline(const QPointF *points, int count, int width);
-    void fill(QPainter *painter, const QColor &color) const;
-
-    // The rows set in `column`, first .. last; first > last when none is.
-    int first_row(int column) const;
-    int last_row(int column) const;
+    void fill(QPainter *painter, const QColor &color);
 
 private:
     struct thin_state_t;
+    // A point in the stroker's 26.6 fixed point; not valid when too far out to convert.
+    struct fixed_point_t
+    {
+        long long x, y;
+        bool valid;
+    };
+    // A slanted piece of a wide pen's outline (a segment's rectangle, a join's triangle).
+    struct slanted_t
+    {
+        QPointF corners[4];
+        int count;
+    };
 
     void add_rows(long long column, long long first, long long last);
-    void add_thin_line(thin_state_t &s, QPointF a, QPointF b, int caps);
+    void add_thin_line(thin_state_t &s, const fixed_point_t &a, const fixed_point_t &b, int caps);
     void start_closed(thin_state_t &s, QPointF a, QPointF b);
     void add_thin_polyline(const QPointF *points, int count);
     void add_convex(const QPointF *given, int count); // at most 4 corners
+    void add_box(QPointF lo, QPointF hi);
     void add_wide_polyline(const QPointF *points, int count, double half_width);
+    void add_slanted();
 
     int x0, y0, y1;
     std::vector<int> firsts, lasts;
+    // Slanted pieces wait until every upright one is in: most then fall inside the rows
+    // their columns already have, which a comparison tells.
+    std::vector<slanted_t> slanted;
+    std::vector<QPointF> scratch;
+    std::vector<fixed_point_t> fixed_scratch;
 };

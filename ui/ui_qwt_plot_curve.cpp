@@ -5,11 +5,13 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <qwt_clipper.h>
 #include <qwt_painter.h>
 #include <qwt_point_mapper.h>
 #include <qwt_scale_map.h>
+#include <qwt_series_data.h>
 
 namespace {
 
@@ -17,6 +19,13 @@ namespace {
 // next piece: QwtPainter splits long polylines so on the raster engine, and each piece
 // gets its own caps and joins.
 constexpr int k_split_segments = 6;
+
+// A scale map's device coordinate, kept within what qRound can hold (a point that far out
+// is clipped away).
+inline double device_coordinate(const QwtScaleMap &map, double v)
+{
+    return std::max(-1e9, std::min(1e9, map.transform(v)));
+}
 
 } // namespace
 
@@ -78,7 +87,21 @@ QPolygonF ui_qwt_plot_curve_t::device_polyline(const QPainter *painter, int styl
                                                int to) const
 {
     QPolygonF polyline;
-    if (style == Lines) {
+    const auto *points = dynamic_cast<const QwtArraySeriesData<QPointF> *>(data());
+    if (style == Lines && points && testPaintAttribute(FilterPoints)) {
+        // QwtPointMapper's rounded and weeded polyline, read straight from the points
+        // (whole numbers compare equal exactly where QPointF's fuzzy comparison does)
+        const QPointF *s = points->samples().constData();
+        polyline.resize(to - from + 1);
+        QPointF *p = polyline.data();
+        int n = 0;
+        for (int i = from; i <= to; ++i) {
+            const double x = qRound(device_coordinate(xMap, s[i].x())), y = qRound(device_coordinate(yMap, s[i].y()));
+            if (n == 0 || p[n - 1].x() != x || p[n - 1].y() != y)
+                p[n++] = QPointF(x, y);
+        }
+        polyline.resize(n);
+    } else if (style == Lines) {
         QwtPointMapper mapper;
         mapper.setFlag(QwtPointMapper::RoundPoints, true);
         mapper.setFlag(QwtPointMapper::WeedOutPoints, testPaintAttribute(FilterPoints));
@@ -91,9 +114,10 @@ QPolygonF ui_qwt_plot_curve_t::device_polyline(const QPainter *painter, int styl
             inverted = !inverted;
         polyline.resize(2 * (to - from) + 1);
         QPointF *p = polyline.data();
+        const QPointF *direct = points ? points->samples().constData() : nullptr;
         for (int i = from, ip = 0; i <= to; ++i, ip += 2) {
-            const QPointF s = sample(static_cast<size_t>(i));
-            const double xi = qRound(xMap.transform(s.x())), yi = qRound(yMap.transform(s.y()));
+            const QPointF s = direct ? direct[i] : sample(static_cast<size_t>(i));
+            const double xi = qRound(device_coordinate(xMap, s.x())), yi = qRound(device_coordinate(yMap, s.y()));
             if (ip > 0) {
                 const QPointF &p0 = p[ip - 2];
                 p[ip - 1] = inverted ? QPointF(p0.x(), yi) : QPointF(xi, p0.y());
@@ -103,7 +127,17 @@ QPolygonF ui_qwt_plot_curve_t::device_polyline(const QPainter *painter, int styl
     }
     if (testPaintAttribute(ClipPolygons)) {
         const qreal pw = std::max<qreal>(1.0, painter->pen().widthF());
-        polyline = QwtClipper::clipPolygonF(canvasRect.adjusted(-pw, -pw, pw, pw), polyline, false);
+        const QRectF clip = canvasRect.adjusted(-pw, -pw, pw, pw);
+        // a polyline inside the clip comes back from the clipper as it went in
+        double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
+        for (const QPointF &p : qAsConst(polyline)) {
+            left = std::min(left, p.x());
+            right = std::max(right, p.x());
+            top = std::min(top, p.y());
+            bottom = std::max(bottom, p.y());
+        }
+        if (!(left > clip.left() && right < clip.right() && top > clip.top() && bottom < clip.bottom()))
+            polyline = QwtClipper::clipPolygonF(clip, polyline, false);
     }
     return polyline;
 }
