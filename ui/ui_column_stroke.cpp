@@ -144,8 +144,8 @@ struct ui_column_stroke_t::thin_state_t
     bool axis_aligned = false;
 };
 
-// One line of a polyline; `across(long_axis_pixel, short_axis_pixel)` of the stepped
-// axis is mapped to a column and row by the caller's orientation.
+// One line of a polyline, stepped along its long axis u (the rows of a steep line, the
+// columns of a flat one), `s` carrying what the stroker keeps from line to line.
 void ui_column_stroke_t::add_thin_line(thin_state_t &s, const fixed_point_t &a, const fixed_point_t &b, int caps)
 {
     if (!a.valid || !b.valid)
@@ -155,7 +155,7 @@ void ui_column_stroke_t::add_thin_line(thin_state_t &s, const fixed_point_t &a, 
     // long axis u (rows when vertical), short axis v
     long long u1 = vertical ? ay : ax, v1 = vertical ? ax : ay, u2 = vertical ? by : bx, v2 = vertical ? bx : by;
     if (u1 == u2)
-        return; // nothing to step along: lastPixel stays
+        return; // nothing to step along: the state stays
     int dir = vertical ? TOP_TO_BOTTOM : LEFT_TO_RIGHT;
     const int mask = vertical ? VERTICAL_MASK : HORIZONTAL_MASK;
     bool swapped = false;
