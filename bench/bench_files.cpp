@@ -38,6 +38,7 @@ class bench_wave_t : public cfg_if_wv_t
 {
 public:
     int create_wv_data() override { return 0; }
+    std::unique_ptr<cfg_if_wv_t> clone_params() const override { return std::unique_ptr<cfg_if_wv_t>(new bench_wave_t(*this)); }
 };
 
 // A sine with a little deterministic noise, so the value texts vary like real data.

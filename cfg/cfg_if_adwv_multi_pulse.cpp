@@ -178,3 +178,21 @@ int cfg_if_adwv_multi_pulse_t::create_wv_data()
     };
     return cfg_gen_run(*this, total, cfg_gen_diag_t::chunk, compute);
 }
+
+std::unique_ptr<cfg_if_wv_t> cfg_if_adwv_multi_pulse_t::clone_params() const { return std::unique_ptr<cfg_if_wv_t>(new cfg_if_adwv_multi_pulse_t(*this)); }
+
+bool cfg_if_adwv_multi_pulse_t::same_params(const cfg_if_wv_t &other) const
+{
+    if (!cfg_if_wv_t::same_params(other))
+        return false;
+    const auto &w = static_cast<const cfg_if_adwv_multi_pulse_t &>(other);
+    return pulse_num == w.pulse_num &&
+           rise_time == w.rise_time &&
+           fall_time == w.fall_time &&
+           sample_rate == w.sample_rate &&
+           sample_period == w.sample_period &&
+           std::equal(pulse_list.begin(), pulse_list.end(), w.pulse_list.begin(), w.pulse_list.end(),
+                      [](const multi_pulse_item_t &a, const multi_pulse_item_t &b) {
+                          return a.width == b.width && a.delay == b.delay;
+                      });
+}

@@ -21,3 +21,5 @@ int cfg_if_bswv_dc_t::create_wv_data()
         [](short int *buf, uint64, uint32 len) { std::memset(buf, 0, std::size_t(len) * sizeof(short int)); },
         k_block);
 }
+
+std::unique_ptr<cfg_if_wv_t> cfg_if_bswv_dc_t::clone_params() const { return std::unique_ptr<cfg_if_wv_t>(new cfg_if_bswv_dc_t(*this)); }

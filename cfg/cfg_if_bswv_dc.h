@@ -9,4 +9,5 @@ public:
     float get_limit_amp() override;
     float get_limit_freq() override;
     int create_wv_data() override;
+    std::unique_ptr<cfg_if_wv_t> clone_params() const override;
 };

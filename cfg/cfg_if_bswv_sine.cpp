@@ -194,3 +194,5 @@ int cfg_if_bswv_sine_t::create_wv_data()
         }
     });
 }
+
+std::unique_ptr<cfg_if_wv_t> cfg_if_bswv_sine_t::clone_params() const { return std::unique_ptr<cfg_if_wv_t>(new cfg_if_bswv_sine_t(*this)); }

@@ -7,6 +7,7 @@ class cfg_if_bswv_sine_t : public cfg_if_wv_t
 public:
     ~cfg_if_bswv_sine_t() override;
     int create_wv_data() override;
+    std::unique_ptr<cfg_if_wv_t> clone_params() const override;
 };
 
 // The sine's template position after `steps` steps of x += s (wrapped at the template

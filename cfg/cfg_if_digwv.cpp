@@ -12,20 +12,35 @@ cfg_if_digwv_t::~cfg_if_digwv_t() = default;
 
 int cfg_if_digwv_t::set_wv_len(const uint32 &value)
 {
-    cfg_if_wv_t::set_wv_len(value);
-    resize_wv_data(value);
-    // No points give no frequency; the editor never asks for that.
-    if (value != 0)
-        set_freq(bit_rate / double(value));
+    set_wv_len_keep_rate(value);
     return 0;
 }
+
+void cfg_if_digwv_t::set_wv_len_keep_rate(uint32 count)
+{
+    cfg_if_wv_t::set_wv_len(count);
+    // No points give no frequency; the rate waits in the bit rate.
+    if (count != 0)
+        cfg_if_wv_t::set_freq(bit_rate / double(count));
+    set_srate(static_cast<float>(bit_rate));
+}
+
+int cfg_if_digwv_t::set_freq(const double &value)
+{
+    const uint32 n = *get_wv_len();
+    if (n != 0 && value > 0.0)
+        bit_rate = value * double(n);
+    return cfg_if_wv_t::set_freq(value);
+}
+
+double cfg_if_digwv_t::get_play_rate() const { return bit_rate; }
 
 void cfg_if_digwv_t::set_bit_rate(double value)
 {
     bit_rate = value;
     const uint32 n = *get_wv_len();
     if (n != 0)
-        set_freq(bit_rate / double(n));
+        cfg_if_wv_t::set_freq(bit_rate / double(n));
 }
 
 int cfg_if_digwv_t::create_wv_data() { return 0; }
@@ -49,12 +64,10 @@ void cfg_if_digwv_t::init_wv_data()
     sink.commit();
 }
 
-void cfg_set_wv_freq(cfg_if_wv_t &wave, double freq)
+
+std::unique_ptr<cfg_if_wv_t> cfg_if_digwv_t::clone_params() const { return std::unique_ptr<cfg_if_wv_t>(new cfg_if_digwv_t(*this)); }
+
+bool cfg_if_digwv_t::same_params(const cfg_if_wv_t &other) const
 {
-    auto *digital = dynamic_cast<cfg_if_digwv_t *>(&wave);
-    const uint32 n = *wave.get_wv_len();
-    if (digital && n != 0 && freq > 0.0)
-        digital->set_bit_rate(freq * double(n));
-    else
-        wave.set_freq(freq);
+    return cfg_if_wv_t::same_params(other) && bit_rate == static_cast<const cfg_if_digwv_t &>(other).bit_rate;
 }

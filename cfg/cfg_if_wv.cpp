@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -27,6 +28,47 @@ cfg_if_wv_t::cfg_if_wv_t()
       period(0.001f), cycle(1), phase(0.0f), wv_len(16384), srate(16384000.0f), instr_type(INSTR_ZQW6000X),
       wv_mode(0), ch(LIB_CH1), wv_type(LIB_WV_NONE)
 {
+}
+
+cfg_if_wv_t::cfg_if_wv_t(const cfg_if_wv_t &o)
+    : clear_on_release(o.clear_on_release), amp(o.amp), offset(o.offset), high_level(o.high_level),
+      low_level(o.low_level), freq(o.freq), period(o.period), cycle(o.cycle), phase(o.phase), wv_len(o.wv_len),
+      srate(o.srate), wv_data(), instr_type(o.instr_type), wv_mode(o.wv_mode), ch(o.ch), wv_type(o.wv_type)
+{
+    wv_data.amp = o.wv_data.amp;
+    wv_data.offset = o.wv_data.offset;
+    wv_data.freq = o.wv_data.freq;
+}
+
+std::unique_ptr<cfg_if_wv_t> cfg_if_wv_t::clone() const
+{
+    std::unique_ptr<cfg_if_wv_t> copy = clone_params();
+    if (!copy || !copy->wv_data.share(wv_data))
+        return nullptr;
+    return copy;
+}
+
+bool cfg_if_wv_t::same_params(const cfg_if_wv_t &o) const
+{
+    return typeid(*this) == typeid(o) && amp == o.amp && offset == o.offset && high_level == o.high_level &&
+           low_level == o.low_level && freq == o.freq && period == o.period && cycle == o.cycle &&
+           phase == o.phase && wv_len == o.wv_len && srate == o.srate && instr_type == o.instr_type &&
+           wv_mode == o.wv_mode && ch == o.ch && wv_type == o.wv_type && wv_data.amp == o.wv_data.amp &&
+           wv_data.offset == o.wv_data.offset;
+}
+
+double cfg_if_wv_t::get_play_rate() const { return wv_len > 0 ? freq * wv_len : double(srate); }
+
+void cfg_if_wv_t::set_wv_len_keep_rate(uint32 count)
+{
+    const double rate = get_play_rate();
+    // The same count: the frequency stays exactly as it is.
+    if (count != wv_len) {
+        wv_len = count;
+        if (count > 0 && rate > 0.0)
+            set_freq(rate / count);
+    }
+    srate = static_cast<float>(rate);
 }
 
 cfg_if_wv_t::~cfg_if_wv_t()
@@ -256,11 +298,12 @@ void cfg_if_wv_t::copy_params_from(cfg_if_wv_t &src)
     set_offset(*src.get_offset());
     set_high_level(*src.get_high_level());
     set_low_level(*src.get_low_level());
+    // The count before the frequency: a pattern's bit rate follows the frequency at it.
+    set_wv_len(*src.get_wv_len());
     set_freq(*src.get_freq());
     set_period(*src.get_period());
     set_cycle(*src.get_cycle());
     set_phase(*src.get_phase());
-    set_wv_len(*src.get_wv_len());
     set_srate(*src.get_srate());
     update_wv_data(*src.get_wv_data());
     set_instr_type(src.get_instr_type());

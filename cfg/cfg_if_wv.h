@@ -2,6 +2,7 @@
 #include "cfg_wv_types.h"
 #include "lib_wv_data.h"
 
+#include <memory>
 #include <string>
 
 // One waveform: its parameters, its instrument model and channel, and its samples in a
@@ -12,8 +13,22 @@ class cfg_if_wv_t
 public:
     cfg_if_wv_t();
     virtual ~cfg_if_wv_t();
-    cfg_if_wv_t(const cfg_if_wv_t &) = delete;
     cfg_if_wv_t &operator=(const cfg_if_wv_t &) = delete;
+
+    // An object of the same kind with every parameter of this one, and no samples: a
+    // sample file of its own, empty, at this object's scale.
+    virtual std::unique_ptr<cfg_if_wv_t> clone_params() const = 0;
+    // The same with this object's samples, as another name of its sample file (a copy
+    // where names cannot be shared); null when they could not be had (a full disk).
+    std::unique_ptr<cfg_if_wv_t> clone() const;
+    // True when `other` is of the same kind with the same parameters, the samples' scale
+    // among them; the samples themselves are not compared. Each kind adds its own.
+    virtual bool same_params(const cfg_if_wv_t &other) const;
+    // The rate the samples are played at: frequency × count, the stored sample rate while
+    // there are none (a pattern: its bit rate).
+    virtual double get_play_rate() const;
+    // Keeps that rate and sets the count: the frequency becomes rate / count.
+    virtual void set_wv_len_keep_rate(uint32 count);
 
     virtual void release_wv_data(bool remove_file);
     virtual int set_amp(const float &value);
@@ -49,6 +64,7 @@ public:
 
     void set_clear_on_release(int value) { clear_on_release = value; }
     lib_wv_data_t<short int> *get_wv_data() { return &wv_data; }
+    const lib_wv_data_t<short int> *get_wv_data() const { return &wv_data; }
     int update_wv_data(const lib_wv_data_t<short int> &data) { return set_wv_data(data); }
     lib_wv_type_t get_wv_type() const { return wv_type; }
     void set_wv_type(lib_wv_type_t type);
@@ -70,6 +86,9 @@ public:
     void copy_params_from(cfg_if_wv_t &src);
 
 protected:
+    // Every parameter of `other`; the samples stay out (see clone_params).
+    cfg_if_wv_t(const cfg_if_wv_t &other);
+
     int clear_on_release;
     float amp;
     float offset;

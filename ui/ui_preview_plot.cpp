@@ -83,10 +83,11 @@ ui_preview_plot_t::~ui_preview_plot_t()
         delete curve; // detaches itself
 }
 
-void ui_preview_plot_t::set_points(QVector<QPointF> &points, int axis)
+void ui_preview_plot_t::set_points(QVector<QPointF> &points, int axis, bool strokes)
 {
     curves[0]->setYAxis(axis);
     curves[0]->setSamples(points);
+    curves[0]->set_strokes(strokes);
 }
 
 // Puts `count` values on curve 0, `per_position` of them at each display position;
@@ -99,7 +100,7 @@ bool ui_preview_plot_t::plot_values(const T *values, size_t count, uint32 per_po
         points.reserve(static_cast<int>(std::min<size_t>(count, 0x7fffffff)));
         for (size_t i = 0; i < count; ++i)
             points.append(QPointF(double(i / per_position), values[i]));
-        set_points(points, axis);
+        set_points(points, axis, per_position > 1);
     } catch (const std::exception &e) {
         qDebug() << "ui_preview_plot_t::plot_wv_data:plot wave:" << e.what();
         return false;
@@ -159,7 +160,7 @@ void ui_preview_plot_t::plot_wv_data(lib_wv_data_t<short int> &data, bool set_sc
             data.samples.at(i, &v);
             points.append(QPointF(i, v));
         }
-        set_points(points, QwtPlot::yRight);
+        set_points(points, QwtPlot::yRight, false);
     } catch (const std::exception &e) {
         qDebug() << "ui_preview_plot_t::plot_wv_data:plot wave:" << e.what();
         return;

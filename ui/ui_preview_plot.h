@@ -85,7 +85,8 @@ public:
 
 private:
     ui_range_t clip_to_data_limits(ui_range_t range) const;
-    void set_points(QVector<QPointF> &points, int axis);
+    // `strokes`: the points pair up as vertical strokes, one pair a display position.
+    void set_points(QVector<QPointF> &points, int axis, bool strokes);
     template <typename T>
     bool plot_values(const T *values, size_t count, uint32 per_position, int axis);
 

@@ -9,6 +9,7 @@ class plain_wave_t : public cfg_if_wv_t
 {
 public:
     int create_wv_data() override { return 0; }
+    std::unique_ptr<cfg_if_wv_t> clone_params() const override { return std::unique_ptr<cfg_if_wv_t>(new plain_wave_t(*this)); }
 };
 
 instr_zqw_t cls(int t) { return static_cast<instr_zqw_t>(t); }

@@ -12,7 +12,7 @@ TEST(DigitalWave, PointCountKeepsFrequencyAtBitRatePerPoint)
     EXPECT_EQ(dw.get_bit_rate(), 1000000.0);
     uint32 n = 16384;
     EXPECT_EQ(dw.set_wv_len(n), 0);
-    EXPECT_EQ(samples_of(dw).size(), 16384u);
+    EXPECT_EQ(samples_of(dw).size(), 0u) << "the editor sizes the samples";
     EXPECT_EQ(*dw.get_freq(), 61.03515625);
     dw.set_bit_rate(2000.0);
     EXPECT_EQ(*dw.get_freq(), 2000.0 / 16384) << "the frequency follows the rate at once";
@@ -30,21 +30,21 @@ TEST(DigitalWave, FrequencySetterKeepsAPatternsBitRateInStep)
     cfg_if_digwv_t dw;
     uint32 n = 1000;
     dw.set_wv_len(n);
-    cfg_set_wv_freq(dw, 500.0);
+    dw.set_freq(500.0);
     EXPECT_EQ(*dw.get_freq(), 500.0);
     EXPECT_EQ(dw.get_bit_rate(), 500000.0);
 
     cfg_if_digwv_t empty;
     n = 0;
     empty.set_wv_len(n);
-    cfg_set_wv_freq(empty, 500.0);
+    empty.set_freq(500.0);
     EXPECT_EQ(*empty.get_freq(), 500.0);
     EXPECT_EQ(empty.get_bit_rate(), 1000000.0) << "no points: no rate to derive";
 
     cfg_if_bswv_sine_t sine;
     n = 64;
     sine.set_wv_len(n);
-    cfg_set_wv_freq(sine, 250.0);
+    sine.set_freq(250.0);
     EXPECT_EQ(*sine.get_freq(), 250.0);
 }
 
@@ -72,11 +72,9 @@ TEST(DigitalWave, ShrinkingKeepsTheFirstEditedWords)
     for (int i = 0; i < 100; ++i)
         edited[i] = short(i * 3);
     set_samples(dw, edited);
-    n = 10;
-    dw.set_wv_len(n);
+    dw.resize_wv_data(10);
     EXPECT_EQ(samples_of(dw), std::vector<short int>(edited.begin(), edited.begin() + 10));
-    n = 12;
-    dw.set_wv_len(n);
+    dw.resize_wv_data(12);
     const auto s = samples_of(dw);
     EXPECT_EQ(s[10], 0);
     EXPECT_EQ(s[11], 0);

@@ -122,10 +122,8 @@ int32 ui_comm_form_t::send_wave_chunk(int model, uint32 points, const std::strin
                                       lib_wv_data_t<short int> *data, int segment, bool more)
 {
     const double freq = *wave->get_freq();
-    double srate = freq * points;
-    if (wave->get_wv_type() == static_cast<lib_wv_type_t>(12))
-        if (auto *digital = dynamic_cast<cfg_if_digwv_t *>(wave))
-            srate = digital->get_bit_rate();
+    // A pattern's is its bit rate.
+    const double srate = wave->get_play_rate();
     return instr_send_wave(session, channel, *wave->get_amp(), *wave->get_offset(), freq, srate, *wave->get_phase(),
                            static_cast<int>(points), name, *data, store_location.toUtf8().toStdString(),
                            static_cast<uint32>(model), segment, more);

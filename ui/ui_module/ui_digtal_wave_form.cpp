@@ -40,9 +40,10 @@ ui_digtal_wave_form_t::ui_digtal_wave_form_t(QWidget *parent, uint32 points, ins
         m_digwv = new cfg_if_digwv_t;
         m_digwv->set_wv_type(LIB_WV_DIGITAL);
         m_digwv->set_wv_len(points);
+        m_digwv->resize_wv_data(points);
         // The pattern takes the document's timing: its bit rate is frequency × points, the
         // rate the Bit Rate field shows and OK applies.
-        cfg_set_wv_freq(*m_digwv, frequency);
+        m_digwv->set_freq(frequency);
     }
     if (!change_para)
         m_digwv->init_wv_data();
@@ -107,12 +108,11 @@ uint16 ui_digtal_wave_form_t::set_channel_bit(int channel, uint16 word, int bit)
 
 void ui_digtal_wave_form_t::copy_wave_object(cfg_if_wv_t *src)
 {
+    // The source's frequency at its count makes the bit rate; a pattern's own is exact.
     auto w = std::make_unique<cfg_if_digwv_t>();
+    w->copy_params_from(*src);
     if (auto *d = dynamic_cast<cfg_if_digwv_t *>(src); d && src->get_wv_type() == LIB_WV_DIGITAL)
         w->set_bit_rate(d->get_bit_rate());
-    else
-        w->set_bit_rate(double(*src->get_wv_len()) * *src->get_freq());
-    w->copy_params_from(*src);
     w->set_wv_type(LIB_WV_DIGITAL);
     m_digwv = w.release();
 }
@@ -291,7 +291,9 @@ void ui_digtal_wave_form_t::spinb_pram_change_slot_func(int data)
         return;
     QObject *s = sender();
     if (s == m_wave_length_frame) {
-        m_digwv->set_wv_len(data > 0 ? static_cast<uint32>(data) : 0u);
+        const uint32 count = data > 0 ? static_cast<uint32>(data) : 0u;
+        m_digwv->set_wv_len(count);
+        m_digwv->resize_wv_data(count);
         after_length_change(sample_count());
     } else if (s == m_page_frame) {
         if (data == m_page)

@@ -276,7 +276,7 @@ private:
     int32 backup_current_wave();
     bool begin_tool_on_current();
     template <typename form_t>
-    void take_creation_result(form_t *form, int32 btn, bool new_parameters);
+    void take_creation_result(form_t *form, int32 btn);
     void take_over_wave_object(cfg_if_wv_t *object);
     void refresh_instruments();
     bool document_is_current() const;

@@ -251,10 +251,10 @@ void ui_ondrix_t::wv_settings_form_btn_slot_func(ui_wv_settings_t *form, int32 b
 }
 
 // The Standard Waveform dialog and the digital editor report alike: their waveform object
-// goes into the current document, or a new one when none is current. New parameters of
-// the document's own waveform are an edit that Undo takes back.
+// goes into the current document, as an edit that Undo takes back, or into a new one when
+// none is current.
 template <typename form_t>
-void ui_ondrix_t::take_creation_result(form_t *form, int32 btn, bool new_parameters)
+void ui_ondrix_t::take_creation_result(form_t *form, int32 btn)
 {
     if (!form)
         return;
@@ -264,34 +264,33 @@ void ui_ondrix_t::take_creation_result(form_t *form, int32 btn, bool new_paramet
     }
     if (btn != 3 || form->is_handed_over())
         return;
-    if (new_parameters && document_is_current()) {
+    if (document_is_current()) {
         // Without a backup of the samples the document stays as it was (the disk is full,
-        // which the document says).
-        if (m_cur_wave->replace_wave_object(form->take_wave_object()))
-            m_cur_wave->set_saved(false);
+        // which the document says); a result that changes nothing is no step.
+        m_cur_wave->replace_wave_object(form->take_wave_object());
         update_control_state();
         form->close();
         return;
     }
-    if (!document_is_current()) {
-        int32 r = open_new_wave_window(QString());
-        if (r != 0) {
-            system_info_slot_func(creation_info(r));
-            return;
-        }
+    int32 r = open_new_wave_window(QString());
+    if (r != 0) {
+        system_info_slot_func(creation_info(r));
+        return;
     }
     take_over_wave_object(form->take_wave_object());
     form->close();
 }
 
-void ui_ondrix_t::std_wv_form_btn_slot_func(ui_stdwvform_t *form, int32 btn, bool new_parameters)
+// New parameters for the document's own waveform and a new waveform for it are both one
+// edit of the document.
+void ui_ondrix_t::std_wv_form_btn_slot_func(ui_stdwvform_t *form, int32 btn, bool)
 {
-    take_creation_result(form, btn, new_parameters);
+    take_creation_result(form, btn);
 }
 
-void ui_ondrix_t::digital_wv_form_btn_slot_func(ui_digtal_wave_form_t *form, int32 btn, bool new_parameters)
+void ui_ondrix_t::digital_wv_form_btn_slot_func(ui_digtal_wave_form_t *form, int32 btn, bool)
 {
-    take_creation_result(form, btn, new_parameters);
+    take_creation_result(form, btn);
 }
 
 void ui_ondrix_t::wv_property_form_btn_slot_func(ui_wv_property_form_t *form, int32 btn)
@@ -325,19 +324,16 @@ void ui_ondrix_t::wv_property_form_btn_slot_func(ui_wv_property_form_t *form, in
     if (QMdiSubWindow *sub = m_mdi_area->currentSubWindow())
         sub->setWindowTitle(name);
     m_cur_wave->setWindowTitle(name);
-    cfg_set_wv_freq(*m_cur_wave->wave_object, form->get_frequency());
-    m_cur_wave->bind_zoomer_data();
-    m_cur_wave->plot->get_xp_scale_draw()->set_wave_freq(static_cast<fp32>(*m_cur_wave->wave_object->get_freq()));
+    m_cur_wave->set_wave_freq(form->get_frequency());
     if (form->is_data_changed() && backup->samples.size() > 0) {
         std::pair<double, double> range = form->get_y_range();
         float low = static_cast<float>(range.first);
         float high = static_cast<float>(range.second);
         plot_load_waveform_yrange(m_cur_wave->plot, &high, &low, m_cur_wave->get_wave_data(), 3000);
         m_cur_wave->plot->update_xp_scale_draw();
-        m_cur_wave->commit_edit();
     }
-    m_cur_wave->plot->update_xp_scale_draw();
-    backup->clear();
+    // The new frequency and the edited points are one step, when either changed.
+    m_cur_wave->commit_edit();
     form->close();
     if (btn != 9)
         return;

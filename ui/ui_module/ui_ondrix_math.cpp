@@ -242,34 +242,37 @@ void ui_ondrix_t::equation_form_btn_slot_func(ui_equation_form_t *form, int32 bt
         form->close();
         return;
     }
-    if (!document_is_current()) {
-        const int32 r = open_new_wave_window(QString());
-        if (r != 0) {
-            system_info_slot_func(r == 3 ? 0 : 1);
-            return;
-        }
-    }
-    ui_waveform_t *doc = m_cur_wave;
-    // The count is that of the samples the lines produced, which is the Samples value
-    // unless ranges left gaps or overlapped.
-    if (doc->set_wave_data(*result, form->get_frequency()) != 0) {
+    // Arbitrary samples: no kind the parameter dialogs know, the editor's count and
+    // frequency, phase 0 (the samples no longer start at the replaced waveform's), and
+    // the scale of the values' range.
+    std::unique_ptr<cfg_if_wv_t> wave(new cfg_if_bswv_dc_t);
+    if (wave->update_wv_data(*result) != 0) {
         system_info_slot_func(0);
         return;
     }
-    cfg_if_wv_t *wave = doc->wave_object;
     wave->set_wv_type(LIB_WV_NONE);
     wave->set_instr_type(form->get_param_wv()->get_instr_type());
-    // The equation gives no phase; the replaced waveform's would be sent and saved with it.
-    wave->set_phase(0.0f);
+    wave->set_wv_len(count);
+    wave->set_freq(form->get_frequency());
     const std::pair<double, double> range = form->get_value_range();
     const float low = static_cast<float>(range.first), high = static_cast<float>(range.second);
     wave->set_low_level(low);
     wave->set_high_level(high);
     wave->set_high_low_level(high, low);
-    doc->show_levels(high, low);
-    // Not an undo step: the steps before it would restore samples the result replaced.
-    doc->get_undo_stack()->clear();
-    doc->set_saved(false);
-    update_control_state();
+    if (document_is_current()) {
+        // One edit of the document, the channel and mode it was made for kept.
+        cfg_if_wv_t *was = m_cur_wave->wave_object;
+        wave->set_ch(was->get_ch());
+        wave->set_wv_mode(was->get_wv_mode());
+        m_cur_wave->replace_wave_object(wave.release());
+        update_control_state();
+    } else {
+        const int32 r = open_new_wave_window(QString());
+        if (r != 0) {
+            system_info_slot_func(r == 3 ? 0 : 1);
+            return;
+        }
+        take_over_wave_object(wave.release());
+    }
     form->close();
 }

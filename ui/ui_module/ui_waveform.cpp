@@ -316,7 +316,7 @@ int32 ui_waveform_t::set_wave_data(const lib_wv_data_t<short int> &data, double 
         return r;
     // The count first: a digital pattern's count sets its frequency.
     wave_object->set_wv_len(get_wv_len());
-    cfg_set_wv_freq(*wave_object, frequency);
+    wave_object->set_freq(frequency);
     show_replaced_samples();
     return 0;
 }
@@ -344,20 +344,36 @@ void ui_waveform_t::take_object(cfg_if_wv_t *object, bool keep_steps)
 {
     if (wave_owner.get() == object)
         return;
+    if (!adopt_object(object, keep_steps))
+        return;
+    show_replaced_samples();
+    show_levels(*object->get_high_level(), *object->get_low_level());
+}
+
+bool ui_waveform_t::adopt_object(cfg_if_wv_t *object, bool keep_steps)
+{
     const bool replaces = wave_owner != nullptr;
     if (replaces) {
         wave_owner->release_wv_data(true);
-        // The steps hold the old object's samples: undone under another waveform they would
-        // mix two waveforms.
+        // Steps of another waveform's edits, undone under this one, would mix two
+        // waveforms; a replacement that is itself a step keeps them.
         if (!keep_steps)
             undo_stack->clear();
     }
     wave_owner.reset(object);
     wave_object = object;
-    if (!replaces)
-        return;
-    show_replaced_samples();
-    show_levels(*object->get_high_level(), *object->get_low_level());
+    return replaces;
+}
+
+void ui_waveform_t::set_wave_freq(double frequency)
+{
+    wave_object->set_freq(frequency);
+    // The sample rate with it: the count stays.
+    keep_count_in_step();
+    bind_zoomer_data();
+    plot->set_wave_freq(static_cast<fp32>(*wave_object->get_freq()));
+    plot->update_xp_scale_draw();
+    update_sbar_cursor_value();
 }
 
 void ui_waveform_t::show_read_samples(float high, float low)

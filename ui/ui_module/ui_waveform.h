@@ -63,6 +63,9 @@ public:
     // false, the object dropped and the document unchanged, when the samples could not
     // be backed up.
     bool replace_wave_object(cfg_if_wv_t *object);
+    // A new frequency for the same samples (Waveform Properties), its times shown; the
+    // caller's commit_edit makes it a step.
+    void set_wave_freq(double frequency);
     // The record's samples were replaced where they lie (a file read into it): shown as
     // set_wave_data shows new samples, the amplitude axis from low to high.
     void show_read_samples(float high, float low);
@@ -106,16 +109,20 @@ public:
     void _do_invert_waveform();
     void mirror_waveform();
     void _do_mirror_waveform();
-    void update_display_levels();
-    void normalize_wave_data();
-    void convert_wave_levels(double amplitude, double offset);
+    // Y auto-scale as one edit: the scale becomes the samples' own span, lowest to
+    // highest volts, each code the one nearest its volts there; the display levels are
+    // that span.
+    void fit_scale_to_samples();
+    // A fixed volts range beyond the full scale: the codes shrink into it as one edit.
     void fit_yright_scale();
     // The display levels, and the amplitude axis over them.
     void show_levels(float high, float low);
     // The object's amplitude, offset and levels, which saving and sending use, become
     // those of its samples (after an edit that rescaled them).
     void take_samples_scale();
-    void scale_wave_data(double factor);
+    // The samples rewritten to the same volts at (amplitude, offset), the object taking
+    // that scale; false, nothing changed and the full disk reported, when they could not be.
+    bool rescale_wave_data(float amplitude, float offset);
 
     // Mouse tools.
     void do_mouse_event(ui_mouse_act_t act, QMouseEvent *event);
@@ -171,6 +178,8 @@ protected:
 private:
     void build(QAction *undo_action, QAction *redo_action, uint32 points, float frequency);
     void take_object(cfg_if_wv_t *object, bool keep_steps);
+    // The object becomes the document's, the old one released; true when one was replaced.
+    bool adopt_object(cfg_if_wv_t *object, bool keep_steps);
     void setup_form();
     void build_central_area();
     void build_normal_menu();
@@ -207,7 +216,7 @@ private:
     // document anew (invert, mirror, cut, paste); emits code 3 when it cannot be had.
     bool guarded_share_backup();
     // False when the snapshot could not be brought back: the samples stay as they were.
-    bool restore_after_undo(const lib_wv_data_t<short int> &snapshot);
+    bool restore_after_undo(const cfg_if_wv_t &state);
     // One drawing stroke, press to release: backed up at its first point that writes.
     void draw_stroke(ui_mouse_act_t act, QMouseEvent *event, lib_wv_data_t<short int> &data, double x, double y);
     void end_stroke();
@@ -225,6 +234,9 @@ private:
     QWidget *central_widget;
     QWidget *menu_bar;
     lib_wv_data_t<short int> backup;
+    // The object's parameters when the backup was taken: with its samples, the state the
+    // edit's undo step gives back.
+    std::unique_ptr<cfg_if_wv_t> backup_params;
     QMenu *normal_menu, *select_menu, *zoom_menu;
     QAction *undo_action, *redo_action;
     QAction *act_open, *act_save, *act_close, *act_cut, *act_copy, *act_paste, *act_select_x,

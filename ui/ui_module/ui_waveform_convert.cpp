@@ -2,6 +2,7 @@
 #include "ui_waveform.h"
 
 #include "cfg_if_wv.h"
+#include "cfg_wv_data_ops.h"
 #include "lib_diag.h"
 #include "lib_file_io.h"
 #include "lib_parallel.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr uint32 k_display_points = 3000;
 constexpr uint32 k_flip_block = 1048576;
-constexpr uint32 k_scale_block = 10485760;
 // Samples worth one more thread of a negation: waking a thread costs about as much as
 // negating this many.
 constexpr uint64 k_negate_grain = 1u << 18;
@@ -241,12 +241,8 @@ void ui_waveform_t::_do_mirror_waveform()
 void ui_waveform_t::apply_y_axis_setting(ui_view_setting_t setting)
 {
     if (setting.auto_scale) {
-        normalize_wave_data();
-        update_display_levels();
+        fit_scale_to_samples();
         const float high = get_high_level(), low = get_low_level();
-        // Flat data has no level span to stretch over: amplitude 0 would follow.
-        if (high != low)
-            convert_wave_levels(static_cast<double>(high) - low, (static_cast<double>(high) + low) * 0.5);
         plot->set_yleft_scale_clamped(low, high);
         short int max = 0, min = 0;
         wave_object->get_wv_max_min(max, min);
@@ -262,70 +258,39 @@ void ui_waveform_t::apply_y_axis_setting(ui_view_setting_t setting)
     fit_yright_scale();
 }
 
-void ui_waveform_t::update_display_levels()
-{
-    short int max = 0, min = 0;
-    wave_object->get_wv_max_min(max, min);
-    const float amp = *wave_object->get_amp(), off = *wave_object->get_offset();
-    set_high_level(sample_to_volt(max, amp, off));
-    set_low_level(sample_to_volt(min, amp, off));
-}
-
-void ui_waveform_t::normalize_wave_data()
+void ui_waveform_t::fit_scale_to_samples()
 {
     if (get_wv_len() == 0)
         return;
     short int max = 0, min = 0;
     wave_object->get_wv_max_min(max, min);
-    // Flat data (all samples equal, e.g. all 0) has no factor that stretches it.
-    if (min == -32767 || max == 32767 || max == min)
+    const lib_wv_data_t<short int> *data = wave_object->get_wv_data();
+    const double amp = data->amp, off = data->offset;
+    const double high = off + max * amp / 65534.0, low = off + min * amp / 65534.0;
+    set_high_level(static_cast<float>(high));
+    set_low_level(static_cast<float>(low));
+    // Flat data has no span to stretch over: amplitude 0 would follow.
+    if (max == min)
         return;
-    const double factor = (32767 - max <= min + 32767) ? std::fabs(32767.0 / max) : std::fabs(32767.0 / min);
-    if (!guarded_backup())
+    const float new_amp = static_cast<float>(high - low), new_offset = static_cast<float>((high + low) * 0.5);
+    if (new_amp == data->amp && new_offset == data->offset)
         return;
-    scale_wave_data(factor);
-    emit update_plot_wv_signal();
+    if (!guarded_share_backup())
+        return;
+    rescale_wave_data(new_amp, new_offset);
+    commit_edit();
 }
 
-void ui_waveform_t::scale_wave_data(double factor)
+bool ui_waveform_t::rescale_wave_data(float amplitude, float offset)
 {
-    lib_wv_file_buffer_t<short int> &samples = wave_object->get_wv_data()->samples;
-    const uint32 n = samples.size();
-    std::vector<short int> buf(std::min(n, k_scale_block));
-    for (uint32 pos = 0; pos < n;) {
-        const uint32 got = samples.read(pos, buf.data(), std::min(k_scale_block, n - pos));
-        if (got == 0)
-            break;
-        for (uint32 i = 0; i < got; ++i)
-            buf[i] = lib_to_int16_sat(buf[i] * factor);
-        samples.write(pos, buf.data(), got);
-        pos += got;
+    lib_wv_data_t<short int> *data = wave_object->get_wv_data();
+    // A new file replaces the samples: a full disk leaves them and their scale as they were.
+    if (lib_math_rescale_data(*data, *data, amplitude, offset) != 1) {
+        emit system_info_signal(3);
+        return false;
     }
-    if (factor != 0.0)
-        wave_object->set_amp(static_cast<float>(*wave_object->get_amp() / factor));
-}
-
-void ui_waveform_t::convert_wave_levels(double amplitude, double offset)
-{
-    const float old_amp = *wave_object->get_amp(), old_off = *wave_object->get_offset();
-    const float new_amp = static_cast<float>(amplitude), new_off = static_cast<float>(offset);
-    if (!guarded_backup())
-        return;
-    lib_wv_file_buffer_t<short int> &samples = wave_object->get_wv_data()->samples;
-    const uint32 n = samples.size();
-    std::vector<short int> buf(std::min(n, k_scale_block));
-    for (uint32 pos = 0; pos < n;) {
-        const uint32 got = samples.read(pos, buf.data(), std::min(k_scale_block, n - pos));
-        if (got == 0)
-            break;
-        for (uint32 i = 0; i < got; ++i)
-            buf[i] = volt_to_sample(sample_to_volt(buf[i], old_amp, old_off), new_amp, new_off);
-        samples.write(pos, buf.data(), got);
-        pos += got;
-    }
-    wave_object->set_amp(new_amp);
-    wave_object->set_offset(new_off);
-    emit update_plot_wv_signal();
+    take_samples_scale();
+    return true;
 }
 
 void ui_waveform_t::fit_yright_scale()
@@ -337,11 +302,15 @@ void ui_waveform_t::fit_yright_scale()
     const double top = std::max(r.second - 32767.0, 0.0);
     const double bottom = std::max(-32767.0 - r.first, 0.0);
     const double factor = top > bottom ? 32767.0 / r.second : -32767.0 / r.first;
-    if (!guarded_backup())
+    if (!guarded_share_backup())
         return;
-    scale_wave_data(factor);
+    // The codes shrink by the factor and the amplitude grows by it: the volts stay.
+    const lib_wv_data_t<short int> *data = wave_object->get_wv_data();
+    const bool rescaled = rescale_wave_data(static_cast<float>(data->amp / factor), data->offset);
+    commit_edit();
+    if (!rescaled)
+        return;
     plot->set_yright_scale(static_cast<fp32>(r.first * factor), static_cast<fp32>(r.second * factor));
-    emit update_plot_wv_signal();
     plot->set_yleft_scale(static_cast<fp32>(l.first), static_cast<fp32>(l.second));
     plot->update_plot();
 }

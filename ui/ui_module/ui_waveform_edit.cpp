@@ -1,7 +1,6 @@
 // Selection, copy, cut, paste and undo of the document window.
 #include "ui_waveform.h"
 
-#include "cfg_if_digwv.h"
 #include "cfg_if_wv.h"
 #include "cfg_instr_limit.h"
 #include "cfg_wv_data_ops.h"
@@ -123,7 +122,7 @@ int32 ui_waveform_t::backup_wave_data()
 {
     if (!backup.assign(*wave_object->get_wv_data()))
         return 3;
-    backup.freq = *wave_object->get_freq();
+    backup_params = wave_object->clone_params();
     return 0;
 }
 
@@ -135,7 +134,7 @@ bool ui_waveform_t::guarded_share_backup()
         emit system_info_signal(3);
         return false;
     }
-    backup.freq = *wave_object->get_freq();
+    backup_params = wave_object->clone_params();
     return true;
 }
 
@@ -441,7 +440,11 @@ int32 ui_waveform_t::paste_copy_buffer()
 void ui_waveform_t::update_plot_wv_slot_func()
 {
     lib_wv_data_t<short int> *doc = wave_object->get_wv_data();
-    if (!lib_math_is_data_equal(*doc, backup)) {
+    // An edit whose parameters were not taken with its backup changed the samples only.
+    if (!backup_params)
+        backup_params = wave_object->clone_params();
+    // A step is every value it gives back: the parameters, then the samples.
+    if (!wave_object->same_params(*backup_params) || !lib_math_is_data_equal(*doc, backup)) {
         // The edit stays whether or not it is recorded: closing must still ask to save it.
         set_saved(false);
         const uint64 n = *wave_object->get_wv_len();
@@ -451,8 +454,8 @@ void ui_waveform_t::update_plot_wv_slot_func()
         lib_diag_line(std::string("stack_push_flag = ") + (allowed ? "1" : "0"));
         if (allowed) {
             try {
-                doc->freq = *wave_object->get_freq();
-                std::unique_ptr<ui_wave_command_t> command(new ui_wave_command_t(*doc, backup));
+                std::unique_ptr<ui_wave_command_t> command(
+                    new ui_wave_command_t(*wave_object, std::move(backup_params), backup));
                 if (command->get_status() != 0) {
                     if (command->get_status() == 3)
                         emit system_info_signal(3);
@@ -465,31 +468,31 @@ void ui_waveform_t::update_plot_wv_slot_func()
         }
     }
     backup.clear();
+    backup_params.reset();
 }
 
-bool ui_waveform_t::restore_after_undo(const lib_wv_data_t<short int> &snapshot)
+bool ui_waveform_t::restore_after_undo(const cfg_if_wv_t &state)
 {
-    lib_wv_data_t<short int> *doc = wave_object->get_wv_data();
-    if (!doc->share(snapshot)) {
+    // The document takes the state's object whole: its samples, count, frequency, scale,
+    // levels, phase, kind and the parameters Wave Parameter opens with.
+    std::unique_ptr<cfg_if_wv_t> restored = state.clone();
+    if (!restored) {
         emit system_info_signal(3);
         return false;
     }
-    // The count and frequency of the restored state; the step below finds them in step.
-    wave_object->set_wv_len(doc->samples.size());
-    if (snapshot.freq > 0.0)
-        cfg_set_wv_freq(*wave_object, snapshot.freq);
-    // A math result changes the scale too: the object follows the restored samples.
-    if (*wave_object->get_amp() != doc->amp || *wave_object->get_offset() != doc->offset)
-        take_samples_scale();
+    adopt_object(restored.release(), true);
+    set_high_level(*wave_object->get_high_level());
+    set_low_level(*wave_object->get_low_level());
     // The amplitude axis is in volts: the full scale of the restored amplitude and offset,
     // as opening and generating show it; a flat record still gets a labelled span.
+    const lib_wv_data_t<short int> *doc = wave_object->get_wv_data();
     fp32 y_max = doc->offset + doc->amp * 0.5f, y_min = doc->offset - doc->amp * 0.5f;
     if (!(y_max - y_min >= 1e-6f)) {
         const fp32 m = std::fabs(y_min) * 0.1f + 1.0f;
         y_min -= m;
         y_max += m;
     }
-    show_replaced_samples([&] { plot_load_waveform_yrange(plot, &y_max, &y_min, doc, k_display_points); });
+    show_replaced_samples([&] { plot_load_waveform_yrange(plot, &y_max, &y_min, get_wave_data(), k_display_points); });
     return true;
 }
 
@@ -534,21 +537,7 @@ void ui_waveform_t::show_replaced_samples(const std::function<void()> &load)
 
 void ui_waveform_t::keep_count_in_step()
 {
-    cfg_if_wv_t *w = wave_object;
-    const uint32 n = get_wv_len();
-    const uint32 was = *w->get_wv_len();
-    if (n == was) {
-        if (n > 0)
-            w->set_srate(static_cast<float>(*w->get_freq() * n));
-        return;
-    }
-    double rate = was > 0 ? *w->get_freq() * was : double(*w->get_srate());
-    if (const auto *digital = dynamic_cast<const cfg_if_digwv_t *>(w))
-        rate = digital->get_bit_rate();
-    w->set_wv_len(n);
-    if (n > 0 && rate > 0.0)
-        w->set_freq(rate / n);
-    w->set_srate(static_cast<float>(rate));
+    wave_object->set_wv_len_keep_rate(get_wv_len());
 }
 
 void ui_waveform_t::fit_selection_to_length()

@@ -197,14 +197,18 @@ TEST_F(Commands, WaveParameterReplacesTheObjectAndKeepsItsSamples)
     EXPECT_EQ(documents(), 1);
 }
 
-// A new waveform object takes the place of the old one without an undo step: the steps
-// recorded on the old one go with it.
-TEST_F(Commands, ReplacingTheWaveformObjectDropsItsUndoSteps)
+// A new waveform object takes the place of the old one as one undo step after the steps
+// recorded on the old one: Undo brings the old waveform back whole, Redo the new one.
+TEST_F(Commands, ReplacingTheWaveformObjectIsOneUndoStep)
 {
     prompt_script_t prompts;
     ui_waveform_t *doc = open_edited_file();
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(window->undo_action()->isEnabled());
+    const int steps = doc->get_undo_stack()->count();
+    std::vector<short> edited;
+    doc->get_wave_data()->read_all(edited);
+    const lib_wv_type_t edited_type = doc->wave_object->get_wv_type();
 
     window->show_wv_window(LIB_WV_SINE);
     ui_stdwvform_t *form = open_dialog<ui_stdwvform_t>(window.get());
@@ -212,15 +216,20 @@ TEST_F(Commands, ReplacingTheWaveformObjectDropsItsUndoSteps)
     QTest::mouseClick(form->get_form()->btn_ok, Qt::LeftButton);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(window->current_wave(), doc);
-    EXPECT_EQ(doc->get_undo_stack()->count(), 0);
-    EXPECT_FALSE(window->undo_action()->isEnabled());
+    EXPECT_EQ(doc->get_undo_stack()->count(), steps + 1);
+    EXPECT_EQ(doc->wave_object->get_wv_type(), LIB_WV_SINE);
     std::vector<short> sine;
     doc->get_wave_data()->read_all(sine);
     window->undo_action()->trigger();
     std::vector<short> after;
     doc->get_wave_data()->read_all(after);
-    EXPECT_EQ(after, sine);
+    EXPECT_EQ(after, edited);
     EXPECT_EQ(after.size(), *doc->wave_object->get_wv_len());
+    EXPECT_EQ(doc->wave_object->get_wv_type(), edited_type);
+    window->redo_action()->trigger();
+    doc->get_wave_data()->read_all(after);
+    EXPECT_EQ(after, sine);
+    EXPECT_EQ(doc->wave_object->get_wv_type(), LIB_WV_SINE);
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 

@@ -300,10 +300,11 @@ TEST_F(Commands, EquationResultIntoTheCurrentOrANewDocument)
     EXPECT_EQ(doc_samples(doc)[16383], -32767);
     EXPECT_EQ(doc->get_undo_stack()->count(), 0);
 
-    // Into the current document, which keeps no undo steps from before.
+    // Into the current document, as one undo step after the earlier ones.
     doc->select_all();
     doc->invert_waveform();
     ASSERT_EQ(doc->get_undo_stack()->count(), 1);
+    const std::vector<short int> inverted = doc_samples(doc);
     window->commands.wave_equation->trigger();
     f = open_dialog<ui_equation_form_t>(window.get());
     ASSERT_NE(f, nullptr);
@@ -319,8 +320,14 @@ TEST_F(Commands, EquationResultIntoTheCurrentOrANewDocument)
     EXPECT_DOUBLE_EQ(*doc->wave_object->get_freq(), 2000.0);
     EXPECT_FLOAT_EQ(*doc->wave_object->get_offset(), 3.0f) << "a constant keeps its value";
     EXPECT_EQ(doc_samples(doc), std::vector<short int>(500, 0));
-    EXPECT_EQ(doc->get_undo_stack()->count(), 0);
+    EXPECT_EQ(doc->get_undo_stack()->count(), 2);
     EXPECT_FALSE(doc->is_saved());
+    window->undo_action()->trigger();
+    EXPECT_EQ(doc_samples(doc), inverted);
+    EXPECT_DOUBLE_EQ(*doc->wave_object->get_freq(), 1000.0);
+    window->redo_action()->trigger();
+    EXPECT_EQ(doc_samples(doc), std::vector<short int>(500, 0));
+    EXPECT_FLOAT_EQ(*doc->wave_object->get_offset(), 3.0f);
 
     // Parameter lines alone: nothing to put in.
     const std::vector<short int> kept = doc_samples(doc);

@@ -72,9 +72,10 @@ TEST(UiWvUndoStack, ReportsEachIndexChangeWithTheCommandToRestore)
     ui_wv_undo_stack_t stack;
     QSignalSpy spy(&stack, SIGNAL(clicked_undo_redo_signal(int, bool)));
     ASSERT_TRUE(spy.isValid());
-    lib_wv_data_t<short int> a, b;
+    cfg_if_bswv_dc_t a;
+    lib_wv_data_t<short int> b;
     for (int i = 0; i < 3; ++i)
-        stack.push(new ui_wave_command_t(a, b));
+        stack.push(new ui_wave_command_t(a, a.clone_params(), b));
     ASSERT_EQ(spy.count(), 3);
     EXPECT_EQ(spy.at(2).at(0).toInt(), 2);
     EXPECT_FALSE(spy.at(2).at(1).toBool());
@@ -93,17 +94,23 @@ TEST(UiWvUndoStack, ReportsEachIndexChangeWithTheCommandToRestore)
     EXPECT_FALSE(spy.last().at(1).toBool());
 }
 
-// A snapshot that cannot be brought back (its scratch file cannot be made, as on a full
-// disk): the samples stay, and so does the stack's index, so that Undo and Redo still
-// name the state the document is in.
+// A snapshot that cannot be brought back (no scratch file can be made, as on a full disk):
+// the samples stay, and so does the stack's index, so that Undo and Redo still name the
+// state the document is in.
 TEST(UiWaveform, UndoThatCannotRestoreKeepsTheIndexWithTheSamples)
 {
     waveform_harness_t h(1000);
     const std::vector<std::vector<short int>> states = ramp_invert_mirror(h);
     ASSERT_EQ(h.undo_index(), 2);
 
-    const std::string blocker = lib_wv_scratch_path(h.win->get_wave_data()->samples.get_path());
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(blocker + "/x")));
+    // The scratch name of every sample file the restore could claim taken by a folder.
+    QStringList blockers;
+    for (int n = 0; n < 100; ++n) {
+        const std::string store = QDir::currentPath().toStdString() + "/.wave_data_buffer" +
+                                  (n ? "_" + std::to_string(n) : std::string()) + ".bin";
+        blockers << QString::fromStdString(lib_wv_scratch_path(store));
+        ASSERT_TRUE(QDir().mkpath(blockers.back() + "/x"));
+    }
     QSignalSpy refused(h.win.data(), SIGNAL(system_info_signal(int32)));
     h.undo->trigger();
     EXPECT_EQ(h.undo_index(), 2);
@@ -112,7 +119,8 @@ TEST(UiWaveform, UndoThatCannotRestoreKeepsTheIndexWithTheSamples)
     EXPECT_TRUE(h.undo->isEnabled());
     EXPECT_EQ(refused.count(), 1);
 
-    ASSERT_TRUE(QDir(QString::fromStdString(blocker)).removeRecursively());
+    for (const QString &b : blockers)
+        ASSERT_TRUE(QDir(b).removeRecursively());
     h.undo->trigger();
     EXPECT_EQ(h.undo_index(), 1);
     EXPECT_EQ(h.samples(), states[1]);
@@ -851,28 +859,29 @@ TEST(UiWaveform, BackupCutShortStopsTheEdit)
 // stray odd byte) is copied instead, and a copy cut short is status 3.
 TEST(UiWaveCommand, SnapshotsNeedNoRoomAndACopyCutShortGivesStatusThree)
 {
-    lib_wv_data_t<short int> current, backup, odd;
+    cfg_if_bswv_dc_t current, odd;
+    lib_wv_data_t<short int> backup;
     const std::vector<short int> big = ramp(20000);
-    current.samples.write(0, big.data(), 20000);
+    current.get_wv_data()->samples.write(0, big.data(), 20000);
     backup.samples.write(0, big.data(), 10);
-    odd.samples.write(0, big.data(), 20000);
+    odd.get_wv_data()->samples.write(0, big.data(), 20000);
     {
-        lib_fd_t fd = lib_open_rw(odd.samples.path);
+        lib_fd_t fd = lib_open_rw(odd.get_wv_data()->samples.path);
         ASSERT_EQ(lib_pwrite_all(fd.get(), "x", 1, 40000), 1u);
     }
     {
         test_fsize_limit_t full(4096);
         ASSERT_TRUE(full.ok());
-        ui_wave_command_t step(current, backup);
+        ui_wave_command_t step(current, current.clone_params(), backup);
         EXPECT_EQ(step.get_status(), 0);
         std::vector<short int> after, before;
-        step.get_after().read_all(after);
-        step.get_before().read_all(before);
+        step.get_after().get_wv_data()->read_all(after);
+        step.get_before().get_wv_data()->read_all(before);
         EXPECT_EQ(after, big);
         EXPECT_EQ(before, ramp(10));
-        EXPECT_EQ(ui_wave_command_t(odd, backup).get_status(), 3);
+        EXPECT_EQ(ui_wave_command_t(odd, odd.clone_params(), backup).get_status(), 3);
     }
-    EXPECT_EQ(ui_wave_command_t(odd, backup).get_status(), 0);
+    EXPECT_EQ(ui_wave_command_t(odd, odd.clone_params(), backup).get_status(), 0);
 }
 
 // Undo and redo put a snapshot's file in place under the document's name: a full disk
@@ -993,8 +1002,8 @@ TEST(UiWaveform, SlowUndoAndRedoStayExactWhileSnapshotsShareFiles)
         const auto *step = dynamic_cast<const ui_wave_command_t *>(stack->command(k));
         ASSERT_NE(step, nullptr);
         std::vector<short int> after, before;
-        step->get_after().read_all(after);
-        step->get_before().read_all(before);
+        step->get_after().get_wv_data()->read_all(after);
+        step->get_before().get_wv_data()->read_all(before);
         EXPECT_EQ(after, states[std::size_t(k) + 1]) << "after of step " << k;
         EXPECT_EQ(before, states[std::size_t(k)]) << "before of step " << k;
     }
@@ -1069,32 +1078,32 @@ TEST(UiWaveform, AutoScaleOnFlatDataChangesNothing)
     EXPECT_EQ(h.undo_count(), 0);
 }
 
-TEST(UiWaveform, AutoScaleStretchesToFullScale)
+// Y auto-scale takes the samples' own span as the scale, every code the one nearest its
+// volts there, as one step: one Undo gives back the samples and the scale together.
+TEST(UiWaveform, AutoScaleStretchesToFullScaleAsOneStep)
 {
     waveform_harness_t h(3);
     h.set_samples({200, -100, 50});
     ui_view_setting_t s = h.win->get_view_setting();
-    h.win->normalize_wave_data();
-    EXPECT_EQ(h.samples(), (std::vector<short int>{32767, -16383, 8191}));
-    EXPECT_NEAR(*h.win->wave_object->get_amp(), 2.0 / 163.835, 1e-6);
-    EXPECT_EQ(h.undo_count(), 1);
+    s.auto_scale = true;
     h.win->apply_y_axis_setting(s);
     const std::vector<short int> v = h.samples();
-    EXPECT_NEAR(v[0], 32767, 1);
-    EXPECT_NEAR(v[1], -32767, 1);
+    EXPECT_EQ(v, (std::vector<short int>{32767, -32767, 0}));
+    EXPECT_NEAR(*h.win->wave_object->get_amp(), 300.0 / 32767.0, 1e-7);
+    EXPECT_NEAR(*h.win->wave_object->get_offset(), 50.0 / 32767.0, 1e-7);
     EXPECT_NEAR(*h.win->wave_object->get_amp(), h.win->get_high_level() - h.win->get_low_level(), 1e-6);
-    EXPECT_GE(h.undo_count(), 2);
-    // Each recorded conversion resets the axes from the raw range; the scale is set after them.
+    EXPECT_EQ(h.undo_count(), 1);
     const ui_range_t left = h.win->plot->get_yleft_interval();
     EXPECT_NEAR(left.first, h.win->get_low_level(), 1e-4);
     EXPECT_NEAR(left.second, h.win->get_high_level(), 1e-4);
     const ui_range_t right = h.win->plot->get_yright_interval();
     EXPECT_EQ(right.second, *std::max_element(v.begin(), v.end()));
     EXPECT_EQ(right.first, *std::min_element(v.begin(), v.end()));
-    // The conversions are undone one by one back to the start.
-    while (h.undo->isEnabled())
-        h.undo->trigger();
+    h.undo->trigger();
     EXPECT_EQ(h.samples(), (std::vector<short int>{200, -100, 50}));
+    EXPECT_EQ(*h.win->wave_object->get_amp(), 2.0f);
+    EXPECT_EQ(*h.win->wave_object->get_offset(), 0.0f);
+    EXPECT_FALSE(h.undo->isEnabled());
 }
 
 TEST(UiWaveform, FixedRangeWiderThanFullScaleShrinksTheSamples)
@@ -1108,7 +1117,7 @@ TEST(UiWaveform, FixedRangeWiderThanFullScaleShrinksTheSamples)
     h.win->apply_y_axis_setting(s);
     const double factor = -32767.0 / (-1.2 * 32767.0);
     const std::vector<short int> v = h.samples();
-    EXPECT_EQ(v[0], static_cast<short int>(32767 * factor));
+    EXPECT_EQ(v[0], 27306) << "32767 / 1.2 = 27305.8: the nearest code";
     EXPECT_NEAR(*h.win->wave_object->get_amp(), 2.0 / factor, 1e-4);
     EXPECT_EQ(h.undo_count(), 1);
 }

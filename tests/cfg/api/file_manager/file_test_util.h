@@ -9,6 +9,7 @@ class test_wave_t : public cfg_if_wv_t
 {
 public:
     int create_wv_data() override { return 0; }
+    std::unique_ptr<cfg_if_wv_t> clone_params() const override { return std::unique_ptr<cfg_if_wv_t>(new test_wave_t(*this)); }
 };
 
 void put_samples(lib_wv_data_t<short int> &record, const std::vector<short int> &samples);
