@@ -1,6 +1,7 @@
 #include "lib_wv_arith.h"
 
 #include "cfg_wv_gen.h"
+#include "cfg_wv_scale.h"
 #include "lib_alloc.h"
 #include "lib_diag.h"
 #include "lib_file_io.h"
@@ -51,30 +52,30 @@ inline double code_volts(short int code, double a, double o)
 }
 
 template <arith_op_t OP>
-inline float combine(short int code_a, short int code_b, double aa, double ao, double ba, double bo)
+inline double combine(short int code_a, short int code_b, double aa, double ao, double ba, double bo)
 {
     const double va = code_volts(code_a, aa, ao);
     const double vb = code_volts(code_b, ba, bo);
     if constexpr (OP == arith_op_t::add)
-        return static_cast<float>(va + vb);
+        return va + vb;
     else if constexpr (OP == arith_op_t::sub)
-        return static_cast<float>(va - vb);
+        return va - vb;
     else if constexpr (OP == arith_op_t::mul)
-        return static_cast<float>(va * vb);
+        return va * vb;
     else {
         const float fa = static_cast<float>(va);
         float fb = static_cast<float>(vb);
         if (fb == 0.0f)
             fb = 1e-7f;
-        return static_cast<float>(double(fa) / double(fb));
+        return double(fa) / double(fb);
     }
 }
 
 // Running extremes of the results and whether every one of them was finite.
 struct extremes_t
 {
-    float lo = FLT_MAX;
-    float hi = -FLT_MAX;
+    double lo = DBL_MAX;
+    double hi = -DBL_MAX;
     bool finite = true;
 };
 
@@ -84,14 +85,12 @@ struct scales_t
 };
 
 template <arith_op_t OP>
-void first_pass(const short int *ca, const short int *cb, float *out, uint64 count, const scales_t &s,
-                extremes_t &ext)
+void first_pass(const short int *ca, const short int *cb, uint64 count, const scales_t &s, extremes_t &ext)
 {
-    float lo = ext.lo, hi = ext.hi;
+    double lo = ext.lo, hi = ext.hi;
     bool finite = ext.finite;
     for (uint64 i = 0; i < count; ++i) {
-        const float r = combine<OP>(ca[i], cb[i], s.aa, s.ao, s.ba, s.bo);
-        out[i] = r;
+        const double r = combine<OP>(ca[i], cb[i], s.aa, s.ao, s.ba, s.bo);
         lo = std::min(lo, r);
         hi = std::max(hi, r);
         finite = finite && std::isfinite(r);
@@ -101,25 +100,15 @@ void first_pass(const short int *ca, const short int *cb, float *out, uint64 cou
     ext.finite = finite;
 }
 
-void to_codes(const float *in, short int *out, uint64 count, float amplitude, float offset)
+// The results again, each as the code of (amplitude, offset) nearest to it.
+template <arith_op_t OP>
+void second_pass(const short int *ca, const short int *cb, short int *out, uint64 count, const scales_t &s,
+                 float amplitude, float offset)
 {
+    const double per_volt = 65534.0 / double(amplitude), o = offset;
     for (uint64 i = 0; i < count; ++i)
-        out[i] = lib_to_int16_sat((double(in[i]) - offset) / amplitude * 32767.0 * 2.0);
+        out[i] = lib_round_to_int16_sat((combine<OP>(ca[i], cb[i], s.aa, s.ao, s.ba, s.bo) - o) * per_volt);
 }
-
-// The scratch file of one call, removed whatever way the call ends.
-class scratch_file_t
-{
-public:
-    explicit scratch_file_t(std::string path) : m_path(std::move(path)) {}
-    ~scratch_file_t() { std::remove(m_path.c_str()); }
-    scratch_file_t(const scratch_file_t &) = delete;
-    scratch_file_t &operator=(const scratch_file_t &) = delete;
-    const std::string &path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 uint64 sample_count(const std::string &path)
 {
@@ -153,13 +142,9 @@ int32 run(const record_t *a, const record_t *b, record_t *dst, range_data_t rang
     }
     const scales_t scales{a->amp, a->offset, b->amp, b->offset};
 
-    const std::string scratch_path = lib_wv_companion_path(a->samples.path);
-    std::remove(scratch_path.c_str()); // a leftover of an earlier run
     lib_fd_t in_a = lib_open_read(a->samples.path);
     lib_fd_t io_b = in_place ? lib_open_rw(b->samples.path) : lib_open_read(b->samples.path);
-    scratch_file_t scratch(scratch_path);
-    lib_fd_t out = lib_open_trunc(scratch.path());
-    if (!in_a.ok() || !io_b.ok() || !out.ok()) {
+    if (!in_a.ok() || !io_b.ok()) {
         lib_diag_line(tag + "file error");
         return -1;
     }
@@ -167,26 +152,26 @@ int32 run(const record_t *a, const record_t *b, record_t *dst, range_data_t rang
     const uint64 chunk = lib_math_buffer_samples(count);
     std::unique_ptr<short int[]> codes_a = lib_alloc_array<short int>(chunk);
     std::unique_ptr<short int[]> codes_b = lib_alloc_array<short int>(chunk);
-    std::unique_ptr<float[]> values = lib_alloc_array<float>(chunk);
-    if (!codes_a || !codes_b || !values)
+    std::unique_ptr<short int[]> codes_out = lib_alloc_array<short int>(chunk);
+    if (!codes_a || !codes_b || !codes_out)
         return -2;
-
-    // First pass: the results as floats into the scratch file, and their extremes.
-    // Each thread works its own run of every block; the extremes of the runs are
-    // combined afterwards (exactly: min and max do not depend on the order).
-    std::vector<extremes_t> runs(std::size_t(lib_math_threads(count)));
-    bool ok = lib_math_stream_blocks(count, [&](int t, uint64 done, uint64 k, uint64 slot) {
+    const auto read_operands = [&](uint64 done, uint64 k, uint64 slot) {
         const std::size_t bytes = std::size_t(k) * sizeof(short int);
         const uint64 at = (first + done) * sizeof(short int);
-        if (lib_pread_all(in_a.get(), codes_a.get() + slot, bytes, at) != bytes ||
-            lib_pread_all(io_b.get(), codes_b.get() + slot, bytes, at) != bytes)
+        return lib_pread_all(in_a.get(), codes_a.get() + slot, bytes, at) == bytes &&
+               lib_pread_all(io_b.get(), codes_b.get() + slot, bytes, at) == bytes;
+    };
+
+    // First pass: the extremes of the results, which decide their scale. Each thread
+    // works its own run of every block; the extremes of the runs are combined afterwards
+    // (exactly: min and max do not depend on the order).
+    std::vector<extremes_t> runs(std::size_t(lib_math_threads(count)));
+    bool ok = lib_math_stream_blocks(count, [&](int t, uint64 done, uint64 k, uint64 slot) {
+        if (!read_operands(done, k, slot))
             return false;
-        first_pass<OP>(codes_a.get() + slot, codes_b.get() + slot, values.get() + slot, k, scales, runs[t]);
-        const std::size_t floats = std::size_t(k) * sizeof(float);
-        return lib_pwrite_all(out.get(), values.get() + slot, floats, done * sizeof(float)) == floats;
+        first_pass<OP>(codes_a.get() + slot, codes_b.get() + slot, k, scales, runs[t]);
+        return true;
     });
-    out.reset();
-    codes_b.reset();
     if (!ok) {
         lib_diag_line(tag + "file error");
         return -1;
@@ -197,35 +182,33 @@ int32 run(const record_t *a, const record_t *b, record_t *dst, range_data_t rang
         ext.hi = std::max(ext.hi, r.hi);
         ext.finite = ext.finite && r.finite;
     }
-
-    float amplitude = static_cast<float>(double(ext.hi) - double(ext.lo));
-    const float offset = static_cast<float>((double(ext.hi) + double(ext.lo)) * 0.5);
-    if (!ext.finite || !std::isfinite(amplitude) || !std::isfinite(offset)) {
+    // The span, at least 0.1 V, around the middle.
+    const cfg_wv_scale_t scale = ext.finite ? cfg_scale_spanning(ext.lo, ext.hi, 0.1f) : cfg_wv_scale_t{NAN, NAN};
+    const float amplitude = scale.amp, offset = scale.offset;
+    if (!std::isfinite(amplitude) || !std::isfinite(offset)) {
         lib_diag_line(tag + "the result is not finite");
         return -1;
     }
-    if (amplitude < 0.1)
-        amplitude = 0.1f;
     if (OP == arith_op_t::sub) {
         lib_diag_line("new_amp is " + number_to_string(amplitude));
         lib_diag_line("new_offest is " + number_to_string(offset));
     }
 
-    // Second pass: the floats read back, scaled to codes and written into b, or into a
-    // new content of out that takes its place only when whole.
+    // Second pass: the results computed again from the operands, in double, each the
+    // code nearest to it, written into b, or into a new content of out that takes its
+    // place only when whole.
     std::unique_ptr<lib_math_replace_file_t> replace;
     if (!in_place)
         replace.reset(new lib_math_replace_file_t(dst->samples.path, false));
-    lib_fd_t in = lib_open_read(scratch.path());
-    ok = in.ok() && lib_math_stream_blocks(count, [&](int, uint64 done, uint64 k, uint64 slot) {
-        const std::size_t floats = std::size_t(k) * sizeof(float);
-        if (lib_pread_all(in.get(), values.get() + slot, floats, done * sizeof(float)) != floats)
+    ok = lib_math_stream_blocks(count, [&](int, uint64 done, uint64 k, uint64 slot) {
+        if (!read_operands(done, k, slot))
             return false;
-        to_codes(values.get() + slot, codes_a.get() + slot, k, amplitude, offset);
+        second_pass<OP>(codes_a.get() + slot, codes_b.get() + slot, codes_out.get() + slot, k, scales, amplitude,
+                        offset);
         const std::size_t bytes = std::size_t(k) * sizeof(short int);
         if (replace)
-            return replace->write(codes_a.get() + slot, bytes, done * sizeof(short int));
-        return lib_pwrite_all(io_b.get(), codes_a.get() + slot, bytes, (first + done) * sizeof(short int)) == bytes;
+            return replace->write(codes_out.get() + slot, bytes, done * sizeof(short int));
+        return lib_pwrite_all(io_b.get(), codes_out.get() + slot, bytes, (first + done) * sizeof(short int)) == bytes;
     });
     if (!ok || (replace && !replace->commit())) {
         lib_diag_line(tag + "file error");

@@ -6,12 +6,12 @@
 // Waveform arithmetic of the math dialog: for every sample i of the range [start, end)
 // (indices held as doubles, truncated), combines the volts va of a's sample i with the
 // volts vb of b's sample i and writes the rescaled result into b's sample i; b then
-// carries the result's amplitude (its span, at least 0.1 V) and offset (its middle).
-// a is only read; b's samples outside the range and its frequency stay.
+// carries the result's amplitude (its span, at least 0.1 V, see cfg_scale_spanning) and
+// offset (its middle). Each result is computed in double and written as the code nearest
+// to it. a is only read; b's samples outside the range and its frequency stay.
 //
-// The unscaled results wait in a scratch file of floats beside a's sample file
-// ("..._math_temp_data.bin") until the scale of the whole result is known; it exists
-// only during the call.
+// The operands are read twice: once for the extremes of the results, which decide their
+// scale, and once more to compute the results again and write their codes.
 //
 // Results: 0 done; -1 when a or b is null, the range holds less than one sample or
 // does not lie within both records, a file cannot be read or written, or the result

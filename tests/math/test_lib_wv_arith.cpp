@@ -52,11 +52,11 @@ TEST(WaveArith, ResultsAreRescaledToFullScale)
         {"constant sum: minimum amplitude around 3.5 V", lib_math_get_data_by_add, {0, 0, 0}, 2.0f, 1.0f, {0, 0, 0},
          2.0f, 2.5f, {0, 0, 0}, 0.1f, 3.5f},
         {"-3 V to 5 V", lib_math_get_data_by_add, {-3, 1, 5, 2}, k_one_volt_codes, 0.0f, {0, 0, 0, 0}, 2.0f, 0.0f,
-         {-32767, 0, 32767, 8191}, 8.0f, 1.0f},
-        {"a span of 0.05 V", lib_math_get_data_by_add, {0, 0}, 2.0f, 0.0f, {0, 32767}, 0.1f, 0.0f,
-         {-16383, 16383}, 0.1f, 0.025f},
-        {"1.9 code steps truncate to 1", lib_math_get_data_by_add, {-32767, 32767, 1, -1}, 20.0f, 0.0f,
-         {0, 0, 1, -1}, 18.0f, 0.0f, {-32767, 32767, 1, -1}, 20.0f, 0.0f},
+         {-32767, 0, 32767, 8192}, 8.0f, 1.0f},
+        {"a span of 0.05 V: both ends halfway between two codes, the outer one taken", lib_math_get_data_by_add,
+         {0, 0}, 2.0f, 0.0f, {0, 32767}, 0.1f, 0.0f, {-16384, 16384}, 0.1f, 0.025f},
+        {"1.9 code steps round to 2", lib_math_get_data_by_add, {-32767, 32767, 1, -1}, 20.0f, 0.0f,
+         {0, 0, 1, -1}, 18.0f, 0.0f, {-32767, 32767, 2, -2}, 20.0f, 0.0f},
         {"subtraction is a - b", lib_math_get_data_by_sub, {1, 1}, k_one_volt_codes, 0.0f, {3, 3},
          k_one_volt_codes, 0.0f, {0, 0}, 0.1f, -2.0f},
         {"subtraction over a span", lib_math_get_data_by_sub, {4, 0, -2}, k_one_volt_codes, 0.0f, {0, 0, 2},
@@ -82,6 +82,62 @@ TEST(WaveArith, ResultsAreRescaledToFullScale)
         EXPECT_EQ(55.0, b.freq);
         EXPECT_EQ(c.a, contents(a)) << "a is only read";
         EXPECT_FALSE(file_exists(lib_wv_companion_path(a.samples.path))) << "the scratch file is gone";
+    }
+}
+
+// Every result lands on the code nearest its exact value at the result's scale (within
+// half a code), for each operation and scales small and large: a 2 mV waveform on a
+// 5 V offset plus 0 V gives its own codes back, where float results moved them by up to
+// two codes and truncation by one more.
+TEST(WaveArith, EachResultLandsWithinHalfACodeOfItsExactValue)
+{
+    struct case_t
+    {
+        float a_amp, a_offset, b_amp, b_offset;
+    };
+    const case_t cases[] = {
+        {0.002f, 5.0f, 2.0f, 0.0f}, {0.002f, 5.0f, 0.0031f, 5.0005f}, {3.0f, 0.25f, 5.0f, -1.0f},
+        {20.0f, -3.3f, 0.1f, 2.0f}, {1.67557f, -0.337786f, 4.0f, 3.0f},
+    };
+    const std::vector<short> ca = scrambled_samples(5000, 11);
+    for (const auto &o : k_ops) {
+        for (const case_t &c : cases) {
+            SCOPED_TRACE(testing::Message() << "op " << int(o.op) << ", " << c.a_amp << "@" << c.a_offset << " with "
+                                            << c.b_amp << "@" << c.b_offset);
+            // b: 0 V throughout where it divides, so the result stays within reach.
+            const bool zero_b = c.b_offset == 0.0f || o.op != LIB_MATH_DIV;
+            const std::vector<short> cb = zero_b && c.b_offset == 0.0f ? std::vector<short>(5000, 0)
+                                                                       : scrambled_samples(5000, 12);
+            const record_t a = make(ca, c.a_amp, c.a_offset);
+            record_t b = make(cb, c.b_amp, c.b_offset);
+            ASSERT_EQ(0, o.fn(&a, 5000, &b, {0.0, 5000.0}));
+            const std::vector<short> got = contents(b);
+            EXPECT_GE(b.amp, 0.1f);
+            for (std::size_t i = 0; i < got.size(); ++i) {
+                const long double va = c.a_offset + ca[i] * (long double)c.a_amp / 65534.0L;
+                const long double vb = c.b_offset + cb[i] * (long double)c.b_amp / 65534.0L;
+                long double r = 0;
+                switch (o.op) {
+                case LIB_MATH_ADD:
+                    r = va + vb;
+                    break;
+                case LIB_MATH_SUB:
+                    r = va - vb;
+                    break;
+                case LIB_MATH_MUL:
+                    r = va * vb;
+                    break;
+                case LIB_MATH_DIV:
+                    r = (long double)(float)va / (long double)((float)vb == 0.0f ? 1e-7f : (float)vb);
+                    break;
+                }
+                const long double exact = (r - b.offset) * 65534.0L / b.amp;
+                ASSERT_LE(std::fabs((long double)got[i] - exact), 0.5L + 1e-6L) << i;
+            }
+            if (o.op == LIB_MATH_ADD && c.b_amp == 2.0f) {
+                EXPECT_EQ(b.offset, c.a_offset);
+            }
+        }
     }
 }
 
@@ -228,24 +284,24 @@ TEST(WaveArith, FileFailuresReturnMinusOneAndKeepB)
         EXPECT_EQ(ramp_samples(999), contents(b));
     }
     {
-        // The scratch file needs 4000 bytes: the disk is full before it is written.
+        // In place no file grows (no scratch file of 4000 bytes either): a limit past b's
+        // 2000 bytes does not stop it.
         const record_t a = make(codes, 2.0f, 0.0f);
         record_t b = make(codes, 2.0f, 0.0f);
         {
             file_size_limit_t limit(3000);
-            EXPECT_EQ(-1, lib_math_get_data_by_div(&a, 1000, &b, {0.0, 1000.0})) << "scratch full";
+            EXPECT_EQ(0, lib_math_get_data_by_sub(&a, 1000, &b, {0.0, 1000.0})) << "no room to grow";
         }
-        expect_untouched(b);
-        EXPECT_FALSE(file_exists(lib_wv_companion_path(a.samples.path)));
+        EXPECT_EQ(std::vector<short>(1000, 0), contents(b));
     }
     {
-        // A leftover scratch file of an earlier run is replaced, not appended to.
+        // A file at the name the results once waited under is neither read nor written.
         const record_t a = make(codes, 2.0f, 0.0f);
         record_t b = make(codes, 2.0f, 0.0f);
         write_file(lib_wv_companion_path(a.samples.path), std::string(400, 'x'));
         ASSERT_EQ(0, lib_math_get_data_by_sub(&a, 1000, &b, {0.0, 1000.0}));
         EXPECT_EQ(std::vector<short>(1000, 0), contents(b));
-        EXPECT_FALSE(file_exists(lib_wv_companion_path(a.samples.path)));
+        EXPECT_EQ(file_size(lib_wv_companion_path(a.samples.path)), 400);
     }
 }
 
