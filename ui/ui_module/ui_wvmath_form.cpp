@@ -280,14 +280,15 @@ int32 ui_wvmath_form_t::fill_clipboard_source(uint32 first)
     const float hi = std::max(o + t / 2.0f, 0.0f), lo = std::min(u, 0.0f);
     const bool own_scale = t > 0.0f && u <= 0.0f && o + t / 2.0f >= 0.0f;
     float amp = hi - lo, offset = (hi + lo) / 2.0f;
-    short int fill = 0;
     if (own_scale) {
-        const float x = u < 0.0f ? std::fabs(u) : 0.0f;
-        fill = lib_to_int16_sat(x / t * 65534.0f - 32767.0f);
+        amp = t;
+        offset = o;
     } else {
         amp = std::max(amp, 0.1f);
-        fill = volt_to_sample(0.0f, amp, offset);
     }
+    // Each copied code, and 0 V around them, as the code nearest its volts at the scale.
+    const lib_code_map_t map = lib_code_map_t::between(t, o, amp, offset);
+    const short int fill = lib_code_map_t::between(0.0, 0.0, amp, offset)(0);
     lib_wv_data_t<short int> &dst = clipboard_source_wv_data;
     dst.clear();
     dst.resize(points, fill);
@@ -303,8 +304,7 @@ int32 ui_wvmath_form_t::fill_clipboard_source(uint32 first)
         if (n == 0)
             return 3;
         if (!own_scale)
-            for (uint32 i = 0; i < n; ++i)
-                buffer[i] = volt_to_sample(sample_to_volt(buffer[i], t, o), amp, offset);
+            lib_map_codes(map, buffer.get(), buffer.get(), n);
         dst.samples.write(first + done, buffer.get(), n);
         done += n;
     }

@@ -237,7 +237,8 @@ TEST(UiWvmathForm, ClipboardSourceIsPlacedAtTheSelection)
 }
 
 // A copy buffer whose range holds 0 V keeps its scale; a constant or one-signed one goes
-// over in volts into a scale that takes in 0 V, padded with the code of 0 V.
+// over in volts into a scale that takes in 0 V, padded with the code of 0 V. Each code is
+// the one nearest its volts (a tie, exactly halfway, takes the code farther from 0).
 TEST(UiWvmathForm, CopyBuffersOfEveryScaleKeepTheirVolts)
 {
     const struct
@@ -248,11 +249,11 @@ TEST(UiWvmathForm, CopyBuffersOfEveryScaleKeepTheirVolts)
         float src_amp, src_offset;
         std::vector<short int> src_codes; // samples 0 .. 4, the copy at 1 .. 3
     } cases[] = {
-        {"holding 0 V, offset 0.5", {-32767, 0, 32767}, 2.0f, 0.5f, 2.0f, 0.5f, {-16383, -32767, 0, 32767, -16383}},
+        {"holding 0 V, offset 0.5", {-32767, 0, 32767}, 2.0f, 0.5f, 2.0f, 0.5f, {-16384, -32767, 0, 32767, -16384}},
         {"constant, amplitude 0", {5, 5, 5}, 0.0f, 2.0f, 2.0f, 1.0f, {-32767, 32767, 32767, 32767, -32767}},
-        {"wholly above 0 V", {-32767, 0, 32767}, 2.0f, 3.0f, 4.0f, 2.0f, {-32767, 0, 16383, 32767, -32767}},
-        {"wholly below 0 V", {-32767, 0, 32767}, 2.0f, -3.0f, 4.0f, -2.0f, {32767, -32767, -16383, 0, 32767}},
-        {"a tiny constant", {0, 0, 0}, 0.0f, 0.01f, 0.1f, 0.005f, {-3276, 3276, 3276, 3276, -3276}},
+        {"wholly above 0 V", {-32767, 0, 32767}, 2.0f, 3.0f, 4.0f, 2.0f, {-32767, 0, 16384, 32767, -32767}},
+        {"wholly below 0 V", {-32767, 0, 32767}, 2.0f, -3.0f, 4.0f, -2.0f, {32767, -32767, -16384, 0, 32767}},
+        {"a tiny constant", {0, 0, 0}, 0.0f, 0.01f, 0.1f, 0.005f, {-3277, 3277, 3277, 3277, -3277}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,9 +269,10 @@ TEST(UiWvmathForm, CopyBuffersOfEveryScaleKeepTheirVolts)
         EXPECT_FLOAT_EQ(src->offset, c.src_offset);
         EXPECT_EQ(codes_of(src), c.src_codes);
         const std::vector<double> v = volts_of(src);
-        EXPECT_NEAR(v[0], 0.0, c.src_amp / 65534.0) << "padding is 0 V";
+        const double half_code = c.src_amp / 65534.0 / 2.0 * (1.0 + 1e-6);
+        EXPECT_NEAR(v[0], 0.0, half_code) << "padding is 0 V";
         for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(v[i + 1], c.offset + c.codes[i] * c.amp / 65534.0, c.src_amp / 65534.0);
+            EXPECT_NEAR(v[i + 1], c.offset + c.codes[i] * double(c.amp) / 65534.0, half_code);
     }
 }
 
