@@ -750,6 +750,38 @@ TEST(UiWaveform, PastedCodesLandWithinHalfACodeOfTheirVolts)
     }
 }
 
+// A widening paste into a document long enough to be written and extracted in one pass,
+// with the disk full halfway: the samples, the count and the scale stay as they were.
+TEST(UiWaveform, AWideningPasteCutShortByAFullDiskChangesNothing)
+{
+    const uint32 n = 200003;
+    waveform_harness_t h(n);
+    const std::vector<short int> doc = spread_codes(n, 29);
+    h.set_samples(doc);
+    const float amp = h.win->get_wave_data()->amp, offset = h.win->get_wave_data()->offset;
+    lib_wv_data_t<short int> *copy = h.win->get_data();
+    const std::vector<short int> copied = spread_codes(40000, 3);
+    copy->samples.truncate(0);
+    copy->samples.write(0, copied.data(), uint32(copied.size()));
+    copy->amp = amp * 3;
+    copy->offset = offset + amp;
+    h.win->set_paste_mode(1);
+    const size_t files = sample_files_left().size();
+    int32 rc = 0;
+    {
+        test_fsize_limit_t full(n); // room for half the samples
+        ASSERT_TRUE(full.ok());
+        rc = h.win->paste_copy_buffer();
+    }
+    EXPECT_EQ(rc, -3);
+    EXPECT_EQ(h.samples(), doc);
+    EXPECT_EQ(h.win->get_wv_len(), n);
+    EXPECT_EQ(h.win->get_wave_data()->amp, amp);
+    EXPECT_EQ(h.win->get_wave_data()->offset, offset);
+    EXPECT_EQ(*h.win->wave_object->get_amp(), amp);
+    EXPECT_EQ(sample_files_left().size(), files) << "no scratch file left";
+}
+
 TEST(UiWaveform, PasteCancelAndRefusals)
 {
     waveform_harness_t h(1000);
