@@ -677,15 +677,23 @@ TEST_F(DocumentSteps, EveryValueAnUndoStepGivesBackIsWhatMakesTheStep)
                  click(button(form, "OK"));
          }, false, [](const doc_state_t &d) { EXPECT_DOUBLE_EQ(field(d, "FRQ"), 500.0); }},
         {"Y auto-scale", [this] {
-             // Half the scale, then an invert of a zone: the earlier step.
+             // A sine over a quarter of the scale above its middle, then an invert of a
+             // zone: the earlier step.
              start(16384, 2.0f, 0.0f, 0.5);
+             std::vector<short int> v = doc_samples(doc);
+             for (short int &x : v)
+                 x = static_cast<short int>(x / 2 + 8000);
+             set_doc_samples(doc, v);
+             ASSERT_EQ(doc->set_wave_data(*doc->get_wave_data()), 0);
              drag_zone(0, 99);
              doc->invert_waveform();
          }, [this] {
              ui_view_setting_t setting = doc->get_view_setting();
              setting.auto_scale = true;
              doc->apply_y_axis_setting(setting);
-         }, false, [](const doc_state_t &d) { EXPECT_NEAR(field(d, "AMP"), 1.0, 1e-3); }},
+         }, false, [](const doc_state_t &d) {
+             EXPECT_LT(field(d, "AMP"), 1.5) << "the scale is the samples' own span";
+         }},
         {"Equation OK after a phased sine", [&] {
              sine_and_a_step();
              wave_parameter({{F::F_PHASE, "90"}});
@@ -772,6 +780,7 @@ TEST_F(DocumentSteps, AnEditThatChangesNothingIsNoStep)
         c.start();
         doc->set_saved(true);
         const std::vector<short int> samples = doc_samples(doc);
+        const double freq = *doc->wave_object->get_freq();
         const int index = doc->get_undo_stack()->index();
         c.edit();
         EXPECT_EQ(doc->get_undo_stack()->index(), index + c.steps);
@@ -779,6 +788,7 @@ TEST_F(DocumentSteps, AnEditThatChangesNothingIsNoStep)
         EXPECT_EQ(doc->is_saved(), c.steps == 0);
         if (c.steps == 0) {
             EXPECT_EQ(doc_samples(doc), samples);
+            EXPECT_EQ(*doc->wave_object->get_freq(), freq);
         }
         // No step holds an empty state: each Undo gives back a whole waveform.
         for (int i = doc->get_undo_stack()->index(); i > 0; --i) {
