@@ -108,11 +108,10 @@ uint16 ui_digtal_wave_form_t::set_channel_bit(int channel, uint16 word, int bit)
 
 void ui_digtal_wave_form_t::copy_wave_object(cfg_if_wv_t *src)
 {
-    // The source's frequency at its count makes the bit rate; a pattern's own is exact.
+    // The pattern plays the source's samples at the source's rate (a pattern's: its bit rate).
     auto w = std::make_unique<cfg_if_digwv_t>();
     w->copy_params_from(*src);
-    if (auto *d = dynamic_cast<cfg_if_digwv_t *>(src); d && src->get_wv_type() == LIB_WV_DIGITAL)
-        w->set_bit_rate(d->get_bit_rate());
+    w->set_bit_rate(src->get_play_rate());
     w->set_wv_type(LIB_WV_DIGITAL);
     m_digwv = w.release();
 }

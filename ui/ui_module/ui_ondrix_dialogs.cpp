@@ -173,7 +173,7 @@ void ui_ondrix_t::open_wv_property_form()
         return;
     cfg_if_wv_t *wave = m_cur_wave->wave_object;
     auto *form = new ui_wv_property_form_t(this, m_cur_wave_name, m_cur_wave->get_wave_data(),
-                                           static_cast<float>(*wave->get_freq()), wave->get_instr_type());
+                                           *wave->get_freq(), wave->get_instr_type());
     connect(form, SIGNAL(wv_property_form_btn_signal(ui_wv_property_form_t *, int32)), this,
             SLOT(wv_property_form_btn_slot_func(ui_wv_property_form_t *, int32)));
     form->show();
@@ -313,7 +313,7 @@ void ui_ondrix_t::wv_property_form_btn_slot_func(ui_wv_property_form_t *form, in
             float low = m_cur_wave->get_low_level();
             plot_load_waveform_yrange(m_cur_wave->plot, &high, &low, m_cur_wave->get_wave_data(), 3000);
         }
-        backup->clear();
+        m_cur_wave->drop_backup();
         form->close();
         return;
     }

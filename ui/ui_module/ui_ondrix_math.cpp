@@ -74,7 +74,7 @@ ui_waveform_t *write_tool_result(ui_ondrix_t *owner, const lib_wv_data_t<short i
 void clear_backup(ui_waveform_t *doc)
 {
     if (doc)
-        doc->get_backup_data()->clear();
+        doc->drop_backup();
 }
 
 // A result that brings its own amplitude and offset: the waveform object and the display

@@ -94,6 +94,8 @@ public:
 
     // Edits (every one: back up, change, redraw, signal).
     int32 backup_wave_data();
+    // The backup and the parameters taken with it emptied: an edit given up, or recorded.
+    void drop_backup();
     void commit_edit();
     void select_between_xcursors();
     void select_all();

@@ -337,7 +337,7 @@ void ui_waveform_t::paste_option_form_btn_slot_func(ui_paste_option_t *type, int
         return;
     }
     // A refused paste changed nothing: no step, and the user is told why.
-    backup.clear();
+    drop_backup();
     if (result == -3) {
         emit system_info_signal(3);
         return;
@@ -440,9 +440,12 @@ int32 ui_waveform_t::paste_copy_buffer()
 void ui_waveform_t::update_plot_wv_slot_func()
 {
     lib_wv_data_t<short int> *doc = wave_object->get_wv_data();
-    // An edit whose parameters were not taken with its backup changed the samples only.
-    if (!backup_params)
-        backup_params = wave_object->clone_params();
+    // Without a backup (one already taken by the step it made) there is no state before
+    // the edit to record.
+    if (!backup_params) {
+        drop_backup();
+        return;
+    }
     // A step is every value it gives back: the parameters, then the samples.
     if (!wave_object->same_params(*backup_params) || !lib_math_is_data_equal(*doc, backup)) {
         // The edit stays whether or not it is recorded: closing must still ask to save it.
@@ -467,6 +470,11 @@ void ui_waveform_t::update_plot_wv_slot_func()
             }
         }
     }
+    drop_backup();
+}
+
+void ui_waveform_t::drop_backup()
+{
     backup.clear();
     backup_params.reset();
 }

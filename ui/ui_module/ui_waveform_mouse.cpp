@@ -292,5 +292,5 @@ void ui_waveform_t::point_table_form_btn_slot_func(ui_point_table_form_t *type, 
         commit_edit();
         type->close();
     }
-    backup.clear();
+    drop_backup();
 }

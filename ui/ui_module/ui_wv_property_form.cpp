@@ -3,6 +3,7 @@
 #include "cfg_instr_limit.h"
 #include "lib_sample_conv.h"
 #include "ui_app_paths.h"
+#include "ui_combx.h"
 #include "ui_dialog_keys.h"
 #include "ui_dspinb.h"
 #include "ui_dspinbx_frame.h"
@@ -154,7 +155,7 @@ short int typed_sample(double volts, float amp, float offset)
 } // namespace
 
 ui_wv_property_form_t::ui_wv_property_form_t(QWidget *parent, const QString &name, lib_wv_data_t<short int> *data_,
-                                             float frequency_, instr_zqw_t model)
+                                             double frequency_, instr_zqw_t model)
     : QWidget(parent), data(data_), data_changed(false), page_size(1024), ui(new Ui_ui_wv_property_form_t),
       preview_plot(nullptr), wave_length(0), index_frame(nullptr), page_frame(nullptr), current_page(0),
       name_edit(nullptr), length_frame(nullptr), frequency_frame(nullptr), frequency(frequency_), y_low(0.0),
@@ -178,6 +179,9 @@ ui_wv_property_form_t::ui_wv_property_form_t(QWidget *parent, const QString &nam
     frequency_frame->set_value(frequency_);
     frequency_frame->set_min_value(*instr_get_min_freq(model));
     frequency_frame->set_max_value(instr_get_max_freq(model, 0, wave_length));
+    // The field reports what it shows as it is set up: the document's exact value stays.
+    frequency = opened_frequency = frequency_;
+    shown_frequency = frequency_text();
     name_edit->set_prefix_enabled(false);
     length_frame->setEnabled(false);
 
@@ -462,10 +466,15 @@ void ui_wv_property_form_t::btn_slot_func()
     }
 }
 
+QString ui_wv_property_form_t::frequency_text() const
+{
+    return frequency_frame->spinbox->text() + " " + frequency_frame->unit_combx->currentText();
+}
+
 void ui_wv_property_form_t::spinb_pram_change_slot_func(double value)
 {
     if (sender() == frequency_frame)
-        frequency = static_cast<float>(value);
+        frequency = frequency_text() == shown_frequency ? opened_frequency : value;
 }
 
 void ui_wv_property_form_t::spinb_pram_change_slot_func(int p)

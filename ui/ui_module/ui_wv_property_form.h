@@ -23,13 +23,14 @@ class ui_wv_property_form_t : public QWidget
 {
     Q_OBJECT
 public:
-    ui_wv_property_form_t(QWidget *parent, const QString &name, lib_wv_data_t<short int> *data, float frequency,
+    ui_wv_property_form_t(QWidget *parent, const QString &name, lib_wv_data_t<short int> *data, double frequency,
                           instr_zqw_t model);
     ~ui_wv_property_form_t() override;
 
     QString get_wave_name() const;
-    float get_frequency() const { return frequency; }
-    void set_frequency(float value) { frequency = value; }
+    // The document's frequency as it came, unless the user typed another.
+    double get_frequency() const { return frequency; }
+    void set_frequency(double value) { frequency = value; }
     std::pair<double, double> get_y_range() const { return {y_low, y_high}; }
     void update_y_range();
     bool is_data_changed() const { return data_changed; }
@@ -76,6 +77,7 @@ private:
     void write_row(int row, uint32 index, short int sample);
     void connect_table(bool on);
     QString volts_text(short int sample) const;
+    QString frequency_text() const;
 
     lib_wv_data_t<short int> *data;
     bool data_changed;
@@ -90,7 +92,11 @@ private:
     ui_wv_ledit_t *name_edit;
     ui_dspinbx_frame_t *length_frame;
     ui_dspinbx_frame_t *frequency_frame;
-    float frequency;
+    double frequency;
+    // The document's frequency and how its field showed it at opening: the field reports
+    // the rounded value when left untouched, which must not replace it.
+    double opened_frequency = 0.0;
+    QString shown_frequency;
     double y_low, y_high;
     QString postfix_text;
 };
