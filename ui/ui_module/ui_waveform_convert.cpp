@@ -3,6 +3,7 @@
 
 #include "cfg_if_wv.h"
 #include "cfg_wv_data_ops.h"
+#include "cfg_wv_scale.h"
 #include "lib_diag.h"
 #include "lib_file_io.h"
 #include "lib_parallel.h"
@@ -272,12 +273,13 @@ void ui_waveform_t::fit_scale_to_samples()
     // Flat data has no span to stretch over: amplitude 0 would follow.
     if (max == min)
         return;
-    const float new_amp = static_cast<float>(high - low), new_offset = static_cast<float>((high + low) * 0.5);
-    if (new_amp == data->amp && new_offset == data->offset)
+    // Both ends stay within the new full scale although its offset is a float.
+    const cfg_wv_scale_t span = cfg_scale_spanning(low, high);
+    if (span.amp == data->amp && span.offset == data->offset)
         return;
     if (!guarded_share_backup())
         return;
-    rescale_wave_data(new_amp, new_offset);
+    rescale_wave_data(span.amp, span.offset);
     commit_edit();
 }
 

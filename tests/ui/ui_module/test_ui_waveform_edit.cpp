@@ -1138,6 +1138,50 @@ TEST(UiWaveform, AutoScaleStretchesToFullScaleAsOneStep)
     EXPECT_FALSE(h.undo->isEnabled());
 }
 
+struct rescale_case_t
+{
+    float amp, offset;
+    bool auto_scale;   // else a fixed range of -1.2 .. 1.0 times the full scale
+};
+
+// Y auto-scale and a fixed range beyond the full scale rewrite every code to the one
+// nearest its volts at the new scale, also where float volts would move it by several
+// (2 mV on 5 V).
+TEST(UiWaveform, RescaledCodesLandWithinHalfACodeOfTheirVolts)
+{
+    const rescale_case_t cases[] = {
+        {2.0f, 0.0f, true}, {0.002f, 5.0f, true}, {3.3f, -1.7f, true}, {0.002f, 5.0f, false}, {2.0f, 0.0f, false},
+    };
+    std::vector<short int> codes;
+    for (int i = 0; i < 20000; ++i)
+        codes.push_back(static_cast<short int>(std::lround(20000.0 * std::sin(i * 0.001)) + (i % 7) - 3000));
+    for (const rescale_case_t &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.amp << " V on " << c.offset << " V, " << (c.auto_scale ? "auto" : "fixed"));
+        waveform_harness_t h(uint32(codes.size()));
+        h.win->wave_object->set_amp(c.amp);
+        h.win->wave_object->set_offset(c.offset);
+        h.set_samples(codes);
+        ui_view_setting_t s = h.win->get_view_setting();
+        s.auto_scale = c.auto_scale;
+        s.y_min = c.offset - 1.2 * c.amp;
+        s.y_max = c.offset + 0.5 * c.amp;
+        h.win->apply_y_axis_setting(s);
+        ASSERT_EQ(h.undo_count(), 1);
+        const lib_wv_data_t<short int> *data = h.win->get_wave_data();
+        const double amp = data->amp, offset = data->offset;
+        ASSERT_NE(amp, double(c.amp));
+        const std::vector<short int> got = h.samples();
+        ASSERT_EQ(got.size(), codes.size());
+        double worst = 0;
+        for (size_t i = 0; i < got.size(); ++i) {
+            const double volts = double(c.offset) + codes[i] * double(c.amp) / 65534.0;
+            const double exact = (volts - offset) * 65534.0 / amp;
+            worst = std::max(worst, std::fabs(got[i] - exact));
+        }
+        EXPECT_LE(worst, 0.5 + 1e-6);
+    }
+}
+
 TEST(UiWaveform, FixedRangeWiderThanFullScaleShrinksTheSamples)
 {
     waveform_harness_t h(2);
