@@ -309,18 +309,6 @@ int32 ui_waveform_t::set_wave_data(const lib_wv_data_t<short int> &data)
     return r;
 }
 
-int32 ui_waveform_t::set_wave_data(const lib_wv_data_t<short int> &data, double frequency)
-{
-    const int32 r = wave_object->update_wv_data(data);
-    if (r != 0)
-        return r;
-    // The count first: a digital pattern's count sets its frequency.
-    wave_object->set_wv_len(get_wv_len());
-    wave_object->set_freq(frequency);
-    show_replaced_samples();
-    return 0;
-}
-
 void ui_waveform_t::set_wave_object(cfg_if_wv_t *object)
 {
     take_object(object, false);

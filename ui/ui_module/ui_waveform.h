@@ -49,9 +49,6 @@ public:
     // New samples of any count: the record takes them (3, nothing changed, when they could
     // not be copied) and the window shows them, its selection fitted to their count.
     int32 set_wave_data(const lib_wv_data_t<short int> &data);
-    // The same for a dialog that sets the samples' count and frequency itself: the
-    // object takes both with the samples.
-    int32 set_wave_data(const lib_wv_data_t<short int> &data, double frequency);
     // The backup as a file of its own: within the window it shares the document's file
     // until an edit gives the document a new one.
     lib_wv_data_t<short int> *get_backup_data();
@@ -217,7 +214,8 @@ private:
     // The backup as another name of the document's file, for the edits that write the
     // document anew (invert, mirror, cut, paste); emits code 3 when it cannot be had.
     bool guarded_share_backup();
-    // False when the snapshot could not be brought back: the samples stay as they were.
+    // False when the state could not be brought back (a full disk): the document stays as
+    // it was.
     bool restore_after_undo(const cfg_if_wv_t &state);
     // One drawing stroke, press to release: backed up at its first point that writes.
     void draw_stroke(ui_mouse_act_t act, QMouseEvent *event, lib_wv_data_t<short int> &data, double x, double y);
