@@ -305,7 +305,7 @@ int32 lib_math_invert_data(const lib_wv_data_t<short int> &source, lib_wv_data_t
     for_each_block(source, 0, n, [&](const short int *b, uint64 len) {
         neg.resize(len);
         for (uint64 i = 0; i < len; ++i)
-            neg[i] = lib_to_int16_sat(-double(b[i]));
+            neg[i] = lib_negate_int16_sat(b[i]);
         sink.append(neg.data(), len);
     });
     sink.commit();
