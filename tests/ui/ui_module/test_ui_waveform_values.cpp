@@ -470,6 +470,15 @@ TEST_F(DocumentValues, APasteThatWritesNothingChangesNothing)
         {"a position beyond the end", 1.0f, shorter, "Paste to active cursor", nothing, "beyond the end", false},
         {"a position beyond the end, the copy needing a wider scale", 4.0f, shorter, "Paste to active cursor",
          nothing, "beyond the end", false},
+        // Cursors left beyond the end by an undo to a shorter waveform, as the dialog is
+        // answered.
+        {"X cursors beyond the end", 4.0f, [&] {
+             shorter();
+             doc->switch_cursor(0);
+         }, "Replace between X Cursors", [this] {
+             doc->cursor->set_x1_pos(900);
+             doc->cursor->set_x2_pos(990);
+         }, "X cursors lie beyond the end", false},
         {"beyond the model's limits", 4.0f, [this] { doc->wave_object->set_instr_type(INSTR_ZQW1000); },
          "Append to the waveform", nothing, "exceeds the supported data points", false},
         {"an empty copy buffer", 4.0f, nothing, "Append to the waveform", [this] { doc->get_data()->clear(); },
