@@ -6,6 +6,7 @@
 // ratios "x_before", "x_seq_read" and "x_par_read", and "threads", the extraction's (and
 // the parallel read's) thread count.
 #include "bench_extraction_before.h"
+#include "bench_waveforms.h"
 #include "lib_file_io.h"
 #include "lib_parallel.h"
 #include "lib_wv_extract.h"
@@ -26,24 +27,8 @@ namespace {
 
 using clock_type = std::chrono::steady_clock;
 
-// A sample record of n samples: a slow ramp with a few spikes, written in pieces.
-std::unique_ptr<lib_wv_data_t<short int>> make_waveform(uint32 n)
-{
-    auto data = std::make_unique<lib_wv_data_t<short int>>();
-    std::vector<short int> piece(1 << 20);
-    for (uint32 at = 0; at < n;) {
-        uint32 k = std::min<uint32>(static_cast<uint32>(piece.size()), n - at);
-        for (uint32 i = 0; i < k; ++i) {
-            uint32 s = at + i;
-            piece[i] = static_cast<short int>((s % 65536) - 32768);
-            if (s % 100003 == 0)
-                piece[i] = 32767;
-        }
-        data->samples.write(at, piece.data(), k);
-        at += k;
-    }
-    return data;
-}
+// A sample record of n samples: a slow ramp with a few spikes.
+std::unique_ptr<lib_wv_data_t<short int>> make_waveform(uint32 n) { return bench_make_waveform(n, bench_ramp_code); }
 
 // `threads` threads reading the whole file, each its share front to back in 4 MiB
 // blocks; seconds.

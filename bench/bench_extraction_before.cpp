@@ -138,7 +138,7 @@ void extract_centred(const lib_wv_sample_source_t &source, uint32 N, int16 *out,
 {
     std::vector<window_t> table(M);
     centred_windows(table, r, w, N, start);
-    lib_wv_scan_stretches(source, M, uint64(M) * w, {}, [&](lib_wv_window_reader_t &rd, uint32 i0, uint32 i1) {
+    lib_wv_scan_stretches(source, M, uint64(M) * w, 0, {}, [&](lib_wv_window_reader_t &rd, uint32 i0, uint32 i1) {
         rd.set_read_ahead_end(uint64(table[i1 - 1].last) + 1);
         for (uint32 i = i0; i < i1; ++i)
             out[i] = pick_centred(rd, table[i]);

@@ -13,6 +13,7 @@
 // "w<width>_x_before" (new / before) and "w<width>_stroker_x_before", and "load", the
 // one-minute load average at the end.
 #include "bench_extraction_before.h"
+#include "bench_waveforms.h"
 #include "lib_wv_extract.h"
 #include "ui_plot_loader.h"
 #include "ui_preview_plot.h"
@@ -45,30 +46,15 @@ enum shape_t
     RAMP,
 };
 
-// n samples of the shape, written in pieces.
+// n samples of the shape.
 std::unique_ptr<lib_wv_data_t<short int>> make_waveform(uint32 n, shape_t shape)
 {
-    auto data = std::make_unique<lib_wv_data_t<short int>>();
+    if (shape == RAMP)
+        return bench_make_waveform(n, bench_ramp_code);
     std::vector<short int> period(1000);
     for (std::size_t i = 0; i < period.size(); ++i)
         period[i] = static_cast<short int>(std::lround(32767.0 * std::sin(2.0 * M_PI * double(i) / 1000.0)));
-    std::vector<short int> piece(1 << 20);
-    for (uint32 at = 0; at < n;) {
-        uint32 k = std::min<uint32>(static_cast<uint32>(piece.size()), n - at);
-        for (uint32 i = 0; i < k; ++i) {
-            uint32 s = at + i;
-            if (shape == SINE) {
-                piece[i] = period[s % 1000];
-            } else {
-                piece[i] = static_cast<short int>((s % 65536) - 32768);
-                if (s % 100003 == 0)
-                    piece[i] = 32767;
-            }
-        }
-        data->samples.write(at, piece.data(), k);
-        at += k;
-    }
-    return data;
+    return bench_make_waveform(n, [&period](uint32 s) { return period[s % 1000]; });
 }
 
 // A plot as the document window shows one: axes, grid, painted straight into the window.

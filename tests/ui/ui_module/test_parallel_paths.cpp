@@ -136,6 +136,21 @@ private:
     std::size_t m_first_difference = std::string::npos;
 };
 
+// The pieces copied to a file of their own while their display is extracted: the status,
+// the display points and the file's samples.
+void copy_and_show(const std::vector<lib_wv_piece_t> &pieces, outcome_t &o)
+{
+    std::vector<short int> shown;
+    const std::string copy = "copy_of_pieces.bin";
+    int32 rc = 0;
+    {
+        lib_fd_t out = lib_open_trunc(copy);
+        rc = lib_math_copy_and_extract(pieces, out.get(), shown, 3000);
+    }
+    o.status(rc).samples(shown).file(copy);
+    std::remove(copy.c_str());
+}
+
 record_t record_of(const std::vector<short int> &codes, float amp, float offset)
 {
     record_t r;
@@ -266,15 +281,7 @@ void add_extraction(std::vector<path_t> &paths)
                          const uint64 half = in.n / 2;
                          const std::vector<lib_wv_piece_t> pieces = {{src.samples.path, half, in.n - half},
                                                                      {src.samples.path, 0, half}};
-                         std::vector<short int> shown;
-                         const std::string copy = "copy_of_pieces.bin";
-                         int32 rc = 0;
-                         {
-                             lib_fd_t out = lib_open_trunc(copy);
-                             rc = lib_math_copy_and_extract(pieces, out.get(), shown, 3000);
-                         }
-                         o.status(rc).samples(shown).file(copy);
-                         std::remove(copy.c_str());
+                         copy_and_show(pieces, o);
                      }, 1, k_ten_million});
     // The same with codes mapped to another scale: the map's blocks of 262,144 samples
     // shared out among the scan's stretches, a thread per 1,048,576 mapped samples.
@@ -285,15 +292,7 @@ void add_extraction(std::vector<path_t> &paths)
                          const std::vector<lib_wv_piece_t> pieces = {{src.samples.path, third, in.n - third, widen},
                                                                      {src.samples.path, 0, third},
                                                                      {src.samples.path, 0, third, widen}};
-                         std::vector<short int> shown;
-                         const std::string copy = "copy_of_pieces.bin";
-                         int32 rc = 0;
-                         {
-                             lib_fd_t out = lib_open_trunc(copy);
-                             rc = lib_math_copy_and_extract(pieces, out.get(), shown, 3000);
-                         }
-                         o.status(rc).samples(shown).file(copy);
-                         std::remove(copy.c_str());
+                         copy_and_show(pieces, o);
                      }, 1, k_ten_million});
     paths.push_back({"rescale of a record", [](const inputs_t &in, outcome_t &o) {
                          const record_t src = record_of(in.codes, 0.002f, 5.0f);
