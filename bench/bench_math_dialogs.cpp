@@ -75,7 +75,7 @@ void BM_window_engine(benchmark::State &state)
 void BM_window_pick(benchmark::State &state)
 {
     QList<QMdiSubWindow *> subs = docs().list();
-    std::unique_ptr<ui_window_form_t> form(new ui_window_form_t(nullptr, subs));
+    std::unique_ptr<ui_window_form_t> form(new ui_window_form_t(nullptr, subs, 0));
     form->show();
     for (auto _ : state)
         form->window_type_comb_slot_func(2);
@@ -136,7 +136,7 @@ void BM_filter_engine(benchmark::State &state)
 void BM_filter_design(benchmark::State &state)
 {
     QList<QMdiSubWindow *> subs = docs().list();
-    std::unique_ptr<ui_filter_form_t> form(new ui_filter_form_t(nullptr, subs));
+    std::unique_ptr<ui_filter_form_t> form(new ui_filter_form_t(nullptr, subs, 0));
     form->show();
     if (form->get_fs() != 1e9f || form->get_fpass1() != 1e7f || form->get_fstop1() != 5e7f)
         state.SkipWithError("other defaults than the engine's");

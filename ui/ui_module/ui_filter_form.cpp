@@ -99,7 +99,7 @@ const param_row_t k_rows[4][6] = {
 
 } // namespace
 
-ui_filter_form_t::ui_filter_form_t(QWidget *parent, QList<QMdiSubWindow *> &sub_windows)
+ui_filter_form_t::ui_filter_form_t(QWidget *parent, QList<QMdiSubWindow *> &sub_windows, int first_source)
     : QWidget(parent), init_status(0), spinb_sample(nullptr), spinb_fpass1(nullptr), spinb_fpass2(nullptr),
       spinb_fstop1(nullptr), spinb_fstop2(nullptr), spinb_apass(nullptr), spinb_astop(nullptr),
       form(new Ui_ui_filter_form_t), src_plot(new ui_preview_plot_t()), response_plot(new ui_preview_plot_t()),
@@ -118,7 +118,7 @@ ui_filter_form_t::ui_filter_form_t(QWidget *parent, QList<QMdiSubWindow *> &sub_
     setWindowModality(Qt::ApplicationModal);
 
     init_ui();
-    init_wv_src_comb();
+    init_wv_src_comb(first_source);
     set_default_params();
     init_filter_type_comb();
     init_style();
@@ -210,10 +210,9 @@ void ui_filter_form_t::init_param_limits()
     spinb_astop->set_max_value(filter.get_max_astop());
 }
 
-void ui_filter_form_t::init_wv_src_comb()
+void ui_filter_form_t::init_wv_src_comb(int first_source)
 {
-    for (int i = 0; i < sub_titles.size(); ++i)
-        wv_src_comb->addItem(sub_titles[i], i);
+    tool_form_fill_sources(wv_src_comb, sub_titles, first_source);
     connect(wv_src_comb, SIGNAL(activated(int)), this, SLOT(wv_src_comb_slot_func(int)));
 }
 

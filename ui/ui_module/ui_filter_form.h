@@ -28,8 +28,9 @@ class ui_filter_form_t : public QWidget
 {
     Q_OBJECT
 public:
-    // The MDI area's sub-windows in creation order; at least one holds a document.
-    ui_filter_form_t(QWidget *parent, QList<QMdiSubWindow *> &sub_windows);
+    // The MDI area's sub-windows in creation order; at least one holds a document. The
+    // source is first the one at `first_source` (the active document).
+    ui_filter_form_t(QWidget *parent, QList<QMdiSubWindow *> &sub_windows, int first_source);
     ~ui_filter_form_t() override;
 
     // Position of the chosen document in the list given to the constructor.
@@ -108,7 +109,7 @@ private:
     void init_ui();
     void init_param_frames();
     void init_param_limits();
-    void init_wv_src_comb();
+    void init_wv_src_comb(int first_source);
     void init_filter_type_comb();
     void init_style();
     void set_default_params();

@@ -71,6 +71,16 @@ ui_waveform_t *write_tool_result(ui_ondrix_t *owner, const lib_wv_data_t<short i
     return doc;
 }
 
+// Where `doc` stands in the creation-order list: the source the filter and window
+// dialogs offer first. -1 when it is not there.
+int position_of(const QList<QMdiSubWindow *> &subs, const ui_waveform_t *doc)
+{
+    for (int i = 0; i < subs.size(); ++i)
+        if (subs[i]->widget() == doc)
+            return i;
+    return -1;
+}
+
 void clear_backup(ui_waveform_t *doc)
 {
     if (doc)
@@ -127,7 +137,7 @@ void ui_ondrix_t::open_window_form()
     if (!begin_tool_on_current())
         return;
     QList<QMdiSubWindow *> subs = get_sub_window_list();
-    auto *form = new ui_window_form_t(this, subs);
+    auto *form = new ui_window_form_t(this, subs, position_of(subs, m_cur_wave));
     if (!is_built(this, form)) {
         clear_backup(m_cur_wave);
         return;
@@ -150,7 +160,7 @@ void ui_ondrix_t::open_filter_form()
     if (!begin_tool_on_current())
         return;
     QList<QMdiSubWindow *> subs = get_sub_window_list();
-    auto *form = new ui_filter_form_t(this, subs);
+    auto *form = new ui_filter_form_t(this, subs, position_of(subs, m_cur_wave));
     if (!is_built(this, form)) {
         clear_backup(m_cur_wave);
         return;

@@ -1,5 +1,6 @@
 #include "ui_tool_form_util.h"
 
+#include "ui_coustom_comb.h"
 #include "ui_preview_plot.h"
 #include "ui_prompt.h"
 
@@ -27,6 +28,13 @@ void tool_form_init_plot(ui_preview_plot_t *plot, float x_max, float y_min, floa
     plot->set_yleft_scale(y_min, y_max);
     plot->canvas()->setStyleSheet("background-color: rgb(0, 0, 0)");
     plot->update_plot();
+}
+
+void tool_form_fill_sources(ui_coustom_comb_t *comb, const QStringList &titles, int first)
+{
+    for (int i = 0; i < titles.size(); ++i)
+        comb->addItem(titles[i], i);
+    comb->setCurrentIndex(first >= 0 && first < titles.size() ? first : 0);
 }
 
 void tool_form_show_info(QWidget *parent, const QString &text)

@@ -5,9 +5,11 @@
 #include "lib_wv_data.h"
 
 #include <QString>
+#include <QStringList>
 
 class QGroupBox;
 class QWidget;
+class ui_coustom_comb_t;
 class ui_preview_plot_t;
 
 // Puts the plot into the group box, filling it with `margin` pixels around.
@@ -15,6 +17,11 @@ void tool_form_put_plot(QGroupBox *box, ui_preview_plot_t *plot, int margin);
 
 // Grid and y axes shown, the given x and y ranges, black canvas, replotted.
 void tool_form_init_plot(ui_preview_plot_t *plot, float x_max, float y_min, float y_max);
+
+// The source combo of the filter and window dialogs: the documents' titles in the order
+// given, each with its position as item data, and `first` chosen (the first title when
+// `first` names none).
+void tool_form_fill_sources(ui_coustom_comb_t *comb, const QStringList &titles, int first);
 
 // An information box with OK only, owned by the dialog while it shows.
 void tool_form_show_info(QWidget *parent, const QString &text);

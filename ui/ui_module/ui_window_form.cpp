@@ -26,7 +26,7 @@ constexpr float k_gauss_alpha = 2.5f;
 
 } // namespace
 
-ui_window_form_t::ui_window_form_t(QWidget *parent, QList<QMdiSubWindow *> &sub_windows)
+ui_window_form_t::ui_window_form_t(QWidget *parent, QList<QMdiSubWindow *> &sub_windows, int first_source)
     : QWidget(parent), init_status(0), form(new Ui_ui_window_form_t), src_plot(new ui_preview_plot_t()),
       result_plot(new ui_preview_plot_t()), src_wv_data(nullptr), src_wv_len(0), result_shared(false),
       wv_src_comb(nullptr), window_comb(nullptr)
@@ -53,7 +53,7 @@ ui_window_form_t::ui_window_form_t(QWidget *parent, QList<QMdiSubWindow *> &sub_
     connect(this, SIGNAL(btn_info_signal(ui_window_form_t *, int32)), this,
             SLOT(window_form_btn_slot_func(ui_window_form_t *, int32)));
 
-    init_param_box();
+    init_param_box(first_source);
 
     setObjectName("normal_widget");
     form->btn_ok->setObjectName("normal_button");
@@ -85,7 +85,7 @@ ui_window_form_t::~ui_window_form_t()
     delete form;
 }
 
-void ui_window_form_t::init_param_box()
+void ui_window_form_t::init_param_box(int first_source)
 {
     auto *grid = new QGridLayout();
     grid->setVerticalSpacing(30);
@@ -109,8 +109,7 @@ void ui_window_form_t::init_param_box()
     grid->addWidget(window_comb, 1, 1);
     form->gpbx_parm->setLayout(grid);
 
-    for (int i = 0; i < sub_titles.size(); ++i)
-        wv_src_comb->addItem(sub_titles[i], i);
+    tool_form_fill_sources(wv_src_comb, sub_titles, first_source);
     connect(wv_src_comb, SIGNAL(activated(int)), this, SLOT(wv_src_comb_slot_func(int)));
 
     const QString windows[] = {tr("Rectangle"), tr("Triangle"), tr("Hanning"), tr("Hamming"),

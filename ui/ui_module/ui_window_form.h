@@ -21,8 +21,9 @@ class ui_window_form_t : public QWidget
 {
     Q_OBJECT
 public:
-    // The MDI area's sub-windows in creation order; at least one holds a document.
-    ui_window_form_t(QWidget *parent, QList<QMdiSubWindow *> &sub_windows);
+    // The MDI area's sub-windows in creation order; at least one holds a document. The
+    // source is first the one at `first_source` (the active document).
+    ui_window_form_t(QWidget *parent, QList<QMdiSubWindow *> &sub_windows, int first_source);
     ~ui_window_form_t() override;
 
     // Position of the chosen document in the list given to the constructor.
@@ -65,7 +66,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void init_param_box();
+    void init_param_box(int first_source);
     void select_source(int index);
     void plot_src_wave();
     // A pick made after construction: a failure empties the result and says why, and the

@@ -173,8 +173,8 @@ TEST_F(DialogKeys, EscapeIsCancelAndEnterIsOk)
          true, true},
         {"paste options", [](QWidget *o) { return new ui_paste_option_t(o, true); }, true, true},
         {"point table", [](QWidget *o) { return new ui_point_table_form_t(o); }, true, true},
-        {"filter", [this](QWidget *o) { return new ui_filter_form_t(o, subs); }, true, true},
-        {"window function", [this](QWidget *o) { return new ui_window_form_t(o, subs); }, true, true},
+        {"filter", [this](QWidget *o) { return new ui_filter_form_t(o, subs, 0); }, true, true},
+        {"window function", [this](QWidget *o) { return new ui_window_form_t(o, subs, 0); }, true, true},
         {"waveform math",
          [this](QWidget *o) {
              return new ui_wvmath_form_t(o, &record, &clip, range_data_t{0.0, 7.0}, 8, instr_zqw_t(2), 1000.0);

@@ -29,11 +29,11 @@ struct filter_dialog_t
     tool_docs_t docs;
     QPointer<ui_filter_form_t> dlg;
 
-    void open()
+    void open(int first_source = 0)
     {
         ui_register_meta_types();
         QList<QMdiSubWindow *> subs = docs.list();
-        dlg = new ui_filter_form_t(nullptr, subs);
+        dlg = new ui_filter_form_t(nullptr, subs, first_source);
     }
     ~filter_dialog_t() { delete dlg.data(); }
     ui_filter_form_t *operator->() { return dlg.data(); }
@@ -81,39 +81,42 @@ struct sine_filter_case_t
 
 } // namespace
 
-TEST(UiFilterForm, OpensWithTheFirstDocumentsSourceAndDefaults)
+// The source list keeps creation order; the document the opener names (the active one)
+// is the first choice, and the defaults come from it.
+TEST(UiFilterForm, OpensWithTheActiveDocumentsSourceAndDefaults)
 {
     filter_dialog_t d;
     d.docs.add("Wave book1-wave1", std::vector<short int>(16384, 5), 2.0f, 0.0f, 1000.0);
     d.docs.add("Wave book2-wave2", std::vector<short int>(100, 5), 2.0f, 0.0f, 2e7);
-    d.docs.area.setActiveSubWindow(d.docs.list()[1]);
-    d.open();
+    d.open(1);
     EXPECT_EQ(d->init_status, 0);
     ASSERT_EQ(d->get_src_comb()->count(), 2);
     EXPECT_EQ(d->get_src_comb()->itemText(0), "Wave book1-wave1");
     EXPECT_EQ(d->get_src_comb()->itemText(1), "Wave book2-wave2");
-    EXPECT_EQ(d->get_wv_src_index(), 0);
+    EXPECT_EQ(d->get_wv_src_index(), 1);
     EXPECT_EQ(d->get_type_comb()->currentText(), "ButterworthLowPass");
     EXPECT_EQ(d->get_type_comb()->count(), 16);
-    EXPECT_FLOAT_EQ(d->get_fs(), 16384000.0f);
-    EXPECT_FLOAT_EQ(d->get_fpass1(), 163840.0f);
-    EXPECT_FLOAT_EQ(d->get_fstop1(), 819200.0f);
+    // points x frequency beyond 1e9 is capped
+    EXPECT_FLOAT_EQ(d->get_fs(), 1e9f);
+    EXPECT_FLOAT_EQ(d->get_fpass1(), 1e7f);
+    EXPECT_FLOAT_EQ(d->get_fstop1(), 5e7f);
     EXPECT_FLOAT_EQ(d->get_apass(), -3.0f);
     EXPECT_FLOAT_EQ(d->get_astop(), -20.0f);
     EXPECT_EQ(d.rows(), (QStringList{"Fpass:", "Fstop:", "-", "-", "Apass:", "Astop:"}));
     EXPECT_EQ(d->get_result_wv_data()->samples.size(), 0u) << "no result before a design";
-    EXPECT_EQ(d->get_src_plot()->get_curve(0)->dataSize(), 16384u);
+    EXPECT_EQ(d->get_src_plot()->get_curve(0)->dataSize(), 100u);
     EXPECT_EQ(d->windowTitle(), "Filter");
     EXPECT_EQ(d->size(), QSize(880, 555));
 
-    // points x frequency beyond 1e9 is capped; the user's edits give way to the defaults
+    // the user's edits give way to the defaults of the source picked
     type_base(d->spinb_astop, "-40");
     ASSERT_FLOAT_EQ(d->get_astop(), -40.0f);
-    d.pick(d->get_src_comb(), 1);
-    EXPECT_FLOAT_EQ(d->get_fs(), 1e9f);
-    EXPECT_FLOAT_EQ(d->get_fpass1(), 1e7f);
+    d.pick(d->get_src_comb(), 0);
+    EXPECT_FLOAT_EQ(d->get_fs(), 16384000.0f);
+    EXPECT_FLOAT_EQ(d->get_fpass1(), 163840.0f);
+    EXPECT_FLOAT_EQ(d->get_fstop1(), 819200.0f);
     EXPECT_FLOAT_EQ(d->get_astop(), -20.0f);
-    EXPECT_EQ(d->get_src_plot()->get_curve(0)->dataSize(), 100u);
+    EXPECT_EQ(d->get_src_plot()->get_curve(0)->dataSize(), 16384u);
 }
 
 // Each band shape shows its own rows, frames and defaults (fs = 1e6 here).
@@ -401,8 +404,9 @@ TEST(UiDialogLook, FilterShowsEveryControlWhole)
     for (bool chinese : {false, true}) {
         language_scope_t language(chinese);
         filter_dialog_t d;
+        d.docs.add("Wave book11-first", std::vector<short int>(10, -5));
         d.docs.add("Wave book12-a_long_waveform_name", std::vector<short int>(100, 5));
-        d.open();
+        d.open(1);
         d.pick(d->get_type_comb(), 11);
         EXPECT_EQ(look_faults(d.dlg, language.name("filter_form")).toStdString(), "") << chinese;
     }

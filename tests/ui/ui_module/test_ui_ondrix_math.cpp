@@ -166,6 +166,45 @@ TEST_F(Commands, ToolCancelOrCloseLeavesTheDocument)
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
+// With several documents open, each tool starts on the active one (the filter and window
+// dialogs offer the others too, in creation order): OK changes that document, as one undo
+// step, and leaves the others as they were.
+TEST_F(Commands, ToolResultGoesIntoTheActiveOneOfSeveralDocuments)
+{
+    prompt_script_t prompts;
+    for (const tool_case_t &c : tool_cases())
+        for (int active = 0; active < 3; ++active) {
+            SCOPED_TRACE(std::string(c.name) + ", document " + std::to_string(active + 1) + " of 3 active");
+            std::vector<ui_waveform_t *> docs;
+            std::vector<doc_state_t> before;
+            for (int i = 0; i < 3; ++i) {
+                ui_waveform_t *doc = open_short_document();
+                ASSERT_NE(doc, nullptr);
+                std::vector<short int> codes = wave_codes(100);
+                for (short int &v : codes)
+                    v = static_cast<short int>(v + 7 * i);
+                set_doc_samples(doc, codes);
+                docs.push_back(doc);
+                before.push_back(state_of(doc));
+            }
+            window->mdi_area()->setActiveSubWindow(window->get_sub_window_list()[active]);
+            ASSERT_EQ(window->current_wave(), docs[active]);
+            c.open(window.get());
+            c.make_result(window.get());
+            c.press(window.get(), 3);
+            EXPECT_EQ(window->current_wave(), docs[active]);
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE("document " + std::to_string(i + 1));
+                EXPECT_EQ(state_of(docs[i]).codes != before[i].codes, i == active);
+                EXPECT_EQ(docs[i]->get_undo_stack()->count(), i == active ? 1 : 0);
+                EXPECT_EQ(docs[i]->get_backup_data()->samples.size(), 0u);
+            }
+            close_documents();
+            window->close_all_sub_windows(nullptr);
+        }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
 // OK before any design (filter) or with the division that no longer applies (math)
 // changes nothing.
 TEST_F(Commands, ToolWithoutAResultChangesNothing)

@@ -25,11 +25,11 @@ struct window_dialog_t
     tool_docs_t docs;
     QPointer<ui_window_form_t> dlg;
 
-    void open()
+    void open(int first_source = 0)
     {
         ui_register_meta_types();
         QList<QMdiSubWindow *> subs = docs.list();
-        dlg = new ui_window_form_t(nullptr, subs);
+        dlg = new ui_window_form_t(nullptr, subs, first_source);
     }
     ~window_dialog_t() { delete dlg.data(); }
     ui_window_form_t *operator->() { return dlg.data(); }
@@ -44,30 +44,53 @@ const std::vector<short int> k_five(5, 1001);
 
 } // namespace
 
-TEST(UiWindowForm, OpensOnTheFirstDocumentUnderRectangle)
+// The source list keeps creation order; the document the opener names (the active one)
+// is the first choice, shown under Rectangle, so the result starts as its exact copy.
+TEST(UiWindowForm, OpensOnTheActiveDocumentUnderRectangle)
 {
+    const struct
+    {
+        int first_source;
+        int chosen;
+        std::vector<short int> codes;
+        float amp, offset;
+    } cases[] = {
+        {1, 1, {1, 2, 3}, 2.0f, 0.0f},
+        {2, 2, {7, 7}, 1.0f, -0.5f},
+        {0, 0, {10, -20, 30, -40}, 3.0f, 0.5f},
+        {-1, 0, {10, -20, 30, -40}, 3.0f, 0.5f}, // names no document: the first one
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.first_source);
+        window_dialog_t d;
+        d.docs.add("Wave book1-wave1", {10, -20, 30, -40}, 3.0f, 0.5f);
+        d.docs.add("Wave book2-wave2", {1, 2, 3}, 2.0f, 0.0f);
+        d.docs.add("Wave book3-wave3", {7, 7}, 1.0f, -0.5f);
+        d.open(c.first_source);
+        EXPECT_EQ(d->init_status, 0);
+        ui_coustom_comb_t *src = d->get_src_comb();
+        ASSERT_EQ(src->count(), 3);
+        EXPECT_EQ(src->itemText(0), "Wave book1-wave1");
+        EXPECT_EQ(src->itemText(1), "Wave book2-wave2");
+        EXPECT_EQ(src->itemText(2), "Wave book3-wave3");
+        EXPECT_EQ(src->itemData(1).toInt(), 1);
+        EXPECT_EQ(d->get_wv_src_index(), c.chosen);
+        EXPECT_EQ(d->get_window_comb()->currentIndex(), 0);
+        const lib_wv_data_t<short int> *result = d->get_result_wv_data();
+        EXPECT_EQ(codes_of(result), c.codes);
+        EXPECT_EQ(result->amp, c.amp);
+        EXPECT_EQ(result->offset, c.offset);
+        EXPECT_EQ(d->get_src_plot()->get_curve(0)->dataSize(), c.codes.size());
+    }
+
     window_dialog_t d;
     d.docs.add("Wave book1-wave1", {10, -20, 30, -40}, 3.0f, 0.5f);
-    d.docs.add("Wave book2-wave2", {1, 2, 3}, 2.0f, 0.0f);
-    d.docs.area.setActiveSubWindow(d.docs.list()[1]);
-    d.open();
-    EXPECT_EQ(d->init_status, 0);
-    ui_coustom_comb_t *src = d->get_src_comb();
-    ASSERT_EQ(src->count(), 2);
-    EXPECT_EQ(src->itemText(0), "Wave book1-wave1");
-    EXPECT_EQ(src->itemText(1), "Wave book2-wave2");
-    EXPECT_EQ(src->itemData(1).toInt(), 1);
-    EXPECT_EQ(d->get_wv_src_index(), 0) << "the first in creation order, not the active one";
+    d.open(0);
     QStringList names;
     for (int i = 0; i < d->get_window_comb()->count(); ++i)
         names << d->get_window_comb()->itemText(i);
     EXPECT_EQ(names.join(","), "Rectangle,Triangle,Hanning,Hamming,Blackman,Kaiser,BlackmanHarris,Gauss,Bartlett,"
                                "Fall Exp,FlatTop,Force");
-    EXPECT_EQ(d->get_window_comb()->currentIndex(), 0);
-    const lib_wv_data_t<short int> *result = d->get_result_wv_data();
-    EXPECT_EQ(codes_of(result), (std::vector<short int>{10, -20, 30, -40}));
-    EXPECT_EQ(result->amp, 3.0f);
-    EXPECT_EQ(result->offset, 0.5f);
     EXPECT_EQ(d->windowTitle(), "Window Function");
     EXPECT_TRUE(d->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_EQ(d->windowModality(), Qt::ApplicationModal);
@@ -223,8 +246,9 @@ TEST(UiDialogLook, WindowFunctionShowsEveryControlWhole)
     for (bool chinese : {false, true}) {
         language_scope_t language(chinese);
         window_dialog_t d;
+        d.docs.add("Wave book11-first", {1, -1, 1, -1});
         d.docs.add("Wave book12-a_long_waveform_name", k_five);
-        d.open();
+        d.open(1);
         EXPECT_EQ(look_faults(d.dlg, language.name("window_form")).toStdString(), "") << chinese;
     }
 }
