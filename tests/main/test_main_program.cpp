@@ -36,12 +36,12 @@ QString log_text()
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// The contents of every sample file in the working directory.
-QList<QByteArray> sample_files()
+// The contents of every sample file in the folder.
+QList<QByteArray> sample_files(const QString &folder)
 {
     QList<QByteArray> contents;
-    for (const QString &name : QDir(".").entryList({".wave_data_buffer*.bin"}, QDir::Files | QDir::Hidden)) {
-        QFile f(name);
+    for (const QString &name : QDir(folder).entryList({".wave_data_buffer*.bin"}, QDir::Files | QDir::Hidden)) {
+        QFile f(folder + "/" + name);
         if (f.open(QIODevice::ReadOnly))
             contents << f.readAll();
     }
@@ -60,39 +60,55 @@ bool wait_for_log(const QString &what, int ms)
 
 } // namespace
 
+// The file named on the command line opens, named as run.sh names it (the whole path) or
+// as typed in a shell in the file's folder (its name alone, or a path from that folder);
+// a second start beside it hands over its argument and quits.
 TEST(Program, OpensTheFileNamedOnTheCommandLineAndStaysSingle)
 {
-    QFile csv("w.csv");
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir().mkpath("docs/sub"));
+    QFile csv("docs/w.csv");
     ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
     csv.write("xpos,value\n1,-1\n2,0\n3,1\n");
     csv.close();
-    const QString path = QDir::currentPath() + "/w.csv";
+    const struct
+    {
+        const char *what;
+        QString folder; // where the program starts
+        QString argument;
+    } cases[] = {
+        {"the whole path", here, here + "/docs/w.csv"},
+        {"its name in its folder", here + "/docs", "w.csv"},
+        {"a path from another folder", here + "/docs/sub", "../w.csv"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcess first;
+        first.setProcessEnvironment(program_env());
+        first.setWorkingDirectory(c.folder);
+        first.start(ONDRIX_PROGRAM, {c.argument});
+        ASSERT_TRUE(first.waitForStarted());
+        EXPECT_TRUE(wait_for_log("file=" + here + "/docs/w.csv", 30000)) << log_text().toStdString();
+        // The document's samples are the file's -1, 0 and 1 V as full-scale 16-bit samples.
+        const QByteArray read(reinterpret_cast<const char *>(std::array<short, 3>{-32767, 0, 32767}.data()), 6);
+        bool samples_read = false;
+        for (int waited = 0; waited < 30000 && !(samples_read = sample_files(c.folder).contains(read)); waited += 100)
+            QThread::msleep(100);
+        EXPECT_TRUE(samples_read) << "the file was not read into the document";
+        EXPECT_TRUE(QFile::exists("ondrix_config.xml") || QFile::exists("xdg/Brantex/Ondrix/ondrix_config.xml"));
 
-    QProcess first;
-    first.setProcessEnvironment(program_env());
-    first.setWorkingDirectory(QDir::currentPath());
-    first.start(ONDRIX_PROGRAM, {path});
-    ASSERT_TRUE(first.waitForStarted());
-    ASSERT_TRUE(wait_for_log("Application Start", 30000)) << log_text().toStdString();
-    EXPECT_TRUE(wait_for_log("file=" + path, 30000));
-    // The document's samples are the file's -1, 0 and 1 V as full-scale 16-bit samples.
-    const QByteArray read(reinterpret_cast<const char *>(std::array<short, 3>{-32767, 0, 32767}.data()), 6);
-    bool samples_read = false;
-    for (int waited = 0; waited < 30000 && !(samples_read = sample_files().contains(read)); waited += 100)
-        QThread::msleep(100);
-    EXPECT_TRUE(samples_read) << "the file was not read into the document";
-    EXPECT_TRUE(QFile::exists("ondrix_config.xml") || QFile::exists("xdg/Brantex/Ondrix/ondrix_config.xml"));
+        QProcess second;
+        second.setProcessEnvironment(program_env());
+        second.setWorkingDirectory(here);
+        second.start(ONDRIX_PROGRAM, {"next.csv"});
+        ASSERT_TRUE(second.waitForFinished(30000));
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_TRUE(wait_for_log("The value is: next.csv", 10000)) << log_text().toStdString();
 
-    QProcess second;
-    second.setProcessEnvironment(program_env());
-    second.setWorkingDirectory(QDir::currentPath());
-    second.start(ONDRIX_PROGRAM, {"next.csv"});
-    ASSERT_TRUE(second.waitForFinished(30000));
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(wait_for_log("The value is: next.csv", 10000)) << log_text().toStdString();
-
-    first.kill();
-    first.waitForFinished();
+        first.kill();
+        first.waitForFinished();
+        QFile::remove("xdg/Brantex/Ondrix/log.txt");
+    }
 }
 
 // Started with a configuration that lists two network instruments served by the

@@ -80,11 +80,13 @@ public:
 
     // Waveform files.
     void open_file_dialog();
+    // The file named at start-up; a relative name is taken in the current folder.
     void open_arg_file(const QString &path);
     bool save_file();
     bool save_as_file();
     void print_wave();
     void print_preview();
+    // "Wave book<number>-<the file's stem>"; false only for an empty path.
     bool make_wave_name(const QString &path, int32 number, QString &name) const;
     // The reason of a failed open, from its code and what the reader of `file` met.
     void show_open_file_error(int32 code, const cfg_file_main_t *file = nullptr);

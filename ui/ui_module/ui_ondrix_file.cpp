@@ -4,6 +4,7 @@
 #include "cfg_file_main.h"
 #include "cfg_if_wv.h"
 #include "lib_path.h"
+#include "ui_app_hand_over.h"
 #include "ui_dialog_provider.h"
 #include "ui_plot_utils.h"
 #include "ui_preview_plot.h"
@@ -12,6 +13,7 @@
 #include "ui_wv_undo_stack.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrinter>
@@ -100,14 +102,16 @@ QString cannot_open_text(int error)
 
 } // namespace
 
+// The document takes the file's stem: its name up to the last dot, or all of it when it
+// has none. Any path names a document, so a file that cannot be opened reaches the file
+// layer, which says why.
 bool ui_ondrix_t::make_wave_name(const QString &path, int32 number, QString &name) const
 {
-    QByteArray bytes = path.toUtf8();
-    int slash = bytes.lastIndexOf('/');
-    int dot = bytes.lastIndexOf('.');
-    if (slash < 0 || dot < 0 || slash > dot)
+    if (path.isEmpty())
         return false;
-    name = m_book_name + QString::number(number) + "-" + QString::fromUtf8(bytes.mid(slash + 1, dot - slash - 1));
+    const QString file = path.mid(path.lastIndexOf('/') + 1);
+    const int dot = file.lastIndexOf('.');
+    name = m_book_name + QString::number(number) + "-" + (dot < 0 ? file : file.left(dot));
     return true;
 }
 
@@ -120,8 +124,9 @@ void ui_ondrix_t::open_file_dialog()
 
 void ui_ondrix_t::open_arg_file(const QString &path)
 {
+    // A name typed in a shell is relative to the folder the program was started in.
     if (!path.isEmpty())
-        open_file_slot_func(path);
+        open_file_slot_func(ui_start_file_path({path, QDir::currentPath()}));
 }
 
 void ui_ondrix_t::save_cur_wfm()

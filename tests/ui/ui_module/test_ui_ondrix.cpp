@@ -8,6 +8,7 @@
 #include "ui_dialog_provider.h"
 #include "ui_meta_types.h"
 #include "ui_ondrix.h"
+#include "ui_plot_utils.h"
 #include "ui_preview_plot.h"
 #include "ui_prompt.h"
 #include "ui_qwt_plot_curve.h"
@@ -247,18 +248,57 @@ TEST_F(MainWindow, OpenReadsEachFormatIntoANamedDocument)
     EXPECT_EQ(samples_of(window->current_wave()).size(), 3u);
     EXPECT_TRUE(prompts.texts.isEmpty());
 
-    window->open_file_slot_func("C:\\waves\\x.csv"); // no "/": no name, nothing opens
     window->open_arg_file("");
     EXPECT_EQ(window->get_sub_window_list().size(), 4);
+    EXPECT_TRUE(prompts.texts.isEmpty());
+    // Backslashes are part of a file's name here: no such file, which the user is told.
+    window->open_file_slot_func("C:\\waves\\x.csv");
+    EXPECT_EQ(prompts.texts, QStringList{"File read failed, the file cannot be opened.\nThere is no such file."});
+    EXPECT_EQ(window->get_sub_window_list().size(), 4);
+}
+
+// A file named at start-up is taken in the folder the program was started in, with or
+// without a folder in its name, and the open dialog then starts in the file's folder.
+TEST_F(MainWindow, FileNamedAtStartUpIsTakenInTheStartFolder)
+{
+    prompt_script_t prompts;
+    ASSERT_TRUE(QDir().mkpath(here("sub")));
+    write_bytes(here("b.csv"), "xpos,value\n1,-1\n2,0\n3,1\n");
+    write_bytes(here("sub/c.csv"), "xpos,value\n1,1\n2,0\n3,-1\n");
+    const struct
+    {
+        QString name;
+        const char *title;
+        std::vector<short> samples;
+        QString folder;
+    } cases[] = {
+        {"b.csv", "b", {-32767, 0, 32767}, QDir::currentPath()},
+        {"./b.csv", "b", {-32767, 0, 32767}, QDir::currentPath()},
+        {"sub/../b.csv", "b", {-32767, 0, 32767}, QDir::currentPath()},
+        {"sub/c.csv", "c", {32767, 0, -32767}, here("sub")},
+        {here("sub/c.csv"), "c", {32767, 0, -32767}, here("sub")},
+    };
+    int documents = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        g_window_counter = 5;
+        window->open_arg_file(c.name);
+        ASSERT_EQ(window->get_sub_window_list().size(), ++documents);
+        EXPECT_EQ(window->get_cur_wave_name(), QString("Wave book5-") + c.title);
+        EXPECT_EQ(samples_of(window->current_wave()), c.samples);
+        EXPECT_EQ(get_last_file_path(), c.folder);
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("\n--\n").toStdString();
 }
 
 // A file that cannot be read leaves no document behind: after the reason the window it
 // was to fill goes, without a save question; the document that was active stays active.
-// The reason is what the open met: the file's format or size, a file that cannot be
-// opened with the system's reason (a missing file, a folder, a path through a file, a
-// file the user may not read), an empty or headerless file, rows that give fewer than 2
-// values (the line that ended them no number, empty, or with an empty value), or a full
-// disk for the samples read.
+// The reason is what the open met: the file's format (an unknown extension, or none) or
+// size, a file that cannot be opened with the system's reason (a missing file, a folder,
+// a path through a file, a file the user may not read), an empty or headerless file, rows
+// that give fewer than 2 values (the line that ended them no number, empty, or with an
+// empty value), or a full disk for the samples read. Alike from File > Open and for a
+// name given at start-up relative to the start's folder.
 TEST_F(MainWindow, FailedOpenShowsTheReasonAndLeavesNoDocument)
 {
     const QString too_small = "File read failed, the points of wave are too small.\nValid range:2 ~ 20M.";
@@ -266,6 +306,8 @@ TEST_F(MainWindow, FailedOpenShowsTheReasonAndLeavesNoDocument)
     const QString no_header = "File read failed, no data header line was found." + keys;
     const QString no_dat_header =
         "File read failed, no data header line was found, and the first line does not start with a number." + keys;
+    const QString unsupported =
+        "File read failed, this file format is not supported.\nOnly '.csv', '.bin', and '.dat' format are supported.";
     const QString cannot_open = "File read failed, the file cannot be opened.\n";
     const QString empty = "File read failed, the file is empty.";
     const QString rows = "File read failed, the rows of the file cannot be read.\n";
@@ -289,7 +331,9 @@ TEST_F(MainWindow, FailedOpenShowsTheReasonAndLeavesNoDocument)
         bool locked = false; // a file of mode 000
     } cases[] = {
         {"one.csv", "xpos,value\n1,0.5\n", too_small},
-        {"x.txt", "1,2\n", "File read failed, this file format is not supported.\nOnly '.csv', '.bin', and '.dat' format are supported."},
+        {"x.txt", "1,2\n", unsupported},
+        {"wave", "1,2\n", unsupported},      // no extension
+        {"a.b/wave", "1,2\n", unsupported},  // no extension, a dot in the folder
         {"missing.csv", nullptr, cannot_open + "There is no such file."},
         {"missing.dat", nullptr, cannot_open + "There is no such file."},
         {"missing.bin", nullptr, cannot_open + "There is no such file."},
@@ -317,6 +361,7 @@ TEST_F(MainWindow, FailedOpenShowsTheReasonAndLeavesNoDocument)
         {"full.dat", many_dat.constData(), full_disk, disk},
         {"full.bin", many.constData(), full_disk, disk},
     };
+    ASSERT_TRUE(QDir().mkpath(here("a.b")));
     for (const auto &c : cases) {
         QFile::remove(here(c.name));
         if (c.bytes)
@@ -338,34 +383,39 @@ TEST_F(MainWindow, FailedOpenShowsTheReasonAndLeavesNoDocument)
         }
         QMdiSubWindow *const active = window->get_cur_sub_window();
         const int before = window->get_sub_window_list().size();
-        for (const auto &c : cases) {
-            SCOPED_TRACE(c.name);
-            prompt_script_t prompts;
-            {
-                std::unique_ptr<test_fsize_limit_t> full;
-                if (c.disk) {
-                    full = std::make_unique<test_fsize_limit_t>(c.disk);
-                    ASSERT_TRUE(full->ok());
+        for (bool at_start_up : {false, true}) {
+            for (const auto &c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (at_start_up ? ", named at start-up" : ", File > Open"));
+                prompt_script_t prompts;
+                {
+                    std::unique_ptr<test_fsize_limit_t> full;
+                    if (c.disk) {
+                        full = std::make_unique<test_fsize_limit_t>(c.disk);
+                        ASSERT_TRUE(full->ok());
+                    }
+                    std::unique_ptr<test_file_modes_hold_t> modes;
+                    if (c.locked) {
+                        modes = std::make_unique<test_file_modes_hold_t>();
+                        ASSERT_TRUE(modes->ok());
+                    }
+                    if (at_start_up)
+                        window->open_arg_file(c.name);
+                    else
+                        window->open_file_slot_func(here(c.name));
                 }
-                std::unique_ptr<test_file_modes_hold_t> modes;
-                if (c.locked) {
-                    modes = std::make_unique<test_file_modes_hold_t>();
-                    ASSERT_TRUE(modes->ok());
+                QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                EXPECT_EQ(prompts.texts.join("\n--\n").toStdString(), c.text.toStdString());
+                EXPECT_EQ(window->get_sub_window_list().size(), before);
+                EXPECT_EQ(window->current_wave() != nullptr, with_open_document);
+                EXPECT_EQ(window->get_cur_sub_window(), active);
+                if (with_open_document) {
+                    EXPECT_TRUE(active->windowTitle().endsWith("-other"));
+                    EXPECT_EQ(window->get_cur_wave_name(), active->windowTitle());
+                    EXPECT_EQ(samples_of(window->current_wave()), (std::vector<short>{32767, -32767}));
+                    EXPECT_EQ(window->undo_group()->activeStack(), window->current_wave()->get_undo_stack());
                 }
-                window->open_file_slot_func(here(c.name));
+                EXPECT_EQ(window->undo_group()->stacks().size(), before);
             }
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            EXPECT_EQ(prompts.texts.join("\n--\n").toStdString(), c.text.toStdString());
-            EXPECT_EQ(window->get_sub_window_list().size(), before);
-            EXPECT_EQ(window->current_wave() != nullptr, with_open_document);
-            EXPECT_EQ(window->get_cur_sub_window(), active);
-            if (with_open_document) {
-                EXPECT_TRUE(active->windowTitle().endsWith("-other"));
-                EXPECT_EQ(window->get_cur_wave_name(), active->windowTitle());
-                EXPECT_EQ(samples_of(window->current_wave()), (std::vector<short>{32767, -32767}));
-                EXPECT_EQ(window->undo_group()->activeStack(), window->current_wave()->get_undo_stack());
-            }
-            EXPECT_EQ(window->undo_group()->stacks().size(), before);
         }
     }
 }

@@ -1,7 +1,8 @@
 // The main window's close and the single running instance, with real processes: a start
 // made while the window closes (its save questions up, or its event loop held up after
 // them as by a long save) is not handed to the instance that is closing but becomes the
-// next instance and opens its file; when the close is cancelled, it is handed over.
+// next instance and opens its file, named relative to the folder the start was made in;
+// when the close is cancelled, it is handed over.
 #include "test_child_process.h"
 #include "test_instance_log.h"
 #include "test_wait.h"
@@ -50,9 +51,11 @@ TEST(MainWindowClose, StartWhileTheWindowClosesLeavesOneInstanceWithItsFile)
         QString first_out = test_wait_for_output(first, c.start_at, 30000);
         ASSERT_TRUE(first_out.contains(c.start_at)) << first_out.toStdString();
 
+        // Typed in a shell in the file's folder.
         QProcess second;
         second.setProcessEnvironment(env);
-        second.start(EXIT_CHILD, {"second", "docs/b.csv"});
+        second.setWorkingDirectory(QDir::currentPath() + "/docs");
+        second.start(EXIT_CHILD, {"second", "b.csv"});
         ASSERT_TRUE(second.waitForFinished(60000));
         const QString second_out = QString::fromUtf8(second.readAllStandardOutput());
         ASSERT_TRUE(first.waitForFinished(60000));
@@ -67,14 +70,14 @@ TEST(MainWindowClose, StartWhileTheWindowClosesLeavesOneInstanceWithItsFile)
         });
         EXPECT_TRUE(lives.one_at_a_time);
         if (c.closes) {
-            EXPECT_TRUE(second_out.contains("instance of: docs/b.csv")) << second_out.toStdString();
+            EXPECT_TRUE(second_out.contains("instance of: b.csv")) << second_out.toStdString();
             EXPECT_TRUE(second_out.contains("open: Wave book1-b")) << second_out.toStdString();
             EXPECT_FALSE(second_out.contains("already running")) << second_out.toStdString();
             EXPECT_FALSE(first_out.contains("The value is")) << first_out.toStdString();
-            EXPECT_EQ(test_instance_arguments(lives).mid(1), QStringList{"docs/b.csv"});
+            EXPECT_EQ(test_instance_arguments(lives).mid(1), QStringList{"b.csv"});
         } else {
             EXPECT_TRUE(second_out.contains("already running")) << second_out.toStdString();
-            EXPECT_TRUE(first_out.contains("The value is: docs/b.csv\n")) << first_out.toStdString();
+            EXPECT_TRUE(first_out.contains("The value is: b.csv\n")) << first_out.toStdString();
             EXPECT_LT(first_out.indexOf("answered"), first_out.indexOf("The value is")) << first_out.toStdString();
             EXPECT_EQ(lives.lives.size(), 1u);
         }

@@ -2,6 +2,7 @@
 
 #include "lib_file_io.h"
 
+#include <QDir>
 #include <unistd.h>
 
 QByteArray ui_start_text(const ui_start_text_t &text)
@@ -18,6 +19,13 @@ ui_start_text_t ui_read_start_text(const QByteArray &bytes)
     if (zero < 0)
         return {QString::fromUtf8(bytes), QString()};
     return {QString::fromUtf8(bytes.left(zero)), QString::fromUtf8(bytes.mid(zero + 1))};
+}
+
+QString ui_start_file_path(const ui_start_text_t &text)
+{
+    if (text.argument.isEmpty() || text.folder.isEmpty())
+        return text.argument;
+    return QDir::cleanPath(QDir(text.folder).absoluteFilePath(text.argument));
 }
 
 void ui_mark_closing(int lock_fd, bool closing)

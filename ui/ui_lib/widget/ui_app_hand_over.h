@@ -23,7 +23,8 @@
 // A text without k_waits is read, also one the instance answered k_closing (its start
 // left before the answer came). An argument the instance reads once it has begun to close
 // is passed on: when the close is not cancelled, the instance lets its lock go and then
-// starts the program with it, in the start's working folder, so it is opened there.
+// starts the program in the start's working folder with the file the argument names there
+// (ui_start_file_path), so the file is found even when that folder has gone meanwhile.
 //
 // What a start waits for, by what the instance is doing:
 //   answering             the answer: at once.
@@ -72,6 +73,10 @@ struct ui_start_text_t
 QByteArray ui_start_text(const ui_start_text_t &text);
 // The start text in `bytes`, which end before any k_waits.
 ui_start_text_t ui_read_start_text(const QByteArray &bytes);
+// The file a start names, as a path that holds wherever it is opened: a relative name is
+// taken in the folder the start was made in. Empty without an argument; as given when the
+// start did not say its folder.
+QString ui_start_file_path(const ui_start_text_t &text);
 
 // Marks the lock file open at `lock_fd` closing or not; ignored when it is not open.
 void ui_mark_closing(int lock_fd, bool closing);

@@ -104,7 +104,9 @@ void ui_app_start_server_t::let_go()
     // Only now: a start of the program is either the next instance or hands the argument
     // to the one that took this one's place.
     for (const ui_start_text_t &text : m_to_pass_on) {
-        const QStringList arguments = text.argument.isEmpty() ? QStringList() : QStringList{text.argument};
+        // Named in the start's folder, which the program started again may not run in.
+        const QString file = ui_start_file_path(text);
+        const QStringList arguments = file.isEmpty() ? QStringList() : QStringList{file};
         const QString folder = QDir(text.folder).exists() ? text.folder : QDir::currentPath();
         if (QProcess::startDetached(QCoreApplication::applicationFilePath(), arguments, folder))
             qDebug().noquote() << "+++ui_application_t::~ui_application_t():the instance closed after it took \"" +

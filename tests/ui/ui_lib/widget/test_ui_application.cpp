@@ -447,10 +447,14 @@ QStringList as_user(int user, QStringList args)
 
 QString program_as(int user) { return user >= 0 ? QString("/usr/bin/setpriv") : QString(APP_CHILD); }
 
-timed_start_t timed_start(const QProcessEnvironment &env, int user, const QStringList &args)
+// Started in `folder` when one is given.
+timed_start_t timed_start(const QProcessEnvironment &env, int user, const QStringList &args,
+                          const QString &folder = QString())
 {
     QProcess p;
     p.setProcessEnvironment(env);
+    if (!folder.isEmpty())
+        p.setWorkingDirectory(folder);
     QElapsedTimer took;
     took.start();
     p.start(program_as(user), as_user(user, args));
@@ -630,8 +634,10 @@ TEST(SingleInstance, StartWhileTheInstanceClosesBecomesTheNextInstance)
 // A start beside an instance whose event loop is held up by a long operation quits within
 // a few seconds and says what is true: the instance reads its argument once it is free.
 // When the instance then goes on, the argument was handed over; when it closes instead,
-// the program starts again with the argument once the instance has gone, in the start's
-// working folder (not the instance's), and that start is the one instance left.
+// the program starts again once the instance has gone, in the start's working folder (not
+// the instance's), with the file the argument names in that folder; that start is the one
+// instance left. A start's folder that has gone meanwhile still names the file (which is
+// then missing), and the program starts in the instance's folder.
 TEST(SingleInstance, StartBesideABusyInstanceQuitsSoonAndItsArgumentIsTakenOrPassedOn)
 {
     own_folder_t folder;
@@ -642,9 +648,13 @@ TEST(SingleInstance, StartBesideABusyInstanceQuitsSoonAndItsArgumentIsTakenOrPas
         const char *what;
         QStringList first;
         bool closes;
+        QString start_in;   // the second start's folder
+        bool folder_goes; // the second start's folder is removed once the start has ended
     } cases[] = {
-        {"the instance goes on", {"busy", "200", "8000", "20000", "a.csv"}, false},
-        {"the instance closes once free", {"closing", "200", "8000", "0", "a.csv"}, true},
+        {"the instance goes on", {"busy", "200", "8000", "20000", "a.csv"}, false, here, false},
+        {"the instance closes once free", {"closing", "200", "8000", "0", "a.csv"}, true, here + "/start", false},
+        {"the instance closes once free, the start's folder gone by then", {"closing", "200", "8000", "0", "a.csv"},
+         true, here + "/gone", true},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -656,7 +666,11 @@ TEST(SingleInstance, StartBesideABusyInstanceQuitsSoonAndItsArgumentIsTakenOrPas
         QString first_out = test_wait_for_output(first, "busy");
         ASSERT_TRUE(first_out.contains("busy")) << first_out.toStdString();
 
-        const timed_start_t second = timed_start(noting_env(log), -1, {"second", "b.csv"});
+        ASSERT_TRUE(QDir().mkpath(c.start_in));
+        const timed_start_t second = timed_start(noting_env(log), -1, {"second", "b.csv"}, c.start_in);
+        if (c.folder_goes) {
+            ASSERT_TRUE(QDir(c.start_in).removeRecursively());
+        }
         EXPECT_LT(second.ms, 6000);
         EXPECT_TRUE(second.out.contains("already running")) << second.out.toStdString();
         EXPECT_TRUE(second.out.contains("is busy and did not answer within 3 s; it reads the argument once it is free"))
@@ -674,9 +688,9 @@ TEST(SingleInstance, StartBesideABusyInstanceQuitsSoonAndItsArgumentIsTakenOrPas
             continue;
         }
         EXPECT_TRUE(first_out.contains("took \"b.csv\"; the program starts again with it")) << first_out.toStdString();
-        ASSERT_EQ(test_instance_arguments(lives), (QStringList{"a.csv", "b.csv"}));
+        ASSERT_EQ(test_instance_arguments(lives), (QStringList{"a.csv", c.start_in + "/b.csv"}));
         EXPECT_EQ(lives.lives[0].folder, here + "/first_run");
-        EXPECT_EQ(lives.lives[1].folder, here);
+        EXPECT_EQ(lives.lives[1].folder, c.folder_goes ? here + "/first_run" : c.start_in);
     }
 }
 
