@@ -1,0 +1,176 @@
+// The undo steps of a document: every value an edit changes comes back with Undo and
+// Redo, and an edit that changes nothing is no step.
+#include "waveform_values_fixture.h"
+
+namespace {
+
+// Every edit changes the samples and every value beside them as one step: Undo gives back
+// exactly the state before, Redo exactly the state after, as the send, Save As and Wave
+// Parameter see them. Each edit follows an earlier step, so an Undo that skipped the edit
+// would show.
+TEST_F(DocumentSteps, EveryValueAnUndoStepGivesBackIsWhatMakesTheStep)
+{
+    using F = ui_stdwvform_t;
+    const auto wp = [this](F::frame_id_t id, const char *text) { return [=] { wave_parameter({{id, text}}); }; };
+    const auto sine = [this] { sine_and_a_step(); };
+    const step_case_t cases[] = {
+        {"Wave Parameter, amplitude only", sine, wp(F::F_AMP, "4"), false,
+         [](const doc_state_t &d) { EXPECT_DOUBLE_EQ(field(d, "AMP"), 4.0); }},
+        {"Wave Parameter, offset only", sine, wp(F::F_OFFSET, "0.5"), false,
+         [](const doc_state_t &d) { EXPECT_DOUBLE_EQ(field(d, "OFST"), 0.5); }},
+        {"Wave Parameter, frequency only", sine, wp(F::F_FREQ, "2500"), false,
+         [](const doc_state_t &d) { EXPECT_DOUBLE_EQ(field(d, "FRQ"), 2500.0); }},
+        {"Wave Parameter, phase only", sine, wp(F::F_PHASE, "90"), false,
+         [](const doc_state_t &d) { EXPECT_DOUBLE_EQ(field(d, "PHSE"), 90.0); }},
+        {"Wave Parameter, points", sine, wp(F::F_POINTS, "3000"), false,
+         [](const doc_state_t &d) { EXPECT_EQ(d.volts.size(), 3000u); }},
+        {"Digital Wave, bit rate only", [this] {
+             new_document(4096, 1000.0f);
+             digital(4096);
+             click(window->controls.btn_parameter);
+             ui_digtal_wave_form_t *f = dialog<ui_digtal_wave_form_t>();
+             ASSERT_NE(f, nullptr);
+             create_test::type_base(f->get_wave_length_frame(), "2048");
+             click(f->get_form()->btn_ok);
+         }, [this] {
+             click(window->controls.btn_parameter);
+             ui_digtal_wave_form_t *f = dialog<ui_digtal_wave_form_t>();
+             ASSERT_NE(f, nullptr);
+             create_test::type_in_unit(f->get_bit_rate_frame(), 16, "2");
+             click(f->get_form()->btn_ok);
+         }, true, [](const doc_state_t &d) { EXPECT_DOUBLE_EQ(field(d, "BRATE"), 2e6); }},
+        {"Waveform Properties, frequency", sine, [this] {
+             click(window->controls.btn_wv_property);
+             QPointer<ui_wv_property_form_t> form = open_dialog<ui_wv_property_form_t>(window.get());
+             ASSERT_TRUE(form);
+             for (ui_dspinbx_frame_t *f : form->findChildren<ui_dspinbx_frame_t *>())
+                 if (f->get_unit_type() == 1)
+                     create_test::type_base(f, "500");
+             // Enter in the field may have pressed OK already.
+             if (form && form->isVisible())
+                 click(button(form, "OK"));
+         }, false, [](const doc_state_t &d) { EXPECT_DOUBLE_EQ(field(d, "FRQ"), 500.0); }},
+        {"Y auto-scale", [this] {
+             // A sine over a quarter of the scale above its middle, then an invert of a
+             // zone: the earlier step.
+             start(16384, 2.0f, 0.0f, 0.5);
+             std::vector<short int> v = doc_samples(doc);
+             for (short int &x : v)
+                 x = static_cast<short int>(x / 2 + 8000);
+             set_doc_samples(doc, v);
+             ASSERT_EQ(doc->set_wave_data(*doc->get_wave_data()), 0);
+             drag_zone(0, 99);
+             doc->invert_waveform();
+         }, [this] {
+             ui_view_setting_t setting = doc->get_view_setting();
+             setting.auto_scale = true;
+             doc->apply_y_axis_setting(setting);
+         }, false, [](const doc_state_t &d) {
+             EXPECT_LT(field(d, "AMP"), 1.5) << "the scale is the samples' own span";
+         }},
+        {"Equation OK after a phased sine", [&] {
+             sine_and_a_step();
+             wave_parameter({{F::F_PHASE, "90"}});
+         }, [this] { equation(1000, "sin(2*pi*x)"); }, false,
+         [](const doc_state_t &d) {
+             EXPECT_DOUBLE_EQ(field(d, "PHSE"), 0.0);
+             EXPECT_EQ(d.volts.size(), 1000u);
+         }},
+    };
+    prompt_script_t prompts;
+    for (const step_case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.start();
+        const doc_state_t before = state(c.pattern);
+        c.edit();
+        const doc_state_t after = state(c.pattern);
+        EXPECT_EQ(after.index, before.index + 1) << "one step";
+        EXPECT_FALSE(after == before) << after;
+        c.edited(after);
+        undo();
+        EXPECT_EQ(state(c.pattern), before) << "Undo gives back the state before";
+        redo();
+        EXPECT_EQ(state(c.pattern), after) << "Redo gives back the state after";
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+struct no_step_case_t
+{
+    const char *name;
+    std::function<void()> start;
+    std::function<void()> edit;
+    int steps; // the steps the edit pushes
+};
+
+// An edit that changes nothing pushes no step and leaves a saved document saved; one
+// that is answered twice pushes one step, never one that takes the document back to an
+// empty backup.
+TEST_F(DocumentSteps, AnEditThatChangesNothingIsNoStep)
+{
+    const auto properties = [this](const char *freq, bool twice) {
+        return [=] {
+            click(window->controls.btn_wv_property);
+            QPointer<ui_wv_property_form_t> form = open_dialog<ui_wv_property_form_t>(window.get());
+            ASSERT_TRUE(form);
+            if (freq)
+                for (ui_dspinbx_frame_t *f : form->findChildren<ui_dspinbx_frame_t *>())
+                    if (f->get_unit_type() == 1)
+                        create_test::type_base(f, freq);
+            if (form && form->isVisible())
+                QTest::mouseClick(button(form, "OK"), Qt::LeftButton);
+            // The form answers OK as long as it is there: a second press before it is gone.
+            if (twice && form)
+                QTest::mouseClick(button(form, "OK"), Qt::LeftButton);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+    };
+    const auto auto_scale = [this] {
+        ui_view_setting_t setting = doc->get_view_setting();
+        setting.auto_scale = true;
+        doc->apply_y_axis_setting(setting);
+    };
+    const auto sine = [this] { sine_and_a_step(); };
+    const no_step_case_t cases[] = {
+        {"Waveform Properties, OK untouched", sine, properties(nullptr, false), 0},
+        {"Waveform Properties at an odd frequency, OK untouched", [this] {
+             sine_and_a_step();
+             doc->set_wave_freq(0.0276985931);
+         }, properties(nullptr, false), 0},
+        {"Waveform Properties, OK pressed twice", sine, properties("500", true), 1},
+        {"Wave Parameter, OK untouched", sine, [this] { wave_parameter({}); }, 0},
+        {"Y auto-scale of samples at their own span", [&] {
+             start(16384, 2.0f, 0.0f, 0.5);
+             auto_scale();
+         }, auto_scale, 0},
+    };
+    prompt_script_t prompts;
+    for (const no_step_case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.start();
+        doc->set_saved(true);
+        const std::vector<short int> samples = doc_samples(doc);
+        const double freq = *doc->wave_object->get_freq();
+        const int index = doc->get_undo_stack()->index();
+        c.edit();
+        EXPECT_EQ(doc->get_undo_stack()->index(), index + c.steps);
+        EXPECT_EQ(doc->get_undo_stack()->count(), index + c.steps);
+        EXPECT_EQ(doc->is_saved(), c.steps == 0);
+        if (c.steps == 0) {
+            EXPECT_EQ(doc_samples(doc), samples);
+            EXPECT_EQ(*doc->wave_object->get_freq(), freq);
+        }
+        // No step holds an empty state: each Undo gives back a whole waveform.
+        for (int i = doc->get_undo_stack()->index(); i > 0; --i) {
+            undo();
+            EXPECT_GT(doc->get_wv_len(), 0u) << "after undo to " << i - 1;
+        }
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+} // namespace
