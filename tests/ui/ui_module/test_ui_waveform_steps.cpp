@@ -133,8 +133,29 @@ TEST_F(DocumentSteps, AnEditThatChangesNothingIsNoStep)
         doc->apply_y_axis_setting(setting);
     };
     const auto sine = [this] { sine_and_a_step(); };
+    // A digital pattern of `points` at `mhz` MHz from the digital editor; its frequency is
+    // the bit rate / points, which times the points again may round off the bit rate.
+    const auto pattern = [this](uint32 points, const char *mhz) {
+        return [=] {
+            new_document(points, 1000.0f);
+            click(window->commands.btn_digital);
+            ui_digtal_wave_form_t *f = dialog<ui_digtal_wave_form_t>();
+            ASSERT_NE(f, nullptr);
+            create_test::type_in_unit(f->get_bit_rate_frame(), 16, mhz);
+            // Enter in the field presses OK.
+            create_test::type_base(f->get_wave_length_frame(), QString::number(points));
+            const auto *made = dynamic_cast<const cfg_if_digwv_t *>(doc->wave_object);
+            ASSERT_NE(made, nullptr);
+            ASSERT_EQ(made->get_bit_rate(), std::atof(mhz) * 1e6);
+            ASSERT_EQ(doc->get_wv_len(), points);
+        };
+    };
     const no_step_case_t cases[] = {
         {"Waveform Properties, OK untouched", sine, properties(nullptr, false), 0},
+        {"Waveform Properties on a pattern of 7,000 points at 125 MHz, OK untouched", pattern(7000, "125"),
+         properties(nullptr, false), 0},
+        {"Waveform Properties on a pattern of 28 points at 2 MHz, OK untouched", pattern(28, "2"),
+         properties(nullptr, false), 0},
         {"Waveform Properties at an odd frequency, OK untouched", [this] {
              sine_and_a_step();
              doc->set_wave_freq(0.0276985931);
