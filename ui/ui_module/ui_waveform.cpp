@@ -398,9 +398,13 @@ bool ui_waveform_t::is_selection_valid()
 void ui_waveform_t::limit_xcursors()
 {
     const double n = plot->get_xp_scale_draw()->get_wave_points();
-    const double top = std::max(n - 1.0, 0.0);
-    cursor->set_x1_pos(static_cast<fp32>(std::min(std::max<double>(cursor->get_x1_pos(), 0.0), top)));
-    cursor->set_x2_pos(static_cast<fp32>(std::min(std::max<double>(cursor->get_x2_pos(), 0.0), top)));
+    const double x1 = std::max<double>(cursor->get_x1_pos(), 0.0), x2 = std::max<double>(cursor->get_x2_pos(), 0.0);
+    // A pair that still spans samples is kept on them. Both beyond the end (an undo to a
+    // shorter waveform) they stay there: moved onto the last sample they would name a
+    // range the user never chose, and a replace between them would write it.
+    const double top = x1 >= n && x2 >= n ? std::max(x1, x2) : std::max(n - 1.0, 0.0);
+    cursor->set_x1_pos(static_cast<fp32>(std::min(x1, top)));
+    cursor->set_x2_pos(static_cast<fp32>(std::min(x2, top)));
     plot->replot();
 }
 

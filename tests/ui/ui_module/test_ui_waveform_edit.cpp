@@ -822,6 +822,35 @@ TEST(UiWaveform, PasteCancelAndRefusals)
     h.win->get_backup_data()->clear();
 }
 
+// The refresh keeps the X cursors on the samples where they still span some; a pair
+// wholly beyond the end stays there, so a replace between them is refused, not moved onto
+// the last sample.
+TEST(UiWaveform, LimitingTheXCursorsKeepsAPairBeyondTheEnd)
+{
+    struct case_t
+    {
+        float x1, x2;         // before
+        float want1, want2;   // after, on 500 samples
+    } cases[] = {
+        {10, 400, 10, 400},   // on the samples
+        {449, 949, 449, 499}, // across the end: onto the last sample
+        {-5, 20, 0, 20},      // before the first
+        {849, 949, 849, 949}, // both beyond
+        {949, 500, 949, 500}, // both beyond, the first on the count itself
+        {499.5f, 949, 499, 499}, // the first within the last sample
+    };
+    waveform_harness_t h(500);
+    h.win->switch_cursor(0);
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(std::to_string(c.x1) + ", " + std::to_string(c.x2));
+        h.win->cursor->set_x1_pos(c.x1);
+        h.win->cursor->set_x2_pos(c.x2);
+        h.win->limit_xcursors();
+        EXPECT_EQ(h.win->cursor->get_x1_pos(), c.want1);
+        EXPECT_EQ(h.win->cursor->get_x2_pos(), c.want2);
+    }
+}
+
 TEST(UiWaveform, PasteBeyondTheModelLimitShowsTheMessage)
 {
     waveform_harness_t h(16384);

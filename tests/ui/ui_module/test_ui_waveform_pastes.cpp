@@ -156,23 +156,51 @@ struct refused_paste_case_t
     std::function<void()> in_dialog;   // while Paste Options is open
     const char *message;               // a part of what the user is told
     bool full_disk;
+    bool tool_bar = false;             // Paste Options opened by the tool bar's Paste, not Ctrl+V
 };
 
 // A paste that writes no samples changes nothing: not the samples, not their count, not
 // the scale the document's volts are read at, not the undo stack; and the user is told why.
 TEST_F(DocumentValues, APasteThatWritesNothingChangesNothing)
 {
-    // The document made shorter than the pointer's last position over the plot (990), as
-    // a 500-point sine of 1 V from the Standard Waveform dialog.
-    const auto shorter = [this] {
+    // A sine of 1 V and `points` from the Standard Waveform dialog: the amplitude typed and
+    // committed by a unit choice, then the points with Enter, which presses OK.
+    const auto standard_sine = [this](uint32 points) {
         click(window->commands.btn_bswv[0]);
-        ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
-        ASSERT_NE(f, nullptr);
-        create_test::type_base(f->get_frame(ui_stdwvform_t::F_POINTS), "500");
-        create_test::type_base(f->get_frame(ui_stdwvform_t::F_AMP), "1");
-        click(f->get_form()->btn_ok);
-        ASSERT_EQ(doc->get_wv_len(), 500u);
+        QPointer<ui_stdwvform_t> f = dialog<ui_stdwvform_t>();
+        ASSERT_TRUE(f);
+        ui_frame_t *amp = f->get_frame(ui_stdwvform_t::F_AMP);
+        amp->unit_combx->reset_unit();
+        amp->spinbox->setFocus();
+        amp->spinbox->selectAll();
+        QTest::keyClicks(amp->spinbox, "1");
+        emit amp->unit_combx->activated(amp->unit_combx->currentIndex());
+        ASSERT_EQ(amp->get_value(), 1.0);
+        create_test::type_base(f->get_frame(ui_stdwvform_t::F_POINTS), QString::number(points));
+        if (f && f->isVisible())
+            click(f->get_form()->btn_ok);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(f);
+        ASSERT_EQ(doc->get_wv_len(), points);
+        ASSERT_EQ(doc->get_wave_data()->amp, 1.0f);
     };
+    // The document made shorter than the pointer's last position over the plot (990).
+    const auto shorter = [=] { standard_sine(500); };
+    // X cursors at 849 and 949 of a 1,000-point sine, then Undo to the 500-point sine
+    // before it: both lie beyond the end, and the window's refreshes run all along.
+    const auto cursors_beyond = [=] {
+        shorter();
+        standard_sine(1000);
+        click(window->controls.btn_x_cursors);
+        ASSERT_TRUE(doc->cursor->is_x_cursor_visible());
+        doc->cursor->set_x1_pos(849);
+        doc->cursor->set_x2_pos(949);
+        window->update_control_state();
+        undo();
+        ASSERT_EQ(doc->get_wv_len(), 500u);
+        window->update_control_state();
+    };
+    const auto refresh = [this] { window->update_control_state(); };
     const auto nothing = [] {};
     const refused_paste_case_t cases[] = {
         {"a position beyond the end", 1.0f, shorter, "Paste to active cursor", nothing, "beyond the end", false},
@@ -187,6 +215,10 @@ TEST_F(DocumentValues, APasteThatWritesNothingChangesNothing)
              doc->cursor->set_x1_pos(900);
              doc->cursor->set_x2_pos(990);
          }, "X cursors lie beyond the end", false},
+        {"X cursors beyond the end after an Undo, Ctrl+V", 4.0f, cursors_beyond, "Replace between X Cursors",
+         refresh, "X cursors lie beyond the end", false},
+        {"X cursors beyond the end after an Undo, the tool bar's Paste", 1.0f, cursors_beyond,
+         "Replace between X Cursors", refresh, "X cursors lie beyond the end", false, true},
         {"beyond the model's limits", 4.0f, [this] { doc->wave_object->set_instr_type(INSTR_ZQW1000); },
          "Append to the waveform", nothing, "exceeds the supported data points", false},
         {"an empty copy buffer", 4.0f, nothing, "Append to the waveform", [this] { doc->get_data()->clear(); },
@@ -220,7 +252,10 @@ TEST_F(DocumentValues, APasteThatWritesNothingChangesNothing)
 
         prompt_script_t prompts;
         {
-            key(Qt::Key_V);
+            if (c.tool_bar)
+                click(window->controls.btn_paste);
+            else
+                key(Qt::Key_V);
             QPointer<ui_paste_option_t> options = doc->findChild<ui_paste_option_t *>();
             ASSERT_TRUE(options);
             QApplication::setActiveWindow(options);
