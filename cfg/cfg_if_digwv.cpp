@@ -28,7 +28,9 @@ void cfg_if_digwv_t::set_wv_len_keep_rate(uint32 count)
 int cfg_if_digwv_t::set_freq(const double &value)
 {
     const uint32 n = *get_wv_len();
-    if (n != 0 && value > 0.0)
+    // Its own frequency again changes nothing: frequency × count need not give back, to
+    // the last bit, the bit rate the frequency came from (bit rate / count).
+    if (n != 0 && value > 0.0 && value != freq)
         bit_rate = value * double(n);
     return cfg_if_wv_t::set_freq(value);
 }

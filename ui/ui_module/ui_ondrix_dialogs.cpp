@@ -64,12 +64,11 @@ int32 ui_ondrix_t::backup_current_wave()
     return r;
 }
 
-// The current document takes over a dialog's waveform object, which it shows.
+// The current document takes over a dialog's waveform object, which it shows; a
+// replaced waveform is a change the user is asked to save.
 void ui_ondrix_t::take_over_wave_object(cfg_if_wv_t *object)
 {
     m_cur_wave->set_wave_object(object);
-    // A replaced waveform is a change the user must be asked to save.
-    m_cur_wave->set_saved(false);
     update_control_state();
 }
 

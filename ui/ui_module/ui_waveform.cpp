@@ -303,6 +303,8 @@ lib_wv_data_t<short int> *ui_waveform_t::get_wave_data()
 
 int32 ui_waveform_t::set_wave_data(const lib_wv_data_t<short int> &data)
 {
+    if (!begin_edit())
+        return 3;
     const int32 r = wave_object->update_wv_data(data);
     if (r == 0)
         show_replaced_samples();
@@ -311,50 +313,68 @@ int32 ui_waveform_t::set_wave_data(const lib_wv_data_t<short int> &data)
 
 void ui_waveform_t::set_wave_object(cfg_if_wv_t *object)
 {
-    take_object(object, false);
+    take_content(std::unique_ptr<cfg_if_wv_t>(object), ui_change_t::new_waveform);
 }
 
 bool ui_waveform_t::replace_wave_object(cfg_if_wv_t *object)
 {
-    std::unique_ptr<cfg_if_wv_t> owned(object);
-    if (wave_owner.get() == object) {
-        owned.release();
+    return take_content(std::unique_ptr<cfg_if_wv_t>(object), ui_change_t::edit);
+}
+
+bool ui_waveform_t::take_content(std::unique_ptr<cfg_if_wv_t> object, ui_change_t how)
+{
+    // The document's own object again: nothing changes.
+    if (object.get() == wave_owner.get()) {
+        object.release();
         return true;
     }
-    if (!guarded_share_backup())
+    if (!object || (how == ui_change_t::edit && !begin_edit()))
         return false;
-    take_object(owned.release(), true);
-    commit_edit();
+    const bool replaces = wave_owner != nullptr;
+    if (replaces)
+        wave_owner->release_wv_data(true);
+    wave_owner = std::move(object);
+    wave_object = wave_owner.get();
+    if (how == ui_change_t::new_waveform)
+        forget_steps();
+    // The window's first object is shown once the window is built.
+    if (!replaces)
+        return true;
+    switch (how) {
+    case ui_change_t::new_waveform:
+        set_saved(false);
+        break;
+    case ui_change_t::restore:
+        // What was saved may be the state undone.
+        set_saved(false);
+        show_restored_state();
+        return true;
+    case ui_change_t::edit:
+        break;
+    }
+    show_replaced_samples();
+    show_levels(*wave_object->get_high_level(), *wave_object->get_low_level());
+    // The step (or the steps' end) marks the document changed.
+    if (how == ui_change_t::edit)
+        commit_edit();
     return true;
 }
 
-void ui_waveform_t::take_object(cfg_if_wv_t *object, bool keep_steps)
+bool ui_waveform_t::begin_edit()
 {
-    if (wave_owner.get() == object)
-        return;
-    if (!adopt_object(object, keep_steps))
-        return;
-    show_replaced_samples();
-    show_levels(*object->get_high_level(), *object->get_low_level());
+    return backup_params || guarded_share_backup();
 }
 
-bool ui_waveform_t::adopt_object(cfg_if_wv_t *object, bool keep_steps)
+void ui_waveform_t::forget_steps()
 {
-    const bool replaces = wave_owner != nullptr;
-    if (replaces) {
-        wave_owner->release_wv_data(true);
-        // Steps of another waveform's edits, undone under this one, would mix two
-        // waveforms; a replacement that is itself a step keeps them.
-        if (!keep_steps)
-            undo_stack->clear();
-    }
-    wave_owner.reset(object);
-    wave_object = object;
-    return replaces;
+    undo_stack->clear();
+    unrecorded_told = false;
 }
 
-void ui_waveform_t::set_wave_freq(double frequency)
+bool ui_waveform_t::set_wave_freq(double frequency)
 {
+    if (!begin_edit())
+        return false;
     wave_object->set_freq(frequency);
     // The sample rate with it: the count stays.
     keep_count_in_step();
@@ -362,10 +382,14 @@ void ui_waveform_t::set_wave_freq(double frequency)
     plot->set_wave_freq(static_cast<fp32>(*wave_object->get_freq()));
     plot->update_xp_scale_draw();
     update_sbar_cursor_value();
+    return true;
 }
 
 void ui_waveform_t::show_read_samples(float high, float low)
 {
+    // Another waveform in the same record: no step of the old one applies to it.
+    forget_steps();
+    set_saved(false);
     show_replaced_samples([&] { plot_load_waveform_yrange(plot, &high, &low, get_wave_data(), k_display_points); });
 }
 
@@ -398,9 +422,13 @@ bool ui_waveform_t::is_selection_valid()
 void ui_waveform_t::limit_xcursors()
 {
     const double n = plot->get_xp_scale_draw()->get_wave_points();
-    const double top = std::max(n - 1.0, 0.0);
-    cursor->set_x1_pos(static_cast<fp32>(std::min(std::max<double>(cursor->get_x1_pos(), 0.0), top)));
-    cursor->set_x2_pos(static_cast<fp32>(std::min(std::max<double>(cursor->get_x2_pos(), 0.0), top)));
+    const double x1 = std::max<double>(cursor->get_x1_pos(), 0.0), x2 = std::max<double>(cursor->get_x2_pos(), 0.0);
+    // A pair that still spans samples is kept on them. Both beyond the end (an undo to a
+    // shorter waveform) they stay there: moved onto the last sample they would name a
+    // range the user never chose, and a replace between them would write it.
+    const double top = x1 >= n && x2 >= n ? std::max(x1, x2) : std::max(n - 1.0, 0.0);
+    cursor->set_x1_pos(static_cast<fp32>(std::min(x1, top)));
+    cursor->set_x2_pos(static_cast<fp32>(std::min(x2, top)));
     plot->replot();
 }
 

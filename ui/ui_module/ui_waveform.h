@@ -29,6 +29,20 @@ class ui_qwt_plotzoomer_t;
 class ui_waveform_sbar_t;
 class ui_wv_undo_stack_t;
 
+// What a new object or new content is to a document's undo history.
+enum class ui_change_t
+{
+    // Another waveform (a file read, a waveform received or made for a new document):
+    // the steps of the old one go; no step.
+    new_waveform,
+    // One edit: one step against the backup, which is taken first when none is held; or,
+    // where no step can be kept, no earlier step stays to be undone over it: the steps go
+    // and the user is told.
+    edit,
+    // Undo or Redo: a recorded state comes back; the steps stay.
+    restore,
+};
+
 // 1 open a file, 2 save, 3 close.
 typedef int update_window_t;
 // 1 open the Waveform Properties form (the only value sent).
@@ -46,25 +60,31 @@ public:
     ~ui_waveform_t() override;
 
     lib_wv_data_t<short int> *get_wave_data();
-    // New samples of any count: the record takes them (3, nothing changed, when they could
-    // not be copied) and the window shows them, its selection fitted to their count.
+    // Every change of the document's object or content goes one way, by what it is to the
+    // undo history (ui_change_t): the entries below name the kind. The changes that are
+    // part of an edit begin it (a backup when none is held), and the caller's commit_edit
+    // ends it as one step.
+    //
+    // New samples of any count, part of an edit: the record takes them (3, nothing
+    // changed, when they could not be copied or backed up) and the window shows them, its
+    // selection fitted to their count.
     int32 set_wave_data(const lib_wv_data_t<short int> &data);
     // The backup as a file of its own: within the window it shares the document's file
     // until an edit gives the document a new one.
     lib_wv_data_t<short int> *get_backup_data();
-    // Takes the object over; one that replaces another is shown as set_wave_data shows
-    // new samples, over the object's own levels.
+    // Another waveform: takes the object over, the steps go; one that replaces another is
+    // shown as set_wave_data shows new samples, over the object's own levels.
     void set_wave_object(cfg_if_wv_t *object);
-    // New parameters of the document's own waveform: the object replaces the document's
-    // as one edit that Undo takes back, the earlier steps kept. Takes the object over;
-    // false, the object dropped and the document unchanged, when the samples could not
-    // be backed up.
+    // A result for the document (new parameters, a creation dialog's waveform): the
+    // object replaces the document's as one edit. Takes the object over; false, the
+    // object dropped and the document unchanged, when the samples could not be backed up.
     bool replace_wave_object(cfg_if_wv_t *object);
-    // A new frequency for the same samples (Waveform Properties), its times shown; the
-    // caller's commit_edit makes it a step.
-    void set_wave_freq(double frequency);
-    // The record's samples were replaced where they lie (a file read into it): shown as
-    // set_wave_data shows new samples, the amplitude axis from low to high.
+    // A new frequency for the same samples (Waveform Properties), its times shown; part of
+    // an edit. False, nothing changed, when no backup could be had.
+    bool set_wave_freq(double frequency);
+    // Another waveform read into the record where it lies (a file opened): the steps go,
+    // and the samples are shown as set_wave_data shows them, the amplitude axis from low
+    // to high.
     void show_read_samples(float high, float low);
     uint32 get_wv_len();
     ui_wv_undo_stack_t *get_undo_stack() const { return undo_stack; }
@@ -176,9 +196,16 @@ protected:
 
 private:
     void build(QAction *undo_action, QAction *redo_action, uint32 points, float frequency);
-    void take_object(cfg_if_wv_t *object, bool keep_steps);
-    // The object becomes the document's, the old one released; true when one was replaced.
-    bool adopt_object(cfg_if_wv_t *object, bool keep_steps);
+    // The one way an object becomes the document's, the old one released (its file
+    // removed): `how` says what happens to the steps, the backup and the saved flag (see
+    // ui_change_t). False, the object dropped, when an edit could not be backed up.
+    bool take_content(std::unique_ptr<cfg_if_wv_t> object, ui_change_t how);
+    // An edit begins with a backup of what it changes, unless one is held already (an
+    // opener took it); false, reported, when it could not be had.
+    bool begin_edit();
+    // Pushes the step of the edit against the backup; why it could not be kept, else empty.
+    QString record_step();
+    void forget_steps();
     void setup_form();
     void build_central_area();
     void build_normal_menu();
@@ -217,6 +244,7 @@ private:
     // False when the state could not be brought back (a full disk): the document stays as
     // it was.
     bool restore_after_undo(const cfg_if_wv_t &state);
+    void show_restored_state();
     // One drawing stroke, press to release: backed up at its first point that writes.
     void draw_stroke(ui_mouse_act_t act, QMouseEvent *event, lib_wv_data_t<short int> &data, double x, double y);
     void end_stroke();
@@ -249,4 +277,6 @@ private:
     ui_waveform_sbar_t *status_bar;
     enum stroke_t { stroke_none, stroke_open, stroke_refused } stroke = stroke_none;
     bool send_available = true;
+    // The user has been told that the edits since the last step cannot be undone.
+    bool unrecorded_told = false;
 };

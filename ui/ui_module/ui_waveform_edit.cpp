@@ -9,7 +9,6 @@
 #include "lib_file_io.h"
 #include "lib_sample_conv.h"
 #include "lib_wv_extract.h"
-#include "plat_mem.h"
 #include "ui_draw_point.h"
 #include "ui_paste_option.h"
 #include "ui_plot_cursor.h"
@@ -34,8 +33,8 @@
 namespace {
 
 constexpr uint32 k_display_points = 3000;
-constexpr uint64 k_max_undo_points = 134217728ull;  // 2^27
-constexpr uint64 k_min_free_after = 104857600ull;   // 100 x 2^20
+// Steps of longer waveforms would keep a file of that size on disk for every edit.
+constexpr uint64 k_max_undo_points = 134217728ull; // 2^27
 
 const char *const k_out_of_range = "ui_waveform_t::get_select_waveform_by_xcursor: marker out of range!!!!";
 
@@ -441,36 +440,54 @@ void ui_waveform_t::update_plot_wv_slot_func()
 {
     lib_wv_data_t<short int> *doc = wave_object->get_wv_data();
     // Without a backup (one already taken by the step it made) there is no state before
-    // the edit to record.
+    // the edit to record: every change of the content takes one first (begin_edit).
     if (!backup_params) {
         drop_backup();
         return;
     }
+    QString unrecorded;
     // A step is every value it gives back: the parameters, then the samples.
     if (!wave_object->same_params(*backup_params) || !lib_math_is_data_equal(*doc, backup)) {
         // The edit stays whether or not it is recorded: closing must still ask to save it.
         set_saved(false);
-        const uint64 n = *wave_object->get_wv_len();
-        const uint64 avail = plat_avail_phys_mem();
-        const uint64 s = uint64(backup.samples.size()) + doc->samples.size();
-        const bool allowed = n <= k_max_undo_points && avail >= s && avail - s >= k_min_free_after;
-        lib_diag_line(std::string("stack_push_flag = ") + (allowed ? "1" : "0"));
-        if (allowed) {
-            try {
-                std::unique_ptr<ui_wave_command_t> command(
-                    new ui_wave_command_t(*wave_object, std::move(backup_params), backup));
-                if (command->get_status() != 0) {
-                    if (command->get_status() == 3)
-                        emit system_info_signal(3);
-                } else {
-                    undo_stack->push(command.release());
-                }
-            } catch (const std::exception &) {
-                emit system_info_signal(3);
-            }
-        }
+        unrecorded = record_step();
     }
     drop_backup();
+    if (unrecorded.isEmpty())
+        return;
+    // No earlier step may be undone over an edit that has none: it would bring back a
+    // state from before the edit, and Redo one without it. The steps go, and the user
+    // learns it once for a run of such edits.
+    const bool had_steps = undo_stack->count() > 0;
+    const bool told = unrecorded_told;
+    forget_steps();
+    unrecorded_told = true;
+    if (told && !had_steps)
+        return;
+    QString text = tr("This edit cannot be undone: %1").arg(unrecorded);
+    if (had_steps)
+        text += " " + tr("The edits before it can no longer be undone either.");
+    ui_prompt_t prompt(this);
+    prompt.show_info_box(text, false);
+}
+
+QString ui_waveform_t::record_step()
+{
+    const bool within = *wave_object->get_wv_len() <= k_max_undo_points;
+    lib_diag_line(std::string("stack_push_flag = ") + (within ? "1" : "0"));
+    if (!within)
+        return tr("waveforms of more than 134,217,728 points keep no undo steps.");
+    try {
+        std::unique_ptr<ui_wave_command_t> command(new ui_wave_command_t(*wave_object, std::move(backup_params), backup));
+        // A state that could not be kept whole (a full disk where it must be copied).
+        if (command->get_status() != 0)
+            return tr("there is no room left on the disk to keep it.");
+        undo_stack->push(command.release());
+    } catch (const std::exception &) {
+        return tr("there is no memory left to keep it.");
+    }
+    unrecorded_told = false;
+    return QString();
 }
 
 void ui_waveform_t::drop_backup()
@@ -488,7 +505,11 @@ bool ui_waveform_t::restore_after_undo(const cfg_if_wv_t &state)
         emit system_info_signal(3);
         return false;
     }
-    adopt_object(restored.release(), true);
+    return take_content(std::move(restored), ui_change_t::restore);
+}
+
+void ui_waveform_t::show_restored_state()
+{
     set_high_level(*wave_object->get_high_level());
     set_low_level(*wave_object->get_low_level());
     // The amplitude axis is in volts: the full scale of the restored amplitude and offset,
@@ -501,7 +522,6 @@ bool ui_waveform_t::restore_after_undo(const cfg_if_wv_t &state)
         y_max += m;
     }
     show_replaced_samples([&] { plot_load_waveform_yrange(plot, &y_max, &y_min, get_wave_data(), k_display_points); });
-    return true;
 }
 
 void ui_waveform_t::undo_clicked_slot_func(int index, bool is_undo_clicked)

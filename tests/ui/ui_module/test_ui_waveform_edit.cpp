@@ -822,6 +822,35 @@ TEST(UiWaveform, PasteCancelAndRefusals)
     h.win->get_backup_data()->clear();
 }
 
+// The refresh keeps the X cursors on the samples where they still span some; a pair
+// wholly beyond the end stays there, so a replace between them is refused, not moved onto
+// the last sample.
+TEST(UiWaveform, LimitingTheXCursorsKeepsAPairBeyondTheEnd)
+{
+    struct case_t
+    {
+        float x1, x2;         // before
+        float want1, want2;   // after, on 500 samples
+    } cases[] = {
+        {10, 400, 10, 400},   // on the samples
+        {449, 949, 449, 499}, // across the end: onto the last sample
+        {-5, 20, 0, 20},      // before the first
+        {849, 949, 849, 949}, // both beyond
+        {949, 500, 949, 500}, // both beyond, the first on the count itself
+        {499.5f, 949, 499, 499}, // the first within the last sample
+    };
+    waveform_harness_t h(500);
+    h.win->switch_cursor(0);
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(std::to_string(c.x1) + ", " + std::to_string(c.x2));
+        h.win->cursor->set_x1_pos(c.x1);
+        h.win->cursor->set_x2_pos(c.x2);
+        h.win->limit_xcursors();
+        EXPECT_EQ(h.win->cursor->get_x1_pos(), c.want1);
+        EXPECT_EQ(h.win->cursor->get_x2_pos(), c.want2);
+    }
+}
+
 TEST(UiWaveform, PasteBeyondTheModelLimitShowsTheMessage)
 {
     waveform_harness_t h(16384);
@@ -845,23 +874,22 @@ TEST(UiWaveform, PasteNeedsACopy)
     EXPECT_EQ(h.win->findChild<ui_paste_option_t *>(), nullptr);
 }
 
-TEST(UiWaveform, MemoryGateRefusesTheStepButKeepsTheEdit)
+// Steps keep their states in files, not in memory: little free memory still records
+// the step.
+TEST(UiWaveform, LittleFreeMemoryStillRecordsTheStep)
 {
     waveform_harness_t h(100);
     h.set_samples(ramp(100, 1));
-    plat_set_avail_phys_mem_override(104857600ull + 199); // 200 samples short of the margin
+    prompt_capture_t prompts;
+    plat_set_avail_phys_mem_override(0);
     h.select_zone(0, 9);
     h.win->invert_waveform();
     plat_clear_avail_phys_mem_override();
-    EXPECT_EQ(h.undo_count(), 0);
+    EXPECT_EQ(h.undo_count(), 1);
     EXPECT_EQ(h.samples()[0], -1);
     EXPECT_FALSE(h.win->is_saved());
     EXPECT_EQ(h.win->get_backup_data()->samples.size(), 0u);
-
-    plat_set_avail_phys_mem_override(104857600ull + 200);
-    h.win->invert_waveform();
-    plat_clear_avail_phys_mem_override();
-    EXPECT_EQ(h.undo_count(), 1);
+    EXPECT_TRUE(prompts.texts.empty());
 }
 
 // A full disk while the backup is taken: the edit does not happen, no step is recorded
@@ -1062,16 +1090,91 @@ TEST(UiWaveform, UnreadableWorkingFolderGivesNoDocument)
     ASSERT_TRUE(QDir::setCurrent(home));
 }
 
-TEST(UiWaveform, PointCountGateAt2To27)
+// An edit that cannot be kept as a step leaves no earlier step to be undone over it: the
+// steps go and the user is told, once for a run of such edits; the next step is kept
+// again. A waveform of 2^27 points still has its steps.
+TEST(UiWaveform, AnEditThatCannotBeAStepTakesTheStepsWithIt)
 {
-    waveform_harness_t h(10);
-    h.set_samples(ramp(10, 1));
-    for (uint32 points : {134217728u, 134217729u}) {
-        h.win->wave_object->set_wv_len(points);
-        h.select_zone(0, 1);
+    struct case_t
+    {
+        const char *name;
+        std::function<void(waveform_harness_t &)> make_unrecordable; // undone by make_recordable
+        std::function<void(waveform_harness_t &)> edit;
+        std::function<void(waveform_harness_t &)> make_recordable;
+        const char *why; // a part of the message; null where the edit is a step
+    };
+    const auto invert = [](waveform_harness_t &h) {
+        h.select_zone(0, 9);
         h.win->invert_waveform();
+    };
+    // The frequency changed with the samples backed up before (as Waveform Properties
+    // does), the disk full when the step is made.
+    const auto frequency = [](waveform_harness_t &h) {
+        ASSERT_EQ(h.win->backup_wave_data(), 0);
+        test_fsize_limit_t full(1024);
+        ASSERT_TRUE(full.ok());
+        h.win->set_wave_freq(*h.win->wave_object->get_freq() * 2);
+        h.win->commit_edit();
+    };
+    const auto points = [](uint32 n) {
+        return [n](waveform_harness_t &h) { h.win->wave_object->set_wv_len(n); };
+    };
+    // A stray odd byte: the file cannot be named twice, so a step must copy it.
+    const auto odd_file = [](waveform_harness_t &h) {
+        lib_fd_t fd = lib_open_rw(h.win->get_wave_data()->samples.get_path());
+        ASSERT_EQ(lib_pwrite_all(fd.get(), "x", 1, 2 * h.win->get_wv_len()), 1u);
+    };
+    const auto even_file = [](waveform_harness_t &h) { h.win->get_wave_data()->samples.truncate(h.win->get_wv_len()); };
+    const case_t cases[] = {
+        {"134,217,729 points", points(134217729), invert, points(2000), "134,217,728 points"},
+        {"134,217,728 points", points(134217728), invert, points(2000), nullptr},
+        {"a full disk where a step must copy the samples", odd_file, frequency, even_file, "no room left on the disk"},
+    };
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        waveform_harness_t h(2000);
+        h.set_samples(ramp(2000, 1));
+        h.select_zone(100, 199);
+        h.win->invert_waveform();
+        ASSERT_EQ(h.undo_count(), 1);
+        h.win->set_saved(true);
+        c.make_unrecordable(h);
+        prompt_capture_t prompts;
+        c.edit(h);
+        const std::vector<short int> edited = h.samples();
+        const double freq = *h.win->wave_object->get_freq();
+        EXPECT_FALSE(h.win->is_saved());
+        if (!c.why) {
+            EXPECT_EQ(h.undo_count(), 2);
+            EXPECT_TRUE(prompts.texts.empty());
+            continue;
+        }
+        EXPECT_EQ(h.undo_count(), 0) << "no step is left to undo over the edit";
+        EXPECT_FALSE(h.undo->isEnabled());
+        EXPECT_EQ(prompts.texts.size(), 1u);
+        const QString told = prompts.texts.empty() ? QString() : prompts.texts[0];
+        EXPECT_TRUE(told.startsWith("This edit cannot be undone")) << told.toStdString();
+        EXPECT_TRUE(told.contains(c.why)) << told.toStdString();
+        EXPECT_TRUE(told.contains("The edits before it can no longer be undone either."));
+        h.undo->trigger();
+        h.redo->trigger();
+        EXPECT_EQ(h.samples(), edited);
+        EXPECT_EQ(*h.win->wave_object->get_freq(), freq);
+        EXPECT_EQ(h.win->get_backup_data()->samples.size(), 0u);
+
+        // Told once: the next such edit says nothing more.
+        c.edit(h);
+        EXPECT_EQ(prompts.texts.size(), 1u);
+        EXPECT_EQ(h.undo_count(), 0);
+        // Where steps can be kept again, the next edit is one, silently.
+        c.make_recordable(h);
+        const std::vector<short int> before = h.samples();
+        invert(h);
+        EXPECT_EQ(h.undo_count(), 1);
+        EXPECT_EQ(prompts.texts.size(), 1u);
+        h.undo->trigger();
+        EXPECT_EQ(h.samples(), before);
     }
-    EXPECT_EQ(h.undo_count(), 1);
 }
 
 TEST(UiWaveform, EmptyDocumentEditsDoNothing)
