@@ -100,14 +100,21 @@ void first_pass(const short int *ca, const short int *cb, uint64 count, const sc
     ext.finite = finite;
 }
 
-// The results again, each as the code of (amplitude, offset) nearest to it.
+// The results again, each as the code of (amplitude, offset) nearest to it: a stretch of
+// them scaled, then rounded in the vector lanes of the one rounding.
 template <arith_op_t OP>
 void second_pass(const short int *ca, const short int *cb, short int *out, uint64 count, const scales_t &s,
                  float amplitude, float offset)
 {
+    constexpr uint64 k_stretch = 2048;
+    double scaled[k_stretch];
     const double per_volt = 65534.0 / double(amplitude), o = offset;
-    for (uint64 i = 0; i < count; ++i)
-        out[i] = lib_round_to_int16_sat((combine<OP>(ca[i], cb[i], s.aa, s.ao, s.ba, s.bo) - o) * per_volt);
+    for (uint64 at = 0; at < count; at += k_stretch) {
+        const uint64 n = std::min(k_stretch, count - at);
+        for (uint64 i = 0; i < n; ++i)
+            scaled[i] = (combine<OP>(ca[at + i], cb[at + i], s.aa, s.ao, s.ba, s.bo) - o) * per_volt;
+        lib_round_values_to_int16_sat(scaled, out + at, std::size_t(n));
+    }
 }
 
 uint64 sample_count(const std::string &path)
