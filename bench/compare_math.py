@@ -14,16 +14,20 @@ peak memory of each operation.
                                 end (scratch file, scaling, sample file)
   sine, 20,971,520 samples:     the compile of "sin(2*pi*x)" against the same, end to end
 
-With --baseline (another bench_math, e.g. one built from an earlier commit) and/or
---baseline-arg (e.g. --block=50000000), a third party runs in every round and the
-ratios ours / baseline are printed as well.
+With --baseline (another bench_math, e.g. one built from an earlier commit; repeatable,
+as NAME=PATH to name it) and/or --baseline-arg (e.g. --block=50000000), each baseline
+runs in every round as a party of its own and the ratios ours / baseline are printed as
+well, of the real times and of the process CPU times. --filter (a regular expression of
+benchmark names, e.g. BM_arith) runs only those operations, on every side.
 
 Needs Debian's python3-numpy (hence /usr/bin/python3).
-usage: bench/compare_math.py [--rounds N] [--bench PATH] [--baseline PATH] [--baseline-arg ARG]
+usage: bench/compare_math.py [--rounds N] [--bench PATH] [--baseline [NAME=]PATH]... [--baseline-arg ARG]
+                             [--filter REGEX]
 """
 import argparse
 import json
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -115,7 +119,8 @@ def numpy_equation(end_to_end, scratch, out, sine=False):
 
 def run_bench(bench, work, extra):
     """One run of every benchmark of a bench_math binary: {name: real time in ms}, and
-    {name + " busy": processors kept busy} where the binary measures its process's CPU time."""
+    {name + " busy": processors kept busy, name + " cpu": CPU time in ms} where the binary
+    measures its process's CPU time."""
     out = os.path.join(work, "result.json")
     subprocess.run([bench, "--benchmark_out=" + out, "--benchmark_out_format=json"] + extra, cwd=work,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
@@ -127,6 +132,7 @@ def run_bench(bench, work, extra):
         got[name] = r["real_time"]
         if "/process_time" in r["run_name"]:
             got[name + " busy"] = r["cpu_time"] / r["real_time"]
+            got[name + " cpu"] = r["cpu_time"]
     return got
 
 
@@ -140,16 +146,27 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--bench", help="a built bench_math to use instead of building one")
-    parser.add_argument("--baseline", help="another bench_math to compare ours with")
+    parser.add_argument("--baseline", action="append", default=[],
+                        help="another bench_math to compare ours with, as PATH or NAME=PATH (repeatable)")
     parser.add_argument("--baseline-arg", action="append", default=[],
                         help="an argument for the baseline run (repeatable)")
+    parser.add_argument("--filter", help="only the benchmarks whose names match this regular expression")
     args = parser.parse_args()
     if args.bench:
         bench = os.path.abspath(args.bench)
     else:
         build("bench_math")
         bench = os.path.join(BUILD, "bench", "bench_math")
-    baseline = os.path.abspath(args.baseline) if args.baseline else (bench if args.baseline_arg else None)
+    baselines = []
+    for spec in args.baseline:
+        name, _, path = spec.rpartition("=")
+        path = os.path.abspath(path)
+        baselines.append((name or os.path.basename(os.path.dirname(os.path.dirname(path))), path))
+    if not baselines and args.baseline_arg:
+        baselines.append(("ours", bench))
+    ops = [op for op in OPS if not args.filter or re.search(args.filter, op[1])]
+    wanted = {theirs for _, _, theirs in ops}
+    bench_args = ["--benchmark_filter=" + args.filter] if args.filter else []
 
     # Same file system as the build, so both sides write where the other does.
     work = tempfile.mkdtemp(prefix="compare_math_", dir=os.path.dirname(bench))
@@ -160,23 +177,31 @@ def main():
         scratch, out = os.path.join(work, "scratch.bin"), os.path.join(work, "out.bin")
 
         def numpy_round():
-            got = {"hanning": timed(lambda: numpy_hanning(a_path, out))}
+            got = {}
+            if "hanning" in wanted:
+                got["hanning"] = timed(lambda: numpy_hanning(a_path, out))
             for op in ("add", "mul", "div"):
-                pristine.tofile(b_path)
-                got[op] = timed(lambda: numpy_arith(op, a_path, b_path, scratch))
-            got["sine"] = timed(lambda: numpy_equation(True, scratch, out, sine=True))
-            got["eq_eval"] = timed(lambda: numpy_equation(False, scratch, out))
-            got["eq_end"] = timed(lambda: numpy_equation(True, scratch, out))
+                if op in wanted:
+                    pristine.tofile(b_path)
+                    got[op] = timed(lambda: numpy_arith(op, a_path, b_path, scratch))
+            if "sine" in wanted:
+                got["sine"] = timed(lambda: numpy_equation(True, scratch, out, sine=True))
+            if "eq_eval" in wanted:
+                got["eq_eval"] = timed(lambda: numpy_equation(False, scratch, out))
+            if "eq_end" in wanted:
+                got["eq_end"] = timed(lambda: numpy_equation(True, scratch, out))
             return {"numpy " + k: v for k, v in got.items()}
 
-        steps = [("ours", lambda: {"ours " + k: v for k, v in run_bench(bench, work, []).items()}),
+        steps = [("ours", lambda: {"ours " + k: v for k, v in run_bench(bench, work, bench_args).items()}),
                  ("numpy", numpy_round)]
-        if baseline:
-            steps.append(("baseline", lambda: {"base " + k: v
-                                               for k, v in run_bench(baseline, work, args.baseline_arg).items()}))
+        for name, path in baselines:
+            steps.append((name, lambda name=name, path=path: {
+                name + " " + k: v for k, v in run_bench(path, work, bench_args + args.baseline_arg).items()}))
         times, loads = alternate(steps, args.rounds)
-        peaks = {name: peak_mib(bench, name, work)
-                 for name in ("hanning", "add", "mul", "div", "compile_sine", "compile_fast", "compile_text")}
+        # Each operation's peak memory, for the operations run.
+        peak_of = {"hanning": "hanning", "add": "add", "mul": "mul", "div": "div", "compile_sine": "sine",
+                   "compile_fast": "eq_eval", "compile_text": "eq_eval"}
+        peaks = {name: peak_mib(bench, name, work) for name, theirs in peak_of.items() if theirs in wanted}
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -192,20 +217,26 @@ def main():
         return "%.1f" % statistics.median(values) if values else "-"
 
     print("%-46s %9s %9s %8s %9s %6s" % ("ours / numpy", "ours ms", "numpy ms", "ratio", "load", "busy"))
-    for label, mine, theirs in OPS:
+    for label, mine, theirs in ops:
         o, n = statistics.median(times["ours " + mine]), statistics.median(times["numpy " + theirs])
         print("%-46s %9.1f %9.1f %8.2f %9s %6s" % (label, o, n, per_round("ours " + mine, "numpy " + theirs), load,
                                                    busy(mine)))
-    if baseline:
-        print("%-46s %9s %9s %8s %9s  (%s %s)" % ("ours / baseline", "ours ms", "base ms", "ratio", "load",
-                                              os.path.basename(os.path.dirname(os.path.dirname(baseline))),
-                                              " ".join(args.baseline_arg)))
-        for label, mine, _ in OPS:
+    for name, _ in baselines:
+        print("%-46s %9s %9s %8s %9s %9s %9s %8s  (%s)" % (
+            "ours / " + name, "ours ms", "base ms", "ratio", "load", "ours cpu", "base cpu", "cpu ratio",
+            " ".join([name] + args.baseline_arg)))
+        for label, mine, _ in ops:
             if "end to end" in label and "compile 1M" in label:
                 continue
-            o, b = statistics.median(times["ours " + mine]), statistics.median(times["base " + mine])
-            print("%-46s %9.1f %9.1f %8.2f %9s" % (label.replace(" / numpy evaluation", ""), o, b,
-                                                     per_round("ours " + mine, "base " + mine), load))
+            o, b = statistics.median(times["ours " + mine]), statistics.median(times[name + " " + mine])
+            cpu = "ours " + mine + " cpu"
+            cpu_text = "%9s %9s %8s" % ("-", "-", "-")
+            if cpu in times and name + " " + mine + " cpu" in times:
+                cpu_text = "%9.1f %9.1f %8.2f" % (statistics.median(times[cpu]),
+                                                  statistics.median(times[name + " " + mine + " cpu"]),
+                                                  per_round(cpu, name + " " + mine + " cpu"))
+            print("%-46s %9.1f %9.1f %8.2f %9s %s" % (label.replace(" / numpy evaluation", ""), o, b,
+                                                        per_round("ours " + mine, name + " " + mine), load, cpu_text))
     print("load average after each round: " + ", ".join("%.1f" % v for v in loads))
     print("peak memory (MiB, limit 400): " + ", ".join("%s %.0f" % kv for kv in peaks.items()))
 

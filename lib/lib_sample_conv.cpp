@@ -92,22 +92,37 @@ lib_code_map_t lib_code_map_t::between(double from_amp, double from_offset, doub
 
 namespace {
 
-// map(code) for finite gain and bias, in lanes: clamped first (as saturating after the
-// rounding gives), then rounded half away from zero as std::round does, by truncation
-// and the exact remainder (x - trunc(x) is exact below 2^52).
+// lib_round_to_int16_sat in a form the compiler keeps in vector lanes: NaN replaced and
+// the value clamped first (rounding commutes with clamping to integers), then rounded
+// half away from zero as std::round does, by truncation and the exact remainder
+// (x - trunc(x) is exact below 2^52). Values that cannot be NaN skip its test.
+template <bool MAY_BE_NAN> inline short int round_in_lane(double x, double nan_value)
+{
+    if (MAY_BE_NAN)
+        x = x == x ? x : nan_value;
+    x = x > 32767.0 ? 32767.0 : x;
+    x = x < -32768.0 ? -32768.0 : x;
+    int t = static_cast<int>(x);
+    const double rest = x - double(t);
+    t += int(rest >= 0.5) - int(rest <= -0.5);
+    return static_cast<short int>(t);
+}
+
+// map(code) for finite gain and bias, which give no NaN.
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void
 map_codes_in_lanes(double gain, double bias, const short int *in, short int *out, std::size_t count)
 {
 #pragma omp simd
-    for (std::size_t i = 0; i < count; ++i) {
-        double x = double(in[i]) * gain + bias;
-        x = x > 32767.0 ? 32767.0 : x;
-        x = x < -32768.0 ? -32768.0 : x;
-        int t = static_cast<int>(x);
-        const double rest = x - double(t);
-        t += int(rest >= 0.5) - int(rest <= -0.5);
-        out[i] = static_cast<short int>(t);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = round_in_lane<false>(double(in[i]) * gain + bias, 0.0);
+}
+
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void
+round_values_in_lanes(const double *values, short int *out, std::size_t count, double nan_value)
+{
+#pragma omp simd
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = round_in_lane<true>(values[i], nan_value);
 }
 
 } // namespace
@@ -120,4 +135,9 @@ void lib_map_codes(const lib_code_map_t &map, const short int *in, short int *ou
     }
     for (std::size_t i = 0; i < count; ++i)
         out[i] = map(in[i]);
+}
+
+void lib_round_values_to_int16_sat(const double *values, short int *out, std::size_t count, short int nan_value)
+{
+    round_values_in_lanes(values, out, count, nan_value);
 }

@@ -57,3 +57,7 @@ struct lib_code_map_t
 // widest vector lanes the processor has: the sample work of a rescale.
 void lib_map_codes(const lib_code_map_t &map, const short int *in, short int *out, std::size_t count);
 
+// lib_round_to_int16_sat over a block of values, each as it gives it (NaN included), in
+// the widest vector lanes the processor has.
+void lib_round_values_to_int16_sat(const double *values, short int *out, std::size_t count, short int nan_value = 0);
+

@@ -64,10 +64,9 @@ inline double combine(short int code_a, short int code_b, double aa, double ao, 
         return va * vb;
     else {
         const float fa = static_cast<float>(va);
-        float fb = static_cast<float>(vb);
-        if (fb == 0.0f)
-            fb = 1e-7f;
-        return double(fa) / double(fb);
+        const float fb = static_cast<float>(vb);
+        // fb, or 1e-7 for 0, without a branch, so that the passes stay in vector lanes
+        return double(fa) / double(fb + float(fb == 0.0f) * 1e-7f);
     }
 }
 
@@ -89,6 +88,10 @@ void first_pass(const short int *ca, const short int *cb, uint64 count, const sc
 {
     double lo = ext.lo, hi = ext.hi;
     bool finite = ext.finite;
+    // In lanes: each result is computed alone, and the extremes of finite results do not
+    // depend on the order but for the sign of a zero, which run settles (with a result
+    // not finite the extremes are not used).
+#pragma omp simd reduction(min : lo) reduction(max : hi) reduction(&& : finite)
     for (uint64 i = 0; i < count; ++i) {
         const double r = combine<OP>(ca[i], cb[i], s.aa, s.ao, s.ba, s.bo);
         lo = std::min(lo, r);
@@ -100,14 +103,22 @@ void first_pass(const short int *ca, const short int *cb, uint64 count, const sc
     ext.finite = finite;
 }
 
-// The results again, each as the code of (amplitude, offset) nearest to it.
+// The results again, each as the code of (amplitude, offset) nearest to it: a stretch of
+// them scaled, then rounded in the vector lanes of the one rounding.
 template <arith_op_t OP>
 void second_pass(const short int *ca, const short int *cb, short int *out, uint64 count, const scales_t &s,
                  float amplitude, float offset)
 {
+    constexpr uint64 k_stretch = 2048;
+    double scaled[k_stretch];
     const double per_volt = 65534.0 / double(amplitude), o = offset;
-    for (uint64 i = 0; i < count; ++i)
-        out[i] = lib_round_to_int16_sat((combine<OP>(ca[i], cb[i], s.aa, s.ao, s.ba, s.bo) - o) * per_volt);
+    for (uint64 at = 0; at < count; at += k_stretch) {
+        const uint64 n = std::min(k_stretch, count - at);
+#pragma omp simd
+        for (uint64 i = 0; i < n; ++i)
+            scaled[i] = (combine<OP>(ca[at + i], cb[at + i], s.aa, s.ao, s.ba, s.bo) - o) * per_volt;
+        lib_round_values_to_int16_sat(scaled, out + at, std::size_t(n));
+    }
 }
 
 uint64 sample_count(const std::string &path)
@@ -182,6 +193,9 @@ int32 run(const record_t *a, const record_t *b, record_t *dst, range_data_t rang
         ext.hi = std::max(ext.hi, r.hi);
         ext.finite = ext.finite && r.finite;
     }
+    // A zero of either sign counts as +0, whichever the lanes and threads met first.
+    ext.lo += 0.0;
+    ext.hi += 0.0;
     // The span, at least 0.1 V, around the middle.
     const cfg_wv_scale_t scale = ext.finite ? cfg_scale_spanning(ext.lo, ext.hi, 0.1f) : cfg_wv_scale_t{NAN, NAN};
     const float amplitude = scale.amp, offset = scale.offset;

@@ -190,3 +190,42 @@ TEST(SampleConversion, CodeMapOverABlockGivesTheOneCodeResults)
         }
     }
 }
+
+// The block rounding gives every value exactly what the one-value rounding gives, at
+// every length and start around the lanes' widths (their tails and unaligned heads):
+// ties, the ends of the range and half a code past them, huge values, infinities and
+// NaN with its replacement.
+TEST(SampleConversion, RoundingOverABlockGivesTheOneValueResults)
+{
+    std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994,
+                                  -0.49999999999999994, 32766.5, -32766.5, 32767.0, -32767.0, 32767.49999999999,
+                                  32767.5, -32767.5, 32768.0, -32768.0, 32768.5, -32768.5, -32768.49999999999,
+                                  65535.5, -65536.5, 1e9, -1e9, 1e300, -1e300, 1.7976931348623157e308,
+                                  -1.7976931348623157e308, 2.2250738585072014e-308, -4.9e-324, INFINITY, -INFINITY,
+                                  NAN, -NAN};
+    for (int k = -40000; k <= 40000; k += 997)
+        for (double frac : {0.0, 0.25, 0.5, 0.75})
+            values.push_back(k + frac);
+    unsigned x = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        x = x * 1664525u + 1013904223u;
+        values.push_back((double(x) / 4294967296.0 - 0.5) * 80000.0);
+    }
+    for (const short int nan_value : {short(0), short(-32768), short(123)}) {
+        SCOPED_TRACE(testing::Message() << "NaN as " << nan_value);
+        std::vector<short int> out(values.size(), 7);
+        lib_round_values_to_int16_sat(values.data(), out.data(), values.size(), nan_value);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            ASSERT_EQ(out[i], lib_round_to_int16_sat(values[i], nan_value)) << values[i];
+        for (std::size_t start = 0; start < 9; ++start)
+            for (std::size_t len = 0; len <= 67; ++len) {
+                std::vector<short int> block(len + 2, 7);
+                lib_round_values_to_int16_sat(values.data() + start, block.data() + 1, len, nan_value);
+                for (std::size_t i = 0; i < len; ++i)
+                    ASSERT_EQ(block[i + 1], lib_round_to_int16_sat(values[start + i], nan_value))
+                        << values[start + i] << " at " << i << " of " << len << " from " << start;
+                ASSERT_EQ(block.front(), 7) << "before the block";
+                ASSERT_EQ(block.back(), 7) << "after the block";
+            }
+    }
+}

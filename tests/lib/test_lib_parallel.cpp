@@ -18,23 +18,6 @@
 
 extern char **environ;
 
-// The registration of fork handlers, standing in for the C library's (which lets a
-// program define its own): when asked, it takes its time, as a thread descheduled in
-// the middle of a registration would.
-namespace {
-std::atomic<bool> g_slow_atfork{false};
-}
-extern "C" {
-extern void *__dso_handle;
-int __register_atfork(void (*prepare)(), void (*parent)(), void (*child)(), void *dso);
-int pthread_atfork(void (*prepare)(), void (*parent)(), void (*child)()) noexcept
-{
-    if (g_slow_atfork.load())
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    return __register_atfork(prepare, parent, child, __dso_handle);
-}
-}
-
 namespace {
 
 // What the thread runtime itself reports about its settings (it writes to stderr).
@@ -186,14 +169,37 @@ TEST(ShareItems, NestedAndConcurrentCallsFinish)
         EXPECT_EQ(got[t], std::vector<int>(64 + t, 1)) << "caller " << t;
 }
 
+// Counts how often each item ran, in the child of a fork. A child of a threaded process
+// may only do what needs no lock another thread could have held at the fork: the
+// sanitizers' allocator is not reset in it, so the counts are made ready before the fork
+// and the child allocates nothing. Exits the child with 0 when every item ran once.
+class forked_counts_t
+{
+public:
+    explicit forked_counts_t(uint64 count) : m_runs(count) {}
+
+    [[noreturn]] void run_in_child(int team)
+    {
+        lib_share_items(m_runs.size(), team, [this](uint64 i) { m_runs[i].fetch_add(1); });
+        int wrong = 0;
+        for (const std::atomic<int> &r : m_runs)
+            wrong += r.load() != 1;
+        ::_exit(wrong == 0 ? 0 : 1);
+    }
+
+private:
+    std::vector<std::atomic<int>> m_runs;
+};
+
 // A child of a fork has none of the helpers its parent started, yet its calls finish.
 TEST(ShareItems, AForkedChildDoesTheItemsItself)
 {
     share_counts(100, 8); // the parent's helpers exist
+    forked_counts_t counts(100);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0)
-        ::_exit(share_counts(100, 8) == std::vector<int>(100, 1) ? 0 : 1);
+        counts.run_in_child(8);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
@@ -218,29 +224,36 @@ bool child_finished(pid_t child, std::chrono::seconds limit)
 }
 
 // Started by the test below in a fresh process, where no team has run yet: forks while
-// another thread makes the process's first call, and the child's own call must finish.
+// another thread makes the process's first call (starting its helpers), after the delay
+// in microseconds the variable gives, and the child's own call must finish.
 TEST(ForkRaceChild, ForksWhileAnotherThreadStartsTheFirstTeam)
 {
-    if (!std::getenv("ONDRIX_FORK_RACE_CHILD"))
+    const char *delay = std::getenv("ONDRIX_FORK_RACE_CHILD");
+    if (!delay)
         GTEST_SKIP() << "runs only as the child of ShareItems.AForkDuringTheFirstCallLeavesAChildThatFinishes";
-    g_slow_atfork = true;
+    forked_counts_t counts(100);
     std::vector<int> first_got;
     std::thread first([&] { first_got = share_counts(100, 4); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the first call is under way
+    std::this_thread::sleep_for(std::chrono::microseconds(std::atoi(delay)));
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0)
-        ::_exit(share_counts(100, 4) == std::vector<int>(100, 1) ? 0 : 1);
-    EXPECT_TRUE(child_finished(child, std::chrono::seconds(10))) << "the forked child hung or failed";
+        counts.run_in_child(4);
+    // The child needs a few milliseconds; the limit only ends a hung one, on however
+    // busy a machine.
+    EXPECT_TRUE(child_finished(child, std::chrono::seconds(60))) << "the forked child hung or failed";
     first.join();
-    g_slow_atfork = false;
     EXPECT_EQ(first_got, std::vector<int>(100, 1));
 }
 
+// The forks land before, during and after the first call's start of its helpers.
 TEST(ShareItems, AForkDuringTheFirstCallLeavesAChildThatFinishes)
 {
-    for (int trial = 0; trial < 50; ++trial)
-        ASSERT_EQ(run_child("ForkRaceChild.*", {"ONDRIX_FORK_RACE_CHILD=1"}), 0) << "trial " << trial;
+    for (int trial = 0; trial < 50; ++trial) {
+        const std::string delay = std::to_string(trial * 60);
+        ASSERT_EQ(run_child("ForkRaceChild.*", {"ONDRIX_FORK_RACE_CHILD=" + delay}), 0)
+            << "fork after " << delay << " us";
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "lib_alloc.h"
+#include "lib_sample_conv.h"
 #include "lib_wv_arith.h"
 #include "math_test_util.h"
 
@@ -375,4 +376,96 @@ TEST(WaveArith, SeparateResultMatchesTheInPlaceForm)
     EXPECT_EQ(2.0f, out.amp);
     EXPECT_EQ(0.5f, out.offset);
     EXPECT_EQ(cb, contents(b));
+}
+
+// Every code of the result is the one-value rounding of that result at the record's new
+// scale, computed sample by sample in the engine's own order of operations: over
+// lengths and a selection whose samples straddle the rounding's stretches and the
+// blocks' seams, with one thread and a team; the sums and differences of whole volts
+// land on ties of half a code throughout, a divisor of 0 V is replaced, and the other
+// operations land near the saturated ends.
+TEST(WaveArith, EachCodeIsTheOneValueRoundingOfItsResult)
+{
+    const auto plain = [](lib_math_op_t op, short ca, short cb, const record_t &a, const record_t &b,
+                          const record_t &out) {
+        const double va = double(a.offset) + double(ca) * double(a.amp) * 0.5 / 32767.0;
+        const double vb = double(b.offset) + double(cb) * double(b.amp) * 0.5 / 32767.0;
+        double r = 0;
+        switch (op) {
+        case LIB_MATH_ADD:
+            r = va + vb;
+            break;
+        case LIB_MATH_SUB:
+            r = va - vb;
+            break;
+        case LIB_MATH_MUL:
+            r = va * vb;
+            break;
+        case LIB_MATH_DIV:
+            r = double(float(va)) / double(float(vb) == 0.0f ? 1e-7f : float(vb));
+            break;
+        }
+        return lib_round_to_int16_sat((r - double(out.offset)) * (65534.0 / double(out.amp)));
+    };
+    struct scale_t
+    {
+        float a_amp, a_offset, b_amp, b_offset;
+    };
+    // Amplitude 65534: a code is its volts, so a sum spans -65534 to 65534 V, a code is
+    // two volts and every odd sum a tie.
+    const scale_t scales[] = {{65534.0f, 0.0f, 65534.0f, 0.0f}, {3.0f, 0.25f, 5.0f, -1.0f}};
+    struct length_t
+    {
+        uint32 n, block; // block 0: the engine's own
+    };
+    const length_t lengths[] = {{6, k_seam_block},     {2050, k_seam_block},  {2051, k_seam_block},
+                                {4101, k_seam_block},  {4102, k_seam_block},  {12301, k_seam_block},
+                                {65537, k_seam_block}, {(1u << 20) + 4099, 0}};
+    for (const length_t &len : lengths) {
+        block_scope_t block(len.block);
+        std::vector<short> ca = scrambled_samples(len.n, 21), cb = scrambled_samples(len.n, 22);
+        ca[3] = cb[3] = -32767; // the extremes of the sums
+        ca[len.n - 1] = cb[len.n - 1] = 32767;
+        cb[4] = 0; // 0 V at the whole-volt scale: a divisor replaced
+        for (const scale_t &s : scales) {
+            const record_t a = make(ca, s.a_amp, s.a_offset), b = make(cb, s.b_amp, s.b_offset);
+            for (const auto &o : k_ops) {
+                for (const int threads : {1, 8}) {
+                    SCOPED_TRACE(testing::Message() << "op " << int(o.op) << ", " << len.n << " samples, scale "
+                                                    << s.a_amp << ", " << threads << " threads");
+                    test_team_scope_t team(threads);
+                    // From sample 3 on, as a selection starts.
+                    record_t out;
+                    ASSERT_EQ(0, lib_math_get_data_by(o.op, &a, &b, &out, {3.0, double(len.n)}));
+                    const std::vector<short> got = contents(out);
+                    ASSERT_EQ(got.size(), len.n - 3);
+                    for (uint32 i = 3; i < len.n; ++i)
+                        ASSERT_EQ(got[i - 3], plain(o.op, ca[i], cb[i], a, b, out)) << "sample " << i;
+                }
+            }
+        }
+    }
+}
+
+// Results that are all zero, of both signs (a negative volt times 0 V is -0), give the
+// offset +0 whichever order the threads and vector lanes meet them in.
+TEST(WaveArith, ZerosOfEitherSignGiveAPositiveZeroOffset)
+{
+    block_scope_t block(k_seam_block);
+    for (const uint32 n : {2u, 70001u}) {
+        std::vector<short> ca(n);
+        for (uint32 i = 0; i < n; ++i)
+            ca[i] = short(i % 2 ? 1000 : -1000);
+        const record_t a = make(ca, 2.0f, 0.0f), b = make(std::vector<short>(n, 0), 2.0f, 0.0f);
+        for (const int threads : {1, 8}) {
+            SCOPED_TRACE(testing::Message() << n << " samples, " << threads << " threads");
+            test_team_scope_t team(threads);
+            record_t out;
+            ASSERT_EQ(0, lib_math_get_data_by(LIB_MATH_MUL, &a, &b, &out, {0.0, double(n)}));
+            EXPECT_EQ(std::vector<short>(n, 0), contents(out));
+            EXPECT_EQ(0.1f, out.amp);
+            EXPECT_EQ(0.0f, out.offset);
+            EXPECT_FALSE(std::signbit(out.offset));
+        }
+    }
 }
