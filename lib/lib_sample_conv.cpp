@@ -110,7 +110,35 @@ map_codes_in_lanes(double gain, double bias, const short int *in, short int *out
     }
 }
 
+// code(v) for every value: the quotient clamped (NaN taken as 0), then rounded half away
+// from zero as above.
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void
+volts_to_codes_in_lanes(double per_volt, double offset, const double *in, short int *out, std::size_t count)
+{
+#pragma omp simd
+    for (std::size_t i = 0; i < count; ++i) {
+        double x = (in[i] - offset) * per_volt;
+        x = x == x ? x : 0.0;
+        x = x > 32767.0 ? 32767.0 : x;
+        x = x < -32768.0 ? -32768.0 : x;
+        int t = static_cast<int>(x);
+        const double rest = x - double(t);
+        t += int(rest >= 0.5) - int(rest <= -0.5);
+        out[i] = static_cast<short int>(t);
+    }
+}
+
 } // namespace
+
+short int lib_volt_to_code(double volts, double amplitude, double offset)
+{
+    return lib_volt_code_t(amplitude, offset)(volts);
+}
+
+void lib_volts_to_codes(const lib_volt_code_t &code, const double *volts, short int *out, std::size_t count)
+{
+    volts_to_codes_in_lanes(code.per_volt, code.offset, volts, out, count);
+}
 
 void lib_map_codes(const lib_code_map_t &map, const short int *in, short int *out, std::size_t count)
 {

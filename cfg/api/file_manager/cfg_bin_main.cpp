@@ -1,7 +1,7 @@
 #include "cfg_bin_main.h"
 
 #include "cfg_file_text.h"
-#include "cfg_float_spill.h"
+#include "cfg_value_spill.h"
 #include "cfg_big_buffer.h"
 #include "cfg_outside_file.h"
 #include "cfg_safe_save.h"
@@ -10,6 +10,7 @@
 #include "lib_diag.h"
 #include "lib_file_io.h"
 #include "lib_parallel.h"
+#include "lib_sample_conv.h"
 
 #include <QMessageLogger>
 #include <algorithm>
@@ -96,7 +97,10 @@ float *cfg_bin_main_t::get_low() { return &low; }
 int cfg_bin_main_t::next_point_by(const std::string &text, size_t column, size_t &pos, float &value, char separator)
 {
     cfg_line_stop_t stop = cfg_line_stop_t::none;
-    const long long end = cfg_next_text_value(text.data(), text.size(), column, separator, file_end, pos, value, stop);
+    double v = 0.0;
+    const long long end = cfg_next_text_value(text.data(), text.size(), column, separator, file_end, pos, v, stop);
+    if (end >= 0)
+        value = static_cast<float>(v);
     if (stop == cfg_line_stop_t::parse_error || stop == cfg_line_stop_t::empty) {
         lib_diag_line("+++cfg_csv_main_t::get_next_point():stof error!!");
         data_malformed = true;
@@ -185,9 +189,9 @@ constexpr size_t k_scale_block = 1u << 20;
 
 // The first strictly larger (smaller) value wins, as a running maximum (minimum) over
 // the values in order gives it: the same value, zero sign included.
-void take_extremes(const cfg_value_span_t &values, float &max, float &min)
+void take_extremes(const cfg_value_span_t &values, double &max, double &min)
 {
-    float mx = max, mn = min;
+    double mx = max, mn = min;
     for (std::size_t i = 0; i < values.size; ++i) {
         mx = std::max(mx, values.data[i]);
         mn = std::min(mn, values.data[i]);
@@ -267,10 +271,14 @@ int32 cfg_bin_main_t::convert_outfile2bin(const std::string &text, size_t column
             return -10;
         }
         values.reserve(values.size() + size_t(got.count));
-        for (const cfg_value_span_t &piece : got.pieces) {
-            values.insert(values.end(), piece.data, piece.data + piece.size);
-            take_extremes(piece, max, min);
-        }
+        // Every value read lies within the float range.
+        for (const cfg_value_span_t &piece : got.pieces)
+            for (std::size_t i = 0; i < piece.size; ++i) {
+                const float v = static_cast<float>(piece.data[i]);
+                values.push_back(v);
+                max = std::max(max, v);
+                min = std::min(min, v);
+            }
     } catch (const std::bad_alloc &) {
         collect_log(__LINE__).debug("wave_data_buffer.push_back():exception");
         std::vector<float>().swap(values);
@@ -355,8 +363,9 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
 }
 
 int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, size_t &pos,
-                                        lib_wv_data_t<short int> &record)
+                                        const cfg_wv_scale_t &scale, lib_wv_data_t<short int> &record)
 {
+    const lib_volt_code_t code(scale.amp, scale.offset);
     points = 0;
     lib_fd_t out = lib_open_trunc(record.samples.get_path());
     if (!out.ok())
@@ -373,7 +382,7 @@ int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, siz
 #pragma omp parallel for schedule(dynamic, 1) num_threads(lib_team_size(values.count, 1u << 16))
         for (int k = 0; k < int(values.pieces.size()); ++k) {
             const cfg_value_span_t &piece = values.pieces[size_t(k)];
-            cfg_convert_float2short_block(piece.data, piece.size, high, low, to + first[size_t(k)]);
+            lib_volts_to_codes(code, piece.data, to + first[size_t(k)], piece.size);
         }
         const size_t bytes = size_t(values.count) * sizeof(short int);
         if (lib_pwrite_all(out.get(), to, bytes, at_byte) != bytes)
@@ -384,13 +393,13 @@ int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, siz
     });
     if (rc < 0)
         return rc;
-    record.amp = high - low;
-    record.offset = (high + low) * 0.5f;
+    record.amp = scale.amp;
+    record.offset = scale.offset;
     return 1;
 }
 
-int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, size_t &pos, cfg_float_spill_t &spill,
-                                           float &max, float &min)
+int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, size_t &pos, cfg_value_spill_t &spill,
+                                           double &max, double &min)
 {
     if (!spill.ok())
         return failed(cfg_read_fault_t::cannot_write);
@@ -401,7 +410,7 @@ int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, 
         std::vector<uint64> at(pieces + 1, spill.count());
         for (std::size_t k = 0; k < pieces; ++k)
             at[k + 1] = at[k] + values.pieces[k].size;
-        std::vector<float> piece_max(pieces, -INFINITY), piece_min(pieces, INFINITY);
+        std::vector<double> piece_max(pieces, -INFINITY), piece_min(pieces, INFINITY);
 #pragma omp parallel for schedule(dynamic, 1) num_threads(lib_team_size(values.count, 1u << 18))
         for (int k = 0; k < int(pieces); ++k) {
             const cfg_value_span_t &piece = values.pieces[std::size_t(k)];
@@ -421,19 +430,19 @@ int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, 
 
 namespace {
 
-// Scales the spilled values with high and low block by block, handing each block's
-// samples to put(first, samples, count) on one of up to `team_max` threads: 1, -9, or
-// -13 when a read or a put failed. With two threads one scales while the other waits
-// for the file.
+// Codes the spilled values at the scale block by block, handing each block's samples to
+// put(first, samples, count) on one of up to `team_max` threads: 1, -9, or -13 when a
+// read or a put failed. With two threads one codes while the other waits for the file.
 template <typename Put>
-int scale_spilled(const cfg_float_spill_t &spill, float high, float low, int team_max, Put put)
+int scale_spilled(const cfg_value_spill_t &spill, const cfg_wv_scale_t &scale, int team_max, Put put)
 {
+    const lib_volt_code_t code(scale.amp, scale.offset);
     const uint64 n = spill.count();
     const size_t block = size_t(std::min<uint64>(n, k_scale_block));
     const int team = std::min(team_max, lib_team_size(n, k_scale_block));
     cfg_big_buffer_t values[2], samples[2];
     for (int t = 0; t < team; ++t)
-        if (!values[t].reserve(std::max<size_t>(block, 1) * sizeof(float)) ||
+        if (!values[t].reserve(std::max<size_t>(block, 1) * sizeof(double)) ||
             !samples[t].reserve(std::max<size_t>(block, 1) * sizeof(short int)))
             return -9;
     const int64 blocks = int64(block ? (n + block - 1) / block : 0);
@@ -443,30 +452,41 @@ int scale_spilled(const cfg_float_spill_t &spill, float high, float low, int tea
         const int t = omp_get_thread_num();
         const uint64 first = uint64(b) * block;
         const size_t len = size_t(std::min<uint64>(block, n - first));
-        if (!ok || !spill.read(first, values[t].as<float>(), len)) {
+        if (!ok || !spill.read(first, values[t].as<double>(), len)) {
             ok = false;
             continue;
         }
-        cfg_convert_float2short_block(values[t].as<float>(), len, high, low, samples[t].as<short int>());
+        lib_volts_to_codes(code, values[t].as<double>(), samples[t].as<short int>(), len);
         if (!put(first, samples[t].as<short int>(), len))
             ok = false;
     }
     return ok ? 1 : -13;
 }
 
-// The spilled values, scaled, as the record's samples: 1, -9 or -13.
-int write_spilled(const cfg_float_spill_t &spill, float high, float low, const lib_wv_data_t<short int> &record)
+} // namespace
+
+cfg_wv_scale_t cfg_bin_main_t::scale_of_values(double lo, double hi) const
+{
+    // Both ends within half a code although the scale is kept in floats.
+    return cfg_scale_spanning(lo, hi, min_amp);
+}
+
+int32 cfg_bin_main_t::code_spilled(const cfg_value_spill_t &spill, const cfg_wv_scale_t &scale,
+                                   lib_wv_data_t<short int> &record)
 {
     lib_fd_t out = lib_open_trunc(record.samples.get_path());
     if (!out.ok())
-        return -13;
-    return scale_spilled(spill, high, low, 2, [&out](uint64 first, const short int *samples, size_t len) {
+        return failed(cfg_read_fault_t::cannot_write);
+    const int rc = scale_spilled(spill, scale, 2, [&out](uint64 first, const short int *samples, size_t len) {
         const size_t bytes = len * sizeof(short int);
         return lib_pwrite_all(out.get(), samples, bytes, first * sizeof(short int)) == bytes;
     });
+    if (rc < 0)
+        return spill_written(rc);
+    record.amp = scale.amp;
+    record.offset = scale.offset;
+    return 1;
 }
-
-} // namespace
 
 int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short int> &record)
 {
@@ -483,29 +503,32 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
     if (all_parameters) {
         high = offset + amp * 0.5f;
         low = offset - amp * 0.5f;
-        return read_scaled_as_read(src, static_cast<size_t>(column), pos, record);
+        // The codes of the scale the file was saved at, exactly as its lines give it.
+        cfg_wv_scale_t scale{amp, offset};
+        if (!(scale.amp >= min_amp))
+            scale.amp = min_amp;
+        return read_scaled_as_read(src, static_cast<size_t>(column), pos, scale, record);
     }
-    // Without the parameter lines the levels come from the values: they are read once,
-    // kept aside and scaled when all are known.
-    cfg_float_spill_t spill;
-    float max = -3.4028235e38f;
-    float min = 3.4028235e38f;
+    // Without the parameter lines the scale comes from the values: they are read once,
+    // kept aside and coded when all are known.
+    cfg_value_spill_t spill;
+    double max = -INFINITY;
+    double min = INFINITY;
     const int32 rc = read_values_and_levels(src, static_cast<size_t>(column), pos, spill, max, min);
     if (rc < 0)
         return rc;
-    high = max;
-    low = min;
+    high = static_cast<float>(max);
+    low = static_cast<float>(min);
     points = 0;
-    const int written = spill_written(write_spilled(spill, high, low, record));
+    const int32 written = code_spilled(spill, scale_of_values(min, max), record);
     if (written < 0)
         return written;
     points = static_cast<uint32>(spill.count());
-    record.amp = high - low;
-    record.offset = (high + low) * 0.5f;
     return 1;
 }
 
-int32 cfg_bin_main_t::read_values_around_zero(cfg_text_file_t &src, cfg_float_spill_t &spill, float &max, float &min)
+int32 cfg_bin_main_t::read_values_around_zero(cfg_text_file_t &src, cfg_value_spill_t &spill, double &max,
+                                              double &min)
 {
     int column = 0;
     size_t pos = 0;
@@ -513,8 +536,8 @@ int32 cfg_bin_main_t::read_values_around_zero(cfg_text_file_t &src, cfg_float_sp
     if (got < 0)
         return got;
     // Levels start at 0 V, so the range always contains 0 V.
-    max = 0.0f;
-    min = 0.0f;
+    max = 0.0;
+    min = 0.0;
     const int32 rc = read_values_and_levels(src, static_cast<size_t>(column), pos, spill, max, min);
     if (rc < 0)
         return rc;
@@ -531,24 +554,22 @@ int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short i
     cfg_text_file_t src(text_sizes.chunk, text_sizes.window);
     if (!src.open(path))
         return cannot_open(src.open_error());
-    float max = 0.0f;
-    float min = 0.0f;
-    cfg_float_spill_t spill;
+    double max = 0.0;
+    double min = 0.0;
+    cfg_value_spill_t spill;
     const int32 rc = read_values_around_zero(src, spill, max, min);
     if (rc < 0)
         return rc;
-    high = max;
-    low = min;
+    high = static_cast<float>(max);
+    low = static_cast<float>(min);
     points = static_cast<uint32>(spill.count());
-    const int written = spill_written(write_spilled(spill, high, low, record));
+    const int32 written = code_spilled(spill, scale_of_values(min, max), record);
     if (written < 0)
         return written;
     freq = 1000.0;
     phase = 0.0f;
-    amp = high - low;
-    offset = low + amp * 0.5f;
-    record.amp = amp;
-    record.offset = offset;
+    amp = record.amp;
+    offset = record.offset;
     return 1;
 }
 
@@ -561,9 +582,9 @@ int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std:
         lib_diag_line("cfg_outfile2bin_wave_data_main_t::do_convert1");
         return cannot_open(src.open_error());
     }
-    float max = 0.0f;
-    float min = 0.0f;
-    cfg_float_spill_t spill;
+    double max = 0.0;
+    double min = 0.0;
+    cfg_value_spill_t spill;
     const int32 rc = read_values_around_zero(src, spill, max, min);
     if (rc == -9)
         lib_diag_line("cfg_outfile2bin_wave_data_main_t::do_convert1");
@@ -577,7 +598,7 @@ int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std:
     if (out.open(out_name) != 0)
         return failed(cfg_read_fault_t::cannot_write);
     const int written =
-        spill_written(scale_spilled(spill, max, min, 1, [&out](uint64, const short int *samples, size_t len) {
+        spill_written(scale_spilled(spill, scale_of_values(min, max), 1, [&out](uint64, const short int *samples, size_t len) {
             return out.write(samples, len * sizeof(short int));
         }));
     if (written < 0)

@@ -7,6 +7,8 @@
 #include "cfg_safe_save.h"
 #include "lib_diag.h"
 #include "lib_file_io.h"
+#include "lib_parallel.h"
+#include "lib_sample_conv.h"
 #include "lib_xml.h"
 
 #include <algorithm>
@@ -25,18 +27,26 @@ constexpr size_t k_row_max = 2 * CFG_NUMBER_TEXT_MAX + 3;
 constexpr uint32 k_table_min_rows = 65536;
 
 // The value text of every possible sample: a waveform has one amplitude and offset,
-// so formatting 65,536 values once replaces a float formatting per row.
+// so formatting 65,536 values once replaces a float formatting per row. Each text reads
+// back (through the readers' own reading and coding) as its sample: six significant
+// digits where they do, more where they do not (a small signal on a large offset). A
+// file without its scale (a .dat) gets the full-scale codes' volts exactly besides: its
+// reader takes the scale from its extremes, so a second save and open changes nothing.
 class volt_text_table_t
 {
 public:
-    volt_text_table_t(float amp, float offset) : amp(amp), offset(offset) {}
+    volt_text_table_t(float amp, float offset, bool exact_full_scale)
+        : amp(amp), offset(offset), code(amp, offset), exact_full_scale(exact_full_scale)
+    {
+    }
 
     void build()
     {
         texts.reset(new char[65536 * k_entry]);
+#pragma omp parallel for num_threads(lib_team_size(65536, 4096))
         for (int s = -32768; s <= 32767; ++s) {
             char *entry = texts.get() + size_t(s + 32768) * k_entry;
-            char *end = cfg_format_volt(entry + 1, volts(static_cast<short int>(s)));
+            char *end = format(entry + 1, static_cast<short int>(s));
             entry[0] = static_cast<char>(end - entry - 1);
         }
     }
@@ -44,10 +54,13 @@ public:
     char *append(char *out, short int sample) const
     {
         if (!texts)
-            return cfg_format_volt(out, volts(sample));
+            return format(out, sample);
         const char *entry = texts.get() + size_t(int(sample) + 32768) * k_entry;
-        std::memcpy(out, entry + 1, 15);
-        return out + entry[0];
+        const size_t length = size_t(entry[0]);
+        std::memcpy(out, entry + 1, 16);
+        if (length > 16)
+            std::memcpy(out + 16, entry + 17, length - 16);
+        return out + length;
     }
 
 private:
@@ -56,10 +69,22 @@ private:
         return static_cast<double>(sample) / 32767.0 * static_cast<double>(amp) / 2.0 + static_cast<double>(offset);
     }
 
-    // A length byte and the text: "%g" with six digits never takes more than 13.
-    static constexpr size_t k_entry = 16;
+    char *format(char *out, short int sample) const
+    {
+        const double v = volts(sample);
+        const bool exact = exact_full_scale && (sample == 32767 || sample == -32767);
+        return cfg_format_volt_kept(out, v, [&](const char *first, const char *last) {
+            double back = 0.0;
+            return cfg_parse_volt_field(first, last, ',', back) && code(back) == sample && (!exact || back == v);
+        });
+    }
+
+    // A length byte and the text: up to 17 significant digits take at most 25.
+    static constexpr size_t k_entry = 32;
     float amp;
     float offset;
+    lib_volt_code_t code;
+    bool exact_full_scale;
     std::unique_ptr<char[]> texts;
 };
 
@@ -123,7 +148,7 @@ int cfg_bin_main_t::write_text_file(const std::string &path, cfg_if_wv_t &wave, 
     if (!out.write(head.data(), head.size()))
         return -13;
 
-    volt_text_table_t table(wave_amp, wave_offset);
+    volt_text_table_t table(wave_amp, wave_offset, !with_parameters);
     if (count >= k_table_min_rows)
         table.build();
     const uint32 step_max = static_cast<uint32>(std::min<uint64>(k_rows_per_step, LIB_TRANSFER_BYTES / sizeof(short int)));

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <fast_float/fast_float.h>
 #include <locale.h>
@@ -144,6 +145,24 @@ bool cfg_parse_float_field(const char *first, const char *last, char separator, 
     return true;
 }
 
+bool cfg_parse_volt_field(const char *first, const char *last, char separator, double &value)
+{
+    const char *stop = nullptr;
+    double v = 0.0;
+    if (!parse_float_at(first, last, v, stop) || !only_space_to_field_end(stop, last, separator))
+        return false;
+    // Only near the ends of the float range (and for inf) can the float reading refuse
+    // what the double one takes: there it decides.
+    const double size = std::fabs(v);
+    if (size != 0.0 && !(size >= 2.0 * std::numeric_limits<float>::min() && size <= std::numeric_limits<float>::max())) {
+        float in_range = 0.0f;
+        if (!cfg_parse_float_field(first, last, separator, in_range))
+            return false;
+    }
+    value = v;
+    return true;
+}
+
 bool cfg_is_number_field(const char *first, const char *last, char separator)
 {
     // The usual x column, a plain row number: any run of up to 38 digits is a float.
@@ -161,6 +180,29 @@ bool cfg_is_number_field(const char *first, const char *last, char separator)
 char *cfg_format_volt(char *out, double value)
 {
     return std::to_chars(out, out + CFG_NUMBER_TEXT_MAX, value, std::chars_format::general, 6).ptr;
+}
+
+char *cfg_format_volt(char *out, double value, int digits)
+{
+    char *const out_end = out + CFG_NUMBER_TEXT_MAX;
+    char *end = std::to_chars(out, out_end, value, std::chars_format::general, digits).ptr;
+    const char *e = static_cast<const char *>(std::memchr(out, 'e', std::size_t(end - out)));
+    if (digits <= 6 || !e)
+        return end;
+    char six[CFG_NUMBER_TEXT_MAX];
+    const char *six_end = cfg_format_volt(six, value);
+    if (std::memchr(six, 'e', std::size_t(six_end - six)))
+        return end;
+    // A value just below 0.0001 that six digits round up to it: the same digits in fixed
+    // notation, without the trailing zeros "%g" drops.
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+    end = std::to_chars(out, out_end, value, std::chars_format::fixed, digits - 1 - exponent).ptr;
+    while (end > out && end[-1] == '0')
+        --end;
+    if (end > out && end[-1] == '.')
+        --end;
+    return end;
 }
 
 char *cfg_format_fixed6(char *out, float value)

@@ -254,4 +254,36 @@ TEST(CfgParseDouble, ReadsWhatTheFloatReadingReadsInDoublePrecision)
     }
 }
 
+// A value field in double: a number exactly where the float field reading finds one (the
+// float's range decides: 1e40 and 1e-50 are none), its value the double of the text.
+TEST(CfgParseVoltField, TakesWhatTheFloatFieldTakesInDoublePrecision)
+{
+    const char *const cases[] = {"5.000123456789", "-4.99999999999", " 0.1\r",  "3.4028234e38", "3.40282357e38",
+                                 "3.5e38",         "1e40",           "-1e40",    "1.2e-38",      "1e-40",
+                                 "1e-46",          "1e-50",          "0",        "-0.0",         "0x1.8p1",
+                                 "inf",            "nan",            "1e+5x",    "",             "  ",
+                                 "5;1",            "12,3",           "1e400",    "1e-400",       "+-1"};
+    for (const char *text : cases) {
+        SCOPED_TRACE(std::string("\"") + text + "\"");
+        const char *first = text, *last = text + std::strlen(text);
+        float f = 0.0f;
+        double v = -1.0;
+        const bool is_float = cfg_parse_float_field(first, last, ',', f);
+        ASSERT_EQ(is_float, cfg_parse_volt_field(first, last, ',', v));
+        if (!is_float)
+            continue;
+        double want = 0.0;
+        ASSERT_TRUE(cfg_parse_double(first, last, want));
+        if (std::isnan(want)) {
+            EXPECT_TRUE(std::isnan(v));
+        } else {
+            EXPECT_EQ(want, v);
+        }
+    }
+    double v = 0.0;
+    const std::string fine = "5.0000000001";
+    ASSERT_TRUE(cfg_parse_volt_field(fine.data(), fine.data() + fine.size(), ',', v));
+    EXPECT_EQ(5.0000000001, v) << "not rounded to a float";
+}
+
 } // namespace
