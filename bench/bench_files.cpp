@@ -5,8 +5,10 @@
 //   BM_csv_write/<points>       the .csv with its parameter lines (synced, as a save is)
 //   BM_dat_write/<points>       the .dat our writer makes ("xpos,value" and the rows)
 //   BM_csv_plain_write/<points> a .csv as other tools write it: "xpos,value" and rows
-//   BM_csv_read, BM_dat_read, BM_csv_plain_read /<points>: opening each (after one
-//   untimed opening)
+//   BM_csv_fine_write/<points>  the .csv of a 10 mV signal on 5 V, whose rows need more
+//                               than six digits to read back as their codes
+//   BM_csv_read, BM_dat_read, BM_csv_plain_read, BM_csv_fine_read /<points>: opening
+//   each (after one untimed opening)
 // `bench_files --peak=<kind>:<points>` instead opens one file (written first) and prints
 // the peak resident memory in KiB; `--write=<kind>:<points>` writes one file;
 // `--open=<kind>:<points>:<out>` opens one and writes its samples to <out> (raw int16),
@@ -38,18 +40,23 @@ class bench_wave_t : public cfg_if_wv_t
 {
 public:
     int create_wv_data() override { return 0; }
+#ifndef BENCH_FILES_BEFORE_CLONE
+    // compare_files.py also builds this file against code whose waveform objects could
+    // not be cloned, with BENCH_FILES_BEFORE_CLONE defined.
     std::unique_ptr<cfg_if_wv_t> clone_params() const override { return std::unique_ptr<cfg_if_wv_t>(new bench_wave_t(*this)); }
+#endif
 };
 
-// A sine with a little deterministic noise, so the value texts vary like real data.
-bench_wave_t &source_wave(uint32 points)
+// A sine with a little deterministic noise, so the value texts vary like real data: of
+// 2.5 V on 0.1 V, or of 10 mV on 5 V (fine).
+bench_wave_t &source_wave(uint32 points, bool fine = false)
 {
-    static std::map<uint32, std::unique_ptr<bench_wave_t>> waves;
-    std::unique_ptr<bench_wave_t> &wave = waves[points];
+    static std::map<std::pair<uint32, bool>, std::unique_ptr<bench_wave_t>> waves;
+    std::unique_ptr<bench_wave_t> &wave = waves[{points, fine}];
     if (!wave) {
         wave = std::make_unique<bench_wave_t>();
-        wave->set_amp(2.5f);
-        wave->set_offset(0.1f);
+        wave->set_amp(fine ? 0.01f : 2.5f);
+        wave->set_offset(fine ? 5.0f : 0.1f);
         wave->set_wv_len(points);
         std::vector<short int> block(1u << 20);
         unsigned noise = 12345;
@@ -66,18 +73,20 @@ bench_wave_t &source_wave(uint32 points)
     return *wave;
 }
 
-enum kind_t { k_csv, k_dat, k_csv_plain };
+enum kind_t { k_csv, k_dat, k_csv_plain, k_csv_fine };
 
 std::string file_name(kind_t kind, uint32 points)
 {
     const char *ext = kind == k_dat ? ".dat" : ".csv";
-    const char *stem = kind == k_csv_plain ? "bench_files_plain_" : "bench_files_";
+    const char *stem = kind == k_csv_plain  ? "bench_files_plain_"
+                       : kind == k_csv_fine ? "bench_files_fine_"
+                                            : "bench_files_";
     return stem + std::to_string(points) + ext;
 }
 
 bool write_file(kind_t kind, uint32 points)
 {
-    bench_wave_t &wave = source_wave(points);
+    bench_wave_t &wave = source_wave(points, kind == k_csv_fine);
     const std::string path = file_name(kind, points);
     cfg_file_main_t file(path);
     file.reader->set_points(points);
@@ -85,7 +94,7 @@ bool write_file(kind_t kind, uint32 points)
     file.reader->set_amp(*wave.get_amp());
     file.reader->set_offset(*wave.get_offset());
     file.reader->set_phase(0.0f);
-    if (kind == k_csv)
+    if (kind == k_csv || kind == k_csv_fine)
         return file.save_outside_file(path, &wave) == 0;
     // Both without parameter lines: "xpos,value" and the rows.
     return file.reader->write_dat_file(path, &wave) == 0;
@@ -102,7 +111,7 @@ bool read_file(kind_t kind, uint32 points)
 void BM_write(benchmark::State &state, kind_t kind)
 {
     const uint32 points = uint32(state.range(0));
-    source_wave(points);
+    source_wave(points, kind == k_csv_fine);
     for (auto _ : state)
         if (!write_file(kind, points))
             state.SkipWithError("save failed");
@@ -143,7 +152,7 @@ request_t parse_request(const std::string &text)
     const std::size_t b = text.find(':', a + 1);
     const std::string name = text.substr(0, a);
     request_t s;
-    s.kind = name == "dat" ? k_dat : name == "csv_plain" ? k_csv_plain : k_csv;
+    s.kind = name == "dat" ? k_dat : name == "csv_plain" ? k_csv_plain : name == "csv_fine" ? k_csv_fine : k_csv;
     s.points = uint32(std::stoul(text.substr(a + 1, b == std::string::npos ? std::string::npos : b - a - 1)));
     s.path = b == std::string::npos ? std::string() : text.substr(b + 1);
     return s;
@@ -230,8 +239,8 @@ int main(int argc, char **argv)
         if (std::strncmp(argv[i], "--source=", 9) == 0)
             return source_mode(argv[i] + 9);
     }
-    for (kind_t kind : {k_csv, k_dat, k_csv_plain}) {
-        const char *name = kind == k_csv ? "csv" : kind == k_dat ? "dat" : "csv_plain";
+    for (kind_t kind : {k_csv, k_dat, k_csv_plain, k_csv_fine}) {
+        const char *name = kind == k_csv ? "csv" : kind == k_dat ? "dat" : kind == k_csv_plain ? "csv_plain" : "csv_fine";
         benchmark::RegisterBenchmark((std::string("BM_") + name + "_write").c_str(), BM_write, kind)
             ->Arg(k_points_1m)
             ->Arg(k_points)

@@ -184,8 +184,10 @@ bool cfg_bin_main_t::parse_header_params(const std::string &text)
 
 namespace {
 
-// Values scaled per step of the readers' final conversion.
-constexpr size_t k_scale_block = 1u << 20;
+// Values coded per step of the readers' final conversion, and the most threads it takes:
+// they read the scratch file and code side by side, taking turns to write.
+constexpr size_t k_scale_block = 1u << 18;
+constexpr int k_scale_team = 4;
 
 // The first strictly larger (smaller) value wins, as a running maximum (minimum) over
 // the values in order gives it: the same value, zero sign included.
@@ -312,12 +314,53 @@ void cfg_bin_main_t::end_data_at(cfg_text_file_t &src, size_t column, size_t pos
                                                      : cfg_unreadable_t::empty_value;
 }
 
+namespace {
+
+// The work one window's values leave for later (cfg_side_work_t): run beside the
+// collection of the next window, and whatever of it is left before the collection ends.
+class later_work_t
+{
+public:
+    void set(cfg_side_work_t work)
+    {
+        m_work = std::move(work);
+        m_done.assign(std::size_t(std::max(m_work.count, 0)), 0);
+    }
+    int count() const { return m_work.count; }
+    void run(int item)
+    {
+        m_work.item(item);
+        m_done[std::size_t(item)] = 1;
+    }
+    // The items not run yet (a collection that failed before its side work), on the team.
+    void finish()
+    {
+#pragma omp parallel for schedule(dynamic, 1) num_threads(std::max(1, std::min(m_work.count, lib_team_size(uint64(m_work.count), 1))))
+        for (int k = 0; k < m_work.count; ++k)
+            if (!m_done[std::size_t(k)])
+                run(k);
+        set({});
+    }
+    ~later_work_t() { finish(); }
+
+private:
+    cfg_side_work_t m_work;
+    std::vector<char> m_done;
+};
+
+} // namespace
+
 template <typename F>
 int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t &pos, F take)
 {
     const char separator = field_separator();
-    // One for the whole file: each window's values reuse the memory of the last one's.
-    cfg_text_values_t values;
+    // Two for the whole file, taking turns: each window's values reuse the memory of the
+    // values two windows back, while the work the last window's values left for later
+    // (their writing) runs beside this window's collection.
+    cfg_text_values_t values[2];
+    int cur = 0;
+    // Declared after the values: its destructor runs what is left while they still live.
+    later_work_t later;
     bool chunk_done = false;
     int got = src.read(file_end, chunk_done, pos);
     for (;;) {
@@ -327,20 +370,30 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
         const int pieces = src.prepare_next(file_end);
         if (pieces < 0)
             return -9;
-        const cfg_side_work_t read_next{pieces, [&src](int piece) { src.read_piece(piece); }};
+        const int left = later.count();
+        const cfg_side_work_t side{pieces + left, [&src, &later, pieces](int item) {
+                                       if (item < pieces)
+                                           src.read_piece(item);
+                                       else
+                                           later.run(item - pieces);
+                                   }};
         try {
-            cfg_collect_text_values(src.data(), src.size(), column, separator, file_end, pos, values, read_next);
+            cfg_collect_text_values(src.data(), src.size(), column, separator, file_end, pos, values[cur], side);
         } catch (const std::bad_alloc &) {
             collect_log(__LINE__).debug("wave_data_buffer.push_back():exception");
             return -9;
         }
-        if (pass_total + values.count > CFG_TEXT_FILE_MAX_VALUES) {
+        // The side work has run (a failure to collect returns before it, and the
+        // destructor runs it then).
+        later.finish();
+        cfg_text_values_t &now = values[cur];
+        if (pass_total + now.count > CFG_TEXT_FILE_MAX_VALUES) {
             collect_log(__LINE__).debug("file E_TOO_BIG !");
             return -10;
         }
-        pass_total += values.count;
-        if (values.stop != cfg_line_stop_t::none) {
-            end_data_at(src, column, pos, values.stop);
+        pass_total += now.count;
+        if (now.stop != cfg_line_stop_t::none) {
+            end_data_at(src, column, pos, now.stop);
         } else if (chunk_done && src.size() - std::min(pos, src.size()) > static_cast<size_t>(src.chunk())) {
             // A line still unfinished at the end of a chunk, with more than a chunk of it
             // read, ends the data: a file without line ends would fill memory.
@@ -349,9 +402,12 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
         // As at the end of every chunk of the file.
         if ((chunk_done || data_stopped) && pass_total < 2)
             return too_few_values();
-        const int32 rc = take(values);
+        cfg_side_work_t work;
+        const int32 rc = take(now, work);
         if (rc < 0)
             return rc;
+        later.set(std::move(work));
+        cur ^= 1;
         if (data_stopped)
             return 1;
         // A read of 0 bytes still ends in one more collection: it marks the end of the
@@ -372,7 +428,7 @@ int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, siz
         return failed(cfg_read_fault_t::cannot_write);
     cfg_big_buffer_t samples;
     uint64 at_byte = 0;
-    const int32 rc = collect_chunks(src, column, pos, [&](cfg_text_values_t &values) -> int32 {
+    const int32 rc = collect_chunks(src, column, pos, [&](cfg_text_values_t &values, cfg_side_work_t &) -> int32 {
         if (!samples.reserve(size_t(values.count) * sizeof(short int)))
             return -9;
         short int *to = samples.as<short int>();
@@ -403,44 +459,50 @@ int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, 
 {
     if (!spill.ok())
         return failed(cfg_read_fault_t::cannot_write);
-    const int32 rc = collect_chunks(src, column, pos, [&](cfg_text_values_t &values) -> int32 {
-        // Each piece's extremes and its place in the scratch file side by side; the
-        // extremes are then taken in order, as a running maximum would.
+    const int32 rc = collect_chunks(src, column, pos, [&](cfg_text_values_t &values, cfg_side_work_t &later) -> int32 {
+        // Each piece's extremes side by side, then taken in order, as a running maximum
+        // would take them.
         const std::size_t pieces = values.pieces.size();
-        std::vector<uint64> at(pieces + 1, spill.count());
-        for (std::size_t k = 0; k < pieces; ++k)
-            at[k + 1] = at[k] + values.pieces[k].size;
         std::vector<double> piece_max(pieces, -INFINITY), piece_min(pieces, INFINITY);
 #pragma omp parallel for schedule(dynamic, 1) num_threads(lib_team_size(values.count, 1u << 18))
-        for (int k = 0; k < int(pieces); ++k) {
-            const cfg_value_span_t &piece = values.pieces[std::size_t(k)];
-            take_extremes(piece, piece_max[std::size_t(k)], piece_min[std::size_t(k)]);
-            spill.write_at(at[std::size_t(k)], piece.data, piece.size);
-        }
+        for (int k = 0; k < int(pieces); ++k)
+            take_extremes(values.pieces[std::size_t(k)], piece_max[std::size_t(k)], piece_min[std::size_t(k)]);
         for (std::size_t k = 0; k < pieces; ++k) {
             max = std::max(max, piece_max[k]);
             min = std::min(min, piece_min[k]);
         }
-        spill.grow(at[pieces]);
+        // The values go to the scratch file in one write beside the next window's
+        // collection: one writer, so that none waits for another's hold on the file.
+        const uint64 first = spill.count();
+        spill.grow(first + values.count);
+        later = {1, [&spill, &values, first](int) {
+                     uint64 at = first;
+                     for (const cfg_value_span_t &piece : values.pieces) {
+                         spill.write_at(at, piece.data, piece.size);
+                         at += piece.size;
+                     }
+                 }};
         return spill.ok() ? 1 : failed(cfg_read_fault_t::cannot_write);
     });
     src.release();
+    if (rc >= 0 && !spill.ok())
+        return failed(cfg_read_fault_t::cannot_write);
     return rc;
 }
 
 namespace {
 
 // Codes the spilled values at the scale block by block, handing each block's samples to
-// put(first, samples, count) on one of up to `team_max` threads: 1, -9, or -13 when a
-// read or a put failed. With two threads one codes while the other waits for the file.
+// put(first, samples, count) on one of up to `team_max` threads (at most k_scale_team): 1,
+// -9, or -13 when a read or a put failed.
 template <typename Put>
 int scale_spilled(const cfg_value_spill_t &spill, const cfg_wv_scale_t &scale, int team_max, Put put)
 {
     const lib_volt_code_t code(scale.amp, scale.offset);
     const uint64 n = spill.count();
     const size_t block = size_t(std::min<uint64>(n, k_scale_block));
-    const int team = std::min(team_max, lib_team_size(n, k_scale_block));
-    cfg_big_buffer_t values[2], samples[2];
+    const int team = std::min({team_max, k_scale_team, lib_team_size(n, k_scale_block)});
+    cfg_big_buffer_t values[k_scale_team], samples[k_scale_team];
     for (int t = 0; t < team; ++t)
         if (!values[t].reserve(std::max<size_t>(block, 1) * sizeof(double)) ||
             !samples[t].reserve(std::max<size_t>(block, 1) * sizeof(short int)))
@@ -477,7 +539,7 @@ int32 cfg_bin_main_t::code_spilled(const cfg_value_spill_t &spill, const cfg_wv_
     lib_fd_t out = lib_open_trunc(record.samples.get_path());
     if (!out.ok())
         return failed(cfg_read_fault_t::cannot_write);
-    const int rc = scale_spilled(spill, scale, 2, [&out](uint64 first, const short int *samples, size_t len) {
+    const int rc = scale_spilled(spill, scale, k_scale_team, [&out](uint64 first, const short int *samples, size_t len) {
         const size_t bytes = len * sizeof(short int);
         return lib_pwrite_all(out.get(), samples, bytes, first * sizeof(short int)) == bytes;
     });

@@ -169,7 +169,9 @@ private:
     int32 code_spilled(const class cfg_value_spill_t &spill, const cfg_wv_scale_t &scale,
                        lib_wv_data_t<short int> &record);
     // Collects the values of the current chunk and of every later one, handing each
-    // chunk's values to take() in order: 1, or the failure code (take()'s included).
+    // window's values to take(values, later) in order: 1, or the failure code (take()'s
+    // included). Work take() puts in `later` runs beside the next window's collection (or
+    // before the collection returns), the values kept until it has run.
     template <typename F>
     int32 collect_chunks(class cfg_text_file_t &src, size_t column, size_t &pos, F take);
 

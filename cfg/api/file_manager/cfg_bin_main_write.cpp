@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -43,12 +45,29 @@ public:
     void build()
     {
         texts.reset(new char[65536 * k_entry]);
+        std::vector<std::string> longer(65536);
 #pragma omp parallel for num_threads(lib_team_size(65536, 4096))
         for (int s = -32768; s <= 32767; ++s) {
             char *entry = texts.get() + size_t(s + 32768) * k_entry;
-            char *end = format(entry + 1, static_cast<short int>(s));
-            entry[0] = static_cast<char>(end - entry - 1);
+            char text[CFG_NUMBER_TEXT_MAX];
+            const size_t length = size_t(format(text, static_cast<short int>(s)) - text);
+            if (length < k_entry) {
+                entry[0] = static_cast<char>(length);
+                std::memcpy(entry + 1, text, length);
+            } else {
+                entry[0] = 0;
+                longer[size_t(s + 32768)].assign(text, length);
+            }
         }
+        // The few longer texts stand apart: the table stays small enough for the caches.
+        for (size_t i = 0; i < longer.size(); ++i)
+            if (!longer[i].empty()) {
+                char *entry = texts.get() + i * k_entry;
+                entry[0] = static_cast<char>(k_entry);
+                const uint32 at = static_cast<uint32>(long_texts.size());
+                std::memcpy(entry + 1, &at, sizeof at);
+                long_texts.push_back(std::move(longer[i]));
+            }
     }
 
     char *append(char *out, short int sample) const
@@ -57,10 +76,15 @@ public:
             return format(out, sample);
         const char *entry = texts.get() + size_t(int(sample) + 32768) * k_entry;
         const size_t length = size_t(entry[0]);
-        std::memcpy(out, entry + 1, 16);
-        if (length > 16)
-            std::memcpy(out + 16, entry + 17, length - 16);
-        return out + length;
+        if (length < k_entry) {
+            std::memcpy(out, entry + 1, k_entry - 1);
+            return out + length;
+        }
+        uint32 at = 0;
+        std::memcpy(&at, entry + 1, sizeof at);
+        const std::string &text = long_texts[at];
+        std::memcpy(out, text.data(), text.size());
+        return out + text.size();
     }
 
 private:
@@ -79,13 +103,15 @@ private:
         });
     }
 
-    // A length byte and the text: up to 17 significant digits take at most 25.
-    static constexpr size_t k_entry = 32;
+    // A length byte and a text of up to 15 characters ("%g" with six digits takes at most
+    // 13), or the length k_entry and the index of a longer text.
+    static constexpr size_t k_entry = 16;
     float amp;
     float offset;
     lib_volt_code_t code;
     bool exact_full_scale;
     std::unique_ptr<char[]> texts;
+    std::vector<std::string> long_texts;
 };
 
 void append_line(std::string &text, const char *key, const char *value_begin, const char *value_end)

@@ -48,8 +48,10 @@ struct cfg_text_values_t
     uint64 count = 0;
     // How the step that gave no value ended.
     cfg_line_stop_t stop = cfg_line_stop_t::none;
-    // The memory of the values, reused by the next collection into this object.
-    cfg_big_buffer_t block;
+    // The memory of the values, reused by the next collection into this object. Each
+    // stretch fills the start of a region that could hold every value its text might
+    // give, so only the pages touched are paid for.
+    cfg_big_buffer_t block{true};
 };
 // Work that shares the collection's threads: `count` items, item(i) run once each on
 // any thread, in any order, beside the stretches of the text (reading the next window

@@ -259,6 +259,8 @@ TEST(CfgParseDouble, ReadsWhatTheFloatReadingReadsInDoublePrecision)
 TEST(CfgParseVoltField, TakesWhatTheFloatFieldTakesInDoublePrecision)
 {
     const char *const cases[] = {"5.000123456789", "-4.99999999999", " 0.1\r",  "3.4028234e38", "3.40282357e38",
+                                 ".5",             "5.",             "-.",       ".",            "+.25 ",
+                                 "-0",             "9007199254740993", "0.00000000000000000000001", "12345678901234567890",
                                  "3.5e38",         "1e40",           "-1e40",    "1.2e-38",      "1e-40",
                                  "1e-46",          "1e-50",          "0",        "-0.0",         "0x1.8p1",
                                  "inf",            "nan",            "1e+5x",    "",             "  ",
@@ -279,6 +281,22 @@ TEST(CfgParseVoltField, TakesWhatTheFloatFieldTakesInDoublePrecision)
         } else {
             EXPECT_EQ(want, v);
         }
+    }
+    // The usual rows, read straight, give the full reading's double to the last bit.
+    unsigned seed = 7;
+    char text[64];
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int decimals = int(seed >> 8) % 24;
+        seed = seed * 1103515245u + 12345u;
+        const double x = (double(seed >> 4) / 268435456.0 - 0.5) * std::pow(10.0, int(seed % 9) - 3);
+        std::snprintf(text, sizeof text, i % 3 ? "%.*f" : " %.*f\r", decimals, x);
+        double fast = 0.0, full = 0.0;
+        const char *end = text + std::strlen(text);
+        ASSERT_TRUE(cfg_parse_volt_field(text, end, ',', fast)) << text;
+        ASSERT_TRUE(cfg_parse_double(text, end, full)) << text;
+        ASSERT_EQ(std::signbit(full), std::signbit(fast)) << text;
+        ASSERT_EQ(full, fast) << text;
     }
     double v = 0.0;
     const std::string fine = "5.0000000001";
