@@ -13,7 +13,10 @@
 // the peak resident memory in KiB; `--write=<kind>:<points>` writes one file;
 // `--open=<kind>:<points>:<out>` opens one and writes its samples to <out> (raw int16),
 // `--source=<points>:<out>` writes the source samples, for the peers to check against;
-// `--open-file=<path>:<out>` opens any file, writes its samples and prints its parameters.
+// `--open-file=<path>:<out>` opens any file, writes its samples and prints its parameters;
+// `--loop=<kind>:<points>:<times>` opens a file again and again and `--save-loop=` saves
+// one (its source made first), each time printing the milliseconds of wall clock and of
+// the process's processor time.
 #include "bench_peak.h"
 #include "cfg_file_main.h"
 #include "cfg_if_wv.h"
@@ -23,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <sys/resource.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -181,18 +185,39 @@ int open_mode(const std::string &text)
     return copy_wave_data_file(s.path, *wave.get_wv_data()) == 1 ? 0 : 1;
 }
 
-// Opens one file again and again and prints each opening's milliseconds on stderr.
+// The processor time of the process so far (all its threads, user and system), in ms.
+double cpu_ms()
+{
+    rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
+}
+
+// Runs op `times` times and prints "<label> <wall ms> <cpu ms>" (or FAILED) for each.
+template <typename F>
+int timed_loop(const char *label, int times, F op)
+{
+    for (int i = 0; i < times; ++i) {
+        const double c0 = cpu_ms();
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = op();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        std::fprintf(stderr, "%s %.2f %.2f\n", ok ? label : "FAILED", ms, cpu_ms() - c0);
+    }
+    return 0;
+}
+
 int loop_mode(const std::string &text)
 {
     const request_t s = parse_request(text);
-    const int times = s.path.empty() ? 10 : std::stoi(s.path);
-    for (int i = 0; i < times; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const bool ok = read_file(s.kind, s.points);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        std::fprintf(stderr, "%s %.2f\n", ok ? "read" : "FAILED", ms);
-    }
-    return 0;
+    return timed_loop("read", s.path.empty() ? 10 : std::stoi(s.path), [&] { return read_file(s.kind, s.points); });
+}
+
+int save_loop_mode(const std::string &text)
+{
+    const request_t s = parse_request(text);
+    source_wave(s.points, s.kind == k_csv_fine);
+    return timed_loop("save", s.path.empty() ? 1 : std::stoi(s.path), [&] { return write_file(s.kind, s.points); });
 }
 
 // Opens any file; writes its samples to <out> (raw int16) and prints the result code and
@@ -236,6 +261,8 @@ int main(int argc, char **argv)
             return open_mode(argv[i] + 7);
         if (std::strncmp(argv[i], "--loop=", 7) == 0)
             return loop_mode(argv[i] + 7);
+        if (std::strncmp(argv[i], "--save-loop=", 12) == 0)
+            return save_loop_mode(argv[i] + 12);
         if (std::strncmp(argv[i], "--source=", 9) == 0)
             return source_mode(argv[i] + 9);
     }

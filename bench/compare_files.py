@@ -26,8 +26,9 @@ bench_files.cpp as it is here built from an export of that commit in
 build/bench_before/<commit> (kept for the next run): the first opening of the .csv with
 and without its parameter lines and of the .dat, each of 20,971,520 rows, and Save As
 .csv of as many, ours and theirs alternated in each round, each in a process of its own.
-Reported: the medians, the ratio of the per-round ratios' median (aim: within 1.1x), and
-each round's ratios beside its load average. --before-only runs this part alone.
+Reported: the medians, the per-round ratios' median (aim: within 1.1x) in wall clock and
+in processor time (which the load moves less; a save's wall clock is mostly the sync),
+and each round's ratio beside its load average. --before-only runs this part alone.
 
 (Debian's python3-numpy and python3-pandas, hence /usr/bin/python3.)
 usage: bench/compare_files.py [--rounds N] [--before COMMIT] [--before-only]"""
@@ -120,12 +121,19 @@ def peer_first_read(spec):
     print("%.3f" % timed_ms(lambda: PEERS[name](path, out)))
 
 
+def timed_runs(exe, work, mode, label, times):
+    """[(wall ms, processor ms)] of each run that bench_files --<mode> printed."""
+    r = subprocess.run([exe, "--%s" % mode], cwd=work, capture_output=True, text=True, check=True)
+    runs = [(float(line.split()[1]), float(line.split()[2])) for line in r.stderr.splitlines()
+            if line.startswith(label + " ")]
+    if len(runs) != times:
+        raise SystemExit("bench_files --%s failed: %s" % (mode, r.stderr))
+    return runs
+
+
 def first_read(exe, work, kind, n):
     """Our first and second opening of a file in a fresh process, in ms."""
-    r = subprocess.run([exe, "--loop=%s:%d:2" % (kind, n)], cwd=work, capture_output=True, text=True, check=True)
-    ms = [float(line.split()[1]) for line in r.stderr.splitlines() if line.startswith("read ")]
-    if len(ms) != 2:
-        raise SystemExit("bench_files --loop failed: " + r.stderr)
+    ms = [wall for wall, _ in timed_runs(exe, work, "loop=%s:%d:2" % (kind, n), "read", 2)]
     return {"ours %s %d first" % (kind, n): ms[0], "ours %s %d second" % (kind, n): ms[1]}
 
 
@@ -179,24 +187,21 @@ def compare_before(commit, rounds):
             open(os.path.join(theirs, "bench_files_%d.csv" % N), "rb").read()
         shutil.rmtree(theirs)
 
-        def write_ms(which, kind):
+        def timed(which, key, mode, label):
             def run():
-                bench_common.BUILD = builds[which]
-                try:
-                    name = "BM_%s_write/%d" % (kind, N)
-                    return run_once("bench_files", exact(name), work)[0][name]
-                finally:
-                    bench_common.BUILD = builds["new"]
+                wall, cpu = timed_runs(exes[which], work, mode, label, 1)[0]
+                return {"%s %s" % (which, key): wall, "%s %s cpu" % (which, key): cpu}
             return run
 
         steps = []
         for kind in ("csv", "csv_plain", "dat", "csv_fine"):
             for which in ("new", "before"):
-                steps.append(("%s %s" % (which, kind), lambda kind=kind, which=which: {
-                    "%s %s" % (which, kind): first_read(exes[which], work, kind, N)["ours %s %d first" % (kind, N)]}))
+                steps.append(("%s %s" % (which, kind), timed(which, kind, "loop=%s:%d:1" % (kind, N), "read")))
+        # A save as the program makes it (synced), the waveform made beforehand.
         for kind in ("csv", "csv_fine"):
             for which in ("new", "before"):
-                steps.append(("%s save %s" % (which, kind), write_ms(which, kind)))
+                steps.append(("%s save %s" % (which, kind),
+                              timed(which, "save " + kind, "save-loop=%s:%d:1" % (kind, N), "save")))
         times, loads = alternate(steps, rounds)
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -210,8 +215,9 @@ def compare_before(commit, rounds):
                        (".csv of 10 mV on 5 V, open", "csv_fine"), (".csv of 10 mV on 5 V, Save As", "save csv_fine")):
         new, old = times["new " + key], times["before " + key]
         ratios = [a / b for a, b in zip(new, old)]
-        print("  %-34s new %8.1f ms  before %8.1f ms  new/before %.3f (aim <= 1.1)"
-              % (label, median(new), median(old), median(ratios)))
+        cpu = [a / b for a, b in zip(times["new %s cpu" % key], times["before %s cpu" % key])]
+        print("  %-34s new %8.1f ms  before %8.1f ms  new/before %.3f (aim <= 1.1); processor time new/before %.3f"
+              % (label, median(new), median(old), median(ratios), median(cpu)))
         print("    per round: " + ", ".join("%.3f (load %.1f)" % (r, l) for r, l in zip(ratios, loads)))
 
 

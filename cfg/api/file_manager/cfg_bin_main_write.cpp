@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <omp.h>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ namespace {
 
 // Samples read from the sample file per step.
 constexpr uint32 k_rows_per_step = 5242880;
-// Text gathered before each write to the file.
-constexpr size_t k_text_bytes = 4u << 20;
+// Rows made per chunk, and the most threads making them.
+constexpr size_t k_chunk_rows = 32768;
+constexpr int k_write_team = 4;
 // One row: index, comma, value, CR LF.
 constexpr size_t k_row_max = 2 * CFG_NUMBER_TEXT_MAX + 3;
 // Below this many samples the rows are formatted one by one.
@@ -179,29 +181,34 @@ int cfg_bin_main_t::write_text_file(const std::string &path, cfg_if_wv_t &wave, 
         table.build();
     const uint32 step_max = static_cast<uint32>(std::min<uint64>(k_rows_per_step, LIB_TRANSFER_BYTES / sizeof(short int)));
     short int *samples = reinterpret_cast<short int *>(lib_transfer_buffer());
-    std::unique_ptr<char[]> text(new char[k_text_bytes]);
-    char *fill = text.get();
-    char *const flush_at = text.get() + k_text_bytes - k_row_max;
-    uint64 index = 1;
-    for (uint64 first = 0; first < count; first += step_max) {
-        size_t step = static_cast<size_t>(std::min<uint64>(step_max, count - first));
-        size_t bytes = step * sizeof(short int);
+    // The rows are made a chunk at a time on the team, each thread into a text of its own,
+    // and written in order as the chunks are done.
+    const int team = std::min(k_write_team, lib_team_size(count, k_chunk_rows));
+    std::unique_ptr<char[]> texts(new char[size_t(team) * k_chunk_rows * k_row_max]);
+    bool ok = true;
+    for (uint64 first = 0; first < count && ok; first += step_max) {
+        const size_t step = static_cast<size_t>(std::min<uint64>(step_max, count - first));
+        const size_t bytes = step * sizeof(short int);
         if (lib_pread_all(in.get(), samples, bytes, first * sizeof(short int)) != bytes)
             return -13;
-        for (size_t i = 0; i < step; ++i, ++index) {
-            fill = cfg_format_uint(fill, index);
-            *fill++ = ',';
-            fill = table.append(fill, samples[i]);
-            *fill++ = '\r';
-            *fill++ = '\n';
-            if (fill >= flush_at) {
-                if (!out.write(text.get(), size_t(fill - text.get())))
-                    return -13;
-                fill = text.get();
+        const int64 chunks = int64((step + k_chunk_rows - 1) / k_chunk_rows);
+#pragma omp parallel for ordered schedule(static, 1) num_threads(team)
+        for (int64 c = 0; c < chunks; ++c) {
+            char *const text = texts.get() + size_t(omp_get_thread_num()) * k_chunk_rows * k_row_max;
+            char *fill = text;
+            const size_t end = std::min(step, size_t(c + 1) * k_chunk_rows);
+            for (size_t i = size_t(c) * k_chunk_rows; i < end; ++i) {
+                fill = cfg_format_uint(fill, first + i + 1);
+                *fill++ = ',';
+                fill = table.append(fill, samples[i]);
+                *fill++ = '\r';
+                *fill++ = '\n';
             }
+#pragma omp ordered
+            ok = ok && out.write(text, size_t(fill - text));
         }
     }
-    if (!out.write(text.get(), size_t(fill - text.get())))
+    if (!ok)
         return -13;
     return out.commit();
 }
