@@ -7,6 +7,7 @@
 #include "cfg_instr_limit.h"
 #include "create_test_util.h"
 #include "ui_dspinbx_frame.h"
+#include "ui_equation_form_form.h"
 #include "ui_wvmath_form_form.h"
 
 #include <cmath>
@@ -291,6 +292,42 @@ TEST_F(TextFiles, SmallSignalOpensWithItsVolts)
         ASSERT_NE(doc, nullptr);
         EXPECT_GE(doc->get_wave_data()->amp, least);
         EXPECT_LE(worst_codes_off(doc, rows), 0.5);
+        const doc_scale_t s = scale_of(doc);
+        EXPECT_EQ(s.amp, s.object_amp);
+        EXPECT_EQ(s.offset, s.object_offset);
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+// An Equation Editor result spanning less than the model's least amplitude takes that
+// amplitude with its volts (not stretched over it), into a new document and into the
+// current one. The editor truncates its values to codes of their span, which the least
+// amplitude halves: each sample lies within a code of its value.
+TEST_F(TextFiles, SmallEquationResultKeepsItsVolts)
+{
+    prompt_script_t prompts;
+    const float least = *instr_get_min_amp(INSTR_ZQW6000X);
+    for (bool into_current : {false, true}) {
+        SCOPED_TRACE(into_current ? "into the current document" : "into a new document");
+        if (into_current) {
+            ASSERT_NE(sine_document(2.0f, 0.0f), nullptr);
+        }
+        QTest::mouseClick(window->commands.btn_equation, Qt::LeftButton);
+        ui_equation_form_t *f = open_dialog<ui_equation_form_t>(window.get());
+        ASSERT_NE(f, nullptr);
+        f->get_form()->ptedit_cmd->setPlainText("0.0005*sin(2*pi*x)");
+        QTest::mouseClick(f->get_form()->btn_compile, Qt::LeftButton);
+        QTest::mouseClick(f->get_form()->btn_ok, Qt::LeftButton);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui_waveform_t *doc = window->current_wave();
+        ASSERT_NE(doc, nullptr);
+        const std::vector<short int> codes = doc_samples(doc);
+        ASSERT_EQ(codes.size(), size_t(k_points));
+        std::vector<double> volts(codes.size());
+        for (size_t i = 0; i < volts.size(); ++i)
+            volts[i] = 0.0005 * std::sin(2.0 * M_PI * double(i) / k_points);
+        EXPECT_EQ(least, doc->get_wave_data()->amp);
+        EXPECT_LE(worst_codes_off(doc, volts), 1.0);
         const doc_scale_t s = scale_of(doc);
         EXPECT_EQ(s.amp, s.object_amp);
         EXPECT_EQ(s.offset, s.object_offset);
