@@ -690,13 +690,14 @@ int cfg_bin_main_t::read_bin_file(const std::string &path, lib_wv_data_t<short i
     if (lib_copy_bytes(in.get(), 0, out.get(), 0, n * sizeof(short int)) != n * sizeof(short int))
         return failed(cfg_read_fault_t::cannot_write);
     points = static_cast<uint32>(n);
+    // No scale is stored: the samples stand for -3 V .. 3 V, the levels.
     high = 3.0f;
     low = -3.0f;
     freq = 1000.0;
     amp = 6.0f;
-    offset = -3.0f;
+    offset = 0.0f;
     phase = 0.0f;
     record.amp = 6.0f;
-    record.offset = -3.0f;
+    record.offset = 0.0f;
     return 1;
 }

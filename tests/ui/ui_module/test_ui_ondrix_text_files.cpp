@@ -146,7 +146,7 @@ protected:
 
 // Saved, opened, saved again: each cycle opens with the codes, amplitude and offset the
 // document had (rows that drift toward zero a code a cycle, or an amplitude recomputed from
-// the levels, would change them).
+// the levels, would change them). A .bin file gives its codes back at its fixed scale.
 TEST_F(TextFiles, SavedTextFilesOpenWithTheirSamplesCycleAfterCycle)
 {
     prompt_script_t prompts;
@@ -186,6 +186,18 @@ TEST_F(TextFiles, SavedTextFilesOpenWithTheirSamplesCycleAfterCycle)
             doc = opened;
         }
     }
+    // A .bin file keeps the codes and no scale: it opens at -3 V .. 3 V, as it always has.
+    ui_waveform_t *doc = sine_document(0.01f, 5.0f);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(save_as(here("sine.bin")));
+    ui_waveform_t *opened = open(here("sine.bin"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(doc_samples(doc), doc_samples(opened));
+    const doc_scale_t s = scale_of(opened);
+    EXPECT_EQ(6.0f, s.amp);
+    EXPECT_EQ(0.0f, s.offset);
+    EXPECT_EQ(6.0f, s.object_amp);
+    EXPECT_EQ(0.0f, s.object_offset);
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 

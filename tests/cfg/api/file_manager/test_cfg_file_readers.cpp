@@ -680,7 +680,7 @@ TEST(BinReader, OddByteIsIgnoredAndLevelsAreFixed)
         EXPECT_FLOAT_EQ(3.0f, r.high);
         EXPECT_FLOAT_EQ(-3.0f, r.low);
         EXPECT_FLOAT_EQ(6.0f, r.record_amp);
-        EXPECT_FLOAT_EQ(-3.0f, r.record_offset);
+        EXPECT_FLOAT_EQ(0.0f, r.record_offset) << "the middle of the levels";
         EXPECT_FLOAT_EQ(1000.0f, r.freq);
     }
 }

@@ -329,7 +329,7 @@ TEST(BinWriter, SavedSamplesOpenWithFixedLevels)
     ASSERT_EQ(1, file.open_outside_file("wave.bin", *back.get_wv_data()));
     EXPECT_EQ(samples_of(*wave.get_wv_data()), samples_of(*back.get_wv_data()));
     EXPECT_FLOAT_EQ(6.0f, back.get_wv_data()->amp);
-    EXPECT_FLOAT_EQ(-3.0f, back.get_wv_data()->offset);
+    EXPECT_FLOAT_EQ(0.0f, back.get_wv_data()->offset);
     EXPECT_FLOAT_EQ(3.0f, *file.reader->get_high());
     EXPECT_FLOAT_EQ(-3.0f, *file.reader->get_low());
 }
