@@ -5,6 +5,7 @@
 #include "cfg_wv_scale.h"
 #include "file_test_util.h"
 #include "lib_parallel.h"
+#include "test_team_scope.h"
 #include "test_file_modes_hold.h"
 
 #include <gtest/gtest.h>
@@ -418,6 +419,8 @@ samples_t nearest_codes(const std::vector<double> &volts, const cfg_wv_scale_t &
 TEST(TextReader, StretchesReadInParallelGiveTheNearestCodeOfEachRow)
 {
     static const char *const k_spaces = "                                                                                \n";
+    // Threads run however many processors the machine has.
+    const test_team_scope_t team(4);
     ASSERT_GT(lib_team_size(1u << 20, 256u << 10), 1) << "the stretches of a window would not be read in parallel";
     struct case_t
     {
