@@ -11,8 +11,8 @@ pays for starting its process.
 
   write .csv, 20,971,520 rows: pandas writes the same bytes (the parameter lines by
     hand, the rows with to_csv), and both sync; the bytes are compared once.
-  read: the peer produces the same output, the one value column scaled to int16 as
-    the reader does and written as a raw file (checked against ours once):
+  read: the peer produces the same output, the one value column coded as the reader
+    codes it and written as a raw file (checked against ours once):
     .csv 20,971,520 rows vs pandas.read_csv (aim: 5x faster),
     .csv 1,048,576 rows vs numpy.loadtxt (aim: 3x faster) and vs pandas,
   our first opening vs our second one in the same process (aim: within 1.5x),
@@ -20,8 +20,18 @@ pays for starting its process.
   .csv without parameter lines vs with them (aim: the same time),
   and the peak memory of each read at 20,971,520 rows (aim for .dat: 64 MB).
 
+Then the same files against the code of an earlier commit (--before, 81bb859 by
+default: the readers truncating float volts, the rows always of six digits), with
+bench_files.cpp as it is here built from an export of that commit in
+build/bench_before/<commit> (kept for the next run): the first opening of the .csv with
+and without its parameter lines and of the .dat, each of 20,971,520 rows, and Save As
+.csv of as many, ours and theirs alternated in each round, each in a process of its own.
+Reported: the medians, the per-round ratios' median (aim: within 1.1x) in wall clock and
+in processor time (which the load moves less; a save's wall clock is mostly the sync),
+and each round's ratio beside its load average. --before-only runs this part alone.
+
 (Debian's python3-numpy and python3-pandas, hence /usr/bin/python3.)
-usage: bench/compare_files.py [--rounds N]"""
+usage: bench/compare_files.py [--rounds N] [--before COMMIT] [--before-only]"""
 import argparse
 import os
 import shutil
@@ -29,15 +39,18 @@ import subprocess
 import sys
 import tempfile
 
-from bench_common import BUILD, alternate, build, exact, load_text, median, numpy_python, run_once, timed_ms
+import bench_common
+from bench_common import BUILD, ROOT, alternate, build, exact, load_text, median, run_once, timed_ms
 
-numpy_python()
-import numpy as np  # noqa: E402
-import pandas  # noqa: E402
+BEFORE_ONLY = "--before-only" in sys.argv
+if not BEFORE_ONLY:
+    bench_common.numpy_python()
+    import numpy as np  # noqa: E402
+    import pandas  # noqa: E402
 
 N = 20_971_520
 N_1M = 1_048_576
-AMP, OFFSET = np.float32(2.5), np.float32(0.1)
+AMP, OFFSET = (2.5, 0.1) if BEFORE_ONLY else (np.float32(2.5), np.float32(0.1))
 HEAD_LINES = 13  # five parameter lines, seven empty ones, "xpos,value"
 
 
@@ -49,15 +62,26 @@ def fresh(path):
     return path
 
 
-def to_int16(v, high, low):
-    """The reader's scaling in single precision: out of range or NaN gives -32768."""
-    high, low = np.float32(high), np.float32(low)
-    c = np.float32((high + low) * np.float32(0.5))
-    d = np.float32((high - low) * np.float32(0.5))
-    with np.errstate(all="ignore"):
-        s = (v.astype(np.float32) - c) / d * np.float32(32767.0)
-        ok = (s > -32769.0) & (s < 32768.0)
-    return np.where(ok, np.trunc(np.where(ok, s, 0)), -32768).astype(np.int16)
+def scale_spanning(lo, hi):
+    """The scale the readers take from the values' extremes: kept in floats, both ends
+    within half a code of it."""
+    amp, off = np.float32(hi - lo), np.float32((hi + lo) * 0.5)
+    reach, k = max(hi - float(off), float(off) - lo), 32767.5 / 65534.0
+    if reach > float(amp) * k:
+        amp = np.float32(reach / k)
+        if float(amp) * k < reach:
+            amp = np.nextafter(amp, np.float32(np.inf))
+    return float(amp), float(off)
+
+
+def to_int16(v, amp, offset):
+    """The readers' coding: each value, read in double, the code nearest to it (half away
+    from zero), saturated."""
+    per_volt = 0.0 if amp == 0 else 65534.0 / amp
+    q = np.clip((v.astype(np.float64) - offset) * per_volt, -32768.0, 32767.0)
+    t = np.trunc(q)
+    rest = q - t
+    return (t + (rest >= 0.5) - (rest <= -0.5)).astype(np.int16)
 
 
 def pandas_write(samples, path):
@@ -72,21 +96,16 @@ def pandas_write(samples, path):
         os.fsync(f.fileno())
 
 
-def levels_of_parameters():
-    return OFFSET + AMP * np.float32(0.5), OFFSET - AMP * np.float32(0.5)
-
-
 def pandas_read(path, skip, with_parameters, out):
-    v = pandas.read_csv(path, skiprows=skip, header=None, usecols=[1], dtype={1: np.float32},
+    v = pandas.read_csv(path, skiprows=skip, header=None, usecols=[1], dtype={1: np.float64},
                         engine="c")[1].to_numpy()
-    high, low = levels_of_parameters() if with_parameters else (v.max(), v.min())
-    to_int16(v, high, low).tofile(fresh(out))
+    amp, offset = (float(AMP), float(OFFSET)) if with_parameters else scale_spanning(v.min(), v.max())
+    to_int16(v, amp, offset).tofile(fresh(out))
 
 
 def numpy_loadtxt(path, out):
-    v = np.loadtxt(path, delimiter=",", skiprows=HEAD_LINES, usecols=1, dtype=np.float32)
-    high, low = levels_of_parameters()
-    to_int16(v, high, low).tofile(fresh(out))
+    v = np.loadtxt(path, delimiter=",", skiprows=HEAD_LINES, usecols=1, dtype=np.float64)
+    to_int16(v, float(AMP), float(OFFSET)).tofile(fresh(out))
 
 
 PEERS = {
@@ -102,12 +121,19 @@ def peer_first_read(spec):
     print("%.3f" % timed_ms(lambda: PEERS[name](path, out)))
 
 
+def timed_runs(exe, work, mode, label, times):
+    """[(wall ms, processor ms)] of each run that bench_files --<mode> printed."""
+    r = subprocess.run([exe, "--%s" % mode], cwd=work, capture_output=True, text=True, check=True)
+    runs = [(float(line.split()[1]), float(line.split()[2])) for line in r.stderr.splitlines()
+            if line.startswith(label + " ")]
+    if len(runs) != times:
+        raise SystemExit("bench_files --%s failed: %s" % (mode, r.stderr))
+    return runs
+
+
 def first_read(exe, work, kind, n):
     """Our first and second opening of a file in a fresh process, in ms."""
-    r = subprocess.run([exe, "--loop=%s:%d:2" % (kind, n)], cwd=work, capture_output=True, text=True, check=True)
-    ms = [float(line.split()[1]) for line in r.stderr.splitlines() if line.startswith("read ")]
-    if len(ms) != 2:
-        raise SystemExit("bench_files --loop failed: " + r.stderr)
+    ms = [wall for wall, _ in timed_runs(exe, work, "loop=%s:%d:2" % (kind, n), "read", 2)]
     return {"ours %s %d first" % (kind, n): ms[0], "ours %s %d second" % (kind, n): ms[1]}
 
 
@@ -117,14 +143,96 @@ def peer_read(name, path, out):
     return float(r.stdout.split()[-1])
 
 
+def build_before(commit):
+    """bench_files built at `commit` with bench_files.cpp as it is here; its build folder."""
+    tree = os.path.join(ROOT, "build", "bench_before", commit)
+    if not os.path.isdir(tree):
+        os.makedirs(tree)
+        archive = subprocess.run(["git", "-C", ROOT, "archive", commit], check=True, capture_output=True).stdout
+        subprocess.run(["tar", "-x", "-C", tree], input=archive, check=True)
+    with open(os.path.join(ROOT, "bench", "bench_files.cpp")) as src:
+        text = src.read()
+    target = os.path.join(tree, "bench", "bench_files.cpp")
+    if not os.path.exists(target) or open(target).read() != text:
+        with open(target, "w") as f:
+            f.write(text)
+    out = os.path.join(tree, "build", "release")
+    launcher = ["-DCMAKE_CXX_COMPILER_LAUNCHER=ccache", "-DCMAKE_C_COMPILER_LAUNCHER=ccache"] \
+        if shutil.which("ccache") else []
+    # Waveform objects without clone_params: the benchmark leaves out its own.
+    with open(os.path.join(tree, "cfg", "cfg_if_wv.h")) as f:
+        clones = "clone_params" in f.read()
+    flags = [] if clones else ["-DCMAKE_CXX_FLAGS=-DBENCH_FILES_BEFORE_CLONE"]
+    subprocess.run(["cmake", "-S", tree, "-B", out, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release", "-DONDRIX_TESTS=OFF",
+                    *launcher, *flags], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", out, "--target", "bench_files"], check=True, stdout=subprocess.DEVNULL)
+    return out
+
+
+def compare_before(commit, rounds):
+    """Opening and Save As against the build of `commit`, rounds alternated."""
+    builds = {"new": BUILD, "before": build_before(commit)}
+    exes = {k: os.path.join(v, "bench", "bench_files") for k, v in builds.items()}
+    work = tempfile.mkdtemp(prefix="compare_files_before_", dir=BUILD)
+    try:
+        for kind in ("csv", "dat", "csv_plain", "csv_fine"):
+            subprocess.run([exes["new"], "--write=%s:%d" % (kind, N)], cwd=work, check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The same source written by both writers: the rows this source needs have six digits.
+        theirs = os.path.join(work, "theirs")
+        os.mkdir(theirs)
+        subprocess.run([exes["before"], "--write=csv:%d" % N], cwd=theirs, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        same_write = open(os.path.join(work, "bench_files_%d.csv" % N), "rb").read() == \
+            open(os.path.join(theirs, "bench_files_%d.csv" % N), "rb").read()
+        shutil.rmtree(theirs)
+
+        def timed(which, key, mode, label):
+            def run():
+                wall, cpu = timed_runs(exes[which], work, mode, label, 1)[0]
+                return {"%s %s" % (which, key): wall, "%s %s cpu" % (which, key): cpu}
+            return run
+
+        steps = []
+        for kind in ("csv", "csv_plain", "dat", "csv_fine"):
+            for which in ("new", "before"):
+                steps.append(("%s %s" % (which, kind), timed(which, kind, "loop=%s:%d:1" % (kind, N), "read")))
+        # A save as the program makes it (synced), the waveform made beforehand.
+        for kind in ("csv", "csv_fine"):
+            for which in ("new", "before"):
+                steps.append(("%s save %s" % (which, kind),
+                              timed(which, "save " + kind, "save-loop=%s:%d:1" % (kind, N), "save")))
+        times, loads = alternate(steps, rounds)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    print("against %s: %d rounds alternated, medians (%s); the .csv written by both writers: %s"
+          % (commit, rounds, load_text(loads), "same bytes" if same_write else "BYTES DIFFER"))
+    # The fine file (10 mV on 5 V) has the longer rows our writer makes for it; the code
+    # before reads the same file and writes its own six-digit rows.
+    for label, key in ((".csv with parameter lines, open", "csv"), (".csv without them, open", "csv_plain"),
+                       (".dat, open", "dat"), (".csv, Save As", "save csv"),
+                       (".csv of 10 mV on 5 V, open", "csv_fine"), (".csv of 10 mV on 5 V, Save As", "save csv_fine")):
+        new, old = times["new " + key], times["before " + key]
+        ratios = [a / b for a, b in zip(new, old)]
+        cpu = [a / b for a, b in zip(times["new %s cpu" % key], times["before %s cpu" % key])]
+        print("  %-34s new %8.1f ms  before %8.1f ms  new/before %.3f (aim <= 1.1); processor time new/before %.3f"
+              % (label, median(new), median(old), median(ratios), median(cpu)))
+        print("    per round: " + ", ".join("%.3f (load %.1f)" % (r, l) for r, l in zip(ratios, loads)))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--before", default="81bb859")
+    parser.add_argument("--before-only", action="store_true")
     parser.add_argument("--peer", help=argparse.SUPPRESS)
     args = parser.parse_args()
     if args.peer:
         return peer_first_read(args.peer)
     build("bench_files")
+    if args.before_only:
+        return compare_before(args.before, args.rounds)
     exe = os.path.join(BUILD, "bench", "bench_files")
     # Same file system as the build, not a RAM disk, so both sides pay the same I/O.
     work = tempfile.mkdtemp(prefix="compare_files_", dir=BUILD)
@@ -203,6 +311,8 @@ def main():
     print("medians (ms): " + ", ".join("%s %.1f" % (k, v) for k, v in sorted(m.items())))
     print("peak memory of a read of 20,971,520 rows (MiB): " + ", ".join("%s %.1f" % kv for kv in peaks.items())
           + " (aim for .dat <= 64)")
+    if args.before != "none":
+        compare_before(args.before, args.rounds)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "cfg_if_wv.h"
 
 #include "cfg_instr_limit.h"
+#include "cfg_wv_data_ops.h"
 #include "lib_diag.h"
 #include "plat_fs.h"
 
@@ -136,6 +137,17 @@ int cfg_if_wv_t::set_amp_offset(const float &amplitude, const float &off)
     float low = (2 * off - amplitude) * 0.5f;
     set_high_level(high);
     return set_low_level(low);
+}
+
+int cfg_if_wv_t::take_coded_scale(float amplitude, float offset)
+{
+    wv_data.amp = amplitude;
+    wv_data.offset = offset;
+    const float least = *instr_get_min_amp(instr_type);
+    const int rc = amplitude < least && lib_math_rescale_data(wv_data, wv_data, least, offset) != 1 ? -1 : 0;
+    set_amp(wv_data.amp);
+    set_offset(wv_data.offset);
+    return rc;
 }
 
 int cfg_if_wv_t::set_freq(const double &value)

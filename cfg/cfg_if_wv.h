@@ -41,6 +41,12 @@ public:
     virtual float *get_low_level();
     virtual int set_high_low_level(const float &high, const float &low);
     virtual int set_amp_offset(const float &amplitude, const float &offset);
+    // The samples were coded at (amplitude, offset): the object and its samples take that
+    // scale, and where the amplitude lies below the model's least one, that least one
+    // about the same offset, the samples rewritten for it (each the code nearest its
+    // volts) rather than stretched. 0, or -1 when they could not be rewritten (a full
+    // disk): the scale then stays the one they were coded at.
+    int take_coded_scale(float amplitude, float offset);
     virtual int set_freq(const double &value);
     virtual double *get_freq();
     virtual int set_period(const float &value);

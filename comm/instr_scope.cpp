@@ -1,6 +1,7 @@
 #include "instr_scope.h"
 
 #include "cfg_wv_sample_sink.h"
+#include "cfg_wv_scale.h"
 #include "drv_device_comm.h"
 #include "instr_model_class.h"
 #include "instr_reply.h"
@@ -132,18 +133,17 @@ int32 instr_scope_t::scope_read_waveform(ViSession session, int channel, lib_wv_
     }
     const float v_lo = scope_code_to_volt(static_cast<uint8_t>(lo));
     const float v_hi = scope_code_to_volt(static_cast<uint8_t>(hi));
-    const float largest = std::max(v_lo, v_hi);
-    const float smallest = std::min(v_lo, v_hi);
-    const float amplitude = largest - smallest;
-    const float offset = (largest + smallest) / 2;
+    // Both ends within half a code although the scale is kept in floats.
+    const cfg_wv_scale_t scale = cfg_scale_spanning(std::min(v_lo, v_hi), std::max(v_lo, v_hi));
+    const float amplitude = scale.amp;
+    const float offset = scale.offset;
     if (!std::isfinite(amplitude) || !std::isfinite(offset))
         return -1;
+    // Each point the code nearest its volts; a flat trace has no scale: all its samples are 0.
+    const lib_volt_code_t code(amplitude, offset);
     short int table[256];
-    for (int c = -128; c < 128; ++c) {
-        const float v = scope_code_to_volt(static_cast<uint8_t>(c));
-        // A flat trace has no scale: all its samples are 0.
-        table[c + 128] = amplitude == 0 ? 0 : lib_to_int16_sat((v - offset) / amplitude * 65534.0f);
-    }
+    for (int c = -128; c < 128; ++c)
+        table[c + 128] = code(scope_code_to_volt(static_cast<uint8_t>(c)));
 
     cfg_wv_sample_sink_t sink(data, false);
     short int *out = reinterpret_cast<short int *>(lib_transfer_buffer());

@@ -125,7 +125,26 @@ round_values_in_lanes(const double *values, short int *out, std::size_t count, d
         out[i] = round_in_lane<true>(values[i], nan_value);
 }
 
+// code(v) for every value, NaN taken as 0.
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void
+volts_to_codes_in_lanes(double per_volt, double offset, const double *in, short int *out, std::size_t count)
+{
+#pragma omp simd
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = round_in_lane<true>((in[i] - offset) * per_volt, 0.0);
+}
+
 } // namespace
+
+short int lib_volt_to_code(double volts, double amplitude, double offset)
+{
+    return lib_volt_code_t(amplitude, offset)(volts);
+}
+
+void lib_volts_to_codes(const lib_volt_code_t &code, const double *volts, short int *out, std::size_t count)
+{
+    volts_to_codes_in_lanes(code.per_volt, code.offset, volts, out, count);
+}
 
 void lib_map_codes(const lib_code_map_t &map, const short int *in, short int *out, std::size_t count)
 {

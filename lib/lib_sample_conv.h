@@ -61,3 +61,21 @@ void lib_map_codes(const lib_code_map_t &map, const short int *in, short int *ou
 // the widest vector lanes the processor has.
 void lib_round_values_to_int16_sat(const double *values, short int *out, std::size_t count, short int nan_value = 0);
 
+// Volts that come from outside (the rows of a file, typed and drawn points, an imported
+// trace) as codes of the scale (amplitude, offset): each the code nearest to them,
+// computed in double from the volts as given, saturated. Amplitude 0 has no scale and
+// gives code 0, as NaN does. The one such conversion: a writer checks its texts with it.
+struct lib_volt_code_t
+{
+    lib_volt_code_t(double amplitude, double offset_)
+        : per_volt(amplitude == 0.0 ? 0.0 : 65534.0 / amplitude), offset(offset_)
+    {
+    }
+    short int operator()(double volts) const { return lib_round_to_int16_sat((volts - offset) * per_volt); }
+
+    double per_volt; // codes per volt
+    double offset;
+};
+short int lib_volt_to_code(double volts, double amplitude, double offset);
+// The conversion over a block, each value as code(value) gives it, in vector lanes.
+void lib_volts_to_codes(const lib_volt_code_t &code, const double *volts, short int *out, std::size_t count);

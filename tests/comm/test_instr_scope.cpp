@@ -129,7 +129,8 @@ TEST_F(InstrScope, TraceToWaveform)
     EXPECT_EQ(record.amp, 4.0f);
     EXPECT_EQ(record.offset, 1.0f);
     EXPECT_NEAR(record.freq, 100.0, 1e-4); // tdiv is a float: 1 ms is not exact
-    EXPECT_EQ(read_samples(record), (std::vector<int16>{-32767, 32767, 0, 32767, -32767, 16383}));
+    // 2 V lies at code 16383.5: the nearest code, half away from zero.
+    EXPECT_EQ(read_samples(record), (std::vector<int16>{-32767, 32767, 0, 32767, -32767, 16384}));
     EXPECT_EQ(env.journal().writes().front(), "C3:WF? ALL");
     EXPECT_EQ(timeouts(), (std::vector<uint32>{120000, 2000}));
     EXPECT_EQ(pauses(), (std::vector<uint32>{100, 3000, 100, 100, 1000, 100, 100, 100, 100, 100, 100}));

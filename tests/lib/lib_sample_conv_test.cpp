@@ -229,3 +229,51 @@ TEST(SampleConversion, RoundingOverABlockGivesTheOneValueResults)
             }
     }
 }
+
+// Volts from outside take the code nearest to them, in double: the block form gives each
+// value what the one-value form gives (the lanes' tail included), and both land within
+// half a code of the exact quotient, where a float quotient misses by codes (10 mV on 5 V).
+TEST(SampleConversion, VoltsTakeTheNearestCode)
+{
+    const struct
+    {
+        double amp, offset;
+    } scales[] = {{2.0, 0.0}, {0.01, 5.0}, {3.3, -0.25}, {0.002, -3.0}, {1e-9, 1e-4}, {-2.0, 0.5}, {0.0, 1.0}};
+    for (const auto &s : scales) {
+        SCOPED_TRACE(testing::Message() << s.amp << " on " << s.offset);
+        const lib_volt_code_t code(s.amp, s.offset);
+        std::vector<double> volts;
+        for (int c = -32768; c <= 32767; c += 7) {
+            const double centre = s.offset + c * s.amp / 65534.0, half = s.amp / 65534.0 / 2;
+            volts.insert(volts.end(), {centre, centre + half * 0.999, centre - half * 0.999, centre + half * 1.001});
+        }
+        volts.insert(volts.end(), {NAN, INFINITY, -INFINITY, 3e38, -3e38, s.offset + s.amp, s.offset - s.amp});
+        std::vector<short int> block(volts.size(), 7);
+        lib_volts_to_codes(code, volts.data(), block.data(), volts.size());
+        for (std::size_t i = 0; i < volts.size(); ++i) {
+            const short int got = code(volts[i]);
+            ASSERT_EQ(block[i], got) << volts[i];
+            ASSERT_EQ(got, lib_volt_to_code(volts[i], s.amp, s.offset));
+            if (s.amp == 0.0 || std::isnan(volts[i])) {
+                ASSERT_EQ(got, 0) << "no scale";
+                continue;
+            }
+            const long double exact = ((long double)volts[i] - s.offset) * 65534.0L / s.amp;
+            if (exact >= 32767.0L)
+                ASSERT_EQ(got, 32767) << volts[i];
+            else if (exact <= -32768.0L)
+                ASSERT_EQ(got, -32768) << volts[i];
+            else
+                ASSERT_LE(std::fabs((long double)got - exact), 0.5L + 1e-6L) << volts[i];
+        }
+        for (std::size_t len : std::vector<std::size_t>{0, 1, 3, 31, 65}) {
+            std::vector<short int> part(len, 7);
+            lib_volts_to_codes(code, volts.data() + 100, part.data(), len);
+            for (std::size_t i = 0; i < len; ++i)
+                ASSERT_EQ(part[i], code(volts[100 + i])) << len;
+        }
+    }
+    // Halfway between two codes: away from zero, as every nearest-code conversion rounds.
+    EXPECT_EQ(lib_volt_to_code(1.5, 2.0, 1.0), 16384);
+    EXPECT_EQ(lib_volt_to_code(0.5, 2.0, 1.0), -16384);
+}

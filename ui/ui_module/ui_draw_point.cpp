@@ -36,10 +36,10 @@ uint32 index_of(double x)
     return x >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32>(x);
 }
 
-// The value a line writer stores for a drawn height.
+// The value a line writer stores for a drawn height: the nearest code.
 short int stored_value(float v)
 {
-    return lib_to_int16_sat(static_cast<double>(v));
+    return lib_round_to_int16_sat(static_cast<double>(v));
 }
 
 // Writes straight into a sample file, never past its current end: drawing must not
@@ -320,7 +320,7 @@ void ui_draw_point_t::draw_points(lib_wv_data_t<short int> &data)
 #pragma omp parallel for num_threads(lib_team_size(values.size(), 1u << 17))
     for (long long i = 0; i < count; ++i) {
         const float v = values[std::size_t(i)];
-        block[std::size_t(i)] = v > 32767.0f ? 32767 : (v < -32767.0f ? -32767 : lib_to_int16_sat(v));
+        block[std::size_t(i)] = v > 32767.0f ? 32767 : (v < -32767.0f ? -32767 : stored_value(v));
     }
     {
         sample_writer_t w(data);

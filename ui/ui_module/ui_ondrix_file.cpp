@@ -3,6 +3,7 @@
 
 #include "cfg_file_main.h"
 #include "cfg_if_wv.h"
+#include "cfg_instr_limit.h"
 #include "lib_path.h"
 #include "ui_app_hand_over.h"
 #include "ui_dialog_provider.h"
@@ -164,12 +165,16 @@ void ui_ondrix_t::open_file_slot_func(QString file)
     if (!m_cur_wave)
         return;
     auto reader = std::make_unique<cfg_file_main_t>(bytes);
-    int result = reader->open_outside_file(bytes, *m_cur_wave->get_wave_data());
     cfg_bin_main_t *params = reader->reader.get();
+    cfg_if_wv_t *wave = m_cur_wave->wave_object;
+    // A scale below the model's least amplitude is raised as the file is read, so that
+    // every sample is coded for the scale the document keeps.
+    params->set_min_amp(*instr_get_min_amp(wave->get_instr_type()));
+    int result = reader->open_outside_file(bytes, *m_cur_wave->get_wave_data());
     if (result >= 0) {
         try {
-            cfg_if_wv_t *wave = m_cur_wave->wave_object;
-            wave->set_high_low_level(*params->get_high(), *params->get_low());
+            // The scale the samples were read at, exactly as the file gives it.
+            m_cur_wave->take_samples_scale();
             wave->set_wv_len(*params->get_points());
             wave->set_freq(static_cast<double>(*params->get_freq()));
             wave->set_phase(*params->get_phase());

@@ -268,7 +268,11 @@ void ui_ondrix_t::equation_form_btn_slot_func(ui_equation_form_t *form, int32 bt
     const float low = static_cast<float>(range.first), high = static_cast<float>(range.second);
     wave->set_low_level(low);
     wave->set_high_level(high);
-    wave->set_high_low_level(high, low);
+    // A span below the model's least amplitude keeps its volts at that amplitude.
+    if (wave->take_coded_scale(high - low, (high + low) * 0.5f) != 0) {
+        system_info_slot_func(3);
+        return;
+    }
     if (document_is_current()) {
         // One edit of the document, the channel and mode it was made for kept.
         cfg_if_wv_t *was = m_cur_wave->wave_object;

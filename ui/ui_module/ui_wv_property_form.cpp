@@ -139,17 +139,10 @@ template <typename frame_t> frame_t *make_entry(QFrame *holder, const QString &l
     return f;
 }
 
-// Volts typed into the table as a sample: clamped to +-32767 (not -32768).
+// Volts typed into the table as a sample: the nearest code, clamped to +-32767 (not -32768).
 short int typed_sample(double volts, float amp, float offset)
 {
-    if (amp == 0.0f)
-        return 0;
-    const float q = static_cast<float>((static_cast<long double>(volts) - offset) / (0.5L * amp) * 32767.0L);
-    if (q > 32767.0f)
-        return 32767;
-    if (q < -32767.0f)
-        return -32767;
-    return lib_to_int16_sat(q);
+    return std::max<short int>(lib_volt_to_code(volts, amp, offset), -32767);
 }
 
 } // namespace

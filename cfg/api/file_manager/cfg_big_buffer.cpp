@@ -28,7 +28,7 @@ bool cfg_big_buffer_t::reserve(std::size_t bytes, std::size_t keep)
     if (bytes <= m_cap)
         return true;
     // Below a huge page, small pages: a huge one would be cleared whole for a few bytes.
-    const bool huge = bytes >= k_huge_page;
+    const bool huge = bytes >= k_huge_page && !m_scattered;
     const std::size_t page = huge ? k_huge_page : k_small_page;
     const std::size_t cap = (bytes + page - 1) / page * page;
     const std::size_t len = huge ? cap + k_huge_page : cap; // room to align the start

@@ -10,6 +10,9 @@ class cfg_big_buffer_t
 {
 public:
     cfg_big_buffer_t() = default;
+    // Small pages only, for memory touched here and there (values written at the start of
+    // each of many regions): a huge page would be cleared whole for each.
+    explicit cfg_big_buffer_t(bool scattered) : m_scattered(scattered) {}
     ~cfg_big_buffer_t();
     cfg_big_buffer_t(const cfg_big_buffer_t &) = delete;
     cfg_big_buffer_t &operator=(const cfg_big_buffer_t &) = delete;
@@ -31,4 +34,5 @@ private:
     std::size_t m_map_len = 0;
     char *m_data = nullptr;
     std::size_t m_cap = 0;
+    bool m_scattered = false;
 };

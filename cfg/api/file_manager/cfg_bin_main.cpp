@@ -1,7 +1,7 @@
 #include "cfg_bin_main.h"
 
 #include "cfg_file_text.h"
-#include "cfg_float_spill.h"
+#include "cfg_value_spill.h"
 #include "cfg_big_buffer.h"
 #include "cfg_outside_file.h"
 #include "cfg_safe_save.h"
@@ -10,6 +10,7 @@
 #include "lib_diag.h"
 #include "lib_file_io.h"
 #include "lib_parallel.h"
+#include "lib_sample_conv.h"
 
 #include <QMessageLogger>
 #include <algorithm>
@@ -96,7 +97,10 @@ float *cfg_bin_main_t::get_low() { return &low; }
 int cfg_bin_main_t::next_point_by(const std::string &text, size_t column, size_t &pos, float &value, char separator)
 {
     cfg_line_stop_t stop = cfg_line_stop_t::none;
-    const long long end = cfg_next_text_value(text.data(), text.size(), column, separator, file_end, pos, value, stop);
+    double v = 0.0;
+    const long long end = cfg_next_text_value(text.data(), text.size(), column, separator, file_end, pos, v, stop);
+    if (end >= 0)
+        value = static_cast<float>(v);
     if (stop == cfg_line_stop_t::parse_error || stop == cfg_line_stop_t::empty) {
         lib_diag_line("+++cfg_csv_main_t::get_next_point():stof error!!");
         data_malformed = true;
@@ -180,14 +184,16 @@ bool cfg_bin_main_t::parse_header_params(const std::string &text)
 
 namespace {
 
-// Values scaled per step of the readers' final conversion.
-constexpr size_t k_scale_block = 1u << 20;
+// Values coded per step of the readers' final conversion, and the most threads it takes:
+// they read the scratch file and code side by side, taking turns to write.
+constexpr size_t k_scale_block = 1u << 18;
+constexpr int k_scale_team = 4;
 
 // The first strictly larger (smaller) value wins, as a running maximum (minimum) over
 // the values in order gives it: the same value, zero sign included.
-void take_extremes(const cfg_value_span_t &values, float &max, float &min)
+void take_extremes(const cfg_value_span_t &values, double &max, double &min)
 {
-    float mx = max, mn = min;
+    double mx = max, mn = min;
     for (std::size_t i = 0; i < values.size; ++i) {
         mx = std::max(mx, values.data[i]);
         mn = std::min(mn, values.data[i]);
@@ -267,10 +273,14 @@ int32 cfg_bin_main_t::convert_outfile2bin(const std::string &text, size_t column
             return -10;
         }
         values.reserve(values.size() + size_t(got.count));
-        for (const cfg_value_span_t &piece : got.pieces) {
-            values.insert(values.end(), piece.data, piece.data + piece.size);
-            take_extremes(piece, max, min);
-        }
+        // Every value read lies within the float range.
+        for (const cfg_value_span_t &piece : got.pieces)
+            for (std::size_t i = 0; i < piece.size; ++i) {
+                const float v = static_cast<float>(piece.data[i]);
+                values.push_back(v);
+                max = std::max(max, v);
+                min = std::min(min, v);
+            }
     } catch (const std::bad_alloc &) {
         collect_log(__LINE__).debug("wave_data_buffer.push_back():exception");
         std::vector<float>().swap(values);
@@ -304,12 +314,53 @@ void cfg_bin_main_t::end_data_at(cfg_text_file_t &src, size_t column, size_t pos
                                                      : cfg_unreadable_t::empty_value;
 }
 
+namespace {
+
+// The work one window's values leave for later (cfg_side_work_t): run beside the
+// collection of the next window, and whatever of it is left before the collection ends.
+class later_work_t
+{
+public:
+    void set(cfg_side_work_t work)
+    {
+        m_work = std::move(work);
+        m_done.assign(std::size_t(std::max(m_work.count, 0)), 0);
+    }
+    int count() const { return m_work.count; }
+    void run(int item)
+    {
+        m_work.item(item);
+        m_done[std::size_t(item)] = 1;
+    }
+    // The items not run yet (a collection that failed before its side work), on the team.
+    void finish()
+    {
+#pragma omp parallel for schedule(dynamic, 1) num_threads(std::max(1, std::min(m_work.count, lib_team_size(uint64(m_work.count), 1))))
+        for (int k = 0; k < m_work.count; ++k)
+            if (!m_done[std::size_t(k)])
+                run(k);
+        set({});
+    }
+    ~later_work_t() { finish(); }
+
+private:
+    cfg_side_work_t m_work;
+    std::vector<char> m_done;
+};
+
+} // namespace
+
 template <typename F>
 int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t &pos, F take)
 {
     const char separator = field_separator();
-    // One for the whole file: each window's values reuse the memory of the last one's.
-    cfg_text_values_t values;
+    // Two for the whole file, taking turns: each window's values reuse the memory of the
+    // values two windows back, while the work the last window's values left for later
+    // (their writing) runs beside this window's collection.
+    cfg_text_values_t values[2];
+    int cur = 0;
+    // Declared after the values: its destructor runs what is left while they still live.
+    later_work_t later;
     bool chunk_done = false;
     int got = src.read(file_end, chunk_done, pos);
     for (;;) {
@@ -319,20 +370,30 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
         const int pieces = src.prepare_next(file_end);
         if (pieces < 0)
             return -9;
-        const cfg_side_work_t read_next{pieces, [&src](int piece) { src.read_piece(piece); }};
+        const int left = later.count();
+        const cfg_side_work_t side{pieces + left, [&src, &later, pieces](int item) {
+                                       if (item < pieces)
+                                           src.read_piece(item);
+                                       else
+                                           later.run(item - pieces);
+                                   }};
         try {
-            cfg_collect_text_values(src.data(), src.size(), column, separator, file_end, pos, values, read_next);
+            cfg_collect_text_values(src.data(), src.size(), column, separator, file_end, pos, values[cur], side);
         } catch (const std::bad_alloc &) {
             collect_log(__LINE__).debug("wave_data_buffer.push_back():exception");
             return -9;
         }
-        if (pass_total + values.count > CFG_TEXT_FILE_MAX_VALUES) {
+        // The side work has run (a failure to collect returns before it, and the
+        // destructor runs it then).
+        later.finish();
+        cfg_text_values_t &now = values[cur];
+        if (pass_total + now.count > CFG_TEXT_FILE_MAX_VALUES) {
             collect_log(__LINE__).debug("file E_TOO_BIG !");
             return -10;
         }
-        pass_total += values.count;
-        if (values.stop != cfg_line_stop_t::none) {
-            end_data_at(src, column, pos, values.stop);
+        pass_total += now.count;
+        if (now.stop != cfg_line_stop_t::none) {
+            end_data_at(src, column, pos, now.stop);
         } else if (chunk_done && src.size() - std::min(pos, src.size()) > static_cast<size_t>(src.chunk())) {
             // A line still unfinished at the end of a chunk, with more than a chunk of it
             // read, ends the data: a file without line ends would fill memory.
@@ -341,9 +402,12 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
         // As at the end of every chunk of the file.
         if ((chunk_done || data_stopped) && pass_total < 2)
             return too_few_values();
-        const int32 rc = take(values);
+        cfg_side_work_t work;
+        const int32 rc = take(now, work);
         if (rc < 0)
             return rc;
+        later.set(std::move(work));
+        cur ^= 1;
         if (data_stopped)
             return 1;
         // A read of 0 bytes still ends in one more collection: it marks the end of the
@@ -355,15 +419,16 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
 }
 
 int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, size_t &pos,
-                                        lib_wv_data_t<short int> &record)
+                                        const cfg_wv_scale_t &scale, lib_wv_data_t<short int> &record)
 {
+    const lib_volt_code_t code(scale.amp, scale.offset);
     points = 0;
     lib_fd_t out = lib_open_trunc(record.samples.get_path());
     if (!out.ok())
         return failed(cfg_read_fault_t::cannot_write);
     cfg_big_buffer_t samples;
     uint64 at_byte = 0;
-    const int32 rc = collect_chunks(src, column, pos, [&](cfg_text_values_t &values) -> int32 {
+    const int32 rc = collect_chunks(src, column, pos, [&](cfg_text_values_t &values, cfg_side_work_t &) -> int32 {
         if (!samples.reserve(size_t(values.count) * sizeof(short int)))
             return -9;
         short int *to = samples.as<short int>();
@@ -373,7 +438,7 @@ int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, siz
 #pragma omp parallel for schedule(dynamic, 1) num_threads(lib_team_size(values.count, 1u << 16))
         for (int k = 0; k < int(values.pieces.size()); ++k) {
             const cfg_value_span_t &piece = values.pieces[size_t(k)];
-            cfg_convert_float2short_block(piece.data, piece.size, high, low, to + first[size_t(k)]);
+            lib_volts_to_codes(code, piece.data, to + first[size_t(k)], piece.size);
         }
         const size_t bytes = size_t(values.count) * sizeof(short int);
         if (lib_pwrite_all(out.get(), to, bytes, at_byte) != bytes)
@@ -384,56 +449,62 @@ int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, siz
     });
     if (rc < 0)
         return rc;
-    record.amp = high - low;
-    record.offset = (high + low) * 0.5f;
+    record.amp = scale.amp;
+    record.offset = scale.offset;
     return 1;
 }
 
-int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, size_t &pos, cfg_float_spill_t &spill,
-                                           float &max, float &min)
+int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, size_t &pos, cfg_value_spill_t &spill,
+                                           double &max, double &min)
 {
     if (!spill.ok())
         return failed(cfg_read_fault_t::cannot_write);
-    const int32 rc = collect_chunks(src, column, pos, [&](cfg_text_values_t &values) -> int32 {
-        // Each piece's extremes and its place in the scratch file side by side; the
-        // extremes are then taken in order, as a running maximum would.
+    const int32 rc = collect_chunks(src, column, pos, [&](cfg_text_values_t &values, cfg_side_work_t &later) -> int32 {
+        // Each piece's extremes side by side, then taken in order, as a running maximum
+        // would take them.
         const std::size_t pieces = values.pieces.size();
-        std::vector<uint64> at(pieces + 1, spill.count());
-        for (std::size_t k = 0; k < pieces; ++k)
-            at[k + 1] = at[k] + values.pieces[k].size;
-        std::vector<float> piece_max(pieces, -INFINITY), piece_min(pieces, INFINITY);
+        std::vector<double> piece_max(pieces, -INFINITY), piece_min(pieces, INFINITY);
 #pragma omp parallel for schedule(dynamic, 1) num_threads(lib_team_size(values.count, 1u << 18))
-        for (int k = 0; k < int(pieces); ++k) {
-            const cfg_value_span_t &piece = values.pieces[std::size_t(k)];
-            take_extremes(piece, piece_max[std::size_t(k)], piece_min[std::size_t(k)]);
-            spill.write_at(at[std::size_t(k)], piece.data, piece.size);
-        }
+        for (int k = 0; k < int(pieces); ++k)
+            take_extremes(values.pieces[std::size_t(k)], piece_max[std::size_t(k)], piece_min[std::size_t(k)]);
         for (std::size_t k = 0; k < pieces; ++k) {
             max = std::max(max, piece_max[k]);
             min = std::min(min, piece_min[k]);
         }
-        spill.grow(at[pieces]);
+        // The values go to the scratch file in one write beside the next window's
+        // collection: one writer, so that none waits for another's hold on the file.
+        const uint64 first = spill.count();
+        spill.grow(first + values.count);
+        later = {1, [&spill, &values, first](int) {
+                     uint64 at = first;
+                     for (const cfg_value_span_t &piece : values.pieces) {
+                         spill.write_at(at, piece.data, piece.size);
+                         at += piece.size;
+                     }
+                 }};
         return spill.ok() ? 1 : failed(cfg_read_fault_t::cannot_write);
     });
     src.release();
+    if (rc >= 0 && !spill.ok())
+        return failed(cfg_read_fault_t::cannot_write);
     return rc;
 }
 
 namespace {
 
-// Scales the spilled values with high and low block by block, handing each block's
-// samples to put(first, samples, count) on one of up to `team_max` threads: 1, -9, or
-// -13 when a read or a put failed. With two threads one scales while the other waits
-// for the file.
+// Codes the spilled values at the scale block by block, handing each block's samples to
+// put(first, samples, count) on one of up to `team_max` threads (at most k_scale_team): 1,
+// -9, or -13 when a read or a put failed.
 template <typename Put>
-int scale_spilled(const cfg_float_spill_t &spill, float high, float low, int team_max, Put put)
+int scale_spilled(const cfg_value_spill_t &spill, const cfg_wv_scale_t &scale, int team_max, Put put)
 {
+    const lib_volt_code_t code(scale.amp, scale.offset);
     const uint64 n = spill.count();
     const size_t block = size_t(std::min<uint64>(n, k_scale_block));
-    const int team = std::min(team_max, lib_team_size(n, k_scale_block));
-    cfg_big_buffer_t values[2], samples[2];
+    const int team = std::min({team_max, k_scale_team, lib_team_size(n, k_scale_block)});
+    cfg_big_buffer_t values[k_scale_team], samples[k_scale_team];
     for (int t = 0; t < team; ++t)
-        if (!values[t].reserve(std::max<size_t>(block, 1) * sizeof(float)) ||
+        if (!values[t].reserve(std::max<size_t>(block, 1) * sizeof(double)) ||
             !samples[t].reserve(std::max<size_t>(block, 1) * sizeof(short int)))
             return -9;
     const int64 blocks = int64(block ? (n + block - 1) / block : 0);
@@ -443,30 +514,41 @@ int scale_spilled(const cfg_float_spill_t &spill, float high, float low, int tea
         const int t = omp_get_thread_num();
         const uint64 first = uint64(b) * block;
         const size_t len = size_t(std::min<uint64>(block, n - first));
-        if (!ok || !spill.read(first, values[t].as<float>(), len)) {
+        if (!ok || !spill.read(first, values[t].as<double>(), len)) {
             ok = false;
             continue;
         }
-        cfg_convert_float2short_block(values[t].as<float>(), len, high, low, samples[t].as<short int>());
+        lib_volts_to_codes(code, values[t].as<double>(), samples[t].as<short int>(), len);
         if (!put(first, samples[t].as<short int>(), len))
             ok = false;
     }
     return ok ? 1 : -13;
 }
 
-// The spilled values, scaled, as the record's samples: 1, -9 or -13.
-int write_spilled(const cfg_float_spill_t &spill, float high, float low, const lib_wv_data_t<short int> &record)
+} // namespace
+
+cfg_wv_scale_t cfg_bin_main_t::scale_of_values(double lo, double hi) const
+{
+    // Both ends within half a code although the scale is kept in floats.
+    return cfg_scale_spanning(lo, hi, min_amp);
+}
+
+int32 cfg_bin_main_t::code_spilled(const cfg_value_spill_t &spill, const cfg_wv_scale_t &scale,
+                                   lib_wv_data_t<short int> &record)
 {
     lib_fd_t out = lib_open_trunc(record.samples.get_path());
     if (!out.ok())
-        return -13;
-    return scale_spilled(spill, high, low, 2, [&out](uint64 first, const short int *samples, size_t len) {
+        return failed(cfg_read_fault_t::cannot_write);
+    const int rc = scale_spilled(spill, scale, k_scale_team, [&out](uint64 first, const short int *samples, size_t len) {
         const size_t bytes = len * sizeof(short int);
         return lib_pwrite_all(out.get(), samples, bytes, first * sizeof(short int)) == bytes;
     });
+    if (rc < 0)
+        return spill_written(rc);
+    record.amp = scale.amp;
+    record.offset = scale.offset;
+    return 1;
 }
-
-} // namespace
 
 int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short int> &record)
 {
@@ -483,29 +565,32 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
     if (all_parameters) {
         high = offset + amp * 0.5f;
         low = offset - amp * 0.5f;
-        return read_scaled_as_read(src, static_cast<size_t>(column), pos, record);
+        // The codes of the scale the file was saved at, exactly as its lines give it.
+        cfg_wv_scale_t scale{amp, offset};
+        if (!(scale.amp >= min_amp))
+            scale.amp = min_amp;
+        return read_scaled_as_read(src, static_cast<size_t>(column), pos, scale, record);
     }
-    // Without the parameter lines the levels come from the values: they are read once,
-    // kept aside and scaled when all are known.
-    cfg_float_spill_t spill;
-    float max = -3.4028235e38f;
-    float min = 3.4028235e38f;
+    // Without the parameter lines the scale comes from the values: they are read once,
+    // kept aside and coded when all are known.
+    cfg_value_spill_t spill;
+    double max = -INFINITY;
+    double min = INFINITY;
     const int32 rc = read_values_and_levels(src, static_cast<size_t>(column), pos, spill, max, min);
     if (rc < 0)
         return rc;
-    high = max;
-    low = min;
+    high = static_cast<float>(max);
+    low = static_cast<float>(min);
     points = 0;
-    const int written = spill_written(write_spilled(spill, high, low, record));
+    const int32 written = code_spilled(spill, scale_of_values(min, max), record);
     if (written < 0)
         return written;
     points = static_cast<uint32>(spill.count());
-    record.amp = high - low;
-    record.offset = (high + low) * 0.5f;
     return 1;
 }
 
-int32 cfg_bin_main_t::read_values_around_zero(cfg_text_file_t &src, cfg_float_spill_t &spill, float &max, float &min)
+int32 cfg_bin_main_t::read_values_around_zero(cfg_text_file_t &src, cfg_value_spill_t &spill, double &max,
+                                              double &min)
 {
     int column = 0;
     size_t pos = 0;
@@ -513,8 +598,8 @@ int32 cfg_bin_main_t::read_values_around_zero(cfg_text_file_t &src, cfg_float_sp
     if (got < 0)
         return got;
     // Levels start at 0 V, so the range always contains 0 V.
-    max = 0.0f;
-    min = 0.0f;
+    max = 0.0;
+    min = 0.0;
     const int32 rc = read_values_and_levels(src, static_cast<size_t>(column), pos, spill, max, min);
     if (rc < 0)
         return rc;
@@ -531,24 +616,22 @@ int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short i
     cfg_text_file_t src(text_sizes.chunk, text_sizes.window);
     if (!src.open(path))
         return cannot_open(src.open_error());
-    float max = 0.0f;
-    float min = 0.0f;
-    cfg_float_spill_t spill;
+    double max = 0.0;
+    double min = 0.0;
+    cfg_value_spill_t spill;
     const int32 rc = read_values_around_zero(src, spill, max, min);
     if (rc < 0)
         return rc;
-    high = max;
-    low = min;
+    high = static_cast<float>(max);
+    low = static_cast<float>(min);
     points = static_cast<uint32>(spill.count());
-    const int written = spill_written(write_spilled(spill, high, low, record));
+    const int32 written = code_spilled(spill, scale_of_values(min, max), record);
     if (written < 0)
         return written;
     freq = 1000.0;
     phase = 0.0f;
-    amp = high - low;
-    offset = low + amp * 0.5f;
-    record.amp = amp;
-    record.offset = offset;
+    amp = record.amp;
+    offset = record.offset;
     return 1;
 }
 
@@ -561,9 +644,9 @@ int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std:
         lib_diag_line("cfg_outfile2bin_wave_data_main_t::do_convert1");
         return cannot_open(src.open_error());
     }
-    float max = 0.0f;
-    float min = 0.0f;
-    cfg_float_spill_t spill;
+    double max = 0.0;
+    double min = 0.0;
+    cfg_value_spill_t spill;
     const int32 rc = read_values_around_zero(src, spill, max, min);
     if (rc == -9)
         lib_diag_line("cfg_outfile2bin_wave_data_main_t::do_convert1");
@@ -577,7 +660,7 @@ int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std:
     if (out.open(out_name) != 0)
         return failed(cfg_read_fault_t::cannot_write);
     const int written =
-        spill_written(scale_spilled(spill, max, min, 1, [&out](uint64, const short int *samples, size_t len) {
+        spill_written(scale_spilled(spill, scale_of_values(min, max), 1, [&out](uint64, const short int *samples, size_t len) {
             return out.write(samples, len * sizeof(short int));
         }));
     if (written < 0)
@@ -607,13 +690,14 @@ int cfg_bin_main_t::read_bin_file(const std::string &path, lib_wv_data_t<short i
     if (lib_copy_bytes(in.get(), 0, out.get(), 0, n * sizeof(short int)) != n * sizeof(short int))
         return failed(cfg_read_fault_t::cannot_write);
     points = static_cast<uint32>(n);
+    // No scale is stored: the samples stand for -3 V .. 3 V, the levels.
     high = 3.0f;
     low = -3.0f;
     freq = 1000.0;
     amp = 6.0f;
-    offset = -3.0f;
+    offset = 0.0f;
     phase = 0.0f;
     record.amp = 6.0f;
-    record.offset = -3.0f;
+    record.offset = 0.0f;
     return 1;
 }

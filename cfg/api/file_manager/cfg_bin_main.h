@@ -1,4 +1,5 @@
 #pragma once
+#include "cfg_wv_scale.h"
 #include "lib_types.h"
 #include "lib_wv_data.h"
 
@@ -64,6 +65,10 @@ public:
     virtual void set_phase(const float &value);
     virtual float *get_high();
     virtual float *get_low();
+    // The least amplitude the waveform read may have (the generator model's): a scale
+    // below it is raised to it, about the same offset, and the codes are those of the
+    // raised scale. 0 (the default) raises nothing.
+    void set_min_amp(float value) { min_amp = value; }
     // Finds the data of the first chunk: sets the value column and the position of the
     // line feed before the first data line. Returns the column or -1.
     virtual int get_first_xpos_ypos(const std::string &text, int &column, size_t &pos) = 0;
@@ -141,21 +146,32 @@ protected:
     float amp;
     float offset;
     float phase;
+    float min_amp = 0.0f;
 
 private:
     int write_text_file(const std::string &path, cfg_if_wv_t &wave, bool with_parameters);
-    // The .csv reader with its levels from the parameter lines (amp and offset known):
-    // each chunk's values are scaled and written as they come.
-    int read_scaled_as_read(class cfg_text_file_t &src, size_t column, size_t &pos, lib_wv_data_t<short int> &record);
-    // Reads the values of a text file into a scratch file of floats and their extremes
-    // (starting from max and min): one pass over the text whatever the levels depend on.
-    int read_values_and_levels(class cfg_text_file_t &src, size_t column, size_t &pos, class cfg_float_spill_t &spill,
-                               float &max, float &min);
+    // The .csv reader with its scale from the parameter lines: each chunk's values are
+    // coded and written as they come; the record takes the scale.
+    int read_scaled_as_read(class cfg_text_file_t &src, size_t column, size_t &pos, const cfg_wv_scale_t &scale,
+                            lib_wv_data_t<short int> &record);
+    // Reads the values of a text file into a scratch file and their extremes (starting
+    // from max and min): one pass over the text whatever the scale depends on.
+    int read_values_and_levels(class cfg_text_file_t &src, size_t column, size_t &pos, class cfg_value_spill_t &spill,
+                               double &max, double &min);
     // The values of a text file read as a .dat file is (no parameter lines), kept aside
     // with their extremes and 0 V: 1 or the failure code.
-    int32 read_values_around_zero(class cfg_text_file_t &src, class cfg_float_spill_t &spill, float &max, float &min);
+    int32 read_values_around_zero(class cfg_text_file_t &src, class cfg_value_spill_t &spill, double &max,
+                                  double &min);
+    // The scale of values from lo to hi volts, at least min_amp wide.
+    cfg_wv_scale_t scale_of_values(double lo, double hi) const;
+    // The spilled values as the record's samples, coded at the scale the record then
+    // takes: 1, -9 or -13 (the record's file written).
+    int32 code_spilled(const class cfg_value_spill_t &spill, const cfg_wv_scale_t &scale,
+                       lib_wv_data_t<short int> &record);
     // Collects the values of the current chunk and of every later one, handing each
-    // chunk's values to take() in order: 1, or the failure code (take()'s included).
+    // window's values to take(values, later) in order: 1, or the failure code (take()'s
+    // included). Work take() puts in `later` runs beside the next window's collection (or
+    // before the collection returns), the values kept until it has run.
     template <typename F>
     int32 collect_chunks(class cfg_text_file_t &src, size_t column, size_t &pos, F take);
 

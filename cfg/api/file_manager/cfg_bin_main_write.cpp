@@ -7,47 +7,86 @@
 #include "cfg_safe_save.h"
 #include "lib_diag.h"
 #include "lib_file_io.h"
+#include "lib_parallel.h"
+#include "lib_sample_conv.h"
 #include "lib_xml.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <omp.h>
+#include <string>
+#include <vector>
 
 namespace {
 
 // Samples read from the sample file per step.
 constexpr uint32 k_rows_per_step = 5242880;
-// Text gathered before each write to the file.
-constexpr size_t k_text_bytes = 4u << 20;
+// Rows made per chunk, and the most threads making them.
+constexpr size_t k_chunk_rows = 32768;
+constexpr int k_write_team = 4;
 // One row: index, comma, value, CR LF.
 constexpr size_t k_row_max = 2 * CFG_NUMBER_TEXT_MAX + 3;
 // Below this many samples the rows are formatted one by one.
 constexpr uint32 k_table_min_rows = 65536;
 
 // The value text of every possible sample: a waveform has one amplitude and offset,
-// so formatting 65,536 values once replaces a float formatting per row.
+// so formatting 65,536 values once replaces a float formatting per row. Each text reads
+// back (through the readers' own reading and coding) as its sample: six significant
+// digits where they do, more where they do not (a small signal on a large offset). A
+// file without its scale (a .dat) gets the full-scale codes' volts exactly besides: its
+// reader takes the scale from its extremes, so a second save and open changes nothing.
 class volt_text_table_t
 {
 public:
-    volt_text_table_t(float amp, float offset) : amp(amp), offset(offset) {}
+    volt_text_table_t(float amp, float offset, bool exact_full_scale)
+        : amp(amp), offset(offset), code(amp, offset), exact_full_scale(exact_full_scale)
+    {
+    }
 
     void build()
     {
         texts.reset(new char[65536 * k_entry]);
+        std::vector<std::string> longer(65536);
+#pragma omp parallel for num_threads(lib_team_size(65536, 4096))
         for (int s = -32768; s <= 32767; ++s) {
             char *entry = texts.get() + size_t(s + 32768) * k_entry;
-            char *end = cfg_format_volt(entry + 1, volts(static_cast<short int>(s)));
-            entry[0] = static_cast<char>(end - entry - 1);
+            char text[CFG_NUMBER_TEXT_MAX];
+            const size_t length = size_t(format(text, static_cast<short int>(s)) - text);
+            if (length < k_entry) {
+                entry[0] = static_cast<char>(length);
+                std::memcpy(entry + 1, text, length);
+            } else {
+                entry[0] = 0;
+                longer[size_t(s + 32768)].assign(text, length);
+            }
         }
+        // The few longer texts stand apart: the table stays small enough for the caches.
+        for (size_t i = 0; i < longer.size(); ++i)
+            if (!longer[i].empty()) {
+                char *entry = texts.get() + i * k_entry;
+                entry[0] = static_cast<char>(k_entry);
+                const uint32 at = static_cast<uint32>(long_texts.size());
+                std::memcpy(entry + 1, &at, sizeof at);
+                long_texts.push_back(std::move(longer[i]));
+            }
     }
 
     char *append(char *out, short int sample) const
     {
         if (!texts)
-            return cfg_format_volt(out, volts(sample));
+            return format(out, sample);
         const char *entry = texts.get() + size_t(int(sample) + 32768) * k_entry;
-        std::memcpy(out, entry + 1, 15);
-        return out + entry[0];
+        const size_t length = size_t(entry[0]);
+        if (length < k_entry) {
+            std::memcpy(out, entry + 1, k_entry - 1);
+            return out + length;
+        }
+        uint32 at = 0;
+        std::memcpy(&at, entry + 1, sizeof at);
+        const std::string &text = long_texts[at];
+        std::memcpy(out, text.data(), text.size());
+        return out + text.size();
     }
 
 private:
@@ -56,11 +95,25 @@ private:
         return static_cast<double>(sample) / 32767.0 * static_cast<double>(amp) / 2.0 + static_cast<double>(offset);
     }
 
-    // A length byte and the text: "%g" with six digits never takes more than 13.
+    char *format(char *out, short int sample) const
+    {
+        const double v = volts(sample);
+        const bool exact = exact_full_scale && (sample == 32767 || sample == -32767);
+        return cfg_format_volt_kept(out, v, [&](const char *first, const char *last) {
+            double back = 0.0;
+            return cfg_parse_volt_field(first, last, ',', back) && code(back) == sample && (!exact || back == v);
+        });
+    }
+
+    // A length byte and a text of up to 15 characters ("%g" with six digits takes at most
+    // 13), or the length k_entry and the index of a longer text.
     static constexpr size_t k_entry = 16;
     float amp;
     float offset;
+    lib_volt_code_t code;
+    bool exact_full_scale;
     std::unique_ptr<char[]> texts;
+    std::vector<std::string> long_texts;
 };
 
 void append_line(std::string &text, const char *key, const char *value_begin, const char *value_end)
@@ -123,34 +176,39 @@ int cfg_bin_main_t::write_text_file(const std::string &path, cfg_if_wv_t &wave, 
     if (!out.write(head.data(), head.size()))
         return -13;
 
-    volt_text_table_t table(wave_amp, wave_offset);
+    volt_text_table_t table(wave_amp, wave_offset, !with_parameters);
     if (count >= k_table_min_rows)
         table.build();
     const uint32 step_max = static_cast<uint32>(std::min<uint64>(k_rows_per_step, LIB_TRANSFER_BYTES / sizeof(short int)));
     short int *samples = reinterpret_cast<short int *>(lib_transfer_buffer());
-    std::unique_ptr<char[]> text(new char[k_text_bytes]);
-    char *fill = text.get();
-    char *const flush_at = text.get() + k_text_bytes - k_row_max;
-    uint64 index = 1;
-    for (uint64 first = 0; first < count; first += step_max) {
-        size_t step = static_cast<size_t>(std::min<uint64>(step_max, count - first));
-        size_t bytes = step * sizeof(short int);
+    // The rows are made a chunk at a time on the team, each thread into a text of its own,
+    // and written in order as the chunks are done.
+    const int team = std::min(k_write_team, lib_team_size(count, k_chunk_rows));
+    std::unique_ptr<char[]> texts(new char[size_t(team) * k_chunk_rows * k_row_max]);
+    bool ok = true;
+    for (uint64 first = 0; first < count && ok; first += step_max) {
+        const size_t step = static_cast<size_t>(std::min<uint64>(step_max, count - first));
+        const size_t bytes = step * sizeof(short int);
         if (lib_pread_all(in.get(), samples, bytes, first * sizeof(short int)) != bytes)
             return -13;
-        for (size_t i = 0; i < step; ++i, ++index) {
-            fill = cfg_format_uint(fill, index);
-            *fill++ = ',';
-            fill = table.append(fill, samples[i]);
-            *fill++ = '\r';
-            *fill++ = '\n';
-            if (fill >= flush_at) {
-                if (!out.write(text.get(), size_t(fill - text.get())))
-                    return -13;
-                fill = text.get();
+        const int64 chunks = int64((step + k_chunk_rows - 1) / k_chunk_rows);
+#pragma omp parallel for ordered schedule(static, 1) num_threads(team)
+        for (int64 c = 0; c < chunks; ++c) {
+            char *const text = texts.get() + size_t(omp_get_thread_num()) * k_chunk_rows * k_row_max;
+            char *fill = text;
+            const size_t end = std::min(step, size_t(c + 1) * k_chunk_rows);
+            for (size_t i = size_t(c) * k_chunk_rows; i < end; ++i) {
+                fill = cfg_format_uint(fill, first + i + 1);
+                *fill++ = ',';
+                fill = table.append(fill, samples[i]);
+                *fill++ = '\r';
+                *fill++ = '\n';
             }
+#pragma omp ordered
+            ok = ok && out.write(text, size_t(fill - text));
         }
     }
-    if (!out.write(text.get(), size_t(fill - text.get())))
+    if (!ok)
         return -13;
     return out.commit();
 }

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <fast_float/fast_float.h>
 #include <locale.h>
@@ -144,6 +146,68 @@ bool cfg_parse_float_field(const char *first, const char *last, char separator, 
     return true;
 }
 
+namespace {
+
+// The usual value field, blanks, a sign, digits with a decimal point and blanks again,
+// read straight: its digits make an integer below 2^53 and its decimals at most 22, so
+// the integer over a power of ten, each exact in a double, is the one rounding a full
+// reading gives. False for any other field, which the full reading takes.
+bool parse_plain_decimal(const char *first, const char *last, char separator, double &value)
+{
+    static const double k_pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char *p = first;
+    while (p < last && (*p == ' ' || *p == '\t'))
+        ++p;
+    const bool negative = p < last && *p == '-';
+    if (p < last && (*p == '-' || *p == '+'))
+        ++p;
+    std::uint64_t mantissa = 0;
+    const char *whole = p;
+    while (p < last && static_cast<unsigned char>(*p - '0') < 10)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    const std::ptrdiff_t whole_digits = p - whole;
+    std::ptrdiff_t decimals = 0;
+    if (p < last && *p == '.') {
+        const char *point = ++p;
+        while (p < last && static_cast<unsigned char>(*p - '0') < 10)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        decimals = p - point;
+    }
+    // Up to 19 digits the integer cannot overflow.
+    const std::ptrdiff_t count = whole_digits + decimals;
+    if (count == 0 || count > 19 || decimals > 22 || mantissa > (std::uint64_t(1) << 53))
+        return false;
+    for (; p < last && *p != separator; ++p)
+        if (!is_c_space(*p))
+            return false;
+    const double v = double(mantissa) / k_pow10[decimals];
+    value = negative ? -v : v;
+    return true;
+}
+
+} // namespace
+
+bool cfg_parse_volt_field(const char *first, const char *last, char separator, double &value)
+{
+    if (parse_plain_decimal(first, last, separator, value))
+        return true;
+    const char *stop = nullptr;
+    double v = 0.0;
+    if (!parse_float_at(first, last, v, stop) || !only_space_to_field_end(stop, last, separator))
+        return false;
+    // Only near the ends of the float range (and for inf) can the float reading refuse
+    // what the double one takes: there it decides.
+    const double size = std::fabs(v);
+    if (size != 0.0 && !(size >= 2.0 * std::numeric_limits<float>::min() && size <= std::numeric_limits<float>::max())) {
+        float in_range = 0.0f;
+        if (!cfg_parse_float_field(first, last, separator, in_range))
+            return false;
+    }
+    value = v;
+    return true;
+}
+
 bool cfg_is_number_field(const char *first, const char *last, char separator)
 {
     // The usual x column, a plain row number: any run of up to 38 digits is a float.
@@ -161,6 +225,29 @@ bool cfg_is_number_field(const char *first, const char *last, char separator)
 char *cfg_format_volt(char *out, double value)
 {
     return std::to_chars(out, out + CFG_NUMBER_TEXT_MAX, value, std::chars_format::general, 6).ptr;
+}
+
+char *cfg_format_volt(char *out, double value, int digits)
+{
+    char *const out_end = out + CFG_NUMBER_TEXT_MAX;
+    char *end = std::to_chars(out, out_end, value, std::chars_format::general, digits).ptr;
+    const char *e = static_cast<const char *>(std::memchr(out, 'e', std::size_t(end - out)));
+    if (digits <= 6 || !e)
+        return end;
+    char six[CFG_NUMBER_TEXT_MAX];
+    const char *six_end = cfg_format_volt(six, value);
+    if (std::memchr(six, 'e', std::size_t(six_end - six)))
+        return end;
+    // A value just below 0.0001 that six digits round up to it: the same digits in fixed
+    // notation, without the trailing zeros "%g" drops.
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+    end = std::to_chars(out, out_end, value, std::chars_format::fixed, digits - 1 - exponent).ptr;
+    while (end > out && end[-1] == '0')
+        --end;
+    if (end > out && end[-1] == '.')
+        --end;
+    return end;
 }
 
 char *cfg_format_fixed6(char *out, float value)

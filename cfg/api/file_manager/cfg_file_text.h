@@ -15,6 +15,10 @@ bool cfg_parse_double(const char *first, const char *last, double &value);
 // A field of a data line: a number as above with nothing but white space (CR included)
 // after it, up to `last` or the next `separator`. "1;0" or "0.5V" are no numbers.
 bool cfg_parse_float_field(const char *first, const char *last, char separator, float &value);
+// The same field read in double precision: a field is a number exactly where
+// cfg_parse_float_field reads one (a value beyond the float range is none), its value
+// the double of its text.
+bool cfg_parse_volt_field(const char *first, const char *last, char separator, double &value);
 // True for an empty field or one that cfg_parse_float_field reads.
 bool cfg_is_number_field(const char *first, const char *last, char separator);
 
@@ -22,6 +26,21 @@ bool cfg_is_number_field(const char *first, const char *last, char separator);
 // significant digits, no trailing zeros). Returns the end of the text written;
 // `out` needs CFG_NUMBER_TEXT_MAX bytes.
 char *cfg_format_volt(char *out, double value);
+// The same with `digits` significant digits (6 or more), in fixed notation wherever six
+// digits are written without an exponent.
+char *cfg_format_volt(char *out, double value, int digits);
+// The text of a volts value as a row of a file holds it: six significant digits where
+// `keeps` accepts that text, else the fewest more that it accepts; 17 digits, which
+// read back as the value itself, when none does. keeps(first, last) gets the text.
+template <typename F>
+char *cfg_format_volt_kept(char *out, double value, F keeps)
+{
+    for (int digits = 6;; ++digits) {
+        char *end = cfg_format_volt(out, value, digits);
+        if (digits == 17 || keeps(static_cast<const char *>(out), static_cast<const char *>(end)))
+            return end;
+    }
+}
 // A float in fixed notation with six decimals ("%f").
 char *cfg_format_fixed6(char *out, float value);
 // A parameter of a file's header in fixed notation: six decimals ("%f") where these

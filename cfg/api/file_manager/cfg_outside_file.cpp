@@ -3,6 +3,7 @@
 #include "cfg_safe_save.h"
 #include "lib_diag.h"
 #include "lib_file_io.h"
+#include "lib_sample_conv.h"
 
 #include <cstdio>
 
@@ -22,24 +23,13 @@ int get_outside_file_type(const std::string &path)
     return 3;
 }
 
-void cfg_convert_float2short_block(const float *values, std::size_t n, float high, float low, short int *out)
-{
-    const float center = (high + low) * 0.5f;
-    const float half = (high - low) * 0.5f;
-    for (std::size_t i = 0; i < n; ++i) {
-        float scaled = (values[i] - center) / half * 32767.0f;
-        // Truncation keeps everything above -32769 and below 32768 in range; the rest,
-        // and NaN, is marked with the one value full scale never reaches.
-        out[i] = (scaled > -32769.0f && scaled < 32768.0f) ? static_cast<short int>(static_cast<int>(scaled))
-                                                            : static_cast<short int>(-32768);
-    }
-}
-
 int convert_float2short(const std::vector<float> &values, float high, float low, std::vector<short int> &out)
 {
     out.clear();
     out.resize(values.size());
-    cfg_convert_float2short_block(values.data(), values.size(), high, low, out.data());
+    const lib_volt_code_t code(double(high) - double(low), (double(high) + double(low)) * 0.5);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        out[i] = code(values[i]);
     return 1;
 }
 

@@ -9,11 +9,9 @@
 // 1 ".dat"/".DAT", 2 ".bin"/".BIN", 3 anything else (short paths included).
 int get_outside_file_type(const std::string &path);
 
-// Scales volts to int16 full scale between the levels high and low; a result outside
-// the int16 range, or NaN when high equals low, is stored as -32768. Returns 1.
+// Volts as codes of the full scale between the levels high and low: each the code
+// nearest to them, saturated; code 0 where high equals low. Returns 1.
 int convert_float2short(const std::vector<float> &values, float high, float low, std::vector<short int> &out);
-// The same over a block of n values (out holds n samples).
-void cfg_convert_float2short_block(const float *values, std::size_t n, float high, float low, short int *out);
 
 // Saves a record's samples as a .bin file: 1, or -13 when the sample file cannot be
 // read or the destination cannot be written (which then stays as it was).

@@ -47,7 +47,7 @@ struct stretch_t
     std::size_t begin = 0; // where the stretch's first step starts
     std::size_t limit = 0; // steps start before this position
     bool last = false;     // the last stretch runs until a step gives no value
-    float *values = nullptr;
+    double *values = nullptr;
     std::size_t room = 0; // values the stretch can give at most
     std::size_t count = 0;
     std::size_t end = 0;
@@ -61,11 +61,11 @@ void read_stretch(const char *text, std::size_t size, std::size_t column, char s
     // The loop keeps its state in locals: the stretches of the other threads share
     // cache lines with this one's, and a write per value would bounce them.
     std::size_t pos = s.begin;
-    float v = 0.0f;
+    double v = 0.0;
     std::size_t count = 0;
     bool ended = false;
     cfg_line_stop_t stop = cfg_line_stop_t::none;
-    float *const values = s.values;
+    double *const values = s.values;
     const std::size_t room = s.room, limit = s.limit;
     const bool last = s.last;
     while (last || pos < limit) {
@@ -87,7 +87,7 @@ void read_stretch(const char *text, std::size_t size, std::size_t column, char s
 
 
 long long cfg_next_text_value(const char *text, std::size_t size, std::size_t column, char separator, bool file_end,
-                              std::size_t &pos, float &value, cfg_line_stop_t &stop)
+                              std::size_t &pos, double &value, cfg_line_stop_t &stop)
 {
     stop = cfg_line_stop_t::none;
     const char *end = text + size;
@@ -148,9 +148,9 @@ long long cfg_next_text_value(const char *text, std::size_t size, std::size_t co
     // Each field is a whole number or nothing: "1;0,0200" (a semicolon file with decimal
     // commas) is a malformed row, not the value 200. A value that no sample can hold
     // (NaN, infinity) is no number either; an empty one ends the data as well.
-    float v = 0.0f;
+    double v = 0.0;
     const bool x_ok = column == 0 || cfg_is_number_field(text + x_field, text + at - 1, separator);
-    if (!x_ok || !cfg_parse_float_field(text + at, text + stop_at, separator, v) || !std::isfinite(v)) {
+    if (!x_ok || !cfg_parse_volt_field(text + at, text + stop_at, separator, v) || !std::isfinite(v)) {
         pos = p0;
         stop = x_ok && value_is_empty(text + at, text + stop_at, column, separator) ? cfg_line_stop_t::empty
                                                                                      : cfg_line_stop_t::parse_error;
@@ -191,9 +191,9 @@ void cfg_collect_text_values(const char *text, std::size_t size, std::size_t col
         s.room = ((s.last ? size : s.limit) - std::min(s.begin, size)) / 2 + 2;
         total += s.room;
     }
-    if (!out.block.reserve(total * sizeof(float)))
+    if (!out.block.reserve(total * sizeof(double)))
         throw std::bad_alloc();
-    float *next = out.block.as<float>();
+    double *next = out.block.as<double>();
     for (stretch_t &s : parts) {
         s.values = next;
         next += s.room;

@@ -25,14 +25,15 @@ enum class cfg_line_stop_t {
 // then stays where it was).
 // `file_end` tells whether the text holds the rest of the file.
 long long cfg_next_text_value(const char *text, std::size_t size, std::size_t column, char separator, bool file_end,
-                              std::size_t &pos, float &value, cfg_line_stop_t &stop);
+                              std::size_t &pos, double &value, cfg_line_stop_t &stop);
 
 // The values of a text from `pos` on, exactly as repeated steps give them until one gives
-// none. Stretches of the text between line feeds are read in parallel; a stretch whose
+// none, in double: the volts as the text gives them (a float cannot hold the codes of a
+// small signal on a large offset). Stretches of the text between line feeds are read in parallel; a stretch whose
 // first line the one before it ran into is read again from where that one ended.
 struct cfg_value_span_t
 {
-    const float *data;
+    const double *data;
     std::size_t size;
 };
 
@@ -47,8 +48,10 @@ struct cfg_text_values_t
     uint64 count = 0;
     // How the step that gave no value ended.
     cfg_line_stop_t stop = cfg_line_stop_t::none;
-    // The memory of the values, reused by the next collection into this object.
-    cfg_big_buffer_t block;
+    // The memory of the values, reused by the next collection into this object. Each
+    // stretch fills the start of a region that could hold every value its text might
+    // give, so only the pages touched are paid for.
+    cfg_big_buffer_t block{true};
 };
 // Work that shares the collection's threads: `count` items, item(i) run once each on
 // any thread, in any order, beside the stretches of the text (reading the next window

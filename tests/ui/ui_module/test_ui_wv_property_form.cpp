@@ -123,7 +123,7 @@ TEST(UiWvPropertyForm, GotoAndTypedValuesReachTheSampleOfTheIndex)
         const uint32 index = static_cast<uint32>(c.index - 1);
         EXPECT_EQ(f.form->row_to_index(c.row), index);
         f.table->item(c.row, 1)->setText("0.5");
-        EXPECT_EQ(f.sample(index), 16383) << c.index;
+        EXPECT_EQ(f.sample(index), 16384) << c.index; // 16383.5: the nearest code
         if (c.row > 0) {
             EXPECT_EQ(f.sample(index - 1), c.samples > 1000000 ? 0 : short((index - 1) % 30000));
         }
@@ -148,7 +148,7 @@ TEST_F(form_fixture, TypedVoltsGoStraightIntoTheSamples)
     EXPECT_EQ(sample(3), 32767);
     EXPECT_EQ(sample(4), -32767);
     EXPECT_EQ(sample(5), 32767);
-    EXPECT_EQ(sample(6), -16383) << "not a number counts as 0 V";
+    EXPECT_EQ(sample(6), -16384) << "not a number counts as 0 V, the nearest code to it";
     EXPECT_TRUE(form->is_data_changed());
     form->get_page_frame()->spinbox_int->setValue(2);
     form->get_page_frame()->spinbox_int->setValue(1);

@@ -2,7 +2,10 @@
 #include "cfg_dat_main.h"
 #include "cfg_file_main.h"
 #include "cfg_outside_file.h"
+#include "cfg_wv_scale.h"
 #include "file_test_util.h"
+#include "lib_parallel.h"
+#include "test_team_scope.h"
 #include "test_file_modes_hold.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +14,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -380,8 +385,7 @@ TEST(CsvReader, RowAcrossChunkBoundaryIsReadWhole)
         int milli = static_cast<int>(i % 2001) - 1000;
         std::snprintf(row, sizeof row, "%08zu,%+.6f\r\n", i + 1, milli / 1000.0);
         text += row;
-        float v = std::stof(row + 9);
-        expected.push_back(static_cast<short int>(static_cast<int>(v * 32767.0f)));
+        expected.push_back(static_cast<short int>(std::lround(std::strtod(row + 9, nullptr) * 32767.0)));
     }
     const size_t straddler = (chunk - head_bytes) / 20;
     ASSERT_EQ(12u, (chunk - head_bytes) % 20); // the cut falls inside the value
@@ -394,82 +398,109 @@ TEST(CsvReader, RowAcrossChunkBoundaryIsReadWhole)
     EXPECT_EQ(expected, r.samples);
 }
 
-// The values one reader going line by line takes from a text that ends with a line
-// feed, from the data position on.
-std::vector<float> values_line_by_line(cfg_bin_main_t &reader, const std::string &text)
+// The code nearest to each value at the scale: the plain reading of a row.
+samples_t nearest_codes(const std::vector<double> &volts, const cfg_wv_scale_t &scale)
 {
-    int column = 0;
-    size_t pos = 0;
-    std::vector<float> values;
-    if (reader.get_first_xpos_ypos(text, column, pos) < 0)
-        return values;
-    float v = 0.0f;
-    while (reader.get_next_point(text, size_t(column), pos, v) != -1)
-        values.push_back(v);
-    return values;
+    samples_t out;
+    for (double v : volts) {
+        const double q = (v - double(scale.offset)) * (65534.0 / double(scale.amp));
+        out.push_back(short(std::lround(std::max(-32768.0, std::min(32767.0, q)))));
+    }
+    return out;
 }
 
-// Texts of some megabytes are read in stretches in parallel: blank lines make a line
-// run into the next, across the cuts too (long lines of spaces draw the cuts onto
-// them), and a bad row in the third quarter ends the data there. Each must give what
-// one reader going line by line gives.
-TEST(TextReader, StretchesReadInParallelGiveTheValuesOfOneReader)
+// Texts of some megabytes are read in stretches in parallel, window by window: blank
+// lines make a line run into the next, across the cuts too (long lines of spaces draw
+// the cuts onto them), and a bad row in the third quarter ends the data there. Each gives
+// every value the code nearest to the volts of its row, read in double (a 10 mV signal on
+// 5 V needs it), at the sizes of the program and at windows of 1 MiB in chunks of 2, whose
+// ends fall into rows while threads read the stretches of each window. A million rows and
+// more are coded in blocks on two threads.
+TEST(TextReader, StretchesReadInParallelGiveTheNearestCodeOfEachRow)
 {
     static const char *const k_spaces = "                                                                                \n";
+    // Threads run however many processors the machine has.
+    const test_team_scope_t team(4);
+    ASSERT_GT(lib_team_size(1u << 20, 256u << 10), 1) << "the stretches of a window would not be read in parallel";
     struct case_t
     {
         const char *name;
         const char *head;
         const char *row; // index, value
         const char *blank;
-        bool with_levels;
+        double mid, swing; // the values: mid + swing * sin
+        bool with_scale;   // the head gives amplitude 2 * swing and offset mid
+        size_t rows;
     } cases[] = {
-        {"rows.csv", "amp,3\r\noffset,0.5\r\nfrequency,10\r\nphase,0\r\nxpos,value\r\n", "%zu,%.5f\r\n", "", true},
-        {"blank_lines.csv", "amp,3\nfrequency,10\noffset,0.5\nphase,0\nxpos,value\n", "%zu,%.4f\n", k_spaces, true},
-        {"no_parameters.csv", "Time,Ampl\n", "%zu,%.4f\n", k_spaces, false},
-        {"space.dat", "", "%zu %.4f\n", "\n", false},
-        {"header.dat", "xpos,value\r\n", "%zu,%.3f\r\n", "", false},
+        {"rows.csv", "amp,3\r\noffset,0.5\r\nfrequency,10\r\nphase,0\r\nxpos,value\r\n", "%zu,%.5f\r\n", "", 0.5,
+         1.5, true, 200000},
+        {"small_on_offset.csv", "amp,0.01\r\nfrequency,10\r\noffset,5\r\nphase,0\r\nxpos,value\n", "%zu,%.10f\n", k_spaces, 5.0,
+         0.005, true, 200000},
+        {"blank_lines.csv", "amp,3\r\nfrequency,10\r\noffset,0.5\r\nphase,0\r\nxpos,value\n", "%zu,%.4f\n", k_spaces, 0.5, 1.5,
+         true, 200000},
+        {"no_parameters.csv", "Time,Ampl\n", "%zu,%.4f\n", k_spaces, 0.5, 1.5, false, 200000},
+        {"small_on_offset_no_parameters.csv", "xpos,value\n", "%zu,%.10f\n", "", 5.0, 0.005, false, 1100000},
+        {"space.dat", "", "%zu %.4f\n", "\n", 0.5, 1.5, false, 200000},
+        {"header.dat", "xpos,value\r\n", "%zu,%.3f\r\n", "", 0.5, 1.5, false, 200000},
     };
+    const cfg_text_sizes_t sizes[] = {cfg_text_sizes_t(), {(size_t(2) << 20) + 200, size_t(1) << 20}};
     for (const case_t &c : cases) {
         for (bool bad_row : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (bad_row ? " with a bad row" : ""));
             std::string text = c.head;
-            const size_t rows = 200000;
+            std::vector<double> volts;
             char row[64];
-            for (size_t i = 0; i < rows; ++i) {
-                const double v = std::sin(double(i) * 0.001) * 1.5 + 0.5;
-                std::snprintf(row, sizeof row, c.row, i + 1, v);
-                text += (bad_row && i == rows * 3 / 4) ? std::string("x,1.0e\n") : std::string(row);
+            for (size_t i = 0; i < c.rows; ++i) {
+                const int at = std::snprintf(row, sizeof row, c.row, i + 1, c.mid + std::sin(double(i) * 0.001) * c.swing);
+                if (bad_row && i == c.rows * 3 / 4) {
+                    text += "x,1.0e\n";
+                } else {
+                    text.append(row, size_t(at));
+                    if (volts.size() == i)
+                        volts.push_back(std::strtod(std::strpbrk(row, ", ") + 1, nullptr));
+                }
                 if (i % 3 == 1)
                     text += c.blank;
             }
             ASSERT_GT(text.size(), size_t(2) << 20);
+            ASSERT_EQ(volts.size(), bad_row ? c.rows * 3 / 4 : c.rows);
             const std::string path = std::string(bad_row ? "bad_" : "") + c.name;
             write_file(path, text);
+            std::string().swap(text);
 
-            cfg_file_main_t file(path);
-            const std::vector<float> want = values_line_by_line(*file.reader, text);
-            ASSERT_EQ(want.size(), bad_row ? rows * 3 / 4 : rows);
-            float high = *std::max_element(want.begin(), want.end());
-            float low = *std::min_element(want.begin(), want.end());
-            if (c.with_levels) {
-                high = 2.0f;
-                low = -1.0f;
-            } else if (std::string(c.name).find(".dat") != std::string::npos) {
-                high = std::max(high, 0.0f);
-                low = std::min(low, 0.0f);
+            const bool dat = std::string(c.name).find(".dat") != std::string::npos;
+            double high = *std::max_element(volts.begin(), volts.end());
+            double low = *std::min_element(volts.begin(), volts.end());
+            if (dat) {
+                high = std::max(high, 0.0);
+                low = std::min(low, 0.0);
             }
-            samples_t expected(want.size());
-            cfg_convert_float2short_block(want.data(), want.size(), high, low, expected.data());
-
-            testing::internal::CaptureStdout();
-            open_result_t r = open_file(path);
-            testing::internal::GetCapturedStdout();
-            ASSERT_EQ(1, r.rc);
-            EXPECT_EQ(want.size(), r.points);
-            EXPECT_EQ(high, r.high);
-            EXPECT_EQ(low, r.low);
-            EXPECT_EQ(expected, r.samples);
+            const cfg_wv_scale_t scale = c.with_scale ? cfg_wv_scale_t{float(2 * c.swing), float(c.mid)}
+                                                      : cfg_scale_spanning(low, high);
+            const samples_t expected = nearest_codes(volts, scale);
+            for (const cfg_text_sizes_t &size : sizes) {
+                SCOPED_TRACE("window " + std::to_string(size.window));
+                test_wave_t wave;
+                cfg_file_main_t file(path);
+                file.reader->set_text_sizes(size);
+                testing::internal::CaptureStdout();
+                const int rc = file.open_outside_file(path, *wave.get_wv_data());
+                testing::internal::GetCapturedStdout();
+                ASSERT_EQ(1, rc);
+                EXPECT_EQ(volts.size(), *file.reader->get_points());
+                EXPECT_EQ(scale.amp, wave.get_wv_data()->amp);
+                EXPECT_EQ(scale.offset, wave.get_wv_data()->offset);
+                if (!c.with_scale) {
+                    EXPECT_EQ(float(high), *file.reader->get_high());
+                    EXPECT_EQ(float(low), *file.reader->get_low());
+                }
+                const samples_t got = samples_of(*wave.get_wv_data());
+                ASSERT_EQ(expected.size(), got.size());
+                size_t differ = 0;
+                for (size_t i = 0; i < got.size(); ++i)
+                    differ += got[i] != expected[i];
+                EXPECT_EQ(0u, differ);
+            }
         }
     }
 }
@@ -556,14 +587,14 @@ TEST(CsvReader, ValueLimitCountsTheWholeFile)
     EXPECT_EQ(-10, open_file("over_limit.csv").rc);
 }
 
-TEST(VoltsToSamples, OutOfRangeAndNanAreMarkedWithMinus32768)
+TEST(VoltsToSamples, EachValueTakesTheNearestCodeSaturated)
 {
-    const std::vector<float> volts = {-1.0f, 1.0f, 0.0f, 0.5f, -1.00004f, -1.0001f, 2.0f, -40000.0f, NAN};
+    const std::vector<float> volts = {-1.0f, 1.0f, 0.0f, 0.5f, 0.99999f, -1.00004f, -1.0001f, 2.0f, -40000.0f, NAN};
     std::vector<short int> out = {7};
     EXPECT_EQ(1, convert_float2short(volts, 1.0f, -1.0f, out));
-    EXPECT_EQ((samples_t{-32767, 32767, 0, 16383, -32768, -32768, -32768, -32768, -32768}), out);
+    EXPECT_EQ((samples_t{-32767, 32767, 0, 16384, 32767, -32768, -32768, 32767, -32768, 0}), out);
     EXPECT_EQ(1, convert_float2short({0.5f, 0.5f}, 0.5f, 0.5f, out));
-    EXPECT_EQ((samples_t{-32768, -32768}), out);
+    EXPECT_EQ((samples_t{0, 0}), out);
 }
 
 TEST(DatReader, ReadsEachLayout)
@@ -607,14 +638,15 @@ TEST(DatReader, LevelsAlwaysContainZeroVolts)
     ASSERT_EQ(1, r.rc);
     EXPECT_FLOAT_EQ(2.0f, r.high);
     EXPECT_FLOAT_EQ(0.0f, r.low);
-    EXPECT_EQ((samples_t{0, 16383, 32767}), r.samples);
+    // 1.5 V lies at code 16383.5: the nearest code, half away from zero.
+    EXPECT_EQ((samples_t{0, 16384, 32767}), r.samples);
 }
 
-TEST(DatReader, AllZeroValuesAreMarkedOutOfRange)
+TEST(DatReader, AllZeroValuesHaveNoScaleAndCodeZero)
 {
     open_result_t r = open_file(fixture("all_zero.dat"));
     ASSERT_EQ(1, r.rc);
-    EXPECT_EQ((samples_t{-32768, -32768, -32768}), r.samples);
+    EXPECT_EQ((samples_t{0, 0, 0}), r.samples);
     EXPECT_FLOAT_EQ(0.0f, r.record_amp);
 }
 
@@ -651,7 +683,7 @@ TEST(BinReader, OddByteIsIgnoredAndLevelsAreFixed)
         EXPECT_FLOAT_EQ(3.0f, r.high);
         EXPECT_FLOAT_EQ(-3.0f, r.low);
         EXPECT_FLOAT_EQ(6.0f, r.record_amp);
-        EXPECT_FLOAT_EQ(-3.0f, r.record_offset);
+        EXPECT_FLOAT_EQ(0.0f, r.record_offset) << "the middle of the levels";
         EXPECT_FLOAT_EQ(1000.0f, r.freq);
     }
 }

@@ -254,4 +254,54 @@ TEST(CfgParseDouble, ReadsWhatTheFloatReadingReadsInDoublePrecision)
     }
 }
 
+// A value field in double: a number exactly where the float field reading finds one (the
+// float's range decides: 1e40 and 1e-50 are none), its value the double of the text.
+TEST(CfgParseVoltField, TakesWhatTheFloatFieldTakesInDoublePrecision)
+{
+    const char *const cases[] = {"5.000123456789", "-4.99999999999", " 0.1\r",  "3.4028234e38", "3.40282357e38",
+                                 ".5",             "5.",             "-.",       ".",            "+.25 ",
+                                 "-0",             "9007199254740993", "0.00000000000000000000001", "12345678901234567890",
+                                 "3.5e38",         "1e40",           "-1e40",    "1.2e-38",      "1e-40",
+                                 "1e-46",          "1e-50",          "0",        "-0.0",         "0x1.8p1",
+                                 "inf",            "nan",            "1e+5x",    "",             "  ",
+                                 "5;1",            "12,3",           "1e400",    "1e-400",       "+-1"};
+    for (const char *text : cases) {
+        SCOPED_TRACE(std::string("\"") + text + "\"");
+        const char *first = text, *last = text + std::strlen(text);
+        float f = 0.0f;
+        double v = -1.0;
+        const bool is_float = cfg_parse_float_field(first, last, ',', f);
+        ASSERT_EQ(is_float, cfg_parse_volt_field(first, last, ',', v));
+        if (!is_float)
+            continue;
+        double want = 0.0;
+        ASSERT_TRUE(cfg_parse_double(first, last, want));
+        if (std::isnan(want)) {
+            EXPECT_TRUE(std::isnan(v));
+        } else {
+            EXPECT_EQ(want, v);
+        }
+    }
+    // The usual rows, read straight, give the full reading's double to the last bit.
+    unsigned seed = 7;
+    char text[64];
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int decimals = int(seed >> 8) % 24;
+        seed = seed * 1103515245u + 12345u;
+        const double x = (double(seed >> 4) / 268435456.0 - 0.5) * std::pow(10.0, int(seed % 9) - 3);
+        std::snprintf(text, sizeof text, i % 3 ? "%.*f" : " %.*f\r", decimals, x);
+        double fast = 0.0, full = 0.0;
+        const char *end = text + std::strlen(text);
+        ASSERT_TRUE(cfg_parse_volt_field(text, end, ',', fast)) << text;
+        ASSERT_TRUE(cfg_parse_double(text, end, full)) << text;
+        ASSERT_EQ(std::signbit(full), std::signbit(fast)) << text;
+        ASSERT_EQ(full, fast) << text;
+    }
+    double v = 0.0;
+    const std::string fine = "5.0000000001";
+    ASSERT_TRUE(cfg_parse_volt_field(fine.data(), fine.data() + fine.size(), ',', v));
+    EXPECT_EQ(5.0000000001, v) << "not rounded to a float";
+}
+
 } // namespace

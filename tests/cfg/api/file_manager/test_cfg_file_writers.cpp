@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
@@ -160,28 +162,100 @@ TEST(CsvWriter, ParametersReadBackAsTheValuesSaved)
     round_trips();
 }
 
-// Long waveforms take their value texts from a table built once; every row must
-// still be what printf("%g") gives for the sample's volts.
-TEST(CsvWriter, EverySampleValueIsFormattedAsPrintfG)
+// The code nearest to volts at a scale, computed plainly.
+short int nearest_code(double volts, float amp, float offset)
 {
-    test_wave_t wave;
-    wave.set_amp(3.3f);
-    wave.set_offset(-0.25f);
-    samples_t all;
-    for (int s = -32768; s <= 32767; ++s)
-        all.push_back(static_cast<short int>(s));
-    put_samples(*wave.get_wv_data(), all);
-    ASSERT_EQ(0, save("all.csv", wave));
-    const std::string text = read_file("all.csv");
-    size_t at = text.find("xpos,value\r\n") + 12;
-    char want[64];
-    for (size_t i = 0; i < all.size(); ++i) {
-        double volts = all[i] / 32767.0 * static_cast<double>(3.3f) / 2.0 + static_cast<double>(-0.25f);
-        int n = std::snprintf(want, sizeof want, "%zu,%g\r\n", i + 1, volts);
-        ASSERT_EQ(0, text.compare(at, static_cast<size_t>(n), want)) << "row " << i + 1;
-        at += static_cast<size_t>(n);
+    const double q = (volts - double(offset)) * (65534.0 / double(amp));
+    return short(std::lround(std::max(-32768.0, std::min(32767.0, q))));
+}
+
+int significant_digits(const std::string &text)
+{
+    int digits = 0;
+    bool leading = true;
+    for (char c : text) {
+        if (c == 'e')
+            break;
+        if (c < '0' || c > '9')
+            continue;
+        leading = leading && c == '0';
+        digits += !leading;
     }
-    EXPECT_EQ(text.size(), at);
+    return digits;
+}
+
+// Every row of a save, long waveforms from a table built once, short ones row by row:
+// "%g" (six significant digits) where that reads back as the row's code, else the fewest
+// more digits that do, never an exponent where "%g" has none (values just below 0.0001
+// that six digits round up to it). A .dat file, which keeps no scale, carries the
+// full-scale codes' volts exactly.
+TEST(TextWriter, EveryRowHasSixDigitsOrTheFewestThatReadBackAsItsCode)
+{
+    const struct
+    {
+        const char *path;
+        float amp, offset;
+        bool all_codes; // every code, else 1,000 of them
+        size_t longer;   // rows that need more than six digits, at least
+    } cases[] = {
+        {"all.csv", 3.3f, -0.25f, true, 0},
+        {"all_10mV_on_5V.csv", 0.01f, 5.0f, true, 60000},
+        {"some_10mV_on_5V.csv", 0.01f, 5.0f, false, 900},
+        {"all_just_below_0.0001.csv", 2e-9f, 9.9999999e-5f, true, 60000},
+        {"all.dat", 2.0f, 0.3f, true, 0},
+        {"all_small.dat", 0.001f, -7.0f, true, 60000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        test_wave_t wave;
+        wave.set_amp(c.amp);
+        wave.set_offset(c.offset);
+        samples_t codes;
+        for (int s = -32768; s <= 32767; s += c.all_codes ? 1 : 65)
+            codes.push_back(static_cast<short int>(s));
+        if (!c.all_codes)
+            codes.push_back(32767);
+        put_samples(*wave.get_wv_data(), codes);
+        ASSERT_EQ(0, save(c.path, wave));
+        const std::string text = read_file(c.path);
+        const bool dat = std::string(c.path).find(".dat") != std::string::npos;
+        size_t at = text.find("xpos,value\r\n") + 12, longer = 0;
+        char six[400], fewer[400];
+        for (size_t i = 0; i < codes.size(); ++i) {
+            SCOPED_TRACE("row " + std::to_string(i + 1));
+            const std::string index = std::to_string(i + 1) + ",";
+            ASSERT_EQ(0, text.compare(at, index.size(), index));
+            const size_t end = text.find("\r\n", at);
+            ASSERT_NE(std::string::npos, end);
+            const std::string row = text.substr(at + index.size(), end - at - index.size());
+            at = end + 2;
+            const double volts = codes[i] / 32767.0 * double(c.amp) / 2.0 + double(c.offset);
+            std::snprintf(six, sizeof six, "%g", volts);
+            const bool exact = dat && (codes[i] == 32767 || codes[i] == -32767);
+            if (exact) {
+                EXPECT_EQ(volts, std::strtod(row.c_str(), nullptr)) << row;
+            }
+            if (nearest_code(std::strtod(six, nullptr), c.amp, c.offset) == codes[i] &&
+                (!exact || std::strtod(six, nullptr) == volts)) {
+                EXPECT_EQ(six, row);
+                continue;
+            }
+            ++longer;
+            EXPECT_EQ(codes[i], nearest_code(std::strtod(row.c_str(), nullptr), c.amp, c.offset)) << row;
+            EXPECT_FALSE(std::strchr(six, 'e') == nullptr && row.find('e') != std::string::npos) << row;
+            const int digits = significant_digits(row);
+            ASSERT_GT(digits, 6) << row;
+            std::snprintf(fewer, sizeof fewer, "%.*g", digits - 1, volts);
+            EXPECT_FALSE(nearest_code(std::strtod(fewer, nullptr), c.amp, c.offset) == codes[i] &&
+                         (!exact || std::strtod(fewer, nullptr) == volts))
+                << row << " has more digits than " << fewer;
+        }
+        EXPECT_EQ(text.size(), at);
+        EXPECT_GE(longer, c.longer);
+        if (c.longer == 0 && !dat) {
+            EXPECT_EQ(0u, longer);
+        }
+    }
 }
 
 TEST(CsvWriter, PointCountLineComesFromTheReader)
@@ -255,7 +329,7 @@ TEST(BinWriter, SavedSamplesOpenWithFixedLevels)
     ASSERT_EQ(1, file.open_outside_file("wave.bin", *back.get_wv_data()));
     EXPECT_EQ(samples_of(*wave.get_wv_data()), samples_of(*back.get_wv_data()));
     EXPECT_FLOAT_EQ(6.0f, back.get_wv_data()->amp);
-    EXPECT_FLOAT_EQ(-3.0f, back.get_wv_data()->offset);
+    EXPECT_FLOAT_EQ(0.0f, back.get_wv_data()->offset);
     EXPECT_FLOAT_EQ(3.0f, *file.reader->get_high());
     EXPECT_FLOAT_EQ(-3.0f, *file.reader->get_low());
 }

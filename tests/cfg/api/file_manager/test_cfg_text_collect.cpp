@@ -7,6 +7,7 @@
 #include "cfg_bin_main.h"
 #include "cfg_file_main.h"
 #include "cfg_outside_file.h"
+#include "cfg_wv_scale.h"
 #include "cfg_text_file.h"
 #include "file_test_util.h"
 
@@ -30,7 +31,7 @@ namespace {
 struct plain_reading_t
 {
     int rc = 1;
-    std::vector<float> values;
+    std::vector<double> values;
     uint64 bad_line = 0; // the line (from 1) the data stopped at, with lines not blank after it
     cfg_unreadable_t kind = cfg_unreadable_t::not_a_number; // what that line holds
 };
@@ -73,15 +74,15 @@ bool only_space(const char *p)
     return true;
 }
 
-// A finite float with nothing but white space after it.
-bool number_field(const std::string &field, float &value)
+// A finite float with nothing but white space after it; its value read in double.
+bool number_field(const std::string &field, double &value)
 {
     char *end = nullptr;
     errno = 0;
     const float v = std::strtof(field.c_str(), &end);
     if (end == field.c_str() || errno == ERANGE || !only_space(end) || !std::isfinite(v))
         return false;
-    value = v;
+    value = std::strtod(field.c_str(), nullptr);
     return true;
 }
 
@@ -147,7 +148,7 @@ plain_reading_t read_plainly(const std::string &file, bool dat, size_t chunk)
         if (column > 0 && only_space(line.c_str()))
             continue;
         const std::vector<std::string> f = fields_of(line, separator);
-        float x = 0.0f, v = 0.0f;
+        double x = 0.0, v = 0.0;
         const bool x_ok =
             f.size() > column && (column == 0 || only_space(f[column - 1].c_str()) || number_field(f[column - 1], x));
         if (!x_ok || !number_field(f[column], v)) {
@@ -234,10 +235,15 @@ std::string file_of(const layout_t &l, int rows, size_t pad, bool tail = false)
 
 using samples_t = std::vector<short int>;
 
-samples_t scaled(const std::vector<float> &values, float high, float low)
+// Each value the code nearest to it, in double, at the scale of the levels high and low:
+// the scale the readers keep in floats, both ends within half a code.
+samples_t scaled(const std::vector<double> &values, double high, double low)
 {
-    samples_t out(values.size());
-    cfg_convert_float2short_block(values.data(), values.size(), high, low, out.data());
+    const cfg_wv_scale_t scale = cfg_scale_spanning(low, high);
+    const double per_volt = scale.amp == 0.0f ? 0.0 : 65534.0 / double(scale.amp);
+    samples_t out;
+    for (double v : values)
+        out.push_back(short(std::lround(std::max(-32768.0, std::min(32767.0, (v - double(scale.offset)) * per_volt)))));
     return out;
 }
 
@@ -291,12 +297,12 @@ std::pair<int, bool> expect_plain_reading(const std::string &path, const std::st
                          const cfg_text_sizes_t &sizes, bool also_convert = true)
 {
     const plain_reading_t want = read_plainly(text, dat, sizes.chunk);
-    float high = 0.0f, low = 0.0f;
+    double high = 0.0, low = 0.0;
     if (!want.values.empty()) {
         high = *std::max_element(want.values.begin(), want.values.end());
         low = *std::min_element(want.values.begin(), want.values.end());
     }
-    const float high0 = std::max(high, 0.0f), low0 = std::min(low, 0.0f);
+    const double high0 = std::max(high, 0.0), low0 = std::min(low, 0.0);
 
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -311,8 +317,8 @@ std::pair<int, bool> expect_plain_reading(const std::string &path, const std::st
     }
     if (want.rc == 1 && opened.rc == 1) {
         EXPECT_EQ(want.values.size(), opened.points);
-        const float h = levels_given ? 3.0f : dat ? high0 : high;
-        const float l = levels_given ? -1.0f : dat ? low0 : low;
+        const double h = levels_given ? 3.0 : dat ? high0 : high;
+        const double l = levels_given ? -1.0 : dat ? low0 : low;
         EXPECT_EQ(scaled(want.values, h, l), opened.samples);
         EXPECT_EQ(want.bad_line ? want.values.size() : 0u, opened.values_before);
     }

@@ -1,0 +1,348 @@
+// Text files through the main window's Save As and File > Open: what the program writes
+// opens with the same samples, amplitude and offset, cycle after cycle; a file written
+// elsewhere opens with every value within half a code; a signal smaller than the
+// model's least amplitude opens with its volts.
+#include "commands_fixture.h"
+
+#include "cfg_instr_limit.h"
+#include "create_test_util.h"
+#include "ui_dspinbx_frame.h"
+#include "ui_equation_form_form.h"
+#include "ui_wvmath_form_form.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int k_points = 16384;
+
+// Full-scale sine codes, each the nearest.
+std::vector<short int> sine_codes()
+{
+    std::vector<short int> v(k_points);
+    for (int i = 0; i < k_points; ++i)
+        v[i] = static_cast<short int>(std::lround(32767.0 * std::sin(2.0 * M_PI * i / k_points)));
+    return v;
+}
+
+struct doc_scale_t
+{
+    float amp, offset, object_amp, object_offset;
+};
+
+doc_scale_t scale_of(ui_waveform_t *doc)
+{
+    return {doc->get_wave_data()->amp, doc->get_wave_data()->offset, *doc->wave_object->get_amp(),
+            *doc->wave_object->get_offset()};
+}
+
+// The volts of each row after the header line of a text file.
+std::vector<double> rows_of(const QString &path)
+{
+    QFile f(path);
+    std::vector<double> rows;
+    if (!f.open(QIODevice::ReadOnly))
+        return rows;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    bool data = false;
+    for (const QByteArray &line : lines) {
+        if (!data) {
+            data = line.contains("xpos,value");
+            continue;
+        }
+        const int comma = line.indexOf(',');
+        if (comma >= 0)
+            rows.push_back(std::strtod(line.constData() + comma + 1, nullptr));
+    }
+    return rows;
+}
+
+// How far each sample's volts lie from its row, in codes of the document's scale: the
+// largest distance.
+double worst_codes_off(ui_waveform_t *doc, const std::vector<double> &rows)
+{
+    const std::vector<short int> codes = doc_samples(doc);
+    if (codes.size() != rows.size())
+        return INFINITY;
+    const double amp = doc->get_wave_data()->amp, offset = doc->get_wave_data()->offset;
+    double worst = 0.0;
+    for (size_t i = 0; i < codes.size(); ++i)
+        worst = std::max(worst, std::fabs(offset + codes[i] * amp / 65534.0 - rows[i]) / (amp / 65534.0));
+    return worst;
+}
+
+// Rows "i,value" of the values, with the given printf format, after "xpos,value".
+void write_rows(const QString &path, const std::string &head, const std::vector<double> &values, const char *format)
+{
+    std::string text = head + "xpos,value\r\n";
+    char value[64];
+    for (size_t i = 0; i < values.size(); ++i) {
+        std::snprintf(value, sizeof value, format, values[i]);
+        text += std::to_string(i + 1) + "," + value + "\r\n";
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.data(), qint64(text.size()));
+}
+
+// mid + swing * sin, with a little of every digit a row can hold.
+std::vector<double> sine_volts(double mid, double swing, int n)
+{
+    std::vector<double> v(n);
+    for (int i = 0; i < n; ++i)
+        v[i] = mid + swing * std::sin(i * 0.0123 + 0.3) * (1.0 - 1e-9 * (i % 7));
+    return v;
+}
+
+class TextFiles : public Commands
+{
+protected:
+    QString here(const QString &name) const { return QDir::currentPath() + "/" + name; }
+
+    void answer_file_dialogs(const QString &path)
+    {
+        ui_dialog_provider_t p;
+        p.get_open_file_name = [path](QWidget *, const QString &, const QString &, const QString &) { return path; };
+        p.get_save_file_name = p.get_open_file_name;
+        ui_set_dialog_provider(p);
+    }
+    // Save As of the current document.
+    bool save_as(const QString &path)
+    {
+        answer_file_dialogs(path);
+        return window->save_as_file();
+    }
+    // File > Open: the new document, or null when none opened.
+    ui_waveform_t *open(const QString &path)
+    {
+        ui_waveform_t *before = window->current_wave();
+        answer_file_dialogs(path);
+        window->open_file_dialog();
+        ui_waveform_t *doc = window->current_wave();
+        return doc != before ? doc : nullptr;
+    }
+    // A new document of the sine codes at the scale.
+    ui_waveform_t *sine_document(float amp, float offset)
+    {
+        window->set_new_wave_param(k_points, 1000.0f);
+        const int32 made = window->open_new_wave_window("");
+        window->reset_new_wave_param();
+        if (made != 0)
+            return nullptr;
+        ui_waveform_t *doc = window->current_wave();
+        set_doc_samples(doc, sine_codes());
+        doc->get_wave_data()->amp = amp;
+        doc->get_wave_data()->offset = offset;
+        doc->take_samples_scale();
+        return doc;
+    }
+};
+
+} // namespace
+
+// Saved, opened, saved again: each cycle opens with the codes, amplitude and offset the
+// document had (rows that drift toward zero a code a cycle, or an amplitude recomputed from
+// the levels, would change them). A .bin file gives its codes back at its fixed scale.
+TEST_F(TextFiles, SavedTextFilesOpenWithTheirSamplesCycleAfterCycle)
+{
+    prompt_script_t prompts;
+    const struct
+    {
+        const char *name;
+        float amp, offset;
+    } cases[] = {
+        {"sine_on_0.3V.csv", 2.0f, 0.3f},
+        {"10mV_on_5V.csv", 0.01f, 5.0f},
+        {"sine.dat", 2.0f, 0.0f},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui_waveform_t *doc = sine_document(c.amp, c.offset);
+        ASSERT_NE(doc, nullptr);
+        const std::vector<short int> codes = doc_samples(doc);
+        for (int cycle = 1; cycle <= 3; ++cycle) {
+            SCOPED_TRACE("cycle " + std::to_string(cycle));
+            const QString path = here(QString("%1_%2").arg(cycle).arg(c.name));
+            ASSERT_TRUE(save_as(path));
+            ui_waveform_t *opened = open(path);
+            ASSERT_NE(opened, nullptr);
+            const std::vector<short int> got = doc_samples(opened);
+            ASSERT_EQ(codes.size(), got.size());
+            size_t differ = 0;
+            for (size_t i = 0; i < got.size(); ++i)
+                differ += got[i] != codes[i];
+            EXPECT_EQ(0u, differ);
+            const doc_scale_t s = scale_of(opened);
+            EXPECT_EQ(c.amp, s.amp);
+            EXPECT_EQ(c.offset, s.offset);
+            EXPECT_EQ(c.amp, s.object_amp);
+            EXPECT_EQ(c.offset, s.object_offset);
+            EXPECT_FLOAT_EQ(c.offset + c.amp / 2, *opened->wave_object->get_high_level());
+            EXPECT_FLOAT_EQ(c.offset - c.amp / 2, *opened->wave_object->get_low_level());
+            doc = opened;
+        }
+    }
+    // A .bin file keeps the codes and no scale: it opens at -3 V .. 3 V, as it always has.
+    ui_waveform_t *doc = sine_document(0.01f, 5.0f);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(save_as(here("sine.bin")));
+    ui_waveform_t *opened = open(here("sine.bin"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(doc_samples(doc), doc_samples(opened));
+    const doc_scale_t s = scale_of(opened);
+    EXPECT_EQ(6.0f, s.amp);
+    EXPECT_EQ(0.0f, s.offset);
+    EXPECT_EQ(6.0f, s.object_amp);
+    EXPECT_EQ(0.0f, s.object_offset);
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+// Files written elsewhere, with more digits than the program writes: every sample opens
+// within half a code of its row, with a scale from the parameter lines or from the values
+// (a .dat file's spans 0 V too).
+TEST_F(TextFiles, FileWrittenElsewhereOpensWithinHalfACode)
+{
+    prompt_script_t prompts;
+    const struct
+    {
+        const char *name;
+        std::string head;
+        double mid, swing;
+        const char *format;
+        float amp, offset; // the scale expected, 0 amplitude for one from the values
+    } cases[] = {
+        {"values_10mV_on_5V.csv", "", 5.0, 0.005, "%.12f", 0.0f, 0.0f},
+        {"values_2V.csv", "Some tool\r\n", 0.25, 1.0, "%.9g", 0.0f, 0.0f},
+        {"parameters_3V.csv", "frequency,1000\r\namp,3\r\noffset,0.5\r\nphase,0\r\n", 0.5, 1.4999, "%.10f", 3.0f, 0.5f},
+        {"values_2V.dat", "", 0.3, 1.0, "%.10f", 0.0f, 0.0f},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> values = sine_volts(c.mid, c.swing, 5000);
+        write_rows(here(c.name), c.head, values, c.format);
+        ui_waveform_t *doc = open(here(c.name));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_LE(worst_codes_off(doc, values), 0.5);
+        const doc_scale_t s = scale_of(doc);
+        if (c.amp != 0.0f) {
+            EXPECT_EQ(c.amp, s.amp);
+            EXPECT_EQ(c.offset, s.offset);
+        }
+        EXPECT_EQ(s.amp, s.object_amp);
+        EXPECT_EQ(s.offset, s.object_offset);
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+// Values spanning less than the model's least amplitude: the document takes that
+// amplitude and every sample keeps its volts, within half a code of that scale (not
+// stretched to it). The program's own small file too: a 2 mV sine times 0.1 by Waveform
+// Math, saved and opened.
+TEST_F(TextFiles, SmallSignalOpensWithItsVolts)
+{
+    prompt_script_t prompts;
+    const float least = *instr_get_min_amp(INSTR_ZQW6000X);
+    ASSERT_EQ(0.002f, least);
+    struct case_t
+    {
+        const char *name;
+        std::function<QString()> make; // writes the file, gives its path
+    };
+    const case_t cases[] = {
+        {"1 mV", [&] {
+             write_rows(here("1mV.csv"), "", sine_volts(0.2, 0.0005, 4000), "%.12g");
+             return here("1mV.csv");
+         }},
+        {"0.1 mV on -3 V", [&] {
+             write_rows(here("0.1mV.csv"), "", sine_volts(-3.0, 0.00005, 4000), "%.14g");
+             return here("0.1mV.csv");
+         }},
+        {"0.5 mV in a .dat", [&] {
+             write_rows(here("0.5mV.dat"), "", sine_volts(0.0, 0.00025, 4000), "%.12g");
+             return here("0.5mV.dat");
+         }},
+        {"parameter lines of 1 mV", [&] {
+             write_rows(here("1mV_parameters.csv"), "frequency,1000\r\namp,0.001\r\noffset,1\r\nphase,0\r\n",
+                        sine_volts(1.0, 0.0005, 4000), "%.12g");
+             return here("1mV_parameters.csv");
+         }},
+        {"2 mV sine times 0.1 by Waveform Math", [&] {
+             ui_waveform_t *doc = sine_document(0.002f, 0.0f);
+             if (!doc)
+                 return QString();
+             QTest::mouseClick(window->controls.btn_math, Qt::LeftButton);
+             QPointer<ui_wvmath_form_t> f = open_dialog<ui_wvmath_form_t>(window.get());
+             if (!f)
+                 return QString();
+             f->get_value_radio()->click();
+             f->get_form()->rdbtn_mul->click();
+             // Enter commits the value and presses OK, the dialog's default button.
+             create_test::type_base(f->get_value_frame(), "0.1");
+             if (f)
+                 QTest::mouseClick(f->get_form()->btn_ok, Qt::LeftButton);
+             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             EXPECT_TRUE(f.isNull());
+             // The result: a sine of 0.2 mV peak to peak.
+             const std::vector<short int> codes = doc_samples(doc);
+             const double amp = doc->get_wave_data()->amp, offset = doc->get_wave_data()->offset;
+             const short peak = *std::max_element(codes.begin(), codes.end());
+             EXPECT_NEAR(offset + peak * amp / 65534.0, 0.0001, amp / 65534.0 / 2);
+             return save_as(here("math.csv")) ? here("math.csv") : QString();
+         }},
+    };
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.make();
+        ASSERT_FALSE(path.isEmpty());
+        const std::vector<double> rows = rows_of(path);
+        ASSERT_GE(rows.size(), 2u);
+        ui_waveform_t *doc = open(path);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_GE(doc->get_wave_data()->amp, least);
+        EXPECT_LE(worst_codes_off(doc, rows), 0.5);
+        const doc_scale_t s = scale_of(doc);
+        EXPECT_EQ(s.amp, s.object_amp);
+        EXPECT_EQ(s.offset, s.object_offset);
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+// An Equation Editor result spanning less than the model's least amplitude takes that
+// amplitude with its volts (not stretched over it), into a new document and into the
+// current one. The editor truncates its values to codes of their span, which the least
+// amplitude halves: each sample lies within a code of its value.
+TEST_F(TextFiles, SmallEquationResultKeepsItsVolts)
+{
+    prompt_script_t prompts;
+    const float least = *instr_get_min_amp(INSTR_ZQW6000X);
+    for (bool into_current : {false, true}) {
+        SCOPED_TRACE(into_current ? "into the current document" : "into a new document");
+        if (into_current) {
+            ASSERT_NE(sine_document(2.0f, 0.0f), nullptr);
+        }
+        QTest::mouseClick(window->commands.btn_equation, Qt::LeftButton);
+        ui_equation_form_t *f = open_dialog<ui_equation_form_t>(window.get());
+        ASSERT_NE(f, nullptr);
+        f->get_form()->ptedit_cmd->setPlainText("0.0005*sin(2*pi*x)");
+        QTest::mouseClick(f->get_form()->btn_compile, Qt::LeftButton);
+        QTest::mouseClick(f->get_form()->btn_ok, Qt::LeftButton);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui_waveform_t *doc = window->current_wave();
+        ASSERT_NE(doc, nullptr);
+        const std::vector<short int> codes = doc_samples(doc);
+        ASSERT_EQ(codes.size(), size_t(k_points));
+        std::vector<double> volts(codes.size());
+        for (size_t i = 0; i < volts.size(); ++i)
+            volts[i] = 0.0005 * std::sin(2.0 * M_PI * double(i) / k_points);
+        EXPECT_EQ(least, doc->get_wave_data()->amp);
+        EXPECT_LE(worst_codes_off(doc, volts), 1.0);
+        const doc_scale_t s = scale_of(doc);
+        EXPECT_EQ(s.amp, s.object_amp);
+        EXPECT_EQ(s.offset, s.object_offset);
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
