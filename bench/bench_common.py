@@ -2,6 +2,7 @@
 binary in a scratch directory and read its medians."""
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -15,6 +16,36 @@ def build(*targets):
                     "-DONDRIX_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", BUILD, "--target", *targets], check=True,
                    stdout=subprocess.DEVNULL)
+
+
+def build_before(commit, target, cmake_flags=()):
+    """The benchmark `target` built at `commit` with its source (bench/<target>.cpp) as it
+    is here, from an export of the commit in build/bench_before/<commit>, kept for the next
+    run; a commit whose bench/CMakeLists.txt lacks the target gets it. Its build folder."""
+    tree = os.path.join(ROOT, "build", "bench_before", commit)
+    if not os.path.isdir(tree):
+        os.makedirs(tree)
+        archive = subprocess.run(["git", "-C", ROOT, "archive", commit], check=True, capture_output=True).stdout
+        subprocess.run(["tar", "-x", "-C", tree], input=archive, check=True)
+    lists = os.path.join(tree, "bench", "CMakeLists.txt")
+    with open(lists) as f:
+        listed = ("ondrix_add_bench(%s " % target) in f.read()
+    if not listed:
+        with open(lists, "a") as f:
+            f.write("\nondrix_add_bench(%s SOURCES %s.cpp LIBS ondrix_ui_module)\n" % (target, target))
+    with open(os.path.join(ROOT, "bench", target + ".cpp")) as src:
+        text = src.read()
+    source = os.path.join(tree, "bench", target + ".cpp")
+    if not os.path.exists(source) or open(source).read() != text:
+        with open(source, "w") as f:
+            f.write(text)
+    out = os.path.join(tree, "build", "release")
+    launcher = ["-DCMAKE_CXX_COMPILER_LAUNCHER=ccache", "-DCMAKE_C_COMPILER_LAUNCHER=ccache"] \
+        if shutil.which("ccache") else []
+    subprocess.run(["cmake", "-S", tree, "-B", out, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release", "-DONDRIX_TESTS=OFF",
+                    *launcher, *cmake_flags], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", out, "--target", target], check=True, stdout=subprocess.DEVNULL)
+    return out
 
 
 def run_medians(binary, bench_filter=".", repetitions=5, cwd=None, extra_args=()):

@@ -1,8 +1,9 @@
 // A paste at the end of a document of range(0) samples (20,971,520 or 100,000,000) of a
 // copy of 1,000,000 samples, through the document window's paste_copy_buffer: with
 // range(1) = 1 the copy lies at another scale beyond the document's, so the paste widens
-// the document's scale and every code of the new content is mapped; with 0 the copy is
-// at the document's scale and its codes are copied as they are. BM_floor: the kernel's
+// the document's scale and every code of the new content is mapped; with 2 it lies at
+// another scale within the document's, so only the copy's codes are mapped; with 0 the
+// copy is at the document's scale and its codes are copied as they are. BM_floor: the kernel's
 // copy of the document's sample file to a new file, the floor an edit that writes the
 // document anew is measured against. Each run times `k_runs` pastes (or copies), the
 // document put back between them untimed, and gives their median as the counter "ms".
@@ -56,7 +57,10 @@ void fill(lib_wv_data_t<short int> &rec, uint32 n, int seed)
 void BM_paste(benchmark::State &state)
 {
     const uint32 n = static_cast<uint32>(state.range(0));
-    const bool widen = state.range(1) != 0;
+    // The copy's amplitude and offset by range(1): -1 V .. 1 V (the document's scale),
+    // -1 V .. 3 V (beyond it) and 0 V .. 1 V (within it).
+    static const float k_copy_scale[3][2] = {{2.0f, 0.0f}, {4.0f, 1.0f}, {1.0f, 0.5f}};
+    const float *copy_scale = k_copy_scale[state.range(1)];
     lib_wv_data_t<short int> original;
     fill(original, n, 1);
     original.amp = 2.0f;
@@ -73,9 +77,8 @@ void BM_paste(benchmark::State &state)
             }
             lib_wv_data_t<short int> *copy = win->get_data();
             fill(*copy, k_copy, 2);
-            // -1 V .. 3 V against the document's -1 V .. 1 V
-            copy->amp = widen ? 4.0f : 2.0f;
-            copy->offset = widen ? 1.0f : 0.0f;
+            copy->amp = copy_scale[0];
+            copy->offset = copy_scale[1];
             win->set_paste_mode(1);
             const ms_clock::time_point t0 = ms_clock::now();
             const int32 rc = win->paste_copy_buffer();
@@ -115,7 +118,7 @@ void BM_floor(benchmark::State &state)
 
 BENCHMARK(BM_paste)
     ->ArgNames({"points", "widen"})
-    ->ArgsProduct({{20971520, 100000000}, {0, 1}})
+    ->ArgsProduct({{20971520, 100000000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

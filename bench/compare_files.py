@@ -144,29 +144,11 @@ def peer_read(name, path, out):
 
 
 def build_before(commit):
-    """bench_files built at `commit` with bench_files.cpp as it is here; its build folder."""
-    tree = os.path.join(ROOT, "build", "bench_before", commit)
-    if not os.path.isdir(tree):
-        os.makedirs(tree)
-        archive = subprocess.run(["git", "-C", ROOT, "archive", commit], check=True, capture_output=True).stdout
-        subprocess.run(["tar", "-x", "-C", tree], input=archive, check=True)
-    with open(os.path.join(ROOT, "bench", "bench_files.cpp")) as src:
-        text = src.read()
-    target = os.path.join(tree, "bench", "bench_files.cpp")
-    if not os.path.exists(target) or open(target).read() != text:
-        with open(target, "w") as f:
-            f.write(text)
-    out = os.path.join(tree, "build", "release")
-    launcher = ["-DCMAKE_CXX_COMPILER_LAUNCHER=ccache", "-DCMAKE_C_COMPILER_LAUNCHER=ccache"] \
-        if shutil.which("ccache") else []
-    # Waveform objects without clone_params: the benchmark leaves out its own.
-    with open(os.path.join(tree, "cfg", "cfg_if_wv.h")) as f:
-        clones = "clone_params" in f.read()
+    """bench_files built at `commit`; waveform objects without clone_params leave out the
+    benchmark's own."""
+    clones = subprocess.run(["git", "-C", ROOT, "grep", "-q", "clone_params", commit, "--", "cfg/cfg_if_wv.h"]).returncode == 0
     flags = [] if clones else ["-DCMAKE_CXX_FLAGS=-DBENCH_FILES_BEFORE_CLONE"]
-    subprocess.run(["cmake", "-S", tree, "-B", out, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release", "-DONDRIX_TESTS=OFF",
-                    *launcher, *flags], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", out, "--target", "bench_files"], check=True, stdout=subprocess.DEVNULL)
-    return out
+    return bench_common.build_before(commit, "bench_files", flags)
 
 
 def compare_before(commit, rounds):

@@ -13,49 +13,32 @@ in a process of its own, the order reversed every other round; a process times t
 pastes (the document put back between them) and gives their median. Reported: the
 medians over the rounds, the per-round ratios' medians, and the load average over the
 rounds beside each size. Aim: a widening paste within 3x the floor at both sizes.
+The copy is pasted at the document's scale ("plain"), at one beyond it ("widening") and at
+one within it ("rescaling"). --before LABEL=COMMIT (repeatable) compares with other code.
 
-usage: bench/compare_paste.py [--rounds N]"""
+usage: bench/compare_paste.py [--rounds N] [--before LABEL=COMMIT ...]"""
 import argparse
-import os
-import subprocess
 import tempfile
 
 import bench_common
-from bench_common import ROOT, alternate, build, exact, load_text, median, run_once
+from bench_common import alternate, build, exact, load_text, median, run_once
 
 SIZES = [20971520, 100000000]
 BEFORE = [("no rescale", "f0890d2"), ("float rescale", "4895a4a")]
+# The copy at the document's scale, beyond it and within it (bench_paste's "widen").
+KINDS = [("plain", 0), ("widening", 1), ("rescaling", 2)]
 AIM = 3.0
-
-
-def build_before(commit):
-    """bench_paste built at `commit`; the path of its build directory."""
-    tree = os.path.join(ROOT, "build", "bench_before", commit)
-    if not os.path.isdir(tree):
-        os.makedirs(tree)
-        archive = subprocess.run(["git", "-C", ROOT, "archive", commit], check=True, capture_output=True).stdout
-        subprocess.run(["tar", "-x", "-C", tree], input=archive, check=True)
-        with open(os.path.join(tree, "bench", "CMakeLists.txt"), "a") as f:
-            f.write("\nondrix_add_bench(bench_paste SOURCES bench_paste.cpp LIBS ondrix_ui_module)\n")
-    with open(os.path.join(ROOT, "bench", "bench_paste.cpp")) as src:
-        text = src.read()
-    target = os.path.join(tree, "bench", "bench_paste.cpp")
-    if not os.path.exists(target) or open(target).read() != text:
-        with open(target, "w") as f:
-            f.write(text)
-    out = os.path.join(tree, "build", "release")
-    subprocess.run(["cmake", "-S", tree, "-B", out, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release", "-DONDRIX_TESTS=OFF"],
-                   check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", out, "--target", "bench_paste"], check=True, stdout=subprocess.DEVNULL)
-    return out
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--before", action="append", metavar="LABEL=COMMIT",
+                        help="the code to compare with, instead of the two above (repeatable)")
     args = parser.parse_args()
+    before = [tuple(b.split("=", 1)) for b in args.before] if args.before else BEFORE
     build("bench_paste")
-    builds = [("new", bench_common.BUILD)] + [(label, build_before(commit)) for label, commit in BEFORE]
+    builds = [("new", bench_common.BUILD)] + [(label, bench_common.build_before(commit, "bench_paste")) for label, commit in before]
     with tempfile.TemporaryDirectory(dir=bench_common.BUILD) as work:
         def one(build_dir, name):
             def run():
@@ -69,9 +52,8 @@ def main():
         for n in SIZES:
             steps = [("floor", one(builds[0][1], "BM_floor/points:%d" % n))]
             for label, build_dir in builds:
-                for widen in (1, 0):
-                    steps.append(("%s %s" % (label, "widening" if widen else "plain"),
-                                  one(build_dir, "BM_paste/points:%d/widen:%d" % (n, widen))))
+                for kind, widen in KINDS:
+                    steps.append(("%s %s" % (label, kind), one(build_dir, "BM_paste/points:%d/widen:%d" % (n, widen))))
             times, loads = alternate(steps, args.rounds)
             floor = times["floor"]
             per_round = lambda a, b: median([x / y for x, y in zip(times[a], times[b])])
@@ -79,13 +61,13 @@ def main():
                   % (n, args.rounds, load_text(loads)))
             print("  floor: copy_file_range of the document's file %8.2f ms" % median(floor))
             for key in [s[0] for s in steps[1:]]:
-                print("  %-22s %8.2f ms  %6.2f x floor" % (key, median(times[key]), per_round(key, "floor")))
+                print("  %-26s %8.2f ms  %6.2f x floor" % (key, median(times[key]), per_round(key, "floor")))
+            for label, _ in before:
+                print("  new / %s: %s" % (label, ", ".join("%s %.3f" % (kind, per_round("new " + kind, "%s %s" % (label, kind)))
+                                                          for kind, _ in KINDS)))
             worst = max(t / f for t, f in zip(times["new widening"], floor))
-            print("  new widening paste: %.2f x the paste that does not widen, %.3f x the no-rescale paste,"
-                  " %.3f x the float-rescale widening paste; slowest round %.2f x floor, aim %.0fx %s"
-                  % (per_round("new widening", "new plain"), per_round("new widening", "no rescale widening"),
-                     per_round("new widening", "float rescale widening"), worst, AIM,
-                     "met" if worst <= AIM else "missed"))
+            print("  new widening paste: %.2f x the paste that does not widen; slowest round %.2f x floor, aim %.0fx %s"
+                  % (per_round("new widening", "new plain"), worst, AIM, "met" if worst <= AIM else "missed"))
 
 
 if __name__ == "__main__":
