@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,13 +16,21 @@ ui_sbar_time_label_fn_t g_time_label = &format_time_label;
 
 } // namespace
 
-QLineEdit *ui_sbar_value_field(int width, const char *name)
+const char *const UI_SBAR_WIDEST_POINT = "4294967295";
+const char *const UI_SBAR_WIDEST_TIME = "1000000.00s";
+const char *const UI_SBAR_WIDEST_VOLTS = "-999.99 mV";
+
+QLineEdit *ui_sbar_value_field(int width, const QString &widest, const char *name)
 {
     QLineEdit *field = new QLineEdit;
     field->setEnabled(false);
     field->setFocusPolicy(Qt::NoFocus);
     field->setObjectName(name);
-    field->setFixedWidth(width);
+    // The style sheet's font, which the text is measured in; the frame and the edit's
+    // own margins take 8 pixels.
+    field->ensurePolished();
+    const int room = widest.isEmpty() ? 0 : field->fontMetrics().horizontalAdvance(widest) + 8;
+    field->setFixedWidth(std::max(width, room));
     return field;
 }
 

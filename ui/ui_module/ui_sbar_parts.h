@@ -10,8 +10,15 @@ class QWidget;
 
 // Builders and texts shared by the document status bar's read-outs.
 
-// A disabled, focus-less value field ("wvform_sbar_lineedit" unless named otherwise).
-QLineEdit *ui_sbar_value_field(int width, const char *name = "wvform_sbar_lineedit");
+// A disabled, focus-less value field ("wvform_sbar_lineedit" unless named otherwise), at
+// least `width` wide and wide enough for `widest` in the font the style sheet gives it.
+QLineEdit *ui_sbar_value_field(int width, const QString &widest = QString(),
+                               const char *name = "wvform_sbar_lineedit");
+// The widest texts of the read-outs: a point number, a time (the longest waveform at
+// the lowest frequency) and volts.
+extern const char *const UI_SBAR_WIDEST_POINT;
+extern const char *const UI_SBAR_WIDEST_TIME;
+extern const char *const UI_SBAR_WIDEST_VOLTS;
 // A text label ("sbar_label").
 QLabel *ui_sbar_label(const QString &text);
 // A text-less separator ("sbar_label_set_line").

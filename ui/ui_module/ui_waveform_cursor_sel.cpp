@@ -17,8 +17,8 @@ ui_waveform_cursor_sel_t::ui_waveform_cursor_sel_t(QWidget *parent)
     QLabel *pos_label = ui_sbar_label(tr("Position"));
     pos_label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     pos_grid->addWidget(pos_label, 0, 0, Qt::AlignLeft);
-    pos_x = ui_sbar_value_field(126);
-    pos_y = ui_sbar_value_field(126);
+    pos_x = ui_sbar_value_field(126, QString("X:%1, %2").arg(UI_SBAR_WIDEST_POINT, UI_SBAR_WIDEST_TIME));
+    pos_y = ui_sbar_value_field(126, QString("Y:") + UI_SBAR_WIDEST_VOLTS);
     pos_grid->addWidget(pos_x, 1, 0);
     pos_grid->addWidget(pos_y, 2, 0);
 

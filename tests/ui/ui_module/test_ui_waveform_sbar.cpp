@@ -1,8 +1,10 @@
 #include "ui_waveform_cursor.h"
 #include "ui_waveform_cursor_sel.h"
 #include "ui_waveform_instr_param.h"
+#include "ui_app_paths.h"
 #include "ui_waveform_sbar.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,8 +152,43 @@ TEST_F(sbar_fixture, FieldsAreReadOnlyAndNamedForStyle)
     for (const char *t : {"X Cursors", "Y Cursors", "Selection", "Position", "Deta", "Volte",
                           "Points", "Time", "Start", "End"})
         EXPECT_TRUE(label_texts.contains(t)) << t;
-    EXPECT_EQ(sel->pos_x->width(), 126);
-    EXPECT_EQ(cur->x_fields.start_point->width(), 60);
+    EXPECT_GE(sel->pos_x->width(), 126);
+    EXPECT_GE(cur->x_fields.start_point->width(), 60);
+}
+
+// Under the application's style sheet every read-out shows its widest text whole: the
+// longest waveform at the lowest frequency, the largest point numbers, millivolts with a
+// sign and the widest volts.
+TEST_F(sbar_fixture, WidestReadOutsShowWholeUnderTheStyleSheet)
+{
+    ui_init_resources();
+    ui_install_style_sheet();
+    ui_sbar_set_time_label_fn(nullptr);
+    {
+        ui_waveform_sbar_t shown;
+        shown.show();
+        ui_waveform_cursor_t *c = shown.cursor_widget;
+        ui_waveform_cursor_sel_t *s = shown.cursor_sel_widget;
+        fp32 slowest = 1e-6f;
+        int32 most = 2147483647;
+        const double last = double(most) - 1.0;
+        c->set_x_cursor_value(0.0f, fp32(last), &slowest, &most);
+        c->set_y_cursor_value(-0.99999f, -24.0f);
+        s->set_sel_value(0.0, last, &slowest, &most);
+        s->set_pos_value(fp32(last), -0.99999f, &slowest, &most);
+        QApplication::processEvents();
+        ASSERT_EQ(c->x_fields.end_time->text(), "1000000.00s");
+        ASSERT_EQ(c->y_high->text(), "-999.99 mV");
+        for (QLineEdit *e : shown.findChildren<QLineEdit *>()) {
+            if (e->text().isEmpty())
+                continue;
+            EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()) + 8, e->width()) << e->text().toStdString();
+        }
+        const QString dir = qEnvironmentVariable("ONDRIX_LOOK_DIR");
+        if (!dir.isEmpty())
+            shown.grab().save(dir + "/document_status_bar.png");
+    }
+    qApp->setStyleSheet(QString());
 }
 
 struct instr_param_case_t
