@@ -45,6 +45,23 @@ const struct
              {LIB_MATH_MUL, lib_math_get_data_by_mul},
              {LIB_MATH_DIV, lib_math_get_data_by_div}};
 
+// The value an operation gives for the volts of two codes, in T; a divisor of 0 V is
+// replaced as the arithmetic replaces it, both operands of a division taken as floats.
+template <typename T> T combine_volts(lib_math_op_t op, T va, T vb)
+{
+    switch (op) {
+    case LIB_MATH_ADD:
+        return va + vb;
+    case LIB_MATH_SUB:
+        return va - vb;
+    case LIB_MATH_MUL:
+        return va * vb;
+    case LIB_MATH_DIV:
+        return T(float(va)) / T(float(vb) == 0.0f ? 1e-7f : float(vb));
+    }
+    return 0;
+}
+
 } // namespace
 
 TEST(WaveArith, ResultsAreRescaledToFullScale)
@@ -117,21 +134,7 @@ TEST(WaveArith, EachResultLandsWithinHalfACodeOfItsExactValue)
             for (std::size_t i = 0; i < got.size(); ++i) {
                 const long double va = c.a_offset + ca[i] * (long double)c.a_amp / 65534.0L;
                 const long double vb = c.b_offset + cb[i] * (long double)c.b_amp / 65534.0L;
-                long double r = 0;
-                switch (o.op) {
-                case LIB_MATH_ADD:
-                    r = va + vb;
-                    break;
-                case LIB_MATH_SUB:
-                    r = va - vb;
-                    break;
-                case LIB_MATH_MUL:
-                    r = va * vb;
-                    break;
-                case LIB_MATH_DIV:
-                    r = (long double)(float)va / (long double)((float)vb == 0.0f ? 1e-7f : (float)vb);
-                    break;
-                }
+                const long double r = combine_volts(o.op, va, vb);
                 const long double exact = (r - b.offset) * 65534.0L / b.amp;
                 ASSERT_LE(std::fabs((long double)got[i] - exact), 0.5L + 1e-6L) << i;
             }
@@ -390,21 +393,7 @@ TEST(WaveArith, EachCodeIsTheOneValueRoundingOfItsResult)
                           const record_t &out) {
         const double va = double(a.offset) + double(ca) * double(a.amp) * 0.5 / 32767.0;
         const double vb = double(b.offset) + double(cb) * double(b.amp) * 0.5 / 32767.0;
-        double r = 0;
-        switch (op) {
-        case LIB_MATH_ADD:
-            r = va + vb;
-            break;
-        case LIB_MATH_SUB:
-            r = va - vb;
-            break;
-        case LIB_MATH_MUL:
-            r = va * vb;
-            break;
-        case LIB_MATH_DIV:
-            r = double(float(va)) / double(float(vb) == 0.0f ? 1e-7f : float(vb));
-            break;
-        }
+        const double r = combine_volts(op, va, vb);
         return lib_round_to_int16_sat((r - double(out.offset)) * (65534.0 / double(out.amp)));
     };
     struct scale_t
