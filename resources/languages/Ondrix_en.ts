@@ -2498,6 +2498,38 @@ Please change and retry.</translation>
       <source>Application exceeds the supported data points.</source>
       <translation>Application exceeds the supported data points.</translation>
     </message>
+    <message>
+      <source>The X cursors lie beyond the end of the waveform: nothing was pasted.</source>
+      <translation>The X cursors lie beyond the end of the waveform: nothing was pasted.</translation>
+    </message>
+    <message>
+      <source>The paste position lies beyond the end of the waveform: nothing was pasted.</source>
+      <translation>The paste position lies beyond the end of the waveform: nothing was pasted.</translation>
+    </message>
+    <message>
+      <source>The copy buffer is empty: nothing was pasted.</source>
+      <translation>The copy buffer is empty: nothing was pasted.</translation>
+    </message>
+    <message>
+      <source>This edit cannot be undone: %1</source>
+      <translation>This edit cannot be undone: %1</translation>
+    </message>
+    <message>
+      <source>The edits before it can no longer be undone either.</source>
+      <translation>The edits before it can no longer be undone either.</translation>
+    </message>
+    <message>
+      <source>waveforms of more than 134,217,728 points keep no undo steps.</source>
+      <translation>waveforms of more than 134,217,728 points keep no undo steps.</translation>
+    </message>
+    <message>
+      <source>there is no room left on the disk to keep it.</source>
+      <translation>there is no room left on the disk to keep it.</translation>
+    </message>
+    <message>
+      <source>there is no memory left to keep it.</source>
+      <translation>there is no memory left to keep it.</translation>
+    </message>
   </context>
   <context>
     <name>ui_window_form_t</name>

@@ -2498,6 +2498,38 @@ Please change and retry.</source>
       <source>Application exceeds the supported data points.</source>
       <translation>超出程序支持的数据点数。</translation>
     </message>
+    <message>
+      <source>The X cursors lie beyond the end of the waveform: nothing was pasted.</source>
+      <translation>X 光标位于波形末端之后：未粘贴任何内容。</translation>
+    </message>
+    <message>
+      <source>The paste position lies beyond the end of the waveform: nothing was pasted.</source>
+      <translation>粘贴位置位于波形末端之后：未粘贴任何内容。</translation>
+    </message>
+    <message>
+      <source>The copy buffer is empty: nothing was pasted.</source>
+      <translation>复制缓冲区为空：未粘贴任何内容。</translation>
+    </message>
+    <message>
+      <source>This edit cannot be undone: %1</source>
+      <translation>此编辑无法撤销：%1</translation>
+    </message>
+    <message>
+      <source>The edits before it can no longer be undone either.</source>
+      <translation>此前的编辑也无法再撤销。</translation>
+    </message>
+    <message>
+      <source>waveforms of more than 134,217,728 points keep no undo steps.</source>
+      <translation>超过 134,217,728 点的波形不保留撤销步骤。</translation>
+    </message>
+    <message>
+      <source>there is no room left on the disk to keep it.</source>
+      <translation>磁盘空间不足，无法保留此步骤。</translation>
+    </message>
+    <message>
+      <source>there is no memory left to keep it.</source>
+      <translation>内存不足，无法保留此步骤。</translation>
+    </message>
   </context>
   <context>
     <name>ui_window_form_t</name>

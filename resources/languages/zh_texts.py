@@ -168,4 +168,11 @@ ZH.update({
 '%1: waiting for %2':'%1：正在等待 %2','Identifying instruments':'正在识别仪器','Connecting':'正在连接',
 'Sending the waveform':'正在发送波形','Reading the waveform':'正在读取波形','Reading the wave list':'正在读取波形列表',
 'Importing the trace':'正在导入示波器波形',
+"The X cursors lie beyond the end of the waveform: nothing was pasted.":'X 光标位于波形末端之后：未粘贴任何内容。',
+'The paste position lies beyond the end of the waveform: nothing was pasted.':'粘贴位置位于波形末端之后：未粘贴任何内容。',
+'The copy buffer is empty: nothing was pasted.':'复制缓冲区为空：未粘贴任何内容。',
+'This edit cannot be undone: %1':'此编辑无法撤销：%1','The edits before it can no longer be undone either.':'此前的编辑也无法再撤销。',
+'waveforms of more than 134,217,728 points keep no undo steps.':'超过 134,217,728 点的波形不保留撤销步骤。',
+'there is no room left on the disk to keep it.':'磁盘空间不足，无法保留此步骤。',
+'there is no memory left to keep it.':'内存不足，无法保留此步骤。',
 })
