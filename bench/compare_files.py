@@ -25,7 +25,8 @@ default: the readers truncating float volts, the rows always of six digits), wit
 bench_files.cpp as it is here built from an export of that commit in
 build/bench_before/<commit> (kept for the next run): the first opening of the .csv with
 and without its parameter lines and of the .dat, each of 20,971,520 rows, and Save As
-.csv of as many, ours and theirs alternated in each round, each in a process of its own.
+.csv and .dat of as many, ours and theirs alternated in each round, each in a process of
+its own.
 Reported: the medians, the per-round ratios' median (aim: within 1.1x) in wall clock and
 in processor time (which the load moves less; a save's wall clock is mostly the sync),
 and each round's ratio beside its load average. --before-only runs this part alone.
@@ -180,7 +181,7 @@ def compare_before(commit, rounds):
             for which in ("new", "before"):
                 steps.append(("%s %s" % (which, kind), timed(which, kind, "loop=%s:%d:1" % (kind, N), "read")))
         # A save as the program makes it (synced), the waveform made beforehand.
-        for kind in ("csv", "csv_fine"):
+        for kind in ("csv", "csv_fine", "dat"):
             for which in ("new", "before"):
                 steps.append(("%s save %s" % (which, kind),
                               timed(which, "save " + kind, "save-loop=%s:%d:1" % (kind, N), "save")))
@@ -194,7 +195,8 @@ def compare_before(commit, rounds):
     # before reads the same file and writes its own six-digit rows.
     for label, key in ((".csv with parameter lines, open", "csv"), (".csv without them, open", "csv_plain"),
                        (".dat, open", "dat"), (".csv, Save As", "save csv"),
-                       (".csv of 10 mV on 5 V, open", "csv_fine"), (".csv of 10 mV on 5 V, Save As", "save csv_fine")):
+                       (".csv of 10 mV on 5 V, open", "csv_fine"), (".csv of 10 mV on 5 V, Save As", "save csv_fine"),
+                       (".dat, Save As", "save dat")):
         new, old = times["new " + key], times["before " + key]
         ratios = [a / b for a, b in zip(new, old)]
         cpu = [a / b for a, b in zip(times["new %s cpu" % key], times["before %s cpu" % key])]

@@ -306,6 +306,9 @@ void ui_ondrix_t::save_file_slot_func(QString file_path)
     params->set_amp(*wave->get_amp());
     params->set_offset(*wave->get_offset());
     params->set_phase(*wave->get_phase());
+    // A .dat keeps no scale: its rows are chosen for the one an open takes, raised to the
+    // model's least amplitude as the open raises it.
+    params->set_min_amp(*instr_get_min_amp(wave->get_instr_type()));
     int result = writer->save_outside_file(bytes, wave);
     if (result < 0) {
         QString text = tr("File save failed, the file could not be written.");

@@ -67,7 +67,8 @@ public:
     virtual float *get_low();
     // The least amplitude the waveform read may have (the generator model's): a scale
     // below it is raised to it, about the same offset, and the codes are those of the
-    // raised scale. 0 (the default) raises nothing.
+    // raised scale. 0 (the default) raises nothing. A .dat save chooses its rows for the
+    // scale so raised.
     void set_min_amp(float value) { min_amp = value; }
     // Finds the data of the first chunk: sets the value column and the position of the
     // line feed before the first data line. Returns the column or -1.
@@ -99,8 +100,9 @@ public:
     // (more than CFG_TEXT_FILE_MAX_VALUES samples) or -11 (fewer than 2) for a waveform
     // the text readers would refuse, checked before anything is written.
     int write_csv_file(const std::string &path, cfg_if_wv_t *wave);
-    // The .dat layout the .dat reader takes: "xpos,value" and the .csv rows. 0, -10, -11
-    // or -13 as above.
+    // The .dat layout the .dat reader takes: "xpos,value" and rows as in a .csv, each
+    // chosen for the scale that reader takes from their extremes. 0, -10, -11 or -13 as
+    // above.
     int write_dat_file(const std::string &path, cfg_if_wv_t *wave);
 
     // Writes the values of a .csv or .dat file, scaled between their extremes and 0 V, as

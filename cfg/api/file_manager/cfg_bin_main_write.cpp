@@ -5,6 +5,7 @@
 #include "cfg_if_wv.h"
 #include "cfg_outside_file.h"
 #include "cfg_safe_save.h"
+#include "cfg_wv_data_ops.h"
 #include "lib_diag.h"
 #include "lib_file_io.h"
 #include "lib_parallel.h"
@@ -12,10 +13,12 @@
 #include "lib_xml.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <omp.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,17 +34,36 @@ constexpr size_t k_row_max = 2 * CFG_NUMBER_TEXT_MAX + 3;
 constexpr uint32 k_table_min_rows = 65536;
 
 // The value text of every possible sample: a waveform has one amplitude and offset,
-// so formatting 65,536 values once replaces a float formatting per row. Each text reads
-// back (through the readers' own reading and coding) as its sample: six significant
-// digits where they do, more where they do not (a small signal on a large offset). A
-// file without its scale (a .dat) gets the full-scale codes' volts exactly besides: its
-// reader takes the scale from its extremes, so a second save and open changes nothing.
+// so formatting 65,536 values once replaces a float formatting per row. Each text lies
+// within half a code of its sample's volts, and reads back (through the readers' own
+// reading and coding) as the code nearest those volts at the scale its reader takes: six
+// significant digits where they do, more where they do not (a small signal on a large
+// offset). Half a code matters at the ends of the full scale, where the readers saturate
+// and a text far beyond it would read back as the same code.
 class volt_text_table_t
 {
 public:
-    volt_text_table_t(float amp, float offset, bool exact_full_scale)
-        : amp(amp), offset(offset), code(amp, offset), exact_full_scale(exact_full_scale)
+    // Rows read at the waveform's own scale: a .csv with its parameter lines.
+    volt_text_table_t(float amp, float offset)
+        : amp(amp), offset(offset), half_code(std::fabs(double(amp)) / 131068.0), code(amp, offset)
     {
+    }
+
+    // Rows of a file that keeps no scale (a .dat), whose samples lie from code lo to code
+    // hi: its reader takes the scale from the values' extremes and 0 V. The extremes'
+    // rows carry their volts exactly and every other row lies between them, so that
+    // scale is known before a row is chosen, and a second save and open changes nothing.
+    template <typename S>
+    void read_at_extremes(short int lo, short int hi, S scale_of_values)
+    {
+        first = lo;
+        last = hi;
+        exact_extremes = true;
+        char text[CFG_NUMBER_TEXT_MAX];
+        bound_lo = parsed(text, format(text, lo));
+        bound_hi = parsed(text, format(text, hi));
+        const cfg_wv_scale_t read = scale_of_values(std::min(0.0, bound_lo), std::max(0.0, bound_hi));
+        code = lib_volt_code_t(read.amp, read.offset);
     }
 
     void build()
@@ -49,7 +71,7 @@ public:
         texts.reset(new char[65536 * k_entry]);
         std::vector<std::string> longer(65536);
 #pragma omp parallel for num_threads(lib_team_size(65536, 4096))
-        for (int s = -32768; s <= 32767; ++s) {
+        for (int s = first; s <= last; ++s) {
             char *entry = texts.get() + size_t(s + 32768) * k_entry;
             char text[CFG_NUMBER_TEXT_MAX];
             const size_t length = size_t(format(text, static_cast<short int>(s)) - text);
@@ -74,7 +96,7 @@ public:
 
     char *append(char *out, short int sample) const
     {
-        if (!texts)
+        if (!texts || sample < first || sample > last)
             return format(out, sample);
         const char *entry = texts.get() + size_t(int(sample) + 32768) * k_entry;
         const size_t length = size_t(entry[0]);
@@ -95,13 +117,25 @@ private:
         return static_cast<double>(sample) / 32767.0 * static_cast<double>(amp) / 2.0 + static_cast<double>(offset);
     }
 
+    static double parsed(const char *first, const char *last)
+    {
+        double back = 0.0;
+        cfg_parse_volt_field(first, last, ',', back);
+        return back;
+    }
+
     char *format(char *out, short int sample) const
     {
         const double v = volts(sample);
-        const bool exact = exact_full_scale && (sample == 32767 || sample == -32767);
+        const short int nearest = code(v);
+        const bool exact = exact_extremes && (sample == first || sample == last);
         return cfg_format_volt_kept(out, v, [&](const char *first, const char *last) {
             double back = 0.0;
-            return cfg_parse_volt_field(first, last, ',', back) && code(back) == sample && (!exact || back == v);
+            if (!cfg_parse_volt_field(first, last, ',', back))
+                return false;
+            if (exact)
+                return back == v;
+            return std::fabs(back - v) <= half_code && code(back) == nearest && back >= bound_lo && back <= bound_hi;
         });
     }
 
@@ -110,8 +144,16 @@ private:
     static constexpr size_t k_entry = 16;
     float amp;
     float offset;
+    double half_code;
+    // The coding of the reader, at the scale it takes.
     lib_volt_code_t code;
-    bool exact_full_scale;
+    // The codes the table holds: all, or the extremes of the samples, whose volts are
+    // then written exactly and bound every other row's.
+    int first = -32768;
+    int last = 32767;
+    bool exact_extremes = false;
+    double bound_lo = -INFINITY;
+    double bound_hi = INFINITY;
     std::unique_ptr<char[]> texts;
     std::vector<std::string> long_texts;
 };
@@ -176,7 +218,12 @@ int cfg_bin_main_t::write_text_file(const std::string &path, cfg_if_wv_t &wave, 
     if (!out.write(head.data(), head.size()))
         return -13;
 
-    volt_text_table_t table(wave_amp, wave_offset, !with_parameters);
+    volt_text_table_t table(wave_amp, wave_offset);
+    if (!with_parameters) {
+        const std::pair<double, double> extremes = lib_math_get_min_max(*wave.get_wv_data());
+        table.read_at_extremes(short(extremes.first), short(extremes.second),
+                               [this](double lo, double hi) { return scale_of_values(lo, hi); });
+    }
     if (count >= k_table_min_rows)
         table.build();
     const uint32 step_max = static_cast<uint32>(std::min<uint64>(k_rows_per_step, LIB_TRANSFER_BYTES / sizeof(short int)));

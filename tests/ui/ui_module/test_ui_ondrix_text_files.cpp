@@ -311,6 +311,45 @@ TEST_F(TextFiles, SmallSignalOpensWithItsVolts)
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
+// A .dat keeps no scale: its reader takes one from the values' extremes and 0 V, raised to
+// the model's least amplitude where they span less. The rows are chosen for that scale, so
+// a document whose samples span less than the least amplitude (and a control that spans
+// its whole scale) opens with each sample within half a code of the volts it was saved
+// with.
+TEST_F(TextFiles, DatSavedOpensWithEachSampleWithinHalfACodeOfItsVolts)
+{
+    prompt_script_t prompts;
+    const struct
+    {
+        const char *name;
+        float amp, offset;
+        double swing, mid; // the sine's codes: mid + swing * sine
+    } cases[] = {
+        {"0.6 mV above 0 V.dat", 0.002f, 0.0f, 0.3, 0.15},
+        {"0.4 mV about 0 V.dat", 0.002f, 0.0001f, 0.2, -0.05},
+        {"1 mV below 0 V.dat", 0.0025f, -0.0006f, 0.4, 0.1},
+        {"the whole scale.dat", 0.002f, 0.0f, 1.0, 0.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui_waveform_t *doc = sine_document(c.amp, c.offset);
+        ASSERT_NE(doc, nullptr);
+        std::vector<short int> codes = sine_codes();
+        for (short int &code : codes)
+            code = short(std::lround(c.mid * 32767.0 + c.swing * code));
+        set_doc_samples(doc, codes);
+        std::vector<double> volts(codes.size());
+        for (size_t i = 0; i < codes.size(); ++i)
+            volts[i] = double(c.offset) + codes[i] * double(c.amp) / 65534.0;
+        ASSERT_TRUE(save_as(here(c.name)));
+        ui_waveform_t *opened = open(here(c.name));
+        ASSERT_NE(opened, nullptr);
+        EXPECT_GE(opened->get_wave_data()->amp, *instr_get_min_amp(INSTR_ZQW6000X));
+        EXPECT_LE(worst_codes_off(opened, volts), 0.5);
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
 // An Equation Editor result spanning less than the model's least amplitude takes that
 // amplitude with its volts (not stretched over it), into a new document and into the
 // current one. The editor truncates its values to codes of their span, which the least

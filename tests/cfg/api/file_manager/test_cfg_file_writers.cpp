@@ -21,6 +21,7 @@
 #include <functional>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <random>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -42,10 +43,12 @@ const std::string k_three_rows_csv = "data length,3\r\n"
                                      "2,0\r\n"
                                      "3,1\r\n";
 
-// Saves as the main window does: the reader carries the waveform's parameters.
-int save(const std::string &path, test_wave_t &wave, uint32 points)
+// Saves as the main window does: the reader carries the waveform's parameters, and the
+// least amplitude an open raises a scale to.
+int save(const std::string &path, test_wave_t &wave, uint32 points, float least = 0.0f)
 {
     cfg_file_main_t file(path);
+    file.reader->set_min_amp(least);
     file.reader->set_points(points);
     file.reader->set_freq(*wave.get_freq());
     file.reader->set_amp(*wave.get_amp());
@@ -185,10 +188,11 @@ int significant_digits(const std::string &text)
 }
 
 // Every row of a save, long waveforms from a table built once, short ones row by row:
-// "%g" (six significant digits) where that reads back as the row's code, else the fewest
+// "%g" (six significant digits) where that lies within half a code of the row's volts
+// and reads back as the code nearest them at the scale its reader takes, else the fewest
 // more digits that do, never an exponent where "%g" has none (values just below 0.0001
-// that six digits round up to it). A .dat file, which keeps no scale, carries the
-// full-scale codes' volts exactly.
+// that six digits round up to it). A .dat file, which keeps no scale, carries its
+// extremes' volts exactly, and every other row lies between them.
 TEST(TextWriter, EveryRowHasSixDigitsOrTheFewestThatReadBackAsItsCode)
 {
     const struct
@@ -202,8 +206,9 @@ TEST(TextWriter, EveryRowHasSixDigitsOrTheFewestThatReadBackAsItsCode)
         {"all_10mV_on_5V.csv", 0.01f, 5.0f, true, 60000},
         {"some_10mV_on_5V.csv", 0.01f, 5.0f, false, 900},
         {"all_just_below_0.0001.csv", 2e-9f, 9.9999999e-5f, true, 60000},
-        {"all.dat", 2.0f, 0.3f, true, 0},
+        {"all.dat", 2.0f, 0.3f, true, 2},
         {"all_small.dat", 0.001f, -7.0f, true, 60000},
+        {"some_1V_on_0.75V.dat", 1.0f, 0.75f, false, 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
@@ -218,7 +223,22 @@ TEST(TextWriter, EveryRowHasSixDigitsOrTheFewestThatReadBackAsItsCode)
         put_samples(*wave.get_wv_data(), codes);
         ASSERT_EQ(0, save(c.path, wave));
         const std::string text = read_file(c.path);
+        const auto volts_of_code = [&](short int code) {
+            return code / 32767.0 * double(c.amp) / 2.0 + double(c.offset);
+        };
+        // The scale the reader takes: the document's for a .csv, for a .dat the one it opens at.
         const bool dat = std::string(c.path).find(".dat") != std::string::npos;
+        float read_amp = c.amp, read_offset = c.offset;
+        double lo = -INFINITY, hi = INFINITY;
+        if (dat) {
+            test_wave_t back;
+            cfg_file_main_t file(c.path);
+            ASSERT_EQ(1, file.open_outside_file(c.path, *back.get_wv_data()));
+            read_amp = back.get_wv_data()->amp;
+            read_offset = back.get_wv_data()->offset;
+            lo = volts_of_code(*std::min_element(codes.begin(), codes.end()));
+            hi = volts_of_code(*std::max_element(codes.begin(), codes.end()));
+        }
         size_t at = text.find("xpos,value\r\n") + 12, longer = 0;
         char six[400], fewer[400];
         for (size_t i = 0; i < codes.size(); ++i) {
@@ -229,33 +249,201 @@ TEST(TextWriter, EveryRowHasSixDigitsOrTheFewestThatReadBackAsItsCode)
             ASSERT_NE(std::string::npos, end);
             const std::string row = text.substr(at + index.size(), end - at - index.size());
             at = end + 2;
-            const double volts = codes[i] / 32767.0 * double(c.amp) / 2.0 + double(c.offset);
+            const double volts = volts_of_code(codes[i]);
+            const bool exact = volts == lo || volts == hi;
+            const auto keeps = [&](const char *number) {
+                const double v = std::strtod(number, nullptr);
+                if (exact)
+                    return v == volts;
+                return std::fabs(v - volts) <= double(c.amp) / 131068.0 && v >= lo && v <= hi &&
+                       nearest_code(v, read_amp, read_offset) == nearest_code(volts, read_amp, read_offset);
+            };
             std::snprintf(six, sizeof six, "%g", volts);
-            const bool exact = dat && (codes[i] == 32767 || codes[i] == -32767);
-            if (exact) {
-                EXPECT_EQ(volts, std::strtod(row.c_str(), nullptr)) << row;
-            }
-            if (nearest_code(std::strtod(six, nullptr), c.amp, c.offset) == codes[i] &&
-                (!exact || std::strtod(six, nullptr) == volts)) {
+            if (keeps(six)) {
                 EXPECT_EQ(six, row);
                 continue;
             }
             ++longer;
-            EXPECT_EQ(codes[i], nearest_code(std::strtod(row.c_str(), nullptr), c.amp, c.offset)) << row;
+            EXPECT_TRUE(keeps(row.c_str())) << row;
             EXPECT_FALSE(std::strchr(six, 'e') == nullptr && row.find('e') != std::string::npos) << row;
             const int digits = significant_digits(row);
             ASSERT_GT(digits, 6) << row;
             std::snprintf(fewer, sizeof fewer, "%.*g", digits - 1, volts);
-            EXPECT_FALSE(nearest_code(std::strtod(fewer, nullptr), c.amp, c.offset) == codes[i] &&
-                         (!exact || std::strtod(fewer, nullptr) == volts))
-                << row << " has more digits than " << fewer;
+            EXPECT_FALSE(keeps(fewer)) << row << " has more digits than " << fewer;
         }
         EXPECT_EQ(text.size(), at);
         EXPECT_GE(longer, c.longer);
-        if (c.longer == 0 && !dat) {
+        if (c.longer == 0) {
             EXPECT_EQ(0u, longer);
         }
     }
+}
+
+// The rows of a saved file, each parsed straight from its text (not through a reader).
+std::vector<double> rows_of(const std::string &text)
+{
+    std::vector<double> rows;
+    for (size_t at = text.find("xpos,value\r\n") + 12; at < text.size();) {
+        const size_t comma = text.find(',', at), end = text.find("\r\n", at);
+        if (comma == std::string::npos || end == std::string::npos)
+            break;
+        rows.push_back(std::strtod(text.c_str() + comma + 1, nullptr));
+        at = end + 2;
+    }
+    return rows;
+}
+
+// Half a code, and the little more that the rounding of volts in double may add.
+constexpr double k_half_code = 0.5 + 1e-6;
+
+// A sample's volts: offset + code * amp / 65534, in double.
+double volts_of(short int code, float amp, float offset)
+{
+    return double(offset) + code * double(amp) / 65534.0;
+}
+
+// Opens the file (raising its scale to the least amplitude) and gives how far its
+// farthest sample opened from the volts of the samples saved, in codes of the scale it
+// opened at.
+double opened_codes_off(const std::string &path, const samples_t &saved, float amp, float offset,
+                        samples_t *opened = nullptr, cfg_wv_scale_t *scale = nullptr, float least = 0.0f)
+{
+    test_wave_t back;
+    cfg_file_main_t file(path);
+    file.reader->set_min_amp(least);
+    if (file.open_outside_file(path, *back.get_wv_data()) != 1)
+        return INFINITY;
+    const samples_t got = samples_of(*back.get_wv_data());
+    const float back_amp = back.get_wv_data()->amp, back_offset = back.get_wv_data()->offset;
+    if (got.size() != saved.size() || back_amp <= 0.0f)
+        return INFINITY;
+    double worst = 0.0;
+    for (size_t i = 0; i < got.size(); ++i)
+        worst = std::max(worst, std::fabs(volts_of(got[i], back_amp, back_offset) - volts_of(saved[i], amp, offset)) /
+                                    (double(back_amp) / 65534.0));
+    if (opened)
+        *opened = got;
+    if (scale)
+        *scale = {back_amp, back_offset};
+    return worst;
+}
+
+// Every row's text lies within half a code of its sample's volts, at the ends of the
+// full scale too, where the reader's saturation would take a text far beyond them: a .csv
+// opens with every code, a .dat (whose reader takes its own scale) with every sample
+// within half a code of its volts.
+TEST(TextWriter, EveryRowLiesWithinHalfACodeOfItsVolts)
+{
+    const struct
+    {
+        float amp, offset;
+    } scales[] = {
+        {0.002f, 9.999f}, {0.002f, 1.2345f}, {0.002f, -4.321f}, {0.002f, 0.0f},   {0.01f, 5.0f},
+        {1.0f, 0.75f},    {2.0f, 0.3f},      {3.3f, -0.25f},    {0.001f, -7.0f}, {20.0f, -0.001f},
+        {2e-9f, 9.9999999e-5f},
+    };
+    samples_t codes;
+    for (int s = -32768; s <= 32767; ++s)
+        codes.push_back(static_cast<short int>(s));
+    for (const auto &s : scales)
+        for (const char *ext : {".csv", ".dat"}) {
+            const std::string path = "rows_" + std::to_string(s.amp) + "_on_" + std::to_string(s.offset) + ext;
+            SCOPED_TRACE(path);
+            test_wave_t wave;
+            wave.set_amp(s.amp);
+            wave.set_offset(s.offset);
+            put_samples(*wave.get_wv_data(), codes);
+            ASSERT_EQ(0, save(path, wave));
+            const std::vector<double> rows = rows_of(read_file(path));
+            ASSERT_EQ(codes.size(), rows.size());
+            size_t off = 0;
+            double worst = 0.0;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const double codes_off = std::fabs(rows[i] - volts_of(codes[i], s.amp, s.offset)) / (s.amp / 65534.0);
+                off += codes_off > k_half_code;
+                worst = std::max(worst, codes_off);
+            }
+            EXPECT_EQ(0u, off) << "worst " << worst << " codes";
+            samples_t opened;
+            EXPECT_LE(opened_codes_off(path, codes, s.amp, s.offset, &opened), k_half_code);
+            if (std::string(ext) == ".csv") {
+                EXPECT_TRUE(opened == codes);
+            }
+        }
+}
+
+// A .dat reader takes its scale from the values' extremes and 0 V, raised to the model's
+// least amplitude where they span less: each row is chosen for that scale, so that every
+// sample opens within half a code of its volts, and the file saved from what opened
+// opens the same again (where the scale was not raised: the known gap). A 1 V sine on
+// 0.75 V, and seeded random documents: any scale, codes over part of the full scale or
+// all of it, on one side of 0 V or both, and documents of 2 to 4 mV opened with a least
+// amplitude of 2 mV.
+TEST(DatWriter, EverySampleOpensWithinHalfACodeOfItsVolts)
+{
+    struct doc_t
+    {
+        float amp, offset;
+        samples_t codes;
+        float least;
+    };
+    std::vector<doc_t> docs;
+    doc_t sine{1.0f, 0.75f, samples_t(4000), 0.0f};
+    for (size_t i = 0; i < sine.codes.size(); ++i)
+        sine.codes[i] = short(std::lround(32767.0 * std::sin(2.0 * M_PI * double(i) / 4000.0)));
+    docs.push_back(sine);
+    std::mt19937 random(71);
+    for (int d = 0; d < 120; ++d) {
+        doc_t doc;
+        doc.least = d % 4 == 3 ? 0.002f : 0.0f;
+        const double decades = doc.least > 0.0f ? 0.3 : 4.0;
+        doc.amp = float(0.002 * std::pow(10.0, std::uniform_real_distribution<double>(0.0, decades)(random)));
+        // Offsets from a hundredth of the amplitude to a thousand times it, either sign, or 0.
+        const double offset = doc.amp * std::pow(10.0, std::uniform_real_distribution<double>(-2.0, 3.0)(random));
+        doc.offset = d % 5 == 1 ? 0.0f : float(random() % 2 ? offset : -offset);
+        int lo = std::uniform_int_distribution<int>(-32768, 32767)(random);
+        int hi = std::uniform_int_distribution<int>(-32768, 32767)(random);
+        if (d % 3 == 0)
+            lo = -32767, hi = 32767;
+        std::uniform_int_distribution<int> code(std::min(lo, hi), std::max(lo, hi));
+        doc.codes.resize(500);
+        for (short int &c : doc.codes)
+            c = short(code(random));
+        docs.push_back(doc);
+    }
+    size_t off = 0, unstable = 0;
+    for (size_t d = 0; d < docs.size(); ++d) {
+        const doc_t &doc = docs[d];
+        SCOPED_TRACE("document " + std::to_string(d) + ": " + std::to_string(doc.amp) + " V on " +
+                     std::to_string(doc.offset) + " V, least " + std::to_string(doc.least) + " V");
+        test_wave_t wave;
+        wave.set_amp(doc.amp);
+        wave.set_offset(doc.offset);
+        put_samples(*wave.get_wv_data(), doc.codes);
+        ASSERT_EQ(0, save("random.dat", wave, uint32(doc.codes.size()), doc.least));
+        samples_t opened;
+        cfg_wv_scale_t scale{};
+        const double worst =
+            opened_codes_off("random.dat", doc.codes, doc.amp, doc.offset, &opened, &scale, doc.least);
+        off += worst > k_half_code;
+        EXPECT_LE(worst, k_half_code);
+        if (scale.amp == doc.least)
+            continue;
+
+        test_wave_t again;
+        again.set_amp(scale.amp);
+        again.set_offset(scale.offset);
+        put_samples(*again.get_wv_data(), opened);
+        ASSERT_EQ(0, save("again.dat", again, uint32(opened.size()), doc.least));
+        samples_t reopened;
+        cfg_wv_scale_t rescale{};
+        opened_codes_off("again.dat", opened, scale.amp, scale.offset, &reopened, &rescale, doc.least);
+        const bool same = reopened == opened && rescale == scale;
+        unstable += !same;
+        EXPECT_TRUE(same);
+    }
+    EXPECT_EQ(0u, off) << "of " << docs.size();
+    EXPECT_EQ(0u, unstable) << "of " << docs.size();
 }
 
 TEST(CsvWriter, PointCountLineComesFromTheReader)
