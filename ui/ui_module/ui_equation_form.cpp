@@ -202,7 +202,7 @@ QPushButton *ui_equation_form_t::get_key(const QString &caption) const
     return nullptr;
 }
 
-float ui_equation_form_t::get_frequency() const { return static_cast<float>(freq_frame->get_value()); }
+double ui_equation_form_t::get_frequency() const { return freq_frame->get_value(); }
 
 uint32 ui_equation_form_t::get_samples() const
 {
@@ -282,7 +282,7 @@ void ui_equation_form_t::apply_instr_limits()
     freq_frame->set_min_value(*instr_get_min_freq(model));
     freq_frame->set_max_value(instr_get_max_freq(model, param_wv.get_wv_mode(), n));
     freq_frame->unit_combx->reset_unit();
-    freq_frame->dspinbox->setValue(static_cast<float>(*param_wv.get_freq()));
+    freq_frame->set_spinbox_value(*param_wv.get_freq());
 }
 
 void ui_equation_form_t::update_samples_enabled()
@@ -349,7 +349,7 @@ void ui_equation_form_t::refresh_preview()
         y_max = static_cast<float>(value_min) + h;
     }
     ui_xp_scale_draw_t *scale = preview_plot->get_xp_scale_draw();
-    scale->set_wave_freq(get_frequency());
+    scale->set_wave_freq(static_cast<float>(get_frequency()));
     scale->set_wave_points(get_samples());
     plot_load_waveform_yrange(preview_plot, &y_max, &y_min, &result_wv_data, 3000);
 }

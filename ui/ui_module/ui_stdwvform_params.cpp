@@ -203,11 +203,6 @@ void ui_stdwvform_t::set_quietly(ui_frame_t *frame, double base_value)
         connect_frame(frame, true);
 }
 
-void ui_stdwvform_t::set_shown_quietly(ui_dspinbx_frame_t *frame, float value)
-{
-    set_quietly(frame, value);
-}
-
 void ui_stdwvform_t::init_param_ranges()
 {
     const instr_zqw_t model = m_wave->get_instr_type();
@@ -299,7 +294,7 @@ void ui_stdwvform_t::load_params()
     const float offset = *m_wave->get_offset();
     const float high = *m_wave->get_high_level();
     const float low = *m_wave->get_low_level();
-    const float freq = static_cast<float>(*m_wave->get_freq());
+    const double freq = *m_wave->get_freq();
     const float phase = *m_wave->get_phase();
     const uint32 points = *m_wave->get_wv_len();
     const uint32 cycles = *m_wave->get_cycle();
@@ -478,7 +473,7 @@ void ui_stdwvform_t::spinb_pram_change_slot_func(double x)
     QObject *s = sender();
     const float xf = static_cast<float>(x);
     if (s == m_freq_frame) {
-        m_wave->set_freq(xf);
+        m_wave->set_freq(x);
         refresh_limit(1);
     } else if (s == m_amp_frame) {
         m_wave->set_amp(xf);

@@ -191,6 +191,54 @@ TEST(UiDspinbxFrame, CommittedValueIsClampedToTheLimitInItsPrefix)
     }
 }
 
+struct fine_case_t
+{
+    const char *name;
+    int unit_type;
+    int decimals;
+    const char *typed; // typed in the base unit and committed with Enter; null: `set` is set
+    double set;
+    double min;
+    const char *text;
+    const char *unit;
+    double reported;
+};
+
+// A value finer than its prefix shows is neither rounded to 0 nor cut: it is shown in the
+// prefix that holds it, typed or set; a digit that no prefix of the value's size shows is
+// not taken. A least too small for the base unit shows in the prefix that holds it.
+TEST(UiDspinbxFrame, AValueFinerThanItsPrefixShowsInThePrefixThatHoldsIt)
+{
+    const double none = -1e13;
+    const double least = static_cast<double>(1e-6f); // a model's least frequency
+    const fine_case_t cases[] = {
+        {"typed below the shown decimals", 1, 3, "0.0001", 0, none, "100.000", "\u03bcHz", 1e-4},
+        {"typed millivolts", 3, 3, "0.0025", 0, none, "2.500", "mV", 0.0025},
+        {"typed microseconds", 2, 3, "0.0000015", 0, none, "1.500", "\u03bcs", 1.5e-6},
+        {"a bit rate with a decimal more", 9, 4, "0.00105", 0, none, "1.0500", "mbps", 0.00105},
+        {"digits its prefix shows stay in it", 1, 3, "1234.567", 0, none, "1234.567", "Hz", 1234.567},
+        {"a digit no prefix of its size shows", 1, 3, "1234.5678", 0, none, "1234.567", "Hz", 1234.567},
+        {"set below the shown decimals", 1, 3, nullptr, 1e-4, none, "100.000", "\u03bcHz", 1e-4},
+        {"a least too small for the base unit", 1, 3, "0", 0, least, "1.000", "\u03bcHz", 1e-6},
+    };
+    for (const fine_case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        real_host h(c.unit_type, true);
+        h.frame->dspinbox->setDecimals(c.decimals);
+        h.frame->set_min_value(c.min);
+        QSignalSpy spy(h.frame, SIGNAL(spinbx_value_changed(double)));
+        if (c.typed) {
+            h.type(c.typed);
+            h.enter();
+        } else {
+            h.frame->set_spinbox_value(c.set);
+        }
+        EXPECT_EQ(h.spin()->text().toStdString(), c.text);
+        EXPECT_EQ(h.frame->unit_combx->currentText().toStdString(), c.unit);
+        EXPECT_NEAR(last_double(spy), c.reported, c.reported * 1e-12);
+    }
+}
+
 TEST(UiDspinbxFrame, UnitChoiceReportsValueInNewPrefix)
 {
     real_host h(1, true);
