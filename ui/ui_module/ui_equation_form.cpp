@@ -128,6 +128,7 @@ void ui_equation_form_t::init_settings()
     samples_frame->dspinbox->setDecimals(0);
     freq_frame = new ui_dspinbx_frame_t(false, UI_UNIT_FREQ, true, tr("Frequency:"), false);
     freq_frame->dspinbox->setDecimals(3);
+    freq_frame->set_least_refused(true);
     for (ui_dspinbx_frame_t *f : {samples_frame, freq_frame}) {
         f->set_frame_height(31);
         f->set_unit_width(60);
@@ -394,7 +395,8 @@ void ui_equation_form_t::btn_slot_func()
 {
     QObject *s = sender();
     if (s == form->btn_ok) {
-        emit btn_info_signal(this, 3);
+        if (!freq_frame->refuse_below_least(get_frequency(), this))
+            emit btn_info_signal(this, 3);
     } else if (s == form->btn_cancle) {
         emit btn_info_signal(this, 2);
     } else if (s == form->btn_compile) {

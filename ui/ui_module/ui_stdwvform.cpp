@@ -394,6 +394,9 @@ void ui_stdwvform_t::show_info(const QString &text)
 void ui_stdwvform_t::btn_slot_func()
 {
     QObject *s = sender();
+    // A frequency below the model's least never reaches a document.
+    if (s == m_form->btn_ok && m_freq_frame->refuse_below_least(*m_wave->get_freq(), this))
+        return;
     const QString bad_time = tr("Sample rate or pulse time invalid.\nPlease change and retry.");
     if (s == m_form->btn_cancel) {
         emit btn_info_signal(this, 2);

@@ -73,6 +73,7 @@ void ui_stdwvform_t::init_param_frames()
 {
     m_points_frame = make_dframe(5, tr("Total Samples:"), true, 0);
     m_freq_frame = make_dframe(1, tr("Frequency:"), true, 3);
+    m_freq_frame->set_least_refused(true);
     m_cycle_frame = make_iframe(0, tr("Cycles:"), false);
     m_phase_frame = make_dframe(6, tr("Phase:"), true, 4);
     m_amp_frame = make_dframe(3, tr("Amplitude:"), true, 3);

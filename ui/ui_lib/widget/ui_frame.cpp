@@ -3,11 +3,13 @@
 #include "lib_sample_conv.h"
 #include "ui_combx.h"
 #include "ui_dspinb.h"
+#include "ui_prompt.h"
 #include "ui_restyle.h"
 #include "ui_spinb.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -16,7 +18,7 @@ ui_frame_t::ui_frame_t(bool int_box, int type, bool units, const QString &captio
                        bool without_clamp, QWidget *parent)
     : QFrame(parent), spinbox(nullptr), unit_combx(nullptr), label(nullptr), filler(nullptr),
       no_clamp(without_clamp), unit_type(type), with_units(units), max_value(0.0),
-      min_value(0.0), is_int(int_box), saved_value(0.0), saved_prefix(UI_PREFIX_NONE)
+      min_value(0.0), is_int(int_box), saved_value(0.0), saved_prefix(UI_PREFIX_NONE), least_refused(false)
 {
     if (is_int)
         spinbox = new ui_spinb_t;
@@ -212,6 +214,8 @@ bool ui_frame_t::clamped_choice(ui_unit_choice_t &shown) const
     double a = get_value();
     if (a >= min_value && a <= max_value)
         return false;
+    if (a < min_value && least_refused)
+        return false;
     double limit = a < min_value ? min_value : max_value;
     if (!with_units) {
         shown.value = limit;
@@ -220,6 +224,31 @@ bool ui_frame_t::clamped_choice(ui_unit_choice_t &shown) const
     // A limit too small for every prefix shows in the first, never as 0 in the base unit.
     if (!sized_choice(limit, shown))
         shown = {limit, UI_PREFIX_NONE};
+    return true;
+}
+
+bool ui_frame_t::refuse_below_least(double value, QWidget *parent) const
+{
+    if (!(value < min_value) || !isEnabled())
+        return false;
+    // The least as the field would show it, without trailing zeros.
+    QString least = QString::number(min_value);
+    ui_unit_choice_t shown{};
+    int first = 0, last = 0;
+    if (sized_choice(min_value, shown) && ui_unit_prefix_range(unit_type, &first, &last)) {
+        least = QString::number(shown.value, 'f', shown_decimals());
+        if (least.contains('.'))
+            least.remove(QRegularExpression("\\.?0+$"));
+        least += " " + unit_combx->itemText(shown.prefix - first);
+    }
+    QString text;
+    switch (unit_type) {
+    case UI_UNIT_FREQ: text = tr("The frequency must be at least %1.").arg(least); break;
+    case UI_UNIT_BITRATE: text = tr("The bit rate must be at least %1.").arg(least); break;
+    default: text = tr("The value must be at least %1.").arg(least); break;
+    }
+    ui_prompt_t prompt(parent);
+    prompt.show_info_box(text);
     return true;
 }
 

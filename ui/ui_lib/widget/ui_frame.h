@@ -49,6 +49,14 @@ public:
 
     static ui_unit_choice_t choose_unit(double v, int first, int last);
 
+    // A committed value below the least stays as it is instead of being raised to the least,
+    // for the form to refuse it on OK (refuse_below_least): it is not the user's value.
+    void set_least_refused(bool refused) { least_refused = refused; }
+    // Says in a prompt over `parent` that `value` (base units, the one the form would apply)
+    // lies below the least, naming the least in the frame's units; false, and nothing said,
+    // when it does not or when the field is disabled, where the user cannot correct it.
+    bool refuse_below_least(double value, QWidget *parent) const;
+
     QAbstractSpinBox *spinbox;
     ui_combx_t *unit_combx;
     QLabel *label;
@@ -61,6 +69,7 @@ public:
     bool is_int;
     double saved_value;
     int saved_prefix;
+    bool least_refused;
 
 signals:
     void focus_out_info_signal(int value);
