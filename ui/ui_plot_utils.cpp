@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegExp>
 #include <QSettings>
 #include <cmath>
@@ -66,8 +67,17 @@ void set_last_file_path(const QString &path)
     // a "." among the last five bytes starts an extension: keep only the folder
     if (dot >= 0 && bytes.size() - dot <= 5 && slash >= 0)
         bytes = bytes.left(slash);
+    QString folder = QString::fromUtf8(bytes);
+    // The open dialog would take "." and ".." as text; after a link the file lay beside the
+    // link's target, which the system names.
+    const QStringList parts = folder.split('/');
+    if (parts.contains(QStringLiteral(".")) || parts.contains(QStringLiteral(".."))) {
+        const QString resolved = QFileInfo(folder).canonicalFilePath();
+        if (!resolved.isEmpty())
+            folder = resolved;
+    }
     QSettings settings(setting_ini_path, QSettings::IniFormat);
-    settings.setValue("LastFilePath", QString::fromUtf8(bytes));
+    settings.setValue("LastFilePath", folder);
 }
 
 QString get_last_file_path()

@@ -982,6 +982,21 @@ Unpredictable error occurred about apass or astop.
     </message>
   </context>
   <context>
+    <name>ui_frame_t</name>
+    <message>
+      <source>The frequency must be at least %1.</source>
+      <translation>The frequency must be at least %1.</translation>
+    </message>
+    <message>
+      <source>The bit rate must be at least %1.</source>
+      <translation>The bit rate must be at least %1.</translation>
+    </message>
+    <message>
+      <source>The value must be at least %1.</source>
+      <translation>The value must be at least %1.</translation>
+    </message>
+  </context>
+  <context>
     <name>ui_instr_model_form_t</name>
     <message>
       <source>CH1</source>

@@ -982,6 +982,21 @@ apass 或 astop 发生不可预知的错误。
     </message>
   </context>
   <context>
+    <name>ui_frame_t</name>
+    <message>
+      <source>The frequency must be at least %1.</source>
+      <translation>频率不能低于 %1。</translation>
+    </message>
+    <message>
+      <source>The bit rate must be at least %1.</source>
+      <translation>比特率不能低于 %1。</translation>
+    </message>
+    <message>
+      <source>The value must be at least %1.</source>
+      <translation>数值不能低于 %1。</translation>
+    </message>
+  </context>
+  <context>
     <name>ui_instr_model_form_t</name>
     <message>
       <source>CH1</source>

@@ -157,6 +157,8 @@ ZH.update({
 "The waveform's %1 points do not fit this instrument model, which takes %2 or %3 points only.":'波形的 %1 个点不适用于此仪器型号，它只接受 %2 或 %3 个点。',
 'The frequency is out of range.':'频率超出范围。','The amplitude is out of range.':'幅度超出范围。',
 'The offset is out of range.':'偏移超出范围。','The phase is out of range.':'相位超出范围。',
+'The frequency must be at least %1.':'频率不能低于 %1。','The bit rate must be at least %1.':'比特率不能低于 %1。',
+'The value must be at least %1.':'数值不能低于 %1。',
 'Failed to send waveform to AWG.\nPlease check the connection.':'发送波形到 AWG 失败。\n请检查连接。',
 'Error occurs.\nPlease check the connection of instrument.':'发生错误。\n请检查仪器的连接。',
 'Errors about memory occurred while sending wave to AWG.':'发送波形到 AWG 时发生内存错误。',

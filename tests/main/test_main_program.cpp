@@ -76,10 +76,11 @@ TEST(Program, OpensTheFileNamedOnTheCommandLineAndStaysSingle)
         const char *what;
         QString folder; // where the program starts
         QString argument;
+        QString opened; // as the log names it: joined to the folder, ".." left to the system
     } cases[] = {
-        {"the whole path", here, here + "/docs/w.csv"},
-        {"its name in its folder", here + "/docs", "w.csv"},
-        {"a path from another folder", here + "/docs/sub", "../w.csv"},
+        {"the whole path", here, here + "/docs/w.csv", here + "/docs/w.csv"},
+        {"its name in its folder", here + "/docs", "w.csv", here + "/docs/w.csv"},
+        {"a path from another folder", here + "/docs/sub", "../w.csv", here + "/docs/sub/../w.csv"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,7 +89,7 @@ TEST(Program, OpensTheFileNamedOnTheCommandLineAndStaysSingle)
         first.setWorkingDirectory(c.folder);
         first.start(ONDRIX_PROGRAM, {c.argument});
         ASSERT_TRUE(first.waitForStarted());
-        EXPECT_TRUE(wait_for_log("file=" + here + "/docs/w.csv", 30000)) << log_text().toStdString();
+        EXPECT_TRUE(wait_for_log("file=" + c.opened, 30000)) << log_text().toStdString();
         // The document's samples are the file's -1, 0 and 1 V as full-scale 16-bit samples.
         const QByteArray read(reinterpret_cast<const char *>(std::array<short, 3>{-32767, 0, 32767}.data()), 6);
         bool samples_read = false;

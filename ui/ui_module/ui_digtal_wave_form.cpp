@@ -138,6 +138,7 @@ void ui_digtal_wave_form_t::init_frames()
     m_wave_length_frame = new ui_spinbx_frame_t(true, 5, true, QString(), false);
     m_bit_rate_frame = new ui_dspinbx_frame_t(false, 9, true, QString(), false);
     m_bit_rate_frame->dspinbox->setDecimals(4);
+    m_bit_rate_frame->set_least_refused(true);
     m_bit_rate_frame->unit_combx->reset_unit();
     for (ui_frame_t *f : {static_cast<ui_frame_t *>(m_wave_length_frame), static_cast<ui_frame_t *>(m_bit_rate_frame)}) {
         f->setFixedSize(220, 31);
@@ -246,7 +247,8 @@ void ui_digtal_wave_form_t::btn_slot_func()
 {
     QObject *s = sender();
     if (s == m_ui->btn_ok) {
-        emit btn_info_signal(this, 3);
+        if (!m_bit_rate_frame->refuse_below_least(m_digwv->get_bit_rate(), this))
+            emit btn_info_signal(this, 3);
     } else if (s == m_ui->btn_cancel) {
         emit btn_info_signal(this, 2);
     } else if (s == m_ui->btn_goto) {

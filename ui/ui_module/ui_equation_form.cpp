@@ -128,6 +128,7 @@ void ui_equation_form_t::init_settings()
     samples_frame->dspinbox->setDecimals(0);
     freq_frame = new ui_dspinbx_frame_t(false, UI_UNIT_FREQ, true, tr("Frequency:"), false);
     freq_frame->dspinbox->setDecimals(3);
+    freq_frame->set_least_refused(true);
     for (ui_dspinbx_frame_t *f : {samples_frame, freq_frame}) {
         f->set_frame_height(31);
         f->set_unit_width(60);
@@ -202,7 +203,7 @@ QPushButton *ui_equation_form_t::get_key(const QString &caption) const
     return nullptr;
 }
 
-float ui_equation_form_t::get_frequency() const { return static_cast<float>(freq_frame->get_value()); }
+double ui_equation_form_t::get_frequency() const { return freq_frame->get_value(); }
 
 uint32 ui_equation_form_t::get_samples() const
 {
@@ -282,7 +283,7 @@ void ui_equation_form_t::apply_instr_limits()
     freq_frame->set_min_value(*instr_get_min_freq(model));
     freq_frame->set_max_value(instr_get_max_freq(model, param_wv.get_wv_mode(), n));
     freq_frame->unit_combx->reset_unit();
-    freq_frame->dspinbox->setValue(static_cast<float>(*param_wv.get_freq()));
+    freq_frame->set_spinbox_value(*param_wv.get_freq());
 }
 
 void ui_equation_form_t::update_samples_enabled()
@@ -349,7 +350,7 @@ void ui_equation_form_t::refresh_preview()
         y_max = static_cast<float>(value_min) + h;
     }
     ui_xp_scale_draw_t *scale = preview_plot->get_xp_scale_draw();
-    scale->set_wave_freq(get_frequency());
+    scale->set_wave_freq(static_cast<float>(get_frequency()));
     scale->set_wave_points(get_samples());
     plot_load_waveform_yrange(preview_plot, &y_max, &y_min, &result_wv_data, 3000);
 }
@@ -394,7 +395,8 @@ void ui_equation_form_t::btn_slot_func()
 {
     QObject *s = sender();
     if (s == form->btn_ok) {
-        emit btn_info_signal(this, 3);
+        if (!freq_frame->refuse_below_least(get_frequency(), this))
+            emit btn_info_signal(this, 3);
     } else if (s == form->btn_cancle) {
         emit btn_info_signal(this, 2);
     } else if (s == form->btn_compile) {

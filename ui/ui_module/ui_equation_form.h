@@ -31,7 +31,7 @@ public:
     ui_equation_form_t(QWidget *parent, cfg_if_wv_t *wave, bool has_current);
     ~ui_equation_form_t() override;
 
-    float get_frequency() const;
+    double get_frequency() const;
     uint32 get_samples() const;
     // The Samples value truncated to int32 (saturated).
     int32 get_samples_int() const;

@@ -229,7 +229,7 @@ void ui_stdwvform_t::init_type_combo()
         if (!m_change_para_flag) {
             const uint32 points = *m_wave->get_wv_len();
             const instr_zqw_t model = m_wave->get_instr_type();
-            const float freq = static_cast<float>(*m_wave->get_freq());
+            const double freq = *m_wave->get_freq();
             create_wave_object(t);
             m_wave->set_wv_len(points);
             m_wave->set_instr_type(model);
@@ -317,7 +317,7 @@ void ui_stdwvform_t::set_wave_type(int type)
     const instr_zqw_t model = m_wave->get_instr_type();
     const lib_ch_t ch = m_wave->get_ch();
     const uint32 points = *m_wave->get_wv_len();
-    float freq = static_cast<float>(*m_wave->get_freq());
+    double freq = *m_wave->get_freq();
 
     set_wave_type_prop(type);
     create_wave_object(type);
@@ -394,6 +394,9 @@ void ui_stdwvform_t::show_info(const QString &text)
 void ui_stdwvform_t::btn_slot_func()
 {
     QObject *s = sender();
+    // A frequency below the model's least never reaches a document.
+    if (s == m_form->btn_ok && m_freq_frame->refuse_below_least(*m_wave->get_freq(), this))
+        return;
     const QString bad_time = tr("Sample rate or pulse time invalid.\nPlease change and retry.");
     if (s == m_form->btn_cancel) {
         emit btn_info_signal(this, 2);
@@ -453,7 +456,7 @@ void ui_stdwvform_t::instr_comb_slot_func(instr_zqw_t instr_type, lib_ch_t ch)
     m_wave->reset_wv_mode();
     update_point_labels();
     m_freq_frame->show();
-    set_shown_quietly(m_freq_frame, static_cast<float>(*m_wave->get_freq()));
+    set_quietly(m_freq_frame, *m_wave->get_freq());
     if (!m_operand)
         reset_for_model();
 }

@@ -107,7 +107,6 @@ private:
     void apply_step_rule(int v);
     void apply_pulse_rule(ui_spinbx_frame_t *frame, int v);
     void set_quietly(ui_frame_t *frame, double base_value);
-    void set_shown_quietly(ui_dspinbx_frame_t *frame, float value);
     void connect_frame(ui_frame_t *frame, bool on);
 
     // Multi-pulse table (ui_stdwvform_pulse.cpp).

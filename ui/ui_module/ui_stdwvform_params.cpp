@@ -73,6 +73,7 @@ void ui_stdwvform_t::init_param_frames()
 {
     m_points_frame = make_dframe(5, tr("Total Samples:"), true, 0);
     m_freq_frame = make_dframe(1, tr("Frequency:"), true, 3);
+    m_freq_frame->set_least_refused(true);
     m_cycle_frame = make_iframe(0, tr("Cycles:"), false);
     m_phase_frame = make_dframe(6, tr("Phase:"), true, 4);
     m_amp_frame = make_dframe(3, tr("Amplitude:"), true, 3);
@@ -203,11 +204,6 @@ void ui_stdwvform_t::set_quietly(ui_frame_t *frame, double base_value)
         connect_frame(frame, true);
 }
 
-void ui_stdwvform_t::set_shown_quietly(ui_dspinbx_frame_t *frame, float value)
-{
-    set_quietly(frame, value);
-}
-
 void ui_stdwvform_t::init_param_ranges()
 {
     const instr_zqw_t model = m_wave->get_instr_type();
@@ -299,7 +295,7 @@ void ui_stdwvform_t::load_params()
     const float offset = *m_wave->get_offset();
     const float high = *m_wave->get_high_level();
     const float low = *m_wave->get_low_level();
-    const float freq = static_cast<float>(*m_wave->get_freq());
+    const double freq = *m_wave->get_freq();
     const float phase = *m_wave->get_phase();
     const uint32 points = *m_wave->get_wv_len();
     const uint32 cycles = *m_wave->get_cycle();
@@ -478,7 +474,7 @@ void ui_stdwvform_t::spinb_pram_change_slot_func(double x)
     QObject *s = sender();
     const float xf = static_cast<float>(x);
     if (s == m_freq_frame) {
-        m_wave->set_freq(xf);
+        m_wave->set_freq(x);
         refresh_limit(1);
     } else if (s == m_amp_frame) {
         m_wave->set_amp(xf);

@@ -232,6 +232,7 @@ void ui_wv_property_form_t::init_entries()
     length_frame->dspinbox->setDecimals(0);
     frequency_frame = new ui_dspinbx_frame_t(false, UI_UNIT_FREQ, true, QString(), false);
     frequency_frame->dspinbox->setDecimals(4);
+    frequency_frame->set_least_refused(true);
     name_edit->setFixedSize(220, 31);
     for (ui_dspinbx_frame_t *f : {length_frame, frequency_frame}) {
         f->setFixedSize(220, 31);
@@ -441,7 +442,7 @@ void ui_wv_property_form_t::btn_slot_func()
 {
     QObject *s = sender();
     if (s == ui->btn_ok) {
-        if (check_wave_name())
+        if (check_wave_name() && !frequency_frame->refuse_below_least(frequency, this))
             emit btn_info_signal(this, 3);
     } else if (s == ui->btn_cancel) {
         emit btn_info_signal(this, 2);
@@ -455,7 +456,9 @@ void ui_wv_property_form_t::btn_slot_func()
             set_page_of_index(static_cast<uint32>(i));
         }
     } else if (s == ui->btn_dig) {
-        emit btn_info_signal(this, 9);
+        // The document takes the name and the frequency before it becomes a pattern.
+        if (!frequency_frame->refuse_below_least(frequency, this))
+            emit btn_info_signal(this, 9);
     }
 }
 

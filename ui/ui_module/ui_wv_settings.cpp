@@ -112,6 +112,7 @@ void ui_wv_settings_t::init_param_widgets()
     m_points_frame->dspinbox->setDecimals(0);
     m_freq_frame = new ui_dspinbx_frame_t(false, 1, true, QString(), false);
     m_freq_frame->dspinbox->setDecimals(3);
+    m_freq_frame->set_least_refused(true);
 
     m_name_edit->setFixedSize(200, 30);
     for (ui_combx_t *c : {m_len_comb, m_len_16k_comb, m_len_16k_512k_comb})
@@ -323,7 +324,7 @@ void ui_wv_settings_t::btn_slot_func()
 {
     QObject *s = sender();
     if (s == ui->btn_ok) {
-        if (is_wave_name_vaild())
+        if (is_wave_name_vaild() && !m_freq_frame->refuse_below_least(*m_wave.get_freq(), this))
             emit btn_info_signal(this, 3);
     } else if (s == ui->btn_cancle) {
         emit btn_info_signal(this, 2);

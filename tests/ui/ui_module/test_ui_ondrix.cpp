@@ -55,6 +55,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -259,12 +260,16 @@ TEST_F(MainWindow, OpenReadsEachFormatIntoANamedDocument)
 
 // A file named at start-up is taken in the folder the program was started in, with or
 // without a folder in its name, and the open dialog then starts in the file's folder.
+// A ".." after a link leads where the system takes it: beside the link's target.
 TEST_F(MainWindow, FileNamedAtStartUpIsTakenInTheStartFolder)
 {
     prompt_script_t prompts;
     ASSERT_TRUE(QDir().mkpath(here("sub")));
+    ASSERT_TRUE(QDir().mkpath(here("far/in")));
+    ASSERT_EQ(::symlink("far/in", "link"), 0) << std::strerror(errno);
     write_bytes(here("b.csv"), "xpos,value\n1,-1\n2,0\n3,1\n");
     write_bytes(here("sub/c.csv"), "xpos,value\n1,1\n2,0\n3,-1\n");
+    write_bytes(here("far/b.csv"), "xpos,value\n1,1\n2,1\n3,-1\n");
     const struct
     {
         QString name;
@@ -277,6 +282,8 @@ TEST_F(MainWindow, FileNamedAtStartUpIsTakenInTheStartFolder)
         {"sub/../b.csv", "b", {-32767, 0, 32767}, QDir::currentPath()},
         {"sub/c.csv", "c", {32767, 0, -32767}, here("sub")},
         {here("sub/c.csv"), "c", {32767, 0, -32767}, here("sub")},
+        {"link/../b.csv", "b", {32767, 32767, -32767}, here("far")},
+        {here("link/../b.csv"), "b", {32767, 32767, -32767}, here("far")},
     };
     int documents = 0;
     for (const auto &c : cases) {
@@ -286,7 +293,7 @@ TEST_F(MainWindow, FileNamedAtStartUpIsTakenInTheStartFolder)
         ASSERT_EQ(window->get_sub_window_list().size(), ++documents);
         EXPECT_EQ(window->get_cur_wave_name(), QString("Wave book5-") + c.title);
         EXPECT_EQ(samples_of(window->current_wave()), c.samples);
-        EXPECT_EQ(get_last_file_path(), c.folder);
+        EXPECT_EQ(get_last_file_path().toStdString(), c.folder.toStdString());
     }
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("\n--\n").toStdString();
 }

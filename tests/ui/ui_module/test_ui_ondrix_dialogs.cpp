@@ -1,12 +1,17 @@
 // Results of the creation dialogs in a document: the bit rate a digital pattern is given
-// is the one its dialog showed, and every use of the document times its samples by it.
+// is the one its dialog showed, and every use of the document times its samples by it; a
+// frequency or a bit rate typed reaches the document as typed, or is refused.
 #include "document_send_fixture.h"
 
 #include "cfg_if_digwv.h"
 #include "create_test_util.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_spinbx_frame.h"
+#include "ui_app_paths.h"
 #include "ui_xp_scale_draw.h"
+
+#include <QLineEdit>
+#include <QPointer>
 
 #include <cmath>
 
@@ -132,6 +137,239 @@ TEST_F(DigitalRate, TheRateShownIsTheRateTheDocumentGetsAndEveryUseTimesTheSampl
         EXPECT_EQ(sent->data_bytes, 2u * c.points);
         EXPECT_DOUBLE_EQ(std::stod(sent->fields.at("BRATE")), c.bit_rate);
         EXPECT_NEAR(std::stod(sent->fields.at("FRQ")) * c.points, c.bit_rate, c.bit_rate * 1e-12);
+    }
+}
+
+// A frequency or a bit rate typed into the dialogs that make or change a document.
+class TypedRate : public DocumentSend
+{
+protected:
+    // The fields as the program shows them, under its style sheet.
+    void SetUp() override
+    {
+        ui_install_style_sheet();
+        DocumentSend::SetUp();
+    }
+    void TearDown() override
+    {
+        DocumentSend::TearDown();
+        qApp->setStyleSheet(QString());
+    }
+
+    enum dialog_kind_t { standard, parameter, properties, blank, equation, digital };
+    // Tab commits and leaves the field, a look at it, then OK; Enter commits and presses OK;
+    // a click on OK commits as the field loses the focus; untouched: OK only.
+    enum commit_t { tab, enter, ok_click, untouched };
+
+    struct opened_t
+    {
+        QPointer<QWidget> dialog;
+        ui_dspinbx_frame_t *field = nullptr;
+        QAbstractButton *ok = nullptr;
+    };
+
+    // The dialog `button` opens, made active, with its field and OK button as `parts` finds them.
+    template <typename T, typename parts_t> opened_t opened_by(QAbstractButton *button, parts_t parts)
+    {
+        click(button);
+        T *form = dialog<T>();
+        opened_t o = form ? parts(form) : opened_t{};
+        if (o.dialog) {
+            QApplication::setActiveWindow(o.dialog);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(o.dialog));
+        }
+        return o;
+    }
+
+    opened_t open(dialog_kind_t kind)
+    {
+        const auto standard_parts = [](ui_stdwvform_t *f) {
+            return opened_t{f, static_cast<ui_dspinbx_frame_t *>(f->get_frame(ui_stdwvform_t::F_FREQ)),
+                            f->get_form()->btn_ok};
+        };
+        switch (kind) {
+        case standard:
+            return opened_by<ui_stdwvform_t>(window->commands.btn_bswv[0], standard_parts);
+        case parameter:
+            return opened_by<ui_stdwvform_t>(window->controls.btn_parameter, standard_parts);
+        case properties:
+            return opened_by<ui_wv_property_form_t>(window->controls.btn_wv_property, [](ui_wv_property_form_t *f) {
+                opened_t o;
+                for (ui_dspinbx_frame_t *frame : f->findChildren<ui_dspinbx_frame_t *>())
+                    if (frame->get_unit_type() == UI_UNIT_FREQ)
+                        o = {f, frame, button(f, "OK")};
+                return o;
+            });
+        case blank:
+            return opened_by<ui_wv_settings_t>(window->commands.btn_new, [](ui_wv_settings_t *f) {
+                return opened_t{f, f->get_freq_frame(), f->get_form()->btn_ok};
+            });
+        case equation:
+            return opened_by<ui_equation_form_t>(window->commands.btn_equation, [](ui_equation_form_t *f) {
+                f->get_form()->ptedit_cmd->setPlainText("sin(2*pi*x)");
+                click(f->get_form()->btn_compile);
+                return opened_t{f, f->get_freq_frame(), f->get_form()->btn_ok};
+            });
+        case digital:
+            return opened_by<ui_digtal_wave_form_t>(window->commands.btn_digital, [](ui_digtal_wave_form_t *f) {
+                return opened_t{f, f->get_bit_rate_frame(), f->get_form()->btn_ok};
+            });
+        }
+        return {};
+    }
+
+    // The base unit chosen in the field's unit box, the field's text selected and `text` typed.
+    static void type(ui_dspinbx_frame_t *field, const QString &text)
+    {
+        const int base = field->unit_combx->findText(field->get_unit_type() == UI_UNIT_FREQ ? "Hz" : "bps");
+        field->unit_combx->setCurrentIndex(base);
+        emit field->unit_combx->activated(base);
+        field->spinbox->setFocus();
+        field->spinbox->selectAll();
+        QTest::keyClicks(field->spinbox, text);
+    }
+    // The field's number and unit; "<clipped>" when the number does not fit its box.
+    static std::string shown(ui_dspinbx_frame_t *field)
+    {
+        const QLineEdit *edit = field->spinbox->findChild<QLineEdit *>();
+        if (edit->fontMetrics().horizontalAdvance(edit->text()) > edit->contentsRect().width() - 4)
+            return "<clipped>";
+        return (edit->text() + " " + field->unit_combx->currentText()).toStdString();
+    }
+    // The frequency, or a pattern's bit rate.
+    double rate_of(dialog_kind_t kind) const
+    {
+        if (kind == digital) {
+            auto *pattern = dynamic_cast<cfg_if_digwv_t *>(window->current_wave()->wave_object);
+            return pattern ? pattern->get_bit_rate() : -1.0;
+        }
+        return *window->current_wave()->wave_object->get_freq();
+    }
+};
+
+struct typed_rate_case_t
+{
+    int dialog;        // TypedRate::dialog_kind_t
+    const char *typed; // in Hz or bps
+    int commit;        // TypedRate::commit_t
+    double start;      // the document's frequency before
+    const char *shown; // the field after Tab
+    double rate;       // the document's frequency or bit rate after OK; 0: refused
+};
+
+// What is typed reaches the document as typed, whatever the field showed before and however
+// the value is committed, shown in a unit that holds it; a value below the model's least is
+// refused, naming the least, and the document keeps its frequency. The file and the generator
+// get it too.
+TEST_F(TypedRate, ATypedRateReachesTheDocumentOrIsRefusedNamingTheLeast)
+{
+    const std::string mu = "\u03bc";
+    const QString least_hz = QString::fromStdString("The frequency must be at least 1 " + mu + "Hz.");
+    const QString least_bps = "The bit rate must be at least 1 mbps.";
+    const typed_rate_case_t cases[] = {
+        {standard, "2000", tab, 1000.0, "2.000 kHz", 2000.0},
+        {standard, "0.0001", tab, 1000.0, "100.000 \u03bcHz", 1e-4},
+        {standard, "1234.5678", tab, 1000.0, "1234.567 Hz", 1234.567},
+        {standard, "0.0000015", ok_click, 1000.0, "", 1.5e-6},
+        {standard, "0.000001", enter, 1000.0, "", 1e-6},
+        {standard, "0.0000005", ok_click, 1000.0, "", 0.0},
+        {standard, nullptr, untouched, 1e-4, "100.000 \u03bcHz", 1e-4},
+        {parameter, "0.0001", tab, 1000.0, "100.000 \u03bcHz", 1e-4},
+        {parameter, "2000", enter, 1000.0, "", 2000.0},
+        {parameter, "0.0000015", ok_click, 1000.0, "", 1.5e-6},
+        {parameter, "0.0000009", enter, 1000.0, "", 0.0},
+        {parameter, nullptr, untouched, 1e-4, "100.000 \u03bcHz", 1e-4},
+        {properties, "0.00001", tab, 1000.0, "10.0000 \u03bcHz", 1e-5},
+        {properties, "2000", enter, 1000.0, "", 2000.0},
+        {properties, "0.0000015", ok_click, 1000.0, "", 1.5e-6},
+        {properties, "0", ok_click, 1000.0, "", 0.0},
+        {properties, nullptr, untouched, 1e-4, "100.0000 \u03bcHz", 1e-4},
+        {blank, "0.0001", tab, 1000.0, "100.000 \u03bcHz", 1e-4},
+        {blank, "2000", enter, 1000.0, "", 2000.0},
+        {blank, "0.0000015", ok_click, 1000.0, "", 1.5e-6},
+        {blank, "0.0000005", ok_click, 1000.0, "", 0.0},
+        {equation, "0.0001", tab, 1000.0, "100.000 \u03bcHz", 1e-4},
+        {equation, "2000", enter, 1000.0, "", 2000.0},
+        {equation, "0.0000015", ok_click, 1000.0, "", 1.5e-6},
+        {equation, "0.0000005", enter, 1000.0, "", 0.0},
+        {equation, nullptr, untouched, 1e-4, "100.000 \u03bcHz", 1e-4},
+        {digital, "0.0015", tab, 1000.0, "1.5000 mbps", 0.0015},
+        {digital, "0.00105", tab, 1000.0, "1.0500 mbps", 0.00105},
+        {digital, "2000", enter, 1000.0, "", 2000.0},
+        {digital, "0.00001", ok_click, 1000.0, "", 0.0},
+        {digital, nullptr, untouched, 1e-4, "1.6384 bps", 1.6384},
+    };
+    int row = 0;
+    for (const typed_rate_case_t &c : cases) {
+        const auto kind = static_cast<dialog_kind_t>(c.dialog);
+        SCOPED_TRACE(testing::Message() << "row " << row++ << ": " << (c.typed ? c.typed : "untouched"));
+        new_document(16384, 1000.0f);
+        if (kind == parameter) {
+            // Wave Parameter changes a waveform of a known kind.
+            opened_t sine = open(standard);
+            ASSERT_TRUE(sine.dialog);
+            click(sine.ok);
+            doc = window->current_wave();
+        }
+        doc->wave_object->set_freq(c.start);
+        const cfg_if_wv_t *object_before = doc->wave_object;
+        const int documents_before = documents();
+
+        prompt_script_t prompts;
+        opened_t o = open(kind);
+        ASSERT_TRUE(o.dialog);
+        ASSERT_NE(o.field, nullptr);
+        if (c.commit == untouched && *c.shown) {
+            EXPECT_EQ(shown(o.field), c.shown);
+        }
+        if (c.typed)
+            type(o.field, c.typed);
+        switch (c.commit) {
+        case tab:
+            QTest::keyClick(o.field->spinbox, Qt::Key_Tab);
+            EXPECT_EQ(shown(o.field), c.shown);
+            click(o.ok);
+            break;
+        case enter:
+            QTest::keyClick(o.field->spinbox, Qt::Key_Return);
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            break;
+        case ok_click:
+        case untouched:
+            click(o.ok);
+            break;
+        }
+
+        if (c.rate == 0.0) {
+            EXPECT_EQ(prompts.texts, QStringList{kind == digital ? least_bps : least_hz});
+            EXPECT_TRUE(o.dialog && o.dialog->isVisible()) << "the dialog stays for the value to be corrected";
+            EXPECT_EQ(documents(), documents_before);
+            EXPECT_EQ(window->current_wave(), doc);
+            EXPECT_EQ(doc->wave_object, object_before) << "the document keeps its waveform";
+            EXPECT_DOUBLE_EQ(*doc->wave_object->get_freq(), c.start);
+            if (o.dialog)
+                o.dialog->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            continue;
+        }
+        EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+        EXPECT_FALSE(o.dialog) << "OK took the value";
+        doc = window->current_wave();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_DOUBLE_EQ(rate_of(kind), c.rate);
+        const double freq = *doc->wave_object->get_freq();
+        if (kind == digital) {
+            EXPECT_DOUBLE_EQ(freq * doc->get_wv_len(), c.rate);
+            continue;
+        }
+        // Written as kept, and a frequency the generator takes.
+        EXPECT_DOUBLE_EQ(std::stod(saved_parameters("typed.csv")["frequency"]), freq);
+        if (freq < 1.0) {
+            const sim_wave_t *sent = send(false, class2);
+            if (sent) {
+                EXPECT_NEAR(std::stod(sent->fields.at(sent->fields.count("FRQ") ? "FRQ" : "FREQ")), freq, freq * 1e-6);
+            }
+        }
     }
 }
 

@@ -23,9 +23,11 @@ ui_start_text_t ui_read_start_text(const QByteArray &bytes)
 
 QString ui_start_file_path(const ui_start_text_t &text)
 {
-    if (text.argument.isEmpty() || text.folder.isEmpty())
+    if (text.argument.isEmpty() || text.folder.isEmpty() || QDir::isAbsolutePath(text.argument))
         return text.argument;
-    return QDir::cleanPath(QDir(text.folder).absoluteFilePath(text.argument));
+    // Joined as text, nothing removed: after a link, ".." leads beside the link's target,
+    // which only the system knows when it opens the file.
+    return text.folder.endsWith('/') ? text.folder + text.argument : text.folder + '/' + text.argument;
 }
 
 void ui_mark_closing(int lock_fd, bool closing)

@@ -6,6 +6,38 @@
 
 ui_dspinb_t::ui_dspinb_t(QWidget *parent) : QDoubleSpinBox(parent), commit(true) {}
 
+namespace {
+
+// The number of a spin box's text, without its prefix and suffix.
+QString bare_number(const QDoubleSpinBox &box, const QString &text)
+{
+    QString number = text;
+    if (!box.prefix().isEmpty() && number.startsWith(box.prefix()))
+        number.remove(0, box.prefix().size());
+    if (!box.suffix().isEmpty() && number.endsWith(box.suffix()))
+        number.chop(box.suffix().size());
+    return number.trimmed();
+}
+
+} // namespace
+
+QValidator::State ui_dspinb_t::validate(QString &text, int &pos) const
+{
+    const QValidator::State state = QDoubleSpinBox::validate(text, pos);
+    if (state != QValidator::Invalid || !holds_finer)
+        return state;
+    bool ok = false;
+    const double v = locale().toDouble(bare_number(*this, text), &ok);
+    return ok && v >= minimum() && v <= maximum() && holds_finer(v) ? QValidator::Acceptable : state;
+}
+
+double ui_dspinb_t::valueFromText(const QString &text) const
+{
+    bool ok = false;
+    const double v = locale().toDouble(bare_number(*this, text), &ok);
+    return ok ? v : QDoubleSpinBox::valueFromText(text);
+}
+
 void ui_dspinb_t::keyPressEvent(QKeyEvent *event)
 {
     if (ui_spin_key_commits(event)) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDoubleSpinBox>
 
+#include <functional>
+
 // Real spin box with committed entry: digits being typed are not yet a value to
 // report; Enter, leaving the field and arrow steps commit it.
 class ui_dspinb_t : public QDoubleSpinBox
@@ -14,6 +16,13 @@ public:
 
     // True when the shown value may be reported; false while digits are being typed.
     bool commit;
+    // Whether a typed value with more decimals than shown is shown whole once committed, in
+    // the smaller prefix its size takes (0.0001 Hz as 100 uHz); unset, such digits are refused.
+    std::function<bool(double typed)> holds_finer;
+
+    QValidator::State validate(QString &text, int &pos) const override;
+    // The typed value as it stands, digits past the shown decimals included.
+    double valueFromText(const QString &text) const override;
 
 signals:
     void focus_in_info_signal();

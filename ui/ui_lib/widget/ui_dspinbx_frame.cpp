@@ -26,6 +26,7 @@ ui_dspinbx_frame_t::ui_dspinbx_frame_t(bool, int unit_type, bool with_units,
     connect(unit_combx, SIGNAL(value_changed_info_signal()), this,
             SLOT(comb_value_changed_info_slot_func()));
     connect(unit_combx, SIGNAL(unit_type_changed()), this, SIGNAL(unit_changed()));
+    dspinbox->holds_finer = [this](double typed) { return shows_whole_in_its_prefix(typed); };
 }
 
 ui_dspinbx_frame_t::~ui_dspinbx_frame_t() = default;
@@ -37,11 +38,11 @@ void ui_dspinbx_frame_t::report()
     emit spinbx_value_changed(last_value);
 }
 
-void ui_dspinbx_frame_t::spinb_pram_change_slot_func(double value)
+void ui_dspinbx_frame_t::spinb_pram_change_slot_func(double)
 {
     // A value still being typed keeps its prefix: moving it now would garble the entry.
     if (dspinbox->commit) {
-        auto_range(value);
+        auto_range();
         report();
     }
     dspinbox->commit = true;
@@ -49,13 +50,13 @@ void ui_dspinbx_frame_t::spinb_pram_change_slot_func(double value)
 
 void ui_dspinbx_frame_t::focus_out_info_slot_func()
 {
-    auto_range(get_spinbox_value());
+    auto_range();
     report();
 }
 
 void ui_dspinbx_frame_t::enter_press_info_slot_func()
 {
-    auto_range(get_spinbox_value());
+    auto_range();
     report();
 }
 

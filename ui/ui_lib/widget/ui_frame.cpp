@@ -3,11 +3,13 @@
 #include "lib_sample_conv.h"
 #include "ui_combx.h"
 #include "ui_dspinb.h"
+#include "ui_prompt.h"
 #include "ui_restyle.h"
 #include "ui_spinb.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -16,7 +18,7 @@ ui_frame_t::ui_frame_t(bool int_box, int type, bool units, const QString &captio
                        bool without_clamp, QWidget *parent)
     : QFrame(parent), spinbox(nullptr), unit_combx(nullptr), label(nullptr), filler(nullptr),
       no_clamp(without_clamp), unit_type(type), with_units(units), max_value(0.0),
-      min_value(0.0), is_int(int_box), saved_value(0.0), saved_prefix(UI_PREFIX_NONE)
+      min_value(0.0), is_int(int_box), saved_value(0.0), saved_prefix(UI_PREFIX_NONE), least_refused(false)
 {
     if (is_int)
         spinbox = new ui_spinb_t;
@@ -124,7 +126,7 @@ void ui_frame_t::restore_value()
 {
     // The prefix first: the spin box reports its new value in the prefix in force.
     unit_combx->set_unit(saved_prefix);
-    set_spinbox_value(saved_value);
+    put_shown(saved_value);
 }
 
 void ui_frame_t::save_clamped_value()
@@ -134,7 +136,12 @@ void ui_frame_t::save_clamped_value()
     set_saved_value(shown.value, shown.prefix);
 }
 
-void ui_frame_t::set_spinbox_value(double shown)
+int ui_frame_t::shown_decimals() const
+{
+    return is_int ? 0 : static_cast<ui_dspinb_t *>(spinbox)->decimals();
+}
+
+void ui_frame_t::put_shown(double shown)
 {
     if (!is_int) {
         static_cast<ui_dspinb_t *>(spinbox)->setValue(shown);
@@ -143,23 +150,61 @@ void ui_frame_t::set_spinbox_value(double shown)
     static_cast<ui_spinb_t *>(spinbox)->setValue(lib_to_int_sat(shown));
 }
 
-void ui_frame_t::auto_range(double shown)
+void ui_frame_t::set_spinbox_value(double shown)
 {
     int first = 0, last = 0;
-    if (!with_units || shown == 0.0 || !ui_unit_prefix_range(unit_type, &first, &last))
-        return;
-    int prefix = unit_combx->unit_prefix;
-    if (std::fabs(shown) >= 1000.0) {
-        if (prefix < last) {
-            unit_combx->set_unit(prefix + 1);
-            set_spinbox_value(shown / 1000.0);
-        }
-    } else if (std::fabs(shown) < 1.0) {
-        if (prefix > first) {
-            unit_combx->set_unit(prefix - 1);
-            set_spinbox_value(shown * 1000.0);
+    const int prefix = unit_combx->unit_prefix;
+    if (!is_int && with_units && !ui_unit_shows_whole(shown, shown_decimals()) &&
+        ui_unit_prefix_range(unit_type, &first, &last)) {
+        // Only a value the prefix in force would round moves first; the others move, if at
+        // all, as every set value does (auto_range), reporting it.
+        const ui_unit_choice_t whole = ui_unit_choose_shown(to_base_value(shown, prefix), first, last,
+                                                            shown_decimals(), prefix);
+        if (whole.prefix < prefix) {
+            unit_combx->set_unit(whole.prefix);
+            shown = whole.value;
         }
     }
+    put_shown(shown);
+}
+
+bool ui_frame_t::sized_choice(double base, ui_unit_choice_t &choice) const
+{
+    int first = 0, last = 0;
+    if (!with_units || !ui_unit_prefix_range(unit_type, &first, &last))
+        return false;
+    choice = ui_unit_choose_shown(base, first, last, shown_decimals(), last);
+    return true;
+}
+
+bool ui_frame_t::shows_whole_in_its_prefix(double shown) const
+{
+    ui_unit_choice_t sized{};
+    return sized_choice(to_base_value(shown, unit_combx->unit_prefix), sized) &&
+           ui_unit_shows_whole(sized.value, shown_decimals());
+}
+
+void ui_frame_t::auto_range()
+{
+    int first = 0, last = 0;
+    const double shown = get_spinbox_value();
+    if (!with_units || shown == 0.0 || !ui_unit_prefix_range(unit_type, &first, &last))
+        return;
+    if (is_int) {
+        // A whole number is never below 1: it only moves up, one prefix per pass, truncated.
+        if (std::fabs(shown) >= 1000.0 && unit_combx->unit_prefix < last) {
+            unit_combx->set_unit(unit_combx->unit_prefix + 1);
+            put_shown(shown / 1000.0);
+        }
+        return;
+    }
+    // Digits the prefix in force shows stay shown (1234.567 Hz is no 1.235 kHz); a value
+    // typed too small for it goes to the prefix that holds it (0.0001 Hz is no 0.000 Hz).
+    const ui_unit_choice_t whole =
+        ui_unit_choose_shown(get_value(), first, last, shown_decimals(), unit_combx->unit_prefix);
+    if (whole.prefix != unit_combx->unit_prefix)
+        unit_combx->set_unit(whole.prefix);
+    put_shown(whole.value);
 }
 
 bool ui_frame_t::clamped_choice(ui_unit_choice_t &shown) const
@@ -169,14 +214,41 @@ bool ui_frame_t::clamped_choice(ui_unit_choice_t &shown) const
     double a = get_value();
     if (a >= min_value && a <= max_value)
         return false;
+    if (a < min_value && least_refused)
+        return false;
     double limit = a < min_value ? min_value : max_value;
     if (!with_units) {
         shown.value = limit;
         return true;
     }
-    int first = UI_PREFIX_NONE, last = UI_PREFIX_NONE;
-    ui_unit_prefix_range(unit_type, &first, &last);
-    shown = choose_unit(limit, first, last);
+    // A limit too small for every prefix shows in the first, never as 0 in the base unit.
+    if (!sized_choice(limit, shown))
+        shown = {limit, UI_PREFIX_NONE};
+    return true;
+}
+
+bool ui_frame_t::refuse_below_least(double value, QWidget *parent) const
+{
+    if (!(value < min_value) || !isEnabled())
+        return false;
+    // The least as the field would show it, without trailing zeros.
+    QString least = QString::number(min_value);
+    ui_unit_choice_t shown{};
+    int first = 0, last = 0;
+    if (sized_choice(min_value, shown) && ui_unit_prefix_range(unit_type, &first, &last)) {
+        least = QString::number(shown.value, 'f', shown_decimals());
+        if (least.contains('.'))
+            least.remove(QRegularExpression("\\.?0+$"));
+        least += " " + unit_combx->itemText(shown.prefix - first);
+    }
+    QString text;
+    switch (unit_type) {
+    case UI_UNIT_FREQ: text = tr("The frequency must be at least %1.").arg(least); break;
+    case UI_UNIT_BITRATE: text = tr("The bit rate must be at least %1.").arg(least); break;
+    default: text = tr("The value must be at least %1.").arg(least); break;
+    }
+    ui_prompt_t prompt(parent);
+    prompt.show_info_box(text);
     return true;
 }
 
@@ -186,14 +258,14 @@ void ui_frame_t::clamp()
     if (!clamped_choice(shown))
         return;
     if (!with_units) {
-        set_spinbox_value(shown.value);
+        put_shown(shown.value);
         return;
     }
     if (unit_type == UI_UNIT_SRATE || unit_type == UI_UNIT_BITRATE) {
         unit_combx->set_unit(shown.prefix);
-        set_spinbox_value(shown.value);
+        put_shown(shown.value);
     } else {
-        set_spinbox_value(shown.value);
+        put_shown(shown.value);
         unit_combx->set_unit(shown.prefix);
     }
 }

@@ -21,7 +21,9 @@ public:
     // Spin box value in base units.
     double get_value() const;
     double get_spinbox_value() const;
-    // An integer spin box gets the value truncated toward zero (saturated to its range).
+    // An integer spin box gets the value truncated toward zero (saturated to its range). A
+    // value the shown decimals would round away (0.0001 in Hz) first takes the prefix that
+    // holds it.
     void set_spinbox_value(double shown);
     // A shown value in a prefix, in base units; the prefix applies only with units.
     double to_base_value(double shown, int prefix) const;
@@ -47,6 +49,14 @@ public:
 
     static ui_unit_choice_t choose_unit(double v, int first, int last);
 
+    // A committed value below the least stays as it is instead of being raised to the least,
+    // for the form to refuse it on OK (refuse_below_least): it is not the user's value.
+    void set_least_refused(bool refused) { least_refused = refused; }
+    // Says in a prompt over `parent` that `value` (base units, the one the form would apply)
+    // lies below the least, naming the least in the frame's units; false, and nothing said,
+    // when it does not or when the field is disabled, where the user cannot correct it.
+    bool refuse_below_least(double value, QWidget *parent) const;
+
     QAbstractSpinBox *spinbox;
     ui_combx_t *unit_combx;
     QLabel *label;
@@ -59,6 +69,7 @@ public:
     bool is_int;
     double saved_value;
     int saved_prefix;
+    bool least_refused;
 
 signals:
     void focus_out_info_signal(int value);
@@ -70,13 +81,24 @@ protected:
     // Shared set-up of both frames: names, sizes and the row layout.
     void build_layout();
     void set_parts_height(int height);
-    // One prefix step toward a shown value between 1 and 1000.
-    void auto_range(double shown);
+    // Shows the committed value in the prefix that holds it (ui_unit_choose_shown, not below
+    // the prefix in force unless the value is too small for it), rounded to the shown
+    // decimals there: what the frame reports is what it shows.
+    void auto_range();
     // Brings the committed value inside the limits, in the prefix the limit shows best in.
     void clamp();
+    // True when a shown value keeps all its digits in the prefix its size takes.
+    bool shows_whole_in_its_prefix(double shown) const;
 
 private:
     // The shown value and prefix of the current value once clamped; false when it is
     // already inside the limits (or clamping is off).
     bool clamped_choice(ui_unit_choice_t &shown) const;
+    // Decimals the spin box shows: 0 for integers.
+    int shown_decimals() const;
+    // The prefix a value in base units takes by its size (ui_unit_choose_shown) and the value
+    // shown there; false for a frame without prefixes.
+    bool sized_choice(double base, ui_unit_choice_t &choice) const;
+    // Sets the spin box to a value in the prefix in force.
+    void put_shown(double shown);
 };

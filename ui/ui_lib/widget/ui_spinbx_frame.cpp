@@ -47,14 +47,14 @@ void ui_spinbx_frame_t::report()
     emit spinbx_value_changed(last_value);
 }
 
-void ui_spinbx_frame_t::spinb_pram_change_slot_func(int value)
+void ui_spinbx_frame_t::spinb_pram_change_slot_func(int)
 {
     // Auto-range and clamp set the spin box again; their changes must not re-enter here.
     disconnect(spinbox_int, SIGNAL(valueChanged(int)), this,
                SLOT(spinb_pram_change_slot_func(int)));
     // A value still being typed keeps its prefix: moving it now would garble the entry.
     if (spinbox_int->commit) {
-        auto_range(value);
+        auto_range();
         report();
     }
     spinbox_int->commit = true;
@@ -63,13 +63,13 @@ void ui_spinbx_frame_t::spinb_pram_change_slot_func(int value)
 
 void ui_spinbx_frame_t::focus_out_info_slot_func()
 {
-    auto_range(get_spinbox_value());
+    auto_range();
     report();
 }
 
 void ui_spinbx_frame_t::enter_press_info_slot_func()
 {
-    auto_range(get_spinbox_value());
+    auto_range();
     report();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -45,6 +46,31 @@ ui_unit_choice_t ui_unit_choose(double v, int first, int last)
             return {candidate, p};
     }
     return {v, UI_PREFIX_NONE};
+}
+
+bool ui_unit_shows_whole(double shown, int decimals)
+{
+    const double scaled = std::fabs(shown) * std::pow(10.0, decimals);
+    return std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, scaled);
+}
+
+ui_unit_choice_t ui_unit_choose_shown(double v, int first, int last, int decimals, int lowest)
+{
+    if (v == 0.0)
+        return {0.0, UI_PREFIX_NONE};
+    int top = first;
+    for (int p = last; p >= first; --p)
+        if (std::fabs(ui_unit_scale(v, UI_PREFIX_NONE - p)) >= 1.0 - 1e-9) {
+            top = p;
+            break;
+        }
+    const int bottom = std::max(first, std::min(top, lowest));
+    for (int p = top; p > bottom; --p) {
+        const double shown = ui_unit_scale(v, UI_PREFIX_NONE - p);
+        if (ui_unit_shows_whole(shown, decimals))
+            return {shown, p};
+    }
+    return {ui_unit_scale(v, UI_PREFIX_NONE - bottom), bottom};
 }
 
 ui_unit_choice_t lib_unit_choose_prefix(float v, int first, int last)

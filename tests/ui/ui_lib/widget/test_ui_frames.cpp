@@ -1,6 +1,7 @@
 #include "ui_combx.h"
 #include "ui_dspinb.h"
 #include "ui_dspinbx_frame.h"
+#include "ui_prompt.h"
 #include "ui_spinb.h"
 #include "ui_spinbx_frame.h"
 
@@ -188,6 +189,98 @@ TEST(UiDspinbxFrame, CommittedValueIsClampedToTheLimitInItsPrefix)
             EXPECT_EQ(h.frame->unit_combx->currentText(), c.unit) << c.name;
         }
         EXPECT_NEAR(last_double(spy), c.reported, std::fabs(c.reported) * 1e-12) << c.name;
+    }
+}
+
+struct fine_case_t
+{
+    const char *name;
+    int unit_type;
+    int decimals;
+    const char *typed; // typed in the base unit and committed with Enter; null: `set` is set
+    double set;
+    double min;
+    bool least_refused;
+    const char *text;
+    const char *unit;
+    double reported;
+};
+
+// A value finer than its prefix shows is neither rounded to 0 nor cut: it is shown in the
+// prefix that holds it, typed or set; a digit that no prefix of the value's size shows is
+// not taken. A least too small for the base unit shows in the prefix that holds it, and a
+// frame that refuses its least keeps a value below it.
+TEST(UiDspinbxFrame, AValueFinerThanItsPrefixShowsInThePrefixThatHoldsIt)
+{
+    const double none = -1e13;
+    const double least = static_cast<double>(1e-6f); // a model's least frequency
+    const fine_case_t cases[] = {
+        {"typed below the shown decimals", 1, 3, "0.0001", 0, none, false, "100.000", "\u03bcHz", 1e-4},
+        {"typed millivolts", 3, 3, "0.0025", 0, none, false, "2.500", "mV", 0.0025},
+        {"typed microseconds", 2, 3, "0.0000015", 0, none, false, "1.500", "\u03bcs", 1.5e-6},
+        {"a bit rate with a decimal more", 9, 4, "0.00105", 0, none, false, "1.0500", "mbps", 0.00105},
+        {"digits its prefix shows stay in it", 1, 3, "1234.567", 0, none, false, "1234.567", "Hz", 1234.567},
+        {"a digit no prefix of its size shows", 1, 3, "1234.5678", 0, none, false, "1234.567", "Hz", 1234.567},
+        {"set below the shown decimals", 1, 3, nullptr, 1e-4, none, false, "100.000", "\u03bcHz", 1e-4},
+        {"a least too small for the base unit", 1, 3, "0", 0, least, false, "1.000", "\u03bcHz", 1e-6},
+        {"kept below a refused least", 1, 3, "0.0000005", 0, least, true, "0.500", "\u03bcHz", 5e-7},
+    };
+    for (const fine_case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        real_host h(c.unit_type, true);
+        h.frame->dspinbox->setDecimals(c.decimals);
+        h.frame->set_min_value(c.min);
+        h.frame->set_least_refused(c.least_refused);
+        QSignalSpy spy(h.frame, SIGNAL(spinbx_value_changed(double)));
+        if (c.typed) {
+            h.type(c.typed);
+            h.enter();
+        } else {
+            h.frame->set_spinbox_value(c.set);
+        }
+        EXPECT_EQ(h.spin()->text().toStdString(), c.text);
+        EXPECT_EQ(h.frame->unit_combx->currentText().toStdString(), c.unit);
+        EXPECT_NEAR(last_double(spy), c.reported, c.reported * 1e-12);
+    }
+}
+
+struct least_case_t
+{
+    int unit_type;
+    int decimals;
+    double min;
+    double value;
+    bool enabled;
+    const char *refusal; // "" when nothing is said
+};
+
+// A form refuses a value below a frame's least with the least in the frame's unit, as the
+// field would show it; a value at the least, or in a field the user cannot change, passes.
+TEST(UiFrame, ARefusalNamesTheLeastInTheFieldsUnit)
+{
+    const double least = static_cast<double>(1e-6f);
+    const least_case_t cases[] = {
+        {1, 3, least, 5e-7, true, "The frequency must be at least 1 \u03bcHz."},
+        {9, 4, 0.001, 1e-5, true, "The bit rate must be at least 1 mbps."},
+        {1, 3, 0.0015, 0.001, true, "The frequency must be at least 1.5 mHz."},
+        {3, 3, 0.002, 0.0, true, "The value must be at least 2 mV."},
+        {1, 3, least, 1e-6, true, ""},
+        {1, 3, least, 0.0, false, ""},
+    };
+    for (const least_case_t &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        real_host h(c.unit_type, true);
+        h.frame->dspinbox->setDecimals(c.decimals);
+        h.frame->set_min_value(c.min);
+        h.frame->setEnabled(c.enabled);
+        QStringList said;
+        ui_prompt_t::set_answer_hook([&said](QMessageBox &box) {
+            said << box.text();
+            return QMessageBox::Ok;
+        });
+        EXPECT_EQ(h.frame->refuse_below_least(c.value, &h.window), *c.refusal != '\0');
+        ui_prompt_t::set_answer_hook(nullptr);
+        EXPECT_EQ(said.join("|").toStdString(), c.refusal);
     }
 }
 
