@@ -1876,6 +1876,12 @@ Please reduce number of points or files, and try again.</source>
 Please reduce number of points or files, and try again.</translation>
     </message>
     <message>
+      <source>There is not enough room on the disk.
+Please free some space on the disk, and try again.</source>
+      <translation>There is not enough room on the disk.
+Please free some space on the disk, and try again.</translation>
+    </message>
+    <message>
       <source>Save changes to the file </source>
       <translation>Save changes to the file </translation>
     </message>
@@ -2612,10 +2618,6 @@ Please change and retry.</translation>
     <message>
       <source>Force</source>
       <translation>Force</translation>
-    </message>
-    <message>
-      <source>File creation failed.</source>
-      <translation>File creation failed.</translation>
     </message>
   </context>
   <context>

@@ -1876,6 +1876,12 @@ Please reduce number of points or files, and try again.</source>
 请减少点数或文件数后重试。</translation>
     </message>
     <message>
+      <source>There is not enough room on the disk.
+Please free some space on the disk, and try again.</source>
+      <translation>磁盘空间不足。
+请释放一些磁盘空间后重试。</translation>
+    </message>
+    <message>
       <source>Save changes to the file </source>
       <translation>是否保存对文件的更改 </translation>
     </message>
@@ -2612,10 +2618,6 @@ Please change and retry.</source>
     <message>
       <source>Force</source>
       <translation>力窗</translation>
-    </message>
-    <message>
-      <source>File creation failed.</source>
-      <translation>文件创建失败。</translation>
     </message>
   </context>
   <context>

@@ -110,6 +110,7 @@ public:
     std::pair<double, double> get_selzone_range() const;
 
     // Edits (every one: back up, change, redraw, signal).
+    // A copy of the samples as the backup: 0, or 3 when the disk had no room for it.
     int32 backup_wave_data();
     // The backup and the parameters taken with it emptied: an edit given up, or recorded.
     void drop_backup();
@@ -173,6 +174,7 @@ signals:
     void update_plot_wv_signal();
     void info_send_wv_to_arb_signal();
     void wvform_info_main_window_signal(wvform_info_t type);
+    // 3: an edit was refused, or its copy not made, for want of room on the disk.
     void system_info_signal(int32 info);
 
 public slots:
