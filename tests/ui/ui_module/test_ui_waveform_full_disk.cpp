@@ -135,6 +135,22 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
 {
     const auto nothing = [] {};
     const auto keep = [](doc_state_t s) { return s; };
+    const auto took_copy = [](size_t a, size_t b) {
+        return [a, b](doc_state_t s) {
+            s.copy = slice(s.samples, a, b);
+            s.copy_amp = s.amp;
+            s.copy_offset = s.offset;
+            return s;
+        };
+    };
+    const auto took_cut = [took_copy](size_t a, size_t b) {
+        return [=](doc_state_t s) {
+            s = took_copy(a, b)(s);
+            s.samples = concat({slice(s.samples, 0, a), slice(s.samples, b, n)});
+            s.count = uint32(s.samples.size());
+            return s;
+        };
+    };
     // A tool's result into the document: new samples of the same count.
     const auto changed = [this](doc_state_t s) {
         const doc_state_t now = state();
@@ -154,6 +170,13 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
         press(f, f->get_form()->btn_cancel);
     };
     const disk_case_t cases[] = {
+        {"Copy of a zone", [this] { zone(); }, [this] { key(Qt::Key_C); }, took_copy(20000, 180000), nothing},
+        {"Select All, Copy", [this] { key(Qt::Key_A); }, [this] { key(Qt::Key_C); }, took_copy(0, n), nothing},
+        {"Copy from the tool bar", [this] { zone(); }, [this] { click(window->controls.btn_copy); },
+         took_copy(20000, 180000), nothing},
+        {"Cut of a zone", [this] { zone(); }, [this] { key(Qt::Key_X); }, took_cut(20000, 180000), nothing},
+        // The copy fits, the document's new file does not.
+        {"Cut of a short zone", [this] { drag_zone(10, 19); }, [this] { key(Qt::Key_X); }, took_cut(10, 20), nothing},
         {"Paste, Append", nothing, [this] { paste("Append to the waveform"); },
          [](doc_state_t s) {
              s.samples = concat({s.samples, s.copy});
