@@ -2513,6 +2513,10 @@ Please change and retry.</translation>
       <translation>The paste position lies beyond the end of the waveform: nothing was pasted.</translation>
     </message>
     <message>
+      <source>The waveform would have %1 points, below this instrument model's minimum of %2 points: nothing was pasted.</source>
+      <translation>The waveform would have %1 points, below this instrument model's minimum of %2 points: nothing was pasted.</translation>
+    </message>
+    <message>
       <source>The copy buffer is empty: nothing was pasted.</source>
       <translation>The copy buffer is empty: nothing was pasted.</translation>
     </message>

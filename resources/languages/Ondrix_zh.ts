@@ -2513,6 +2513,10 @@ Please change and retry.</source>
       <translation>粘贴位置位于波形末端之后：未粘贴任何内容。</translation>
     </message>
     <message>
+      <source>The waveform would have %1 points, below this instrument model's minimum of %2 points: nothing was pasted.</source>
+      <translation>波形将只有 %1 个点，低于此仪器型号的下限 %2 个点：未粘贴任何内容。</translation>
+    </message>
+    <message>
       <source>The copy buffer is empty: nothing was pasted.</source>
       <translation>复制缓冲区为空：未粘贴任何内容。</translation>
     </message>

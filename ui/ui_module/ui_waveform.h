@@ -124,6 +124,9 @@ public:
     void cut_waveform();
     void do_cut_selected_wv();
     void show_paste_option_form();
+    // 0 pasted; refused, nothing changed: -1 more points than the model takes, -6 fewer,
+    // -2 X cursors beyond the end, -3 no room on the disk, -4 a position beyond the end,
+    // -5 an empty copy buffer.
     int32 paste_copy_buffer();
     void invert_waveform();
     void _do_invert_waveform();

@@ -363,6 +363,14 @@ void ui_waveform_t::paste_option_form_btn_slot_func(ui_paste_option_t *type, int
     case -4:
         why = tr("The paste position lies beyond the end of the waveform: nothing was pasted.");
         break;
+    case -6: {
+        const int32 *least = instr_get_min_wv_len(wave_object->get_instr_type(), lib_ch_t(0));
+        why = tr("The waveform would have %1 points, below this instrument model's minimum of %2 points: "
+                 "nothing was pasted.")
+                  .arg(uint64(get_wv_len()) + get_data()->samples.size())
+                  .arg(least ? *least : 0);
+        break;
+    }
     default:
         why = tr("The copy buffer is empty: nothing was pasted.");
         break;
@@ -382,7 +390,9 @@ int32 ui_waveform_t::paste_copy_buffer()
     const instr_zqw_t model = wave_object->get_instr_type();
     const int32 *min_len = instr_get_min_wv_len(model, lib_ch_t(0));
     const uint32 *max_len = instr_get_max_wv_len(model, lib_ch_t(0));
-    if ((min_len && static_cast<int64>(n + k) < *min_len) || (max_len && n + k > *max_len))
+    if (min_len && static_cast<int64>(n + k) < *min_len)
+        return -6;
+    if (max_len && n + k > *max_len)
         return -1;
     // Where the copy goes, as a range of the document it replaces (empty: inserted).
     uint32 lo = 0, hi = 0;
