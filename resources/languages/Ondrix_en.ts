@@ -1891,6 +1891,12 @@ Please reduce number of points or files, and try again.</source>
 Please reduce number of points or files, and try again.</translation>
     </message>
     <message>
+      <source>There is not enough room on the disk.
+Please free some space on the disk, and try again.</source>
+      <translation>There is not enough room on the disk.
+Please free some space on the disk, and try again.</translation>
+    </message>
+    <message>
       <source>Save changes to the file </source>
       <translation>Save changes to the file </translation>
     </message>
@@ -2522,6 +2528,10 @@ Please change and retry.</translation>
       <translation>The paste position lies beyond the end of the waveform: nothing was pasted.</translation>
     </message>
     <message>
+      <source>The waveform would have %1 points, below this instrument model's minimum of %2 points: nothing was pasted.</source>
+      <translation>The waveform would have %1 points, below this instrument model's minimum of %2 points: nothing was pasted.</translation>
+    </message>
+    <message>
       <source>The copy buffer is empty: nothing was pasted.</source>
       <translation>The copy buffer is empty: nothing was pasted.</translation>
     </message>
@@ -2627,10 +2637,6 @@ Please change and retry.</translation>
     <message>
       <source>Force</source>
       <translation>Force</translation>
-    </message>
-    <message>
-      <source>File creation failed.</source>
-      <translation>File creation failed.</translation>
     </message>
   </context>
   <context>

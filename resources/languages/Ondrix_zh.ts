@@ -1891,6 +1891,12 @@ Please reduce number of points or files, and try again.</source>
 请减少点数或文件数后重试。</translation>
     </message>
     <message>
+      <source>There is not enough room on the disk.
+Please free some space on the disk, and try again.</source>
+      <translation>磁盘空间不足。
+请释放一些磁盘空间后重试。</translation>
+    </message>
+    <message>
       <source>Save changes to the file </source>
       <translation>是否保存对文件的更改 </translation>
     </message>
@@ -2522,6 +2528,10 @@ Please change and retry.</source>
       <translation>粘贴位置位于波形末端之后：未粘贴任何内容。</translation>
     </message>
     <message>
+      <source>The waveform would have %1 points, below this instrument model's minimum of %2 points: nothing was pasted.</source>
+      <translation>波形将只有 %1 个点，低于此仪器型号的下限 %2 个点：未粘贴任何内容。</translation>
+    </message>
+    <message>
       <source>The copy buffer is empty: nothing was pasted.</source>
       <translation>复制缓冲区为空：未粘贴任何内容。</translation>
     </message>
@@ -2627,10 +2637,6 @@ Please change and retry.</source>
     <message>
       <source>Force</source>
       <translation>力窗</translation>
-    </message>
-    <message>
-      <source>File creation failed.</source>
-      <translation>文件创建失败。</translation>
     </message>
   </context>
   <context>

@@ -177,4 +177,6 @@ ZH.update({
 'waveforms of more than 134,217,728 points keep no undo steps.':'超过 134,217,728 点的波形不保留撤销步骤。',
 'there is no room left on the disk to keep it.':'磁盘空间不足，无法保留此步骤。',
 'there is no memory left to keep it.':'内存不足，无法保留此步骤。',
+"There is not enough room on the disk.\nPlease free some space on the disk, and try again.":'磁盘空间不足。\n请释放一些磁盘空间后重试。',
+"The waveform would have %1 points, below this instrument model's minimum of %2 points: nothing was pasted.":'波形将只有 %1 个点，低于此仪器型号的下限 %2 个点：未粘贴任何内容。',
 })

@@ -441,10 +441,12 @@ void ui_ondrix_t::update_control_state_slot_func() { update_control_state(); }
 void ui_ondrix_t::system_info_slot_func(int32 code)
 {
     ui_prompt_t prompt(this);
-    if (code == 0 || code == 3)
+    if (code == 0)
         prompt.show_info_box(prompt.out_of_memory_text);
     else if (code == 1)
         prompt.show_info_box(tr("File creation failed."));
+    else if (code == 3)
+        prompt.show_info_box(prompt.disk_full_text);
 }
 
 void ui_ondrix_t::mbar_window_slot_func()

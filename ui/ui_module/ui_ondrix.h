@@ -183,6 +183,8 @@ public slots:
     void update_file_oper_slot_func(update_window_t type);
     void update_file_oper_slot_func(update_window_t type, QCloseEvent *event);
     void send_wv_to_arb_slot_func();
+    // The message of a failure a document or dialog reports: 0 out of memory, 1 a file
+    // could not be created, 3 no room left on the disk; other codes show nothing.
     void system_info_slot_func(int32 code);
     void open_file_slot_func(QString file);
     void save_file_slot_func(QString file_path);

@@ -60,7 +60,7 @@ int32 ui_ondrix_t::backup_current_wave()
 {
     int32 r = m_cur_wave->backup_wave_data();
     if (r == 3)
-        system_info_slot_func(0);
+        system_info_slot_func(3);
     return r;
 }
 

@@ -18,8 +18,8 @@
 
 namespace {
 
-// A tool dialog that could not be built is deleted unshown: 3 ran out of memory, 1 could
-// not write its first result. False then.
+// A tool dialog that could not be built is deleted unshown: 3 ran out of memory, 1 found
+// no room on the disk for its first result. False then.
 template <typename form_t>
 bool is_built(ui_ondrix_t *owner, form_t *form)
 {
@@ -30,7 +30,7 @@ bool is_built(ui_ondrix_t *owner, form_t *form)
     if (status == 3)
         owner->system_info_slot_func(0);
     else if (status == 1)
-        owner->system_info_slot_func(1);
+        owner->system_info_slot_func(3);
     return false;
 }
 
@@ -55,7 +55,7 @@ ui_waveform_t *activate_document(ui_ondrix_t *owner, int index)
 // Writes a filter or window result into the document at `index`, made current first; a
 // document other than the one the opener backed up is backed up now, so the edit is one
 // undo step there too. Null when nothing was written: no samples, no such document, or
-// no memory for the copies.
+// no room on the disk for the copies.
 ui_waveform_t *write_tool_result(ui_ondrix_t *owner, const lib_wv_data_t<short int> *result, int index,
                                  ui_waveform_t *opened_on)
 {
@@ -65,7 +65,7 @@ ui_waveform_t *write_tool_result(ui_ondrix_t *owner, const lib_wv_data_t<short i
     if (!doc)
         return nullptr;
     if ((doc != opened_on && doc->backup_wave_data() != 0) || doc->set_wave_data(*result) != 0) {
-        owner->system_info_slot_func(0);
+        owner->system_info_slot_func(3);
         return nullptr;
     }
     return doc;
@@ -202,7 +202,7 @@ void ui_ondrix_t::arith_math_form_btn_slot_func(ui_wvmath_form_t *form, int32 bt
     // OK is offered only while the dialog holds a result.
     if (btn == 3 && doc && form->has_result()) {
         if (doc->set_wave_data(*form->get_result_wv_data()) != 0) {
-            system_info_slot_func(0);
+            system_info_slot_func(3);
         } else {
             show_new_scale(doc);
             doc->commit_edit();
@@ -257,7 +257,7 @@ void ui_ondrix_t::equation_form_btn_slot_func(ui_equation_form_t *form, int32 bt
     // the scale of the values' range.
     std::unique_ptr<cfg_if_wv_t> wave(new cfg_if_bswv_dc_t);
     if (wave->update_wv_data(*result) != 0) {
-        system_info_slot_func(0);
+        system_info_slot_func(3);
         return;
     }
     wave->set_wv_type(LIB_WV_NONE);

@@ -11,6 +11,7 @@
 #include "cfg_if_bswv_sine.h"
 #include "cfg_if_bswv_square.h"
 #include "cfg_instr_limit.h"
+#include "cfg_wv_gen.h"
 #include "ui_coustom_comb.h"
 #include "ui_coustom_gpbx.h"
 #include "ui_dialog_keys.h"
@@ -391,6 +392,15 @@ void ui_stdwvform_t::show_info(const QString &text)
     prompt->deleteLater();
 }
 
+void ui_stdwvform_t::report_unwritten(int32 status)
+{
+    // The samples stay as they were; the owner shows why.
+    if (status == 3 || status == CFG_GEN_NO_MEMORY)
+        emit system_info_signal(0);
+    else if (status == CFG_GEN_WRITE_FAILED)
+        emit system_info_signal(3);
+}
+
 void ui_stdwvform_t::btn_slot_func()
 {
     QObject *s = sender();
@@ -407,10 +417,10 @@ void ui_stdwvform_t::btn_slot_func()
         if (st == 0) {
             m_wave->set_clear_on_release(false);
             emit btn_info_signal(this, 3);
-        } else if (st == 3) {
-            emit system_info_signal(0);
         } else if (st == 5) {
             show_info(bad_time);
+        } else {
+            report_unwritten(st);
         }
         return;
     }
@@ -420,10 +430,10 @@ void ui_stdwvform_t::btn_slot_func()
             plot_samples();
         else if (st == 2)
             show_info(tr("Some parameters are invalid, and will adjust automatically."));
-        else if (st == 3)
-            emit system_info_signal(0);
         else if (st == 5)
             show_info(bad_time);
+        else
+            report_unwritten(st);
     }
 }
 

@@ -90,6 +90,9 @@ private:
     void set_object_names();
     void update_point_labels();
     void show_info(const QString &text);
+    // A generator status of samples not written (out of memory, no room on the disk) to the
+    // owner, who shows it.
+    void report_unwritten(int32 status);
     void plot_samples();
 
     // Parameter panels (ui_stdwvform_params.cpp).

@@ -48,6 +48,11 @@ QString tool_form_out_of_memory_text()
     return ui_prompt_t(nullptr, false).out_of_memory_text;
 }
 
+QString tool_form_disk_full_text()
+{
+    return ui_prompt_t(nullptr, false).disk_full_text;
+}
+
 void tool_form_swap_samples(lib_wv_data_t<short int> &to, lib_wv_data_t<short int> &from)
 {
     // Each file stays named by exactly one store, so the live-name records need no change.

@@ -28,6 +28,8 @@ void tool_form_show_info(QWidget *parent, const QString &text);
 
 // The out-of-memory text of the program's message boxes.
 QString tool_form_out_of_memory_text();
+// Their text for a file that could not be written whole: no room left on the disk.
+QString tool_form_disk_full_text();
 
 // Makes `to` hold what `from` holds (samples, amplitude and offset) by exchanging their
 // sample files: nothing is copied; `from` is left with `to`'s former samples.

@@ -110,6 +110,7 @@ public:
     std::pair<double, double> get_selzone_range() const;
 
     // Edits (every one: back up, change, redraw, signal).
+    // A copy of the samples as the backup: 0, or 3 when the disk had no room for it.
     int32 backup_wave_data();
     // The backup and the parameters taken with it emptied: an edit given up, or recorded.
     void drop_backup();
@@ -123,6 +124,9 @@ public:
     void cut_waveform();
     void do_cut_selected_wv();
     void show_paste_option_form();
+    // 0 pasted; refused, nothing changed: -1 more points than the model takes, -6 fewer,
+    // -2 X cursors beyond the end, -3 no room on the disk, -4 a position beyond the end,
+    // -5 an empty copy buffer.
     int32 paste_copy_buffer();
     void invert_waveform();
     void _do_invert_waveform();
@@ -173,6 +177,7 @@ signals:
     void update_plot_wv_signal();
     void info_send_wv_to_arb_signal();
     void wvform_info_main_window_signal(wvform_info_t type);
+    // 3: an edit was refused, or its copy not made, for want of room on the disk.
     void system_info_signal(int32 info);
 
 public slots:

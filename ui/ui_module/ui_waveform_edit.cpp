@@ -7,6 +7,7 @@
 #include "cfg_wv_scale.h"
 #include "lib_diag.h"
 #include "lib_file_io.h"
+#include "lib_scratch_writer.h"
 #include "lib_sample_conv.h"
 #include "lib_wv_extract.h"
 #include "ui_draw_point.h"
@@ -46,30 +47,34 @@ uint32 index_of(double x)
     return x >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32>(x);
 }
 
-// Appends samples lo .. hi of `from` to the end of `to`'s file.
-void append_samples(const lib_wv_data_t<short int> &from, uint32 lo, uint32 hi, lib_wv_data_t<short int> &to)
+// Samples lo .. hi of the document as the copy buffer's new content, built beside the
+// buffer's file: the buffer takes it, and the document's scale with it (a paste gives
+// the samples their volts back from it), only once it is whole, so that a copy cut short
+// by a full disk leaves the buffer as it was.
+class copy_aside_t
 {
-    lib_fd_t in = lib_open_read(from.samples.get_path());
-    lib_fd_t out = lib_open_rw(to.samples.get_path());
-    if (!out.ok())
-        out = lib_open_trunc(to.samples.get_path());
-    if (!in.ok() || !out.ok()) {
-        lib_diag_err("Error: file failed to load");
-        return;
+public:
+    copy_aside_t(const lib_wv_data_t<short int> &doc, uint32 lo, uint32 hi, lib_wv_data_t<short int> &copy)
+        : m_doc(doc), m_copy(copy), m_writer(copy.samples.get_path())
+    {
+        m_writer.append_from(doc.samples.get_path(), std::uint64_t(lo) * 2, (std::uint64_t(hi) - lo + 1) * 2);
     }
-    const std::int64_t len = lib_file_length(to.samples.get_path());
-    const std::uint64_t at = len > 0 ? std::uint64_t(len) / 2 * 2 : 0;
-    lib_copy_bytes(in.get(), std::uint64_t(lo) * 2, out.get(), at, (std::uint64_t(hi) - lo + 1) * 2);
-}
+    bool ok() const { return m_writer.ok(); }
+    // False, the buffer as it was, when the copy is not whole.
+    bool commit()
+    {
+        if (!m_writer.commit())
+            return false;
+        m_copy.amp = m_doc.amp;
+        m_copy.offset = m_doc.offset;
+        return true;
+    }
 
-// Samples lo .. hi of the document put after what the copy buffer holds, which takes the
-// document's scale: a paste gives them their volts back from it.
-void copy_samples(const lib_wv_data_t<short int> &doc, uint32 lo, uint32 hi, lib_wv_data_t<short int> &copy)
-{
-    append_samples(doc, lo, hi, copy);
-    copy.amp = doc.amp;
-    copy.offset = doc.offset;
-}
+private:
+    const lib_wv_data_t<short int> &m_doc;
+    lib_wv_data_t<short int> &m_copy;
+    lib_scratch_writer_t m_writer;
+};
 
 // The display points of the document as it is being rewritten as `pieces`, extracted
 // from the pieces while the new file is written (plot_load_waveform_vector would read
@@ -203,9 +208,10 @@ void ui_waveform_t::do_copy_selected_wv()
 void ui_waveform_t::update_select_waveform_by_selzone()
 {
     lib_wv_data_t<short int> *copy = get_data();
-    lib_open_trunc(copy->samples.get_path());
+    // Nothing to copy: the buffer is emptied.
     if (!cursor->is_selzone_visible()) {
         qDebug() << "ui_waveform_t::update_select_waveform_by_selzone:  marker or selzone is not visable!!!!!!!!";
+        copy->clear();
         return;
     }
     const std::pair<double, double> z = cursor->get_selzone_range();
@@ -215,13 +221,13 @@ void ui_waveform_t::update_select_waveform_by_selzone()
     const uint32 n = get_wv_len();
     if (hi >= n) {
         qDebug() << k_out_of_range;
+        copy->clear();
         return;
     }
     select_range.start = lo;
     select_range.end = hi;
-    lib_fd_t created = lib_open_trunc(copy->samples.get_path());
-    created.reset();
-    copy_samples(*wave_object->get_wv_data(), lo, hi, *copy);
+    if (!copy_aside_t(*wave_object->get_wv_data(), lo, hi, *copy).commit())
+        emit system_info_signal(3);
 }
 
 void ui_waveform_t::update_select_waveform_by_all()
@@ -231,32 +237,36 @@ void ui_waveform_t::update_select_waveform_by_all()
         return;
     }
     lib_wv_data_t<short int> *doc = wave_object->get_wv_data();
-    get_data()->assign(*doc);
-    get_data()->freq = doc->freq;
     select_range.start = 0.0;
     select_range.end = static_cast<double>(get_wv_len()) - 1.0;
+    // A copy is whole or not made: the buffer then keeps what it held.
+    if (!get_data()->assign(*doc)) {
+        emit system_info_signal(3);
+        return;
+    }
+    get_data()->freq = doc->freq;
 }
 
 void ui_waveform_t::update_select_waveform_by_xcursor()
 {
     lib_wv_data_t<short int> *copy = get_data();
-    copy->clear();
-    if (!cursor->is_x_cursor_visible()) {
+    const uint32 n = get_wv_len();
+    if (!cursor->is_x_cursor_visible() || n == 0) {
         qDebug() << "ui_waveform_t::update_select_waveform_by_xcursor:  marker or selzone is not visable!!!!!!!!";
+        copy->clear();
         return;
     }
     uint32 lo = index_of(cursor->get_x1_pos()), hi = index_of(cursor->get_x2_pos());
     if (lo > hi)
         std::swap(lo, hi);
-    const uint32 n = get_wv_len();
-    if (n == 0)
-        return;
     if (hi > n - 1) {
         qDebug() << k_out_of_range;
         hi = n - 1;
     }
-    if (lo <= hi)
-        copy_samples(*wave_object->get_wv_data(), lo, hi, *copy);
+    if (lo > hi)
+        copy->clear();
+    else if (!copy_aside_t(*wave_object->get_wv_data(), lo, hi, *copy).commit())
+        emit system_info_signal(3);
 }
 
 void ui_waveform_t::cut_waveform()
@@ -275,7 +285,6 @@ void ui_waveform_t::do_cut_selected_wv()
         return;
     lib_wv_data_t<short int> *copy = get_data();
     lib_wv_data_t<short int> *doc = wave_object->get_wv_data();
-    copy->clear();
     const uint32 n = get_wv_len();
     uint32 lo = 0, hi = n ? n - 1 : 0;
     if (kind == 0) {
@@ -290,11 +299,13 @@ void ui_waveform_t::do_cut_selected_wv()
         hi = n - 1;
     }
     rewrite_shown_t shown;
-    if (n > 0 && lo <= hi) {
-        copy->resize(0, 0);
-        copy_samples(*doc, lo, hi, *copy);
-        // The samples are rewritten into a new file: a full disk leaves them all.
-        if (!shown.rewrite(*doc, doc->erase_pieces(lo, hi + 1)))
+    if (n == 0 || lo > hi) {
+        copy->clear();
+    } else {
+        // The document is written anew without the cut samples, and only then does the
+        // copy buffer take them: a full disk leaves both as they were.
+        copy_aside_t cut(*doc, lo, hi, *copy);
+        if (!cut.ok() || !shown.rewrite(*doc, doc->erase_pieces(lo, hi + 1)) || !cut.commit())
             emit system_info_signal(3);
     }
     const uint32 last = get_wv_len() - 1; // wraps for no sample left so that nothing is clamped
@@ -352,6 +363,14 @@ void ui_waveform_t::paste_option_form_btn_slot_func(ui_paste_option_t *type, int
     case -4:
         why = tr("The paste position lies beyond the end of the waveform: nothing was pasted.");
         break;
+    case -6: {
+        const int32 *least = instr_get_min_wv_len(wave_object->get_instr_type(), lib_ch_t(0));
+        why = tr("The waveform would have %1 points, below this instrument model's minimum of %2 points: "
+                 "nothing was pasted.")
+                  .arg(uint64(get_wv_len()) + get_data()->samples.size())
+                  .arg(least ? *least : 0);
+        break;
+    }
     default:
         why = tr("The copy buffer is empty: nothing was pasted.");
         break;
@@ -371,7 +390,9 @@ int32 ui_waveform_t::paste_copy_buffer()
     const instr_zqw_t model = wave_object->get_instr_type();
     const int32 *min_len = instr_get_min_wv_len(model, lib_ch_t(0));
     const uint32 *max_len = instr_get_max_wv_len(model, lib_ch_t(0));
-    if ((min_len && static_cast<int64>(n + k) < *min_len) || (max_len && n + k > *max_len))
+    if (min_len && static_cast<int64>(n + k) < *min_len)
+        return -6;
+    if (max_len && n + k > *max_len)
         return -1;
     // Where the copy goes, as a range of the document it replaces (empty: inserted).
     uint32 lo = 0, hi = 0;

@@ -186,7 +186,8 @@ void ui_window_form_t::recompute_after_pick(bool source_changed)
     if (r == 0)
         return;
     result_wv_data.clear();
-    tool_form_show_info(this, r == -2 ? tool_form_out_of_memory_text() : tr("File creation failed."));
+    // The result file could not be written whole.
+    tool_form_show_info(this, r == -2 ? tool_form_out_of_memory_text() : tool_form_disk_full_text());
 }
 
 void ui_window_form_t::wv_src_comb_slot_func(int index)

@@ -49,7 +49,7 @@ public:
     ui_preview_plot_t *get_src_plot() const { return src_plot; }
     ui_preview_plot_t *get_result_plot() const { return result_plot; }
 
-    // 0 ready; 3 out of memory while being built; 1 the first result could not be written.
+    // 0 ready; 3 out of memory while being built; 1 no room on the disk for the first result.
     int32 init_status;
 
 signals:

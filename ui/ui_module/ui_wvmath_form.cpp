@@ -2,6 +2,7 @@
 
 #include "cfg_wv_gen.h"
 #include "lib_alloc.h"
+#include "lib_file_io.h"
 #include "lib_sample_conv.h"
 #include "lib_wv_arith.h"
 #include "ui_coustom_comb.h"
@@ -32,6 +33,11 @@
 namespace {
 
 constexpr uint32 k_display_points = 3000;
+
+// What building a source or the result ends in besides 0 (and 2, the copy buffer refused,
+// which the user was told): the owner says which.
+constexpr int32 k_no_room = 1;   // a file could not be written whole: no room on the disk
+constexpr int32 k_no_memory = 3;
 
 const char *const k_library_names[11] = {
     QT_TRANSLATE_NOOP("ui_wvmath_form_t", "Sine"),
@@ -71,7 +77,7 @@ ui_wvmath_form_t::ui_wvmath_form_t(QWidget *parent, lib_wv_data_t<short int> *do
     param_wv.set_freq(frequency);
     param_wv.set_instr_type(instr_type);
     if (copy_buffer && !clipboard_wv_data.assign(*copy_buffer))
-        init_status = 3;
+        init_status = k_no_room;
     full_range = {0.0, double(points) - 1.0};
 
     init_source_group();
@@ -85,6 +91,8 @@ ui_wvmath_form_t::ui_wvmath_form_t(QWidget *parent, lib_wv_data_t<short int> *do
 
     connect(std_form, SIGNAL(std_wv_form_btn_signal(ui_stdwvform_t *, int32, bool)), this,
             SLOT(std_wv_form_btn_slot_func(ui_stdwvform_t *, int32)));
+    // Its refusals (no room for the samples) reach the owner as this dialog's.
+    connect(std_form, SIGNAL(system_info_signal(int32)), this, SIGNAL(system_info_signal(int32)));
     connect(this, SIGNAL(btn_info_signal(ui_wvmath_form_t *, int32)), this,
             SLOT(arith_math_form_btn_slot_func(ui_wvmath_form_t *, int32)));
     connect(form->btn_ok, SIGNAL(clicked()), this, SLOT(btn_slot_func()));
@@ -105,9 +113,15 @@ ui_wvmath_form_t::ui_wvmath_form_t(QWidget *parent, lib_wv_data_t<short int> *do
     if (clipboard_wv_data.samples.size() == 0)
         rdbtn_clipboard->setEnabled(false);
 
-    // The first result needs memory too: without it the dialog is not shown at all.
-    if (init_status == 0 && (_update_source_wv(0) == 3 || calc_status == -2))
-        init_status = 3;
+    // The first source and result need memory and room on the disk too: without them the
+    // dialog is not shown at all, and the owner says why.
+    if (init_status != 0)
+        return;
+    const int32 r = _update_source_wv(0);
+    if (r == k_no_memory || calc_status == -2)
+        init_status = k_no_memory;
+    else if (r == k_no_room || calc_status == -1)
+        init_status = k_no_room;
     else
         _update_oper_state();
 }
@@ -195,15 +209,20 @@ int32 ui_wvmath_form_t::_update_source_wv(int32 refresh)
 {
     switch (source_kind) {
     case 0:
-        if (!library_ready && generate_library_source() == 3)
-            return 3;
+        if (!library_ready) {
+            const int32 r = generate_library_source();
+            if (r != 0)
+                return r;
+        }
         source = &library_wv_data;
         source_range = library_range;
         break;
-    case 1:
-        if (build_value_source() == 3)
-            return 3;
+    case 1: {
+        const int32 r = build_value_source();
+        if (r != 0)
+            return r;
         break;
+    }
     default: {
         const int32 r = build_clipboard_source();
         if (r != 0)
@@ -225,12 +244,14 @@ int32 ui_wvmath_form_t::generate_library_source()
 {
     const int32 r = std_form->_create_wave_data();
     if (r == 3 || r == CFG_GEN_NO_MEMORY)
-        return 3;
+        return k_no_memory;
+    if (r == CFG_GEN_WRITE_FAILED)
+        return k_no_room;
     if (r != 0)
         return 0;
     cfg_if_wv_t *wave = std_form->get_wave_object();
     if (!library_wv_data.assign(*wave->get_wv_data()))
-        return 3;
+        return k_no_room;
     library_range = {double(*wave->get_low_level()), double(*wave->get_high_level())};
     library_view.clear();
     library_ready = true;
@@ -243,9 +264,8 @@ int32 ui_wvmath_form_t::build_value_source()
     source_range = {v, v};
     // A file of zero codes costs nothing to make: it is grown, never written.
     value_wv_data.clear();
-    value_wv_data.resize(points, 0);
-    if (value_wv_data.samples.size() != points)
-        return 3;
+    if (!value_wv_data.resize(points, 0))
+        return k_no_room;
     value_wv_data.amp = 2.0f;
     value_wv_data.offset = static_cast<float>(v);
     source = &value_wv_data;
@@ -291,25 +311,30 @@ int32 ui_wvmath_form_t::fill_clipboard_source(uint32 first)
     const short int fill = lib_code_map_t::between(0.0, 0.0, amp, offset)(0);
     lib_wv_data_t<short int> &dst = clipboard_source_wv_data;
     dst.clear();
-    dst.resize(points, fill);
-    if (dst.samples.size() != points)
-        return 3;
+    if (!dst.resize(points, fill))
+        return k_no_room;
     const uint32 count = std::min(clipboard_wv_data.samples.size(), points - first);
     const uint32 block = std::min<uint32>(count, 1u << 20);
     std::unique_ptr<short int[]> buffer = lib_alloc_array<short int>(std::max<uint32>(block, 1));
     if (!buffer)
-        return 3;
+        return k_no_memory;
+    // Every copied block is written whole, or the source is refused: on a full disk the
+    // fill must not stand where copied samples belong.
+    lib_fd_t out = lib_open_rw(dst.samples.get_path());
     for (uint32 done = 0; done < count;) {
         const uint32 n = clipboard_wv_data.samples.read(done, buffer.get(), std::min(block, count - done));
         if (n == 0)
-            return 3;
+            return k_no_memory;
         if (!own_scale)
             lib_map_codes(map, buffer.get(), buffer.get(), n);
-        dst.samples.write(first + done, buffer.get(), n);
+        const std::size_t bytes = std::size_t(n) * sizeof(short int);
+        const uint64 at = (uint64(first) + done) * sizeof(short int);
+        if (!out.ok() || lib_pwrite_all(out.get(), buffer.get(), bytes, at) != bytes)
+            return k_no_room;
         done += n;
     }
     if (dst.samples.size() != points)
-        return 3;
+        return k_no_room;
     dst.amp = amp;
     dst.offset = offset;
     return 0;
@@ -362,10 +387,15 @@ void ui_wvmath_form_t::_calc_result_wv()
         if (calc_status == 0)
             result_ready = true;
         else
-            emit system_info_signal(calc_status == -2 ? 0 : 1);
+            tell_owner(calc_status == -2 ? k_no_memory : k_no_room);
     }
     plot_result_wave();
     form->btn_ok->setEnabled(result_ready);
+}
+
+void ui_wvmath_form_t::tell_owner(int32 status)
+{
+    emit system_info_signal(status == k_no_room ? 3 : 0);
 }
 
 void ui_wvmath_form_t::_update_oper_state()
@@ -506,7 +536,7 @@ void ui_wvmath_form_t::source_radio_clicked(int32 kind)
     // what the dialog shows.
     result_ready = false;
     form->btn_ok->setEnabled(false);
-    emit system_info_signal(0);
+    tell_owner(r);
 }
 
 void ui_wvmath_form_t::operation_clicked(int32 op)
@@ -520,10 +550,11 @@ void ui_wvmath_form_t::spinb_pram_change_slot_func(double)
 {
     if (sender() != value_frame || source_kind != 1)
         return;
-    if (_update_source_wv(1) == 3) {
+    const int32 r = _update_source_wv(1);
+    if (r != 0) {
         result_ready = false;
         form->btn_ok->setEnabled(false);
-        emit system_info_signal(0);
+        tell_owner(r);
     }
 }
 
@@ -551,10 +582,13 @@ void ui_wvmath_form_t::std_wv_form_btn_slot_func(ui_stdwvform_t *sender_form, in
         return;
     last_library_index = library_comb->currentIndex();
     library_ready = false;
-    if (generate_library_source() == 3 || (source_kind == 0 && _update_source_wv(1) == 3)) {
+    int32 r = generate_library_source();
+    if (r == 0 && source_kind == 0)
+        r = _update_source_wv(1);
+    if (r != 0) {
         result_ready = false;
         form->btn_ok->setEnabled(false);
-        emit system_info_signal(0);
+        tell_owner(r);
     }
     sender_form->close();
 }

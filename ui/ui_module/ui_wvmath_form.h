@@ -80,7 +80,8 @@ public:
     ui_preview_plot_t *get_plot(int i) const { return plots[i]; }
     QwtPlotZoneItem *get_zone(int i) const { return zones[i]; }
 
-    // 0 ready, 3 out of memory while building the first source.
+    // 0 ready; while building the first source or result, 1 no room left on the disk, 3
+    // out of memory.
     int32 init_status;
 
 signals:
@@ -103,17 +104,19 @@ private:
     void init_source_group();
     void init_plots();
     void set_style_names();
-    // Rebuilds the source of the chosen kind and recomputes: 0, 2 the copy buffer was
-    // refused (nothing changed), 3 out of memory.
+    // Rebuilds the source of the chosen kind and recomputes: 0, 1 no room on the disk, 2
+    // the copy buffer was refused (nothing changed), 3 out of memory.
     int32 _update_source_wv(int32 refresh);
-    // The chosen standard waveform generated anew into the library source: 0, or 3 out
-    // of memory; a refused generation keeps the source it had.
+    // The chosen standard waveform generated anew into the library source: 0, 1 no room
+    // on the disk, or 3 out of memory; a refused generation keeps the source it had.
     int32 generate_library_source();
     int32 build_value_source();
     int32 build_clipboard_source();
     int32 fill_clipboard_source(uint32 first);
     // The result of the chosen operation; a failed one leaves no result to offer.
     void _calc_result_wv();
+    // The owner's message for a failed build (status 1 or 3).
+    void tell_owner(int32 status);
     void _update_oper_state();
     void _update_source_state();
     bool is_division_allowed() const;

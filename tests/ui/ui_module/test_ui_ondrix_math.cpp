@@ -300,7 +300,7 @@ TEST_F(Commands, ToolOpenersGuards)
         setrlimit(RLIMIT_FSIZE, &old);
         EXPECT_TRUE(no_dialog());
         ASSERT_EQ(prompts.texts.size(), 1);
-        EXPECT_EQ(prompts.texts[0], "The system has run out of memory.\nPlease reduce number of points or files, and try again.");
+        EXPECT_EQ(prompts.texts[0], "There is not enough room on the disk.\nPlease free some space on the disk, and try again.");
     }
 
     // Out of memory while building: the dialog is deleted unshown.

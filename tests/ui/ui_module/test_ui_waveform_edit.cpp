@@ -851,20 +851,36 @@ TEST(UiWaveform, LimitingTheXCursorsKeepsAPairBeyondTheEnd)
     }
 }
 
-TEST(UiWaveform, PasteBeyondTheModelLimitShowsTheMessage)
+// A paste whose result the model cannot take is refused with the limit it would break.
+TEST(UiWaveform, PasteBeyondTheModelLimitsShowsWhichLimit)
 {
-    waveform_harness_t h(16384);
-    h.win->wave_object->set_instr_type(instr_zqw_t(7)); // 16384 points at most
-    h.select_zone(0, 9);
-    h.win->do_copy_selected_wv();
-    prompt_capture_t prompts;
-    QPointer<ui_paste_option_t> dlg = open_paste_dialog(h.win);
-    QTest::mouseClick(button(dlg, "OK"), Qt::LeftButton);
-    ASSERT_EQ(prompts.texts.size(), 1u);
-    EXPECT_EQ(prompts.texts[0], "Application exceeds the supported data points.");
-    EXPECT_EQ(h.win->get_wv_len(), 16384u);
-    EXPECT_EQ(h.win->get_backup_data()->samples.size(), 0u);
-    EXPECT_EQ(h.undo_count(), 0);
+    struct case_t
+    {
+        const char *name;
+        uint32 points;                // of the document
+        instr_zqw_t model;
+        std::vector<short int> copy;
+        const char *message;
+    } cases[] = {
+        {"above the most points", 16384, instr_zqw_t(7), ramp(10), "Application exceeds the supported data points."},
+        {"below the least points: one sample into an empty document", 0, instr_zqw_t(2), {5},
+         "The waveform would have 1 points, below this instrument model's minimum of 2 points: nothing was pasted."},
+    };
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        waveform_harness_t h(c.points);
+        h.win->wave_object->set_instr_type(c.model);
+        lib_wv_data_t<short int> *copy = h.win->get_data();
+        copy->samples.write(0, c.copy.data(), uint32(c.copy.size()));
+        prompt_capture_t prompts;
+        QPointer<ui_paste_option_t> dlg = open_paste_dialog(h.win);
+        QTest::mouseClick(button(dlg, "OK"), Qt::LeftButton);
+        ASSERT_EQ(prompts.texts.size(), 1u);
+        EXPECT_EQ(prompts.texts[0].toStdString(), c.message);
+        EXPECT_EQ(h.win->get_wv_len(), c.points);
+        EXPECT_EQ(h.win->get_backup_data()->samples.size(), 0u);
+        EXPECT_EQ(h.undo_count(), 0);
+    }
 }
 
 TEST(UiWaveform, PasteNeedsACopy)

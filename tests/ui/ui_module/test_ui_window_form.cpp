@@ -236,7 +236,7 @@ TEST(UiWindowForm, FailedPickEmptiesTheResultAndSaysWhy)
         setrlimit(RLIMIT_FSIZE, &old);
     }
     ASSERT_EQ(prompts.texts.size(), 2);
-    EXPECT_EQ(prompts.texts[1], "File creation failed.");
+    EXPECT_EQ(prompts.texts[1], "There is not enough room on the disk.\nPlease free some space on the disk, and try again.");
     EXPECT_EQ(d->get_result_wv_data()->samples.size(), 0u);
     EXPECT_EQ(d->get_src_plot()->get_curve(0)->dataSize(), 5u) << "the source plot stays";
 }

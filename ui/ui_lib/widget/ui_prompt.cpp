@@ -22,6 +22,8 @@ ui_prompt_t::ui_prompt_t(QWidget *parent, bool centre) : QDialog(parent)
     title = "Ondrix";
     out_of_memory_text = tr("The system has run out of memory.\n"
                             "Please reduce number of points or files, and try again.");
+    disk_full_text = tr("There is not enough room on the disk.\n"
+                        "Please free some space on the disk, and try again.");
     if (centre) {
         QScreen *screen = QGuiApplication::primaryScreen();
         if (screen) {

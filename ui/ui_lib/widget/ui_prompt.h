@@ -30,6 +30,8 @@ public:
 
     QString title;
     QString out_of_memory_text;
+    // A file the operation writes could not be written whole: no room left on the disk.
+    QString disk_full_text;
 
 private:
     QMessageBox::StandardButton run_box(QMessageBox::Icon icon, const QString &text,

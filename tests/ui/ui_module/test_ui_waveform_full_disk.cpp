@@ -1,0 +1,290 @@
+// The edits of a document on a disk with little room left, driven through the main window
+// as a user drives them: an edit is made whole, or it is refused with one message that
+// names the disk, and nothing changes: not the document, not the copy buffer.
+#include "document_keys_fixture.h"
+#include "test_small_disk.h"
+
+#include "ui_equation_form_form.h"
+#include "ui_filter_form_form.h"
+#include "ui_window_form_form.h"
+#include "ui_wvmath_form_form.h"
+#include "ui_coustom_comb.h"
+
+namespace {
+
+const QString disk_full = "There is not enough room on the disk.\nPlease free some space on the disk, and try again.";
+
+// Samples of every code region, none repeating within a short stretch.
+std::vector<short int> spread(uint32 n)
+{
+    std::vector<short int> v(n);
+    for (uint32 i = 0; i < n; ++i)
+        v[i] = static_cast<short int>(int((i * 2654u) % 60000u) - 30000);
+    return v;
+}
+
+std::vector<short int> negated(std::vector<short int> v, size_t a, size_t b) // [a, b)
+{
+    for (size_t i = a; i < b; ++i)
+        v[i] = static_cast<short int>(-v[i]);
+    return v;
+}
+
+std::vector<short int> mirrored(std::vector<short int> v, size_t a, size_t b) // [a, b)
+{
+    std::reverse(v.begin() + long(a), v.begin() + long(b));
+    return v;
+}
+
+// What a user can see of a document: its samples and their count, the scale they are
+// read at, and what the copy buffer holds.
+struct doc_state_t
+{
+    std::vector<short int> samples;
+    uint32 count = 0;
+    float amp = 0, offset = 0, object_amp = 0, object_offset = 0;
+    std::vector<short int> copy;
+    float copy_amp = 0, copy_offset = 0;
+    lib_wv_type_t type = LIB_WV_NONE;
+};
+
+class FullDisk : public DocumentKeys
+{
+protected:
+    static constexpr uint32 n = 200000;
+    // Less than any of the edits below writes: a third of the document's file.
+    static constexpr uint64 little = 128u << 10;
+
+    void SetUp() override
+    {
+        test_working_disk().free_room();
+        DocumentKeys::SetUp();
+        window->set_new_wave_param(n, 1000.0f);
+        ASSERT_EQ(window->open_new_wave_window(""), 0);
+        window->reset_new_wave_param();
+        doc = window->current_wave();
+        ASSERT_NE(doc, nullptr);
+        set_doc_samples(doc, spread(n));
+        ASSERT_EQ(doc->set_wave_data(*doc->get_wave_data()), 0);
+        doc->commit_edit();
+        // What was copied before: a Copy or Cut that is refused keeps it.
+        drag_zone(100, 199);
+        key(Qt::Key_C);
+        ASSERT_EQ(copy_buffer(), slice(spread(n), 100, 200));
+    }
+    void TearDown() override
+    {
+        test_working_disk().free_room();
+        DocumentKeys::TearDown();
+    }
+
+    doc_state_t state() const
+    {
+        doc_state_t s;
+        s.samples = doc_samples(doc);
+        s.count = *doc->wave_object->get_wv_len();
+        s.amp = doc->get_wave_data()->amp;
+        s.offset = doc->get_wave_data()->offset;
+        s.object_amp = *doc->wave_object->get_amp();
+        s.object_offset = *doc->wave_object->get_offset();
+        s.copy = copy_buffer();
+        s.copy_amp = doc->get_data()->amp;
+        s.copy_offset = doc->get_data()->offset;
+        s.type = doc->wave_object->get_wv_type();
+        return s;
+    }
+
+    static void expect_same(const doc_state_t &a, const doc_state_t &b)
+    {
+        EXPECT_EQ(a.samples == b.samples, true) << "samples";
+        EXPECT_EQ(a.count, b.count) << "count";
+        EXPECT_EQ(a.amp, b.amp) << "amplitude";
+        EXPECT_EQ(a.offset, b.offset) << "offset";
+        EXPECT_EQ(a.object_amp, b.object_amp);
+        EXPECT_EQ(a.object_offset, b.object_offset);
+        EXPECT_EQ(a.copy == b.copy, true) << "copy buffer: " << a.copy.size() << " samples, was " << b.copy.size();
+        EXPECT_EQ(a.copy_amp, b.copy_amp);
+        EXPECT_EQ(a.copy_offset, b.copy_offset);
+        EXPECT_EQ(a.type, b.type);
+    }
+
+    void zone() { drag_zone(20000, 179999); }
+
+    template <typename T> T *tool() { return open_dialog<T>(window.get()); }
+    template <typename T> void press(T *form, QPushButton *b)
+    {
+        ASSERT_NE(form, nullptr);
+        click(b);
+    }
+};
+
+struct disk_case_t
+{
+    const char *name;
+    std::function<void()> prepare; // with room enough
+    std::function<void()> edit;    // with the room of the row
+    // The state after the edit with room enough, from the state before.
+    std::function<doc_state_t(doc_state_t)> done;
+    // After the checks: what the edit left open is closed.
+    std::function<void()> finish;
+};
+
+// Every edit, with little room and with room enough: refused whole with the one message
+// that names the disk, or made whole without a word.
+TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
+{
+    const auto nothing = [] {};
+    const auto keep = [](doc_state_t s) { return s; };
+    const auto took_copy = [](size_t a, size_t b) {
+        return [a, b](doc_state_t s) {
+            s.copy = slice(s.samples, a, b);
+            s.copy_amp = s.amp;
+            s.copy_offset = s.offset;
+            return s;
+        };
+    };
+    const auto took_cut = [took_copy](size_t a, size_t b) {
+        return [=](doc_state_t s) {
+            s = took_copy(a, b)(s);
+            s.samples = concat({slice(s.samples, 0, a), slice(s.samples, b, n)});
+            s.count = uint32(s.samples.size());
+            return s;
+        };
+    };
+    // A tool's result into the document: new samples of the same count.
+    const auto changed = [this](doc_state_t s) {
+        const doc_state_t now = state();
+        EXPECT_NE(now.samples, s.samples) << "the edit was made";
+        s.samples = now.samples;
+        s.amp = now.amp;
+        s.offset = now.offset;
+        s.object_amp = now.object_amp;
+        s.object_offset = now.object_offset;
+        s.type = now.type;
+        return s;
+    };
+    // A refused step of the math dialog leaves it without a result to offer.
+    const auto leave_math = [this] {
+        ui_wvmath_form_t *f = tool<ui_wvmath_form_t>();
+        EXPECT_EQ(f->get_form()->btn_ok->isEnabled(), f->has_result());
+        press(f, f->get_form()->btn_cancel);
+    };
+    const disk_case_t cases[] = {
+        {"Copy of a zone", [this] { zone(); }, [this] { key(Qt::Key_C); }, took_copy(20000, 180000), nothing},
+        {"Select All, Copy", [this] { key(Qt::Key_A); }, [this] { key(Qt::Key_C); }, took_copy(0, n), nothing},
+        {"Copy from the tool bar", [this] { zone(); }, [this] { click(window->controls.btn_copy); },
+         took_copy(20000, 180000), nothing},
+        {"Cut of a zone", [this] { zone(); }, [this] { key(Qt::Key_X); }, took_cut(20000, 180000), nothing},
+        // The copy fits, the document's new file does not.
+        {"Cut of a short zone", [this] { drag_zone(10, 19); }, [this] { key(Qt::Key_X); }, took_cut(10, 20), nothing},
+        {"Paste, Append", nothing, [this] { paste("Append to the waveform"); },
+         [](doc_state_t s) {
+             s.samples = concat({s.samples, s.copy});
+             s.count = uint32(s.samples.size());
+             return s;
+         }, nothing},
+        {"Invert of a zone", [this] { zone(); }, [this] { click(window->controls.btn_invert); },
+         [](doc_state_t s) {
+             s.samples = negated(s.samples, 20000, 180000);
+             return s;
+         }, nothing},
+        {"Mirror of a zone", [this] { zone(); }, [this] { click(window->controls.btn_mirror); },
+         [](doc_state_t s) {
+             s.samples = mirrored(s.samples, 20000, 180000);
+             return s;
+         }, nothing},
+        {"Standard Waveform, OK", [this] { click(window->commands.btn_bswv[0]); },
+         [this] { click(tool<ui_stdwvform_t>()->get_form()->btn_ok); },
+         [&](doc_state_t s) {
+             s = changed(s);
+             EXPECT_EQ(s.type, LIB_WV_SINE);
+             return s;
+         }, [this] {
+             if (ui_stdwvform_t *f = tool<ui_stdwvform_t>())
+                 click(f->get_form()->btn_cancel);
+         }},
+        {"Waveform Math, opened", nothing, [this] { click(window->controls.btn_math); }, keep, [this] {
+             if (ui_wvmath_form_t *f = tool<ui_wvmath_form_t>())
+                 press(f, f->get_form()->btn_cancel);
+         }},
+        {"Waveform Math, OK", [this] {
+             click(window->controls.btn_math);
+             tool<ui_wvmath_form_t>()->get_form()->rdbtn_mul->click();
+         }, [this] { press(tool<ui_wvmath_form_t>(), tool<ui_wvmath_form_t>()->get_form()->btn_ok); }, changed,
+         nothing},
+        // The dialog's own steps, each refused once.
+        {"Waveform Math, an operation chosen", [this] { click(window->controls.btn_math); },
+         [this] { tool<ui_wvmath_form_t>()->get_form()->rdbtn_mul->click(); }, keep, leave_math},
+        {"Waveform Math, a library waveform chosen", [this] { click(window->controls.btn_math); },
+         [this] {
+             ui_coustom_comb_t *library = tool<ui_wvmath_form_t>()->get_library_comb();
+             library->setCurrentIndex(3);
+             emit library->activated(3);
+             click(tool<ui_stdwvform_t>()->get_form()->btn_ok);
+         }, keep, leave_math},
+        {"Waveform Math, the copy buffer chosen", [this] { click(window->controls.btn_math); },
+         [this] { tool<ui_wvmath_form_t>()->get_clipboard_radio()->click(); }, keep, leave_math},
+        {"Filter, opened", nothing, [this] { click(window->controls.btn_filter); }, keep, [this] {
+             if (ui_filter_form_t *f = tool<ui_filter_form_t>())
+                 press(f, f->get_form()->btn_cancel);
+         }},
+        {"Filter, OK", [this] {
+             click(window->controls.btn_filter);
+             click(tool<ui_filter_form_t>()->get_form()->btn_design_filter);
+         }, [this] { press(tool<ui_filter_form_t>(), tool<ui_filter_form_t>()->get_form()->btn_ok); }, changed,
+         nothing},
+        {"Window Function, OK", [this] {
+             click(window->controls.btn_window);
+             ui_window_form_t *f = tool<ui_window_form_t>();
+             f->get_window_comb()->setCurrentIndex(2);
+             emit f->get_window_comb()->activated(2);
+         }, [this] { press(tool<ui_window_form_t>(), tool<ui_window_form_t>()->get_form()->btn_ok); }, changed,
+         nothing},
+        {"Equation Editor, OK", [this] {
+             click(window->commands.btn_equation);
+             ui_equation_form_t *f = tool<ui_equation_form_t>();
+             f->get_form()->ptedit_cmd->setPlainText("0.5*sin(2*pi*x)");
+             click(f->get_form()->btn_compile);
+             ASSERT_TRUE(f->get_form()->btn_ok->isEnabled());
+         }, [this] { click(tool<ui_equation_form_t>()->get_form()->btn_ok); }, changed, [this] {
+             if (ui_equation_form_t *f = tool<ui_equation_form_t>())
+                 click(f->get_form()->btn_cancle);
+         }},
+        {"Waveform Properties, opened", nothing, [this] { click(window->controls.btn_wv_property); }, keep, [this] {
+             if (ui_wv_property_form_t *f = tool<ui_wv_property_form_t>())
+                 click(button(f, "Cancel"));
+         }},
+    };
+    for (const disk_case_t &c : cases)
+        for (const bool room : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (room ? ", room enough" : ", little room"));
+            TearDown();
+            SetUp();
+            // The document's samples lie in the working folder, on the small disk.
+            ASSERT_EQ(doc->get_wave_data()->samples.get_path().rfind(test_working_disk().path() + "/", 0), 0u)
+                << doc->get_wave_data()->samples.get_path();
+            c.prepare();
+            const doc_state_t before = state();
+            const int steps = doc->get_undo_stack()->count();
+            prompt_script_t prompts;
+            if (!room) {
+                ASSERT_TRUE(test_working_disk().leave_room(little)) << test_working_disk().room();
+            }
+            c.edit();
+            test_working_disk().free_room();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            const doc_state_t after = state();
+            if (room) {
+                expect_same(after, c.done(before));
+                EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+            } else {
+                expect_same(after, before);
+                EXPECT_EQ(prompts.texts.join("|").toStdString(), disk_full.toStdString()) << "one message, naming the disk";
+                EXPECT_EQ(doc->get_undo_stack()->count(), steps) << "no step";
+            }
+            c.finish();
+        }
+}
+
+} // namespace
+
