@@ -137,8 +137,7 @@ protected:
         set_doc_samples(doc, sine_codes());
         doc->get_wave_data()->amp = amp;
         doc->get_wave_data()->offset = offset;
-        doc->take_samples_scale();
-        return doc;
+        return doc->wave_object->set_scale(amp, offset) == 0 ? doc : nullptr;
     }
 };
 
