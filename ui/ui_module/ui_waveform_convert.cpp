@@ -244,10 +244,13 @@ void ui_waveform_t::apply_y_axis_setting(ui_view_setting_t setting)
 {
     // The document is shown over the range the setting asks for from now on.
     view_setting = setting;
-    if (setting.auto_scale)
-        fit_scale_to_samples();
-    else
-        fit_yright_scale();
+    // A pattern's samples are the bits of its channels, not volts: no scale rewrites them.
+    if (wave_object->get_wv_type() != LIB_WV_DIGITAL) {
+        if (setting.auto_scale)
+            fit_scale_to_samples();
+        else
+            fit_yright_scale();
+    }
     show_document();
 }
 

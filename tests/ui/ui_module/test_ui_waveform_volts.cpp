@@ -399,6 +399,25 @@ TEST_F(DocumentVolts, ANewScaleKeepsTheStretchZoomedTo)
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
+// A pattern's samples are the bits of its 16 channels: Display Properties with Auto
+// Scale, and with a fixed range, show them and leave every bit as it was.
+TEST_F(DocumentVolts, DisplayPropertiesLeaveAPatternsBitsAsTheyAre)
+{
+    prompt_script_t prompts;
+    new_document(64, 1000.0f);
+    digital(64);
+    ASSERT_EQ(doc->wave_object->get_wv_type(), LIB_WV_DIGITAL);
+    const std::vector<short int> bits = doc_samples(doc);
+    ASSERT_NE(*std::min_element(bits.begin(), bits.end()), *std::max_element(bits.begin(), bits.end()));
+    const int steps = doc->get_undo_stack()->index();
+    display_properties(true);
+    EXPECT_EQ(doc_samples(doc), bits) << "Auto Scale";
+    display_properties(false, -2.0, 2.0);
+    EXPECT_EQ(doc_samples(doc), bits) << "a fixed range";
+    EXPECT_EQ(doc->get_undo_stack()->index(), steps);
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, DocumentDrawnVolts, testing::ValuesIn(k_cases),
                          [](const testing::TestParamInfo<volts_case_t> &info) {
                              std::string name;
