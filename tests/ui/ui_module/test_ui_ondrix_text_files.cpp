@@ -6,6 +6,7 @@
 
 #include "cfg_instr_limit.h"
 #include "create_test_util.h"
+#include "text_rows.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_equation_form_form.h"
 #include "ui_wvmath_form_form.h"
@@ -73,20 +74,6 @@ double worst_codes_off(ui_waveform_t *doc, const std::vector<double> &rows)
     for (size_t i = 0; i < codes.size(); ++i)
         worst = std::max(worst, std::fabs(offset + codes[i] * amp / 65534.0 - rows[i]) / (amp / 65534.0));
     return worst;
-}
-
-// Rows "i,value" of the values, with the given printf format, after "xpos,value".
-void write_rows(const QString &path, const std::string &head, const std::vector<double> &values, const char *format)
-{
-    std::string text = head + "xpos,value\r\n";
-    char value[64];
-    for (size_t i = 0; i < values.size(); ++i) {
-        std::snprintf(value, sizeof value, format, values[i]);
-        text += std::to_string(i + 1) + "," + value + "\r\n";
-    }
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text.data(), qint64(text.size()));
 }
 
 // mid + swing * sin, with a little of every digit a row can hold.

@@ -4,6 +4,7 @@
 // amplitude, and a Send is not refused for it.
 #include "waveform_values_fixture.h"
 
+#include "text_rows.h"
 #include "ui_dspinb.h"
 #include "ui_xp_scale_draw.h"
 
@@ -121,16 +122,8 @@ public:
     void open_rows(const char *name, const std::string &head, const std::vector<double> &v, const char *format)
     {
         const QString path = QDir::currentPath() + "/" + name;
-        std::string text = head + "xpos,value\r\n";
-        char value[64];
-        for (size_t i = 0; i < v.size(); ++i) {
-            std::snprintf(value, sizeof value, format, v[i]);
-            text += std::to_string(i + 1) + "," + value + "\r\n";
-        }
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text.data(), qint64(text.size()));
-        f.close();
+        write_rows(path, head, v, format);
+        ASSERT_FALSE(HasFatalFailure());
         ui_dialog_provider_t p;
         p.get_open_file_name = [path](QWidget *, const QString &, const QString &, const QString &) { return path; };
         p.get_save_file_name = p.get_open_file_name;
@@ -146,10 +139,7 @@ public:
         click(window->controls.btn_view_property);
         ui_view_property_t *f = dialog<ui_view_property_t>();
         ASSERT_NE(f, nullptr);
-        QCheckBox *box = nullptr;
-        for (QCheckBox *b : f->findChildren<QCheckBox *>())
-            if (b->text() == "Auto Scale")
-                box = b;
+        QCheckBox *box = check(f, "Auto Scale");
         ASSERT_NE(box, nullptr);
         if (box->isChecked() != auto_scale)
             QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
@@ -167,12 +157,8 @@ public:
             ASSERT_EQ(f->get_view_setting().y_min, y_min);
             ASSERT_EQ(f->get_view_setting().y_max, y_max);
         }
-        QPushButton *ok = nullptr;
-        for (QPushButton *b : f->findChildren<QPushButton *>())
-            if (b->text() == "OK")
-                ok = b;
-        ASSERT_NE(ok, nullptr);
-        click(ok);
+        ASSERT_NE(button(f, "OK"), nullptr);
+        click(button(f, "OK"));
     }
     // Waveform Math with a value: `op` (the radio button) and the value, then OK.
     void math_by_value(QRadioButton *(*op)(ui_wvmath_form_t *), const char *value)
