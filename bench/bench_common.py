@@ -18,10 +18,11 @@ def build(*targets):
                    stdout=subprocess.DEVNULL)
 
 
-def build_before(commit, target, cmake_flags=()):
-    """The benchmark `target` built at `commit` with its source (bench/<target>.cpp) as it
-    is here, from an export of the commit in build/bench_before/<commit>, kept for the next
-    run; a commit whose bench/CMakeLists.txt lacks the target gets it. Its build folder."""
+def build_before(commit, target, cmake_flags=(), libs="ondrix_ui_module", headers=()):
+    """The benchmark `target` built at `commit` with its source (bench/<target>.cpp) and
+    the bench `headers` it includes as they are here, from an export of the commit in
+    build/bench_before/<commit>, kept for the next run; a commit whose bench/CMakeLists.txt
+    lacks the target gets it, linked with `libs`. Its build folder."""
     tree = os.path.join(ROOT, "build", "bench_before", commit)
     if not os.path.isdir(tree):
         os.makedirs(tree)
@@ -32,13 +33,14 @@ def build_before(commit, target, cmake_flags=()):
         listed = ("ondrix_add_bench(%s " % target) in f.read()
     if not listed:
         with open(lists, "a") as f:
-            f.write("\nondrix_add_bench(%s SOURCES %s.cpp LIBS ondrix_ui_module)\n" % (target, target))
-    with open(os.path.join(ROOT, "bench", target + ".cpp")) as src:
-        text = src.read()
-    source = os.path.join(tree, "bench", target + ".cpp")
-    if not os.path.exists(source) or open(source).read() != text:
-        with open(source, "w") as f:
-            f.write(text)
+            f.write("\nondrix_add_bench(%s SOURCES %s.cpp LIBS %s)\n" % (target, target, libs))
+    for name in (target + ".cpp",) + tuple(headers):
+        with open(os.path.join(ROOT, "bench", name)) as src:
+            text = src.read()
+        source = os.path.join(tree, "bench", name)
+        if not os.path.exists(source) or open(source).read() != text:
+            with open(source, "w") as f:
+                f.write(text)
     out = os.path.join(tree, "build", "release")
     launcher = ["-DCMAKE_CXX_COMPILER_LAUNCHER=ccache", "-DCMAKE_C_COMPILER_LAUNCHER=ccache"] \
         if shutil.which("ccache") else []

@@ -4,13 +4,13 @@
 // write) and as a whole mouse move. BM_session: a user's session of edits in the main
 // window at 1M, 20M and 100M samples, each edit beside the kernel's copy of the file.
 #include "bench_copy_baseline.h"
+#include "bench_window.h"
 #include "bench_peak.h"
 #include "cfg_if_wv.h"
 #include "sim_visa_env.h"
 #include "ui_draw_point.h"
 #include "ui_paste_option.h"
 #include "ui_plot_cursor.h"
-#include "ui_app_paths.h"
 #include "ui_ondrix.h"
 #include "ui_preview_plot.h"
 #include "ui_waveform.h"
@@ -164,49 +164,6 @@ void BM_edit_chain(benchmark::State &state)
     }
 }
 
-// A user's session in the main window, as the program shows it (its style sheet, the
-// document maximised and painted on the offscreen platform): a waveform file of
-// range(0) samples opened, then range(1) rounds of invert and mirror of the whole
-// waveform, cut and paste (at the end) of a stretch of 1,000,000 samples (a tenth of
-// shorter waveforms), undo and redo, each timed from the menu command to the repainted
-// plot, the undo steps kept as a user keeps them. Counters per edit: the median and the
-// largest time in ms ("<edit>_ms", "<edit>_max_ms"); "peak_mib", the peak resident
-// memory of the session. The floor, one copy of the file, is BM_copy_file_range.
-class paint_counter_t : public QObject
-{
-public:
-    explicit paint_counter_t(QObject *target) : m_target(target) { target->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *e) override
-    {
-        if (watched == m_target && e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-
-private:
-    QObject *m_target;
-};
-
-using ms_clock = std::chrono::steady_clock;
-
-double ms_since(ms_clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(ms_clock::now() - t0).count();
-}
-
-// Lets the event loop run until the plot has been painted anew.
-bool settle(const paint_counter_t &plot, int before)
-{
-    for (int i = 0; i < 200 && plot.paints <= before; ++i) {
-        QApplication::sendPostedEvents();
-        QApplication::processEvents(QEventLoop::AllEvents);
-    }
-    return plot.paints > before;
-}
-
 void write_bin(const std::string &path, uint32 n)
 {
     lib_wv_data_t<short int> rec;
@@ -257,6 +214,14 @@ void run_edit(ui_ondrix_t &window, ui_waveform_t &doc, int edit, uint32 stretch)
     }
 }
 
+// A user's session in the main window, as the program shows it (its style sheet, the
+// document maximised and painted on the offscreen platform): a waveform file of
+// range(0) samples opened, then range(1) rounds of invert and mirror of the whole
+// waveform, cut and paste (at the end) of a stretch of 1,000,000 samples (a tenth of
+// shorter waveforms), undo and redo, each timed from the menu command to the repainted
+// plot, the undo steps kept as a user keeps them. Counters per edit: the median and the
+// largest time in ms ("<edit>_ms", "<edit>_max_ms"); "peak_mib", the peak resident
+// memory of the session. The floor, one copy of the file, is BM_copy_file_range.
 void BM_session(benchmark::State &state)
 {
     const uint32 n = static_cast<uint32>(state.range(0));
@@ -265,11 +230,7 @@ void BM_session(benchmark::State &state)
     std::vector<double> times[k_edits];
     for (auto _ : state) {
         sim_visa_env_t no_instruments;
-        ui_install_style_sheet();
-        std::unique_ptr<ui_ondrix_t> window(new ui_ondrix_t);
-        window->resize(1400, 800);
-        window->show();
-        QApplication::processEvents();
+        std::unique_ptr<ui_ondrix_t> window = bench_shown_main_window();
         const std::string file = QDir::currentPath().toStdString() + "/session.bin";
         write_bin(file, n);
         window->open_file_slot_func(QString::fromStdString(file));
@@ -280,16 +241,16 @@ void BM_session(benchmark::State &state)
         }
         // A model whose waveforms may be that long, so that a paste is not refused.
         doc->wave_object->set_instr_type(INSTR_ZQW8000A);
-        paint_counter_t plot(doc->plot->canvas());
-        settle(plot, -1);
+        bench_paint_counter_t plot(doc->plot->canvas());
+        bench_settle(plot, -1);
         bool painted = true;
         for (uint32 r = 0; r < rounds; ++r)
             for (int e = 0; e < k_edits; ++e) {
                 const int before = plot.paints;
-                const ms_clock::time_point t0 = ms_clock::now();
+                const bench_clock::time_point t0 = bench_clock::now();
                 run_edit(*window, *doc, e, stretch);
-                painted = settle(plot, before) && painted;
-                times[e].push_back(ms_since(t0));
+                painted = bench_settle(plot, before) && painted;
+                times[e].push_back(bench_ms_since(t0));
             }
         if (!painted)
             state.SkipWithError("an edit was not painted");

@@ -6,6 +6,7 @@
 #include "plat_fs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <typeinfo>
@@ -139,15 +140,33 @@ int cfg_if_wv_t::set_amp_offset(const float &amplitude, const float &off)
     return set_low_level(low);
 }
 
-int cfg_if_wv_t::take_coded_scale(float amplitude, float offset)
+int cfg_if_wv_t::set_scale(float amplitude, float offset)
 {
-    wv_data.amp = amplitude;
-    wv_data.offset = offset;
+    return take_scale_from(wv_data, amplitude, offset);
+}
+
+int cfg_if_wv_t::take_scaled_samples(const lib_wv_data_t<short int> &data)
+{
+    return take_scale_from(data, data.amp, data.offset);
+}
+
+int cfg_if_wv_t::take_scale_from(const lib_wv_data_t<short int> &source, float amplitude, float offset)
+{
+    if (!std::isfinite(offset) || std::isinf(amplitude))
+        return -1;
+    // Below the least amplitude (or none at all) the model refuses the waveform: the
+    // samples keep their volts at that least one instead.
     const float least = *instr_get_min_amp(instr_type);
-    const int rc = amplitude < least && lib_math_rescale_data(wv_data, wv_data, least, offset) != 1 ? -1 : 0;
-    set_amp(wv_data.amp);
-    set_offset(wv_data.offset);
-    return rc;
+    const float a = amplitude >= least ? amplitude : least;
+    const bool same = a == source.amp && offset == source.offset;
+    const bool own = &source == &wv_data;
+    // A new file replaces the samples only once written whole.
+    if (same ? !own && !wv_data.assign(source) : lib_math_rescale_data(source, wv_data, a, offset) != 1)
+        return -1;
+    set_amp(a);
+    set_offset(offset);
+    set_amp_offset(a, offset);
+    return 0;
 }
 
 int cfg_if_wv_t::set_freq(const double &value)

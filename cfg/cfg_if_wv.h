@@ -41,12 +41,16 @@ public:
     virtual float *get_low_level();
     virtual int set_high_low_level(const float &high, const float &low);
     virtual int set_amp_offset(const float &amplitude, const float &offset);
-    // The samples were coded at (amplitude, offset): the object and its samples take that
-    // scale, and where the amplitude lies below the model's least one, that least one
-    // about the same offset, the samples rewritten for it (each the code nearest its
-    // volts) rather than stretched. 0, or -1 when they could not be rewritten (a full
-    // disk): the scale then stays the one they were coded at.
-    int take_coded_scale(float amplitude, float offset);
+    // The one way the scale of the object's samples changes: they keep their volts (read
+    // at the record's own amplitude and offset) at the scale (amplitude, offset), its
+    // amplitude raised to the model's least about the same offset, each rewritten to the
+    // code nearest its volts where the scale is another. Amplitude, offset, the record's
+    // scale and the levels then agree. 0, or -1 when the samples could not be rewritten
+    // (a full disk): nothing changed.
+    int set_scale(float amplitude, float offset);
+    // New samples at their own scale (data's amplitude and offset), taken as set_scale
+    // takes a scale: 0, or -1 when they could not be written whole (nothing changed).
+    int take_scaled_samples(const lib_wv_data_t<short int> &data);
     virtual int set_freq(const double &value);
     virtual double *get_freq();
     virtual int set_period(const float &value);
@@ -111,4 +115,9 @@ protected:
     int wv_mode;
     lib_ch_t ch;
     lib_wv_type_t wv_type;
+
+private:
+    // The samples of `source` (the object's own record or another) at (amplitude, offset)
+    // by the rule of set_scale.
+    int take_scale_from(const lib_wv_data_t<short int> &source, float amplitude, float offset);
 };

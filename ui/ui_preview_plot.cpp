@@ -305,6 +305,30 @@ void ui_preview_plot_t::init_yright_scale()
     setAxisScale(QwtPlot::yRight, -32767.0, 32767.0, static_cast<fp32>(65534 / 10.0f));
 }
 
+void ui_preview_plot_t::set_volts_axes(double lo, double hi, double amp, double offset)
+{
+    if (!std::isfinite(lo) || !std::isfinite(hi)) {
+        lo = -1.0;
+        hi = 1.0;
+    }
+    const auto limit = [this](double v) { return std::min(std::max(v, double(y_lower_limit)), double(y_upper_limit)); };
+    lo = limit(lo);
+    hi = limit(hi);
+    if (lo == hi) {
+        const double m = step_or_level(0.0, fp32(lo));
+        lo -= m;
+        hi += m;
+    }
+    setAxisScale(QwtPlot::yLeft, lo, hi, (hi - lo) / 10.0);
+    // Without a span the codes have no volts to stand at: the full scale.
+    if (!(amp > 0.0) || !std::isfinite(amp) || !std::isfinite(offset)) {
+        init_yright_scale();
+        return;
+    }
+    const double lo_code = (lo - offset) * 65534.0 / amp, hi_code = (hi - offset) * 65534.0 / amp;
+    setAxisScale(QwtPlot::yRight, lo_code, hi_code, (hi_code - lo_code) / 10.0);
+}
+
 ui_range_t ui_preview_plot_t::get_xbottom_interval() const
 {
     return interval_of(this, QwtPlot::xBottom);

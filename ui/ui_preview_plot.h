@@ -52,6 +52,10 @@ public:
     void set_yleft_scale_free(fp32 min, fp32 max);
     void set_yright_scale(fp32 min, fp32 max);
     void init_yright_scale();
+    // The volts axis (yLeft) over lo .. hi, held within the y limits, and the codes axis
+    // (yRight) over the codes of the ends it got at the scale (amp, offset): a code on
+    // yRight is drawn at its volts on yLeft. An empty span gets one around it.
+    void set_volts_axes(double lo, double hi, double amp, double offset);
 
     ui_range_t get_xbottom_interval() const;
     ui_range_t get_yleft_interval() const;

@@ -127,9 +127,7 @@ void ui_qwt_plotzoomer_t::apply_zoom_rect()
     const float offset = wave_data ? wave_data->offset : 0.0f;
 
     if ((zoom_mode == 0 || zoom_mode == 2) && (ymax - ymin) / 10.0 >= 1.0) {
-        preview->set_yright_scale(static_cast<fp32>(ymin), static_cast<fp32>(ymax));
-        preview->set_yleft_scale_clamped(static_cast<fp32>(offset + amp / 2.0 * ymin / 32767.0),
-                                         static_cast<fp32>(offset + amp / 2.0 * ymax / 32767.0));
+        preview->set_volts_axes(offset + amp / 2.0 * ymin / 32767.0, offset + amp / 2.0 * ymax / 32767.0, amp, offset);
         plot->replot();
     }
     if (zoom_mode == 0 || zoom_mode == 1) {
@@ -158,8 +156,7 @@ void ui_qwt_plotzoomer_t::reset_zoom()
         return;
     const float amp = wave_data ? wave_data->amp : 2.0f;
     const float offset = wave_data ? wave_data->offset : 0.0f;
-    preview->set_yleft_scale_clamped(offset - amp / 2.0f, offset + amp / 2.0f);
-    preview->set_yright_scale(-32767.0f, 32767.0f);
+    preview->set_volts_axes(offset - amp / 2.0, offset + amp / 2.0, amp, offset);
     if (wave_data)
         plot_load_waveform(preview, wave_data, total_points, UI_PLOT_DISPLAY_POINTS);
     hide_zoom_rect();

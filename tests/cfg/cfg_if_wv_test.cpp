@@ -1,8 +1,12 @@
 #include "cfg_if_wv.h"
 #include "plat_fs.h"
+#include "test_fsize_limit.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -170,4 +174,76 @@ TEST(WaveObject, SetWaveDataCopiesSamplesAndLevels)
     w.get_wv_data()->read_all(got);
     EXPECT_EQ(got, v);
     EXPECT_EQ(w.get_wv_data()->amp, 8.0f);
+}
+
+struct scale_case_t
+{
+    const char *name;
+    float amp, offset;         // the samples' scale
+    float to_amp, to_offset;   // the scale asked for
+    float kept_amp;            // the amplitude the object keeps
+    bool other_record;         // the samples come from another record (take_scaled_samples)
+};
+
+// The one way a scale is set: the samples keep their volts (each the code nearest them)
+// at the scale asked for, raised to the model's least amplitude about the same offset;
+// amplitude, offset, the record's scale and the levels agree. New samples from another
+// record go the same way.
+TEST(WaveObject, SetScaleKeepsTheVoltsAtAScaleTheModelTakes)
+{
+    const scale_case_t cases[] = {
+        {"a wider scale", 2.0f, 0.0f, 4.0f, 1.0f, 4.0f, false},
+        {"the same scale", 2.0f, 0.5f, 2.0f, 0.5f, 2.0f, false},
+        {"below the least amplitude", 0.0005f, 0.2f, 0.0005f, 0.2f, 0.002f, false},
+        {"no amplitude at all", 0.0f, -3.0f, 0.0f, -3.0f, 0.002f, false},
+        {"another record at its own scale", 3.0f, -1.0f, 3.0f, -1.0f, 3.0f, true},
+        {"another record below the least amplitude", 0.001f, 1.0f, 0.001f, 1.0f, 0.002f, true},
+    };
+    const std::vector<short> codes = {-32767, -20000, -1, 0, 1, 12345, 32767};
+    for (const scale_case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        plain_wave_t w;
+        lib_wv_data_t<short> other;
+        lib_wv_data_t<short> &source = c.other_record ? other : *w.get_wv_data();
+        source.samples.write(0, codes.data(), uint32(codes.size()));
+        source.amp = c.amp;
+        source.offset = c.offset;
+        ASSERT_EQ(c.other_record ? w.take_scaled_samples(other) : w.set_scale(c.to_amp, c.to_offset), 0);
+        const lib_wv_data_t<short> *data = w.get_wv_data();
+        EXPECT_EQ(data->amp, c.kept_amp);
+        EXPECT_EQ(data->offset, c.to_offset);
+        EXPECT_EQ(*w.get_amp(), data->amp);
+        EXPECT_EQ(*w.get_offset(), data->offset);
+        EXPECT_FLOAT_EQ(*w.get_high_level(), c.to_offset + c.kept_amp * 0.5f);
+        EXPECT_FLOAT_EQ(*w.get_low_level(), c.to_offset - c.kept_amp * 0.5f);
+        std::vector<short> got;
+        data->read_all(got);
+        ASSERT_EQ(got.size(), codes.size());
+        for (size_t i = 0; i < codes.size(); ++i) {
+            const double volts = double(c.offset) + codes[i] * double(c.amp) / 65534.0;
+            const double exact = (volts - double(data->offset)) * 65534.0 / double(data->amp);
+            EXPECT_LE(std::fabs(got[i] - exact), 0.5 + 1e-6) << i;
+        }
+    }
+}
+
+// Samples that cannot be rewritten (a full disk) leave the object as it was.
+TEST(WaveObject, SetScaleOnAFullDiskChangesNothing)
+{
+    plain_wave_t w;
+    const std::vector<short> codes(4096, 1000);
+    put_samples(w, codes);
+    w.set_amp_offset(2.0f, 0.0f);
+    {
+        test_fsize_limit_t full(1024);
+        ASSERT_TRUE(full.ok());
+        EXPECT_EQ(w.set_scale(4.0f, 1.0f), -1);
+    }
+    std::vector<short> got;
+    w.get_wv_data()->read_all(got);
+    EXPECT_EQ(got, codes);
+    EXPECT_EQ(w.get_wv_data()->amp, 2.0f);
+    EXPECT_EQ(w.get_wv_data()->offset, 0.0f);
+    EXPECT_EQ(*w.get_amp(), 2.0f);
+    EXPECT_EQ(*w.get_high_level(), 1.0f);
 }

@@ -8,7 +8,6 @@
 #include "ui_digtal_wave_form.h"
 #include "ui_draw_point.h"
 #include "ui_plot_cursor.h"
-#include "ui_plot_loader.h"
 #include "ui_preview_plot.h"
 #include "ui_prompt.h"
 #include "ui_stdwvform.h"
@@ -308,9 +307,7 @@ void ui_ondrix_t::wv_property_form_btn_slot_func(ui_wv_property_form_t *form, in
             backup->samples.size() > 0) {
             if (!m_cur_wave->get_wave_data()->assign(*backup))
                 system_info_slot_func(3);
-            float high = m_cur_wave->get_high_level();
-            float low = m_cur_wave->get_low_level();
-            plot_load_waveform_yrange(m_cur_wave->plot, &high, &low, m_cur_wave->get_wave_data(), 3000);
+            m_cur_wave->show_document();
         }
         m_cur_wave->drop_backup();
         form->close();
@@ -324,13 +321,8 @@ void ui_ondrix_t::wv_property_form_btn_slot_func(ui_wv_property_form_t *form, in
         sub->setWindowTitle(name);
     m_cur_wave->setWindowTitle(name);
     m_cur_wave->set_wave_freq(form->get_frequency());
-    if (form->is_data_changed() && backup->samples.size() > 0) {
-        std::pair<double, double> range = form->get_y_range();
-        float low = static_cast<float>(range.first);
-        float high = static_cast<float>(range.second);
-        plot_load_waveform_yrange(m_cur_wave->plot, &high, &low, m_cur_wave->get_wave_data(), 3000);
-        m_cur_wave->plot->update_xp_scale_draw();
-    }
+    if (form->is_data_changed() && backup->samples.size() > 0)
+        m_cur_wave->show_document();
     // The new frequency and the edited points are one step, when either changed.
     m_cur_wave->commit_edit();
     form->close();

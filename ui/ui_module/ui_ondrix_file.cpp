@@ -173,12 +173,11 @@ void ui_ondrix_t::open_file_slot_func(QString file)
     int result = reader->open_outside_file(bytes, *m_cur_wave->get_wave_data());
     if (result >= 0) {
         try {
-            // The scale the samples were read at, exactly as the file gives it.
-            m_cur_wave->take_samples_scale();
             wave->set_wv_len(*params->get_points());
             wave->set_freq(static_cast<double>(*params->get_freq()));
             wave->set_phase(*params->get_phase());
-            m_cur_wave->show_read_samples(*params->get_high(), *params->get_low());
+            // At the scale the samples were read at, exactly as the file gives it.
+            m_cur_wave->show_read_samples();
             add_wave_undo_stack();
         } catch (const std::exception &e) {
             qDebug().noquote() << QString("ui_ondrix_t::show_open_file():") + e.what();

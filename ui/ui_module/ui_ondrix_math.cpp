@@ -87,18 +87,9 @@ void clear_backup(ui_waveform_t *doc)
         doc->drop_backup();
 }
 
-// A result that brings its own amplitude and offset: the waveform object and the display
-// levels take them, and the amplitude axis shows the new levels.
-void show_new_scale(ui_waveform_t *doc)
-{
-    doc->take_samples_scale();
-    doc->show_levels(*doc->wave_object->get_high_level(), *doc->wave_object->get_low_level());
-}
-
-// What the window and filter dialogs' buttons do: OK writes the result into the document
-// the user picked and `show_result` draws it there; OK and Cancel close the dialog.
-template <typename form_t, typename show_t>
-void finish_source_tool(ui_ondrix_t *owner, form_t *form, int32 btn, show_t show_result)
+// What the window and filter dialogs' buttons do: OK writes the result, at its own
+// scale, into the document the user picked; OK and Cancel close the dialog.
+template <typename form_t> void finish_source_tool(ui_ondrix_t *owner, form_t *form, int32 btn)
 {
     if (!form)
         return;
@@ -106,10 +97,8 @@ void finish_source_tool(ui_ondrix_t *owner, form_t *form, int32 btn, show_t show
     ui_waveform_t *opened_on = owner->current_wave();
     if (btn == 3) {
         ui_waveform_t *doc = write_tool_result(owner, form->get_result_wv_data(), form->get_wv_src_index(), opened_on);
-        if (doc) {
-            show_result(doc);
+        if (doc)
             doc->commit_edit();
-        }
         clear_backup(doc);
     }
     if (btn == 2 || btn == 3)
@@ -149,8 +138,7 @@ void ui_ondrix_t::open_window_form()
 
 void ui_ondrix_t::window_form_btn_slot_func(ui_window_form_t *form, int32 btn)
 {
-    // The result keeps the document's amplitude and offset: shown as it was written.
-    finish_source_tool(this, form, btn, [](ui_waveform_t *) {});
+    finish_source_tool(this, form, btn);
 }
 
 // ---- filter ----
@@ -172,7 +160,7 @@ void ui_ondrix_t::open_filter_form()
 
 void ui_ondrix_t::filter_form_btn_slot_func(ui_filter_form_t *form, int32 btn)
 {
-    finish_source_tool(this, form, btn, show_new_scale);
+    finish_source_tool(this, form, btn);
 }
 
 // ---- waveform math ----
@@ -201,12 +189,10 @@ void ui_ondrix_t::arith_math_form_btn_slot_func(ui_wvmath_form_t *form, int32 bt
     ui_waveform_t *doc = m_cur_wave;
     // OK is offered only while the dialog holds a result.
     if (btn == 3 && doc && form->has_result()) {
-        if (doc->set_wave_data(*form->get_result_wv_data()) != 0) {
+        if (doc->set_wave_data(*form->get_result_wv_data()) != 0)
             system_info_slot_func(3);
-        } else {
-            show_new_scale(doc);
+        else
             doc->commit_edit();
-        }
     }
     if (btn == 2 || btn == 3)
         form->close();
@@ -264,12 +250,11 @@ void ui_ondrix_t::equation_form_btn_slot_func(ui_equation_form_t *form, int32 bt
     wave->set_instr_type(form->get_param_wv()->get_instr_type());
     wave->set_wv_len(count);
     wave->set_freq(form->get_frequency());
-    const std::pair<double, double> range = form->get_value_range();
-    const float low = static_cast<float>(range.first), high = static_cast<float>(range.second);
-    wave->set_low_level(low);
-    wave->set_high_level(high);
+    // The compile codes the values over their span, and its record carries half of it.
+    wave->set_amp(2.0f * result->amp);
+    wave->set_offset(result->offset);
     // A span below the model's least amplitude keeps its volts at that amplitude.
-    if (wave->take_coded_scale(high - low, (high + low) * 0.5f) != 0) {
+    if (wave->set_scale(2.0f * result->amp, result->offset) != 0) {
         system_info_slot_func(3);
         return;
     }

@@ -305,10 +305,10 @@ int32 ui_waveform_t::set_wave_data(const lib_wv_data_t<short int> &data)
 {
     if (!begin_edit())
         return 3;
-    const int32 r = wave_object->update_wv_data(data);
-    if (r == 0)
-        show_replaced_samples();
-    return r;
+    if (wave_object->take_scaled_samples(data) != 0)
+        return 3;
+    show_document();
+    return 0;
 }
 
 void ui_waveform_t::set_wave_object(cfg_if_wv_t *object)
@@ -328,9 +328,20 @@ bool ui_waveform_t::take_content(std::unique_ptr<cfg_if_wv_t> object, ui_change_
         object.release();
         return true;
     }
-    if (!object || (how == ui_change_t::edit && !begin_edit()))
+    if (!object)
         return false;
     const bool replaces = wave_owner != nullptr;
+    // A new waveform or a result keeps its volts at a scale the model takes, its levels
+    // in step; a state undone or redone comes back exactly as it was recorded.
+    if (replaces && how != ui_change_t::restore) {
+        lib_wv_data_t<short int> *data = object->get_wv_data();
+        if (object->set_scale(data->amp, data->offset) != 0) {
+            emit system_info_signal(3);
+            return false;
+        }
+    }
+    if (how == ui_change_t::edit && !begin_edit())
+        return false;
     if (replaces)
         wave_owner->release_wv_data(true);
     wave_owner = std::move(object);
@@ -347,13 +358,12 @@ bool ui_waveform_t::take_content(std::unique_ptr<cfg_if_wv_t> object, ui_change_
     case ui_change_t::restore:
         // What was saved may be the state undone.
         set_saved(false);
-        show_restored_state();
+        show_document();
         return true;
     case ui_change_t::edit:
         break;
     }
-    show_replaced_samples();
-    show_levels(*wave_object->get_high_level(), *wave_object->get_low_level());
+    show_document();
     // The step (or the steps' end) marks the document changed.
     if (how == ui_change_t::edit)
         commit_edit();
@@ -385,20 +395,17 @@ bool ui_waveform_t::set_wave_freq(double frequency)
     return true;
 }
 
-void ui_waveform_t::show_read_samples(float high, float low)
+void ui_waveform_t::show_read_samples()
 {
     // Another waveform in the same record: no step of the old one applies to it.
     forget_steps();
     set_saved(false);
-    show_replaced_samples([&] { plot_load_waveform_yrange(plot, &high, &low, get_wave_data(), k_display_points); });
-}
-
-void ui_waveform_t::show_levels(float high, float low)
-{
-    set_high_level(high);
-    set_low_level(low);
-    plot->set_yleft_scale_clamped(low, high);
-    plot->update_plot();
+    // The reader coded the samples at a scale the model takes: this only puts the object's
+    // amplitude, offset and levels in step with it.
+    const lib_wv_data_t<short int> *data = get_wave_data();
+    if (wave_object->set_scale(data->amp, data->offset) != 0)
+        emit system_info_signal(3);
+    show_document();
 }
 
 uint32 ui_waveform_t::get_wv_len()

@@ -65,15 +65,16 @@ public:
     // part of an edit begin it (a backup when none is held), and the caller's commit_edit
     // ends it as one step.
     //
-    // New samples of any count, part of an edit: the record takes them (3, nothing
-    // changed, when they could not be copied or backed up) and the window shows them, its
-    // selection fitted to their count.
+    // New samples of any count at their own scale (data's amplitude and offset), part of
+    // an edit: the object takes them (take_scaled_samples; 3, nothing changed, when they
+    // could not be written or backed up) and the window shows them, its selection fitted
+    // to their count.
     int32 set_wave_data(const lib_wv_data_t<short int> &data);
     // The backup as a file of its own: within the window it shares the document's file
     // until an edit gives the document a new one.
     lib_wv_data_t<short int> *get_backup_data();
     // Another waveform: takes the object over, the steps go; one that replaces another is
-    // shown as set_wave_data shows new samples, over the object's own levels.
+    // shown as set_wave_data shows new samples, at the object's own scale.
     void set_wave_object(cfg_if_wv_t *object);
     // A result for the document (new parameters, a creation dialog's waveform): the
     // object replaces the document's as one edit. Takes the object over; false, the
@@ -83,9 +84,15 @@ public:
     // an edit. False, nothing changed, when no backup could be had.
     bool set_wave_freq(double frequency);
     // Another waveform read into the record where it lies (a file opened): the steps go,
-    // and the samples are shown as set_wave_data shows them, the amplitude axis from low
-    // to high.
-    void show_read_samples(float high, float low);
+    // the object takes the record's scale (set_scale) and the window shows it.
+    void show_read_samples();
+    // The one way the window shows its document after its samples or scale changed: the
+    // volts axis over the document's full scale (offset -+ amplitude / 2), or over the
+    // fixed range of the view setting when Auto Scale is off; the codes axis over the same
+    // stretch at the document's scale, so that every sample is drawn at its volts; the
+    // curve loaded from the samples, the stretch the user zoomed to kept while the count
+    // stays.
+    void show_document();
     uint32 get_wv_len();
     ui_wv_undo_stack_t *get_undo_stack() const { return undo_stack; }
     ui_qwt_plotzoomer_t *get_zoomer() const { return zoomer; }
@@ -133,18 +140,16 @@ public:
     void mirror_waveform();
     void _do_mirror_waveform();
     // Y auto-scale as one edit: the scale becomes the samples' own span, lowest to
-    // highest volts, each code the one nearest its volts there; the display levels are
-    // that span.
+    // highest volts (at least the model's least amplitude), each code the one nearest its
+    // volts there.
     void fit_scale_to_samples();
-    // A fixed volts range beyond the full scale: the codes shrink into it as one edit.
+    // The fixed range of the view setting beyond the full scale: the amplitude grows about
+    // the same offset to take it in, as far as the model allows, the codes rewritten to
+    // their volts, as one edit.
     void fit_yright_scale();
-    // The display levels, and the amplitude axis over them.
-    void show_levels(float high, float low);
-    // The object's amplitude, offset and levels, which saving and sending use, become
-    // those of its samples (after an edit that rescaled them).
-    void take_samples_scale();
-    // The samples rewritten to the same volts at (amplitude, offset), the object taking
-    // that scale; false, nothing changed and the full disk reported, when they could not be.
+    // The document's scale becomes (amplitude, offset) through the object's set_scale, the
+    // samples keeping their volts; false, nothing changed and the full disk reported, when
+    // they could not be rewritten. The caller shows the document.
     bool rescale_wave_data(float amplitude, float offset);
 
     // Mouse tools.
@@ -225,14 +230,12 @@ private:
     void redraw_after_in_place_edit(bool has_range, uint32 lo, uint32 hi);
     lib_fd_t open_in_place_edit(uint32 &hi);
     // The window after the document's samples were replaced, whatever their count: the x
-    // scale and the zoomer take the count, the selection is fitted to it, `load` puts the
-    // samples on the plot, then the zone and the markers are placed on that plot and the
-    // read-out follows. Every path that gives the document samples of another count (new
+    // scale and the zoomer take the count, the selection is fitted to it, the two y axes
+    // are set (show_document), `load` puts the samples on the plot, then the zone and the
+    // markers are placed on that plot and the read-out follows. Every path that gives the document samples of another count (new
     // samples or a new object, paste, cut, undo, redo) ends here, and so the waveform
     // object's count and frequency are kept in step with the samples here.
     void show_replaced_samples(const std::function<void()> &load);
-    // The same, the samples read from the document's file.
-    void show_replaced_samples();
     // The object's count is the samples' count. A path that changed the count without
     // setting it (an edit) keeps the sample rate, a digital pattern its bit rate, and the
     // frequency becomes rate / count; an empty document keeps the rate for the next edit.
@@ -249,7 +252,8 @@ private:
     // False when the state could not be brought back (a full disk): the document stays as
     // it was.
     bool restore_after_undo(const cfg_if_wv_t &state);
-    void show_restored_state();
+    // The volts and codes axes of show_document.
+    void show_volts_axes();
     // One drawing stroke, press to release: backed up at its first point that writes.
     void draw_stroke(ui_mouse_act_t act, QMouseEvent *event, lib_wv_data_t<short int> &data, double x, double y);
     void end_stroke();

@@ -2,6 +2,7 @@
 #include "ui_waveform.h"
 
 #include "cfg_if_wv.h"
+#include "cfg_instr_limit.h"
 #include "cfg_wv_data_ops.h"
 #include "cfg_wv_scale.h"
 #include "lib_diag.h"
@@ -241,22 +242,16 @@ void ui_waveform_t::_do_mirror_waveform()
 
 void ui_waveform_t::apply_y_axis_setting(ui_view_setting_t setting)
 {
-    if (setting.auto_scale) {
-        fit_scale_to_samples();
-        const float high = get_high_level(), low = get_low_level();
-        plot->set_yleft_scale_clamped(low, high);
-        short int max = 0, min = 0;
-        wave_object->get_wv_max_min(max, min);
-        plot->set_yright_scale(min, max);
-        plot->update_plot();
-        return;
+    // The document is shown over the range the setting asks for from now on.
+    view_setting = setting;
+    // A pattern's samples are the bits of its channels, not volts: no scale rewrites them.
+    if (wave_object->get_wv_type() != LIB_WV_DIGITAL) {
+        if (setting.auto_scale)
+            fit_scale_to_samples();
+        else
+            fit_yright_scale();
     }
-    const float amp = *wave_object->get_amp(), off = *wave_object->get_offset();
-    const fp32 y_min = static_cast<fp32>(setting.y_min), y_max = static_cast<fp32>(setting.y_max);
-    plot->set_yleft_scale_clamped(y_min, y_max);
-    plot->set_yright_scale(volt_to_sample_f(y_min, amp, off), volt_to_sample_f(y_max, amp, off));
-    plot->update_plot();
-    fit_yright_scale();
+    show_document();
 }
 
 void ui_waveform_t::fit_scale_to_samples()
@@ -265,16 +260,15 @@ void ui_waveform_t::fit_scale_to_samples()
         return;
     short int max = 0, min = 0;
     wave_object->get_wv_max_min(max, min);
-    const lib_wv_data_t<short int> *data = wave_object->get_wv_data();
-    const double amp = data->amp, off = data->offset;
-    const double high = off + max * amp / 65534.0, low = off + min * amp / 65534.0;
-    set_high_level(static_cast<float>(high));
-    set_low_level(static_cast<float>(low));
     // Flat data has no span to stretch over: amplitude 0 would follow.
     if (max == min)
         return;
-    // Both ends stay within the new full scale although its offset is a float.
-    const cfg_wv_scale_t span = cfg_scale_spanning(low, high);
+    const lib_wv_data_t<short int> *data = wave_object->get_wv_data();
+    const double amp = data->amp, off = data->offset;
+    const double high = off + max * amp / 65534.0, low = off + min * amp / 65534.0;
+    // Both ends stay within the new full scale although its offset is a float; a span
+    // below the model's least amplitude keeps its volts at that one.
+    const cfg_wv_scale_t span = cfg_scale_spanning(low, high, *instr_get_min_amp(wave_object->get_instr_type()));
     if (span.amp == data->amp && span.offset == data->offset)
         return;
     if (!guarded_share_backup())
@@ -285,34 +279,32 @@ void ui_waveform_t::fit_scale_to_samples()
 
 bool ui_waveform_t::rescale_wave_data(float amplitude, float offset)
 {
-    lib_wv_data_t<short int> *data = wave_object->get_wv_data();
     // A new file replaces the samples: a full disk leaves them and their scale as they were.
-    if (lib_math_rescale_data(*data, *data, amplitude, offset) != 1) {
+    if (wave_object->set_scale(amplitude, offset) != 0) {
         emit system_info_signal(3);
         return false;
     }
-    take_samples_scale();
     return true;
 }
 
 void ui_waveform_t::fit_yright_scale()
 {
-    const ui_range_t r = plot->get_yright_interval();
-    const ui_range_t l = plot->get_yleft_interval();
-    if (r.second <= 32767.0 && r.first >= -32767.0)
+    const double lo = std::min(view_setting.y_min, view_setting.y_max);
+    const double hi = std::max(view_setting.y_min, view_setting.y_max);
+    const lib_wv_data_t<short int> *data = wave_object->get_wv_data();
+    const double off = data->offset;
+    const double reach = std::max(hi - off, off - lo);
+    if (!(reach > double(data->amp) * 0.5))
         return;
-    const double top = std::max(r.second - 32767.0, 0.0);
-    const double bottom = std::max(-32767.0 - r.first, 0.0);
-    const double factor = top > bottom ? 32767.0 / r.second : -32767.0 / r.first;
+    // The full scale grows about its offset up to the model's largest amplitude with
+    // that offset: beyond, the range is only shown.
+    const instr_zqw_t model = wave_object->get_instr_type();
+    const float most = instr_get_max_amp(model, static_cast<float>(*wave_object->get_freq()), wave_object->get_ch());
+    const float amp = static_cast<float>(std::min(2.0 * reach, double(most) - 2.0 * std::fabs(off)));
+    if (!(amp > data->amp))
+        return;
     if (!guarded_share_backup())
         return;
-    // The codes shrink by the factor and the amplitude grows by it: the volts stay.
-    const lib_wv_data_t<short int> *data = wave_object->get_wv_data();
-    const bool rescaled = rescale_wave_data(static_cast<float>(data->amp / factor), data->offset);
+    rescale_wave_data(amp, data->offset);
     commit_edit();
-    if (!rescaled)
-        return;
-    plot->set_yright_scale(static_cast<fp32>(r.first * factor), static_cast<fp32>(r.second * factor));
-    plot->set_yleft_scale(static_cast<fp32>(l.first), static_cast<fp32>(l.second));
-    plot->update_plot();
 }

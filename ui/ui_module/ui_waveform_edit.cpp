@@ -450,8 +450,8 @@ int32 ui_waveform_t::paste_copy_buffer()
     if (scale != was) {
         doc->amp = scale.amp;
         doc->offset = scale.offset;
-        take_samples_scale();
-        show_levels(*wave_object->get_high_level(), *wave_object->get_low_level());
+        // The samples were written at the widened scale: the object only takes it.
+        wave_object->set_scale(scale.amp, scale.offset);
     }
     show_replaced_samples([&] { shown.show(plot, doc); });
     return 0;
@@ -529,22 +529,6 @@ bool ui_waveform_t::restore_after_undo(const cfg_if_wv_t &state)
     return take_content(std::move(restored), ui_change_t::restore);
 }
 
-void ui_waveform_t::show_restored_state()
-{
-    set_high_level(*wave_object->get_high_level());
-    set_low_level(*wave_object->get_low_level());
-    // The amplitude axis is in volts: the full scale of the restored amplitude and offset,
-    // as opening and generating show it; a flat record still gets a labelled span.
-    const lib_wv_data_t<short int> *doc = wave_object->get_wv_data();
-    fp32 y_max = doc->offset + doc->amp * 0.5f, y_min = doc->offset - doc->amp * 0.5f;
-    if (!(y_max - y_min >= 1e-6f)) {
-        const fp32 m = std::fabs(y_min) * 0.1f + 1.0f;
-        y_min -= m;
-        y_max += m;
-    }
-    show_replaced_samples([&] { plot_load_waveform_yrange(plot, &y_max, &y_min, get_wave_data(), k_display_points); });
-}
-
 void ui_waveform_t::undo_clicked_slot_func(int index, bool is_undo_clicked)
 {
     const ui_wave_command_t *command = dynamic_cast<const ui_wave_command_t *>(undo_stack->command(index));
@@ -555,18 +539,30 @@ void ui_waveform_t::undo_clicked_slot_func(int index, bool is_undo_clicked)
         undo_stack->refuse_move();
 }
 
-void ui_waveform_t::take_samples_scale()
+void ui_waveform_t::show_document()
 {
-    const lib_wv_data_t<short int> *data = wave_object->get_wv_data();
-    const float amp = data->amp, offset = data->offset;
-    wave_object->set_amp(amp);
-    wave_object->set_offset(offset);
-    wave_object->set_amp_offset(amp, offset);
+    const ui_xp_scale_draw_t *draw = plot->get_xp_scale_draw();
+    const uint32 n = get_wv_len();
+    // A stretch zoomed to stays while the samples keep their count (a new scale, a
+    // result of the same length): the positions it shows still hold the same samples.
+    const bool zoomed = n > 0 && draw->get_wave_points() == n && draw->get_end_index() < double(n) &&
+                        (draw->get_start_index() > 0.0 || draw->get_end_index() < double(n) - 1.0);
+    show_replaced_samples([this, zoomed] {
+        if (zoomed)
+            plot_reload_visible(plot, get_wave_data(), k_display_points);
+        else
+            plot_load_waveform_vector(plot, get_wave_data(), k_display_points);
+    });
 }
 
-void ui_waveform_t::show_replaced_samples()
+void ui_waveform_t::show_volts_axes()
 {
-    show_replaced_samples([this] { plot_load_waveform_vector(plot, get_wave_data(), k_display_points); });
+    const lib_wv_data_t<short int> *doc = get_wave_data();
+    const double half = double(doc->amp) * 0.5;
+    if (view_setting.auto_scale)
+        plot->set_volts_axes(doc->offset - half, doc->offset + half, doc->amp, doc->offset);
+    else
+        plot->set_volts_axes(view_setting.y_min, view_setting.y_max, doc->amp, doc->offset);
 }
 
 void ui_waveform_t::show_replaced_samples(const std::function<void()> &load)
@@ -578,6 +574,7 @@ void ui_waveform_t::show_replaced_samples(const std::function<void()> &load)
     plot->update_xp_scale_draw();
     bind_zoomer_data();
     fit_selection_to_length();
+    show_volts_axes();
     load();
     // The zone and the markers stand at display positions of the plot as it is now loaded.
     cursor->update_marker_pos();

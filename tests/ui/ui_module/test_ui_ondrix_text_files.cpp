@@ -6,6 +6,7 @@
 
 #include "cfg_instr_limit.h"
 #include "create_test_util.h"
+#include "text_rows.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_equation_form_form.h"
 #include "ui_wvmath_form_form.h"
@@ -75,20 +76,6 @@ double worst_codes_off(ui_waveform_t *doc, const std::vector<double> &rows)
     return worst;
 }
 
-// Rows "i,value" of the values, with the given printf format, after "xpos,value".
-void write_rows(const QString &path, const std::string &head, const std::vector<double> &values, const char *format)
-{
-    std::string text = head + "xpos,value\r\n";
-    char value[64];
-    for (size_t i = 0; i < values.size(); ++i) {
-        std::snprintf(value, sizeof value, format, values[i]);
-        text += std::to_string(i + 1) + "," + value + "\r\n";
-    }
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text.data(), qint64(text.size()));
-}
-
 // mid + swing * sin, with a little of every digit a row can hold.
 std::vector<double> sine_volts(double mid, double swing, int n)
 {
@@ -137,8 +124,7 @@ protected:
         set_doc_samples(doc, sine_codes());
         doc->get_wave_data()->amp = amp;
         doc->get_wave_data()->offset = offset;
-        doc->take_samples_scale();
-        return doc;
+        return doc->wave_object->set_scale(amp, offset) == 0 ? doc : nullptr;
     }
 };
 

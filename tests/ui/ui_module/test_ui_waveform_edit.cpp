@@ -3,6 +3,7 @@
 #include "waveform_harness.h"
 
 #include "cfg_if_bswv_dc.h"
+#include "cfg_instr_limit.h"
 #include "lib_file_io.h"
 #include "plat_mem.h"
 #include "ui_paste_option.h"
@@ -179,14 +180,15 @@ struct undo_axis_case_t
 };
 
 // Undo and Redo show the amplitude axis in volts from the restored amplitude and offset,
-// never the raw sample range.
+// never the raw sample range. Samples given without an amplitude are held at the
+// model's least one (2 mV), about their offset.
 TEST(UiWaveform, UndoAndRedoScaleTheAmplitudeAxisInVolts)
 {
     const undo_axis_case_t cases[] = {
         {2.0f, 0.0f, {-32767, 32767, 0, 100}, -1.0, 1.0},
         {4.0f, 1.0f, {-32767, 32767, 0, 100}, -1.0, 3.0},
         {2.0f, 0.0f, {0, 0, 0, 0}, -1.0, 1.0},
-        {0.0f, 0.5f, {-32768, -32768, -32768, -32768}, -0.55, 1.55},
+        {0.0f, 0.5f, {-32768, -32768, -32768, -32768}, 0.499, 0.501},
     };
     for (const undo_axis_case_t &c : cases) {
         waveform_harness_t h(4);
@@ -697,7 +699,6 @@ TEST(UiWaveform, PastedCodesLandWithinHalfACodeOfTheirVolts)
         const std::vector<short int> doc = spread_codes(c.n, 29);
         rec.samples.write(0, doc.data(), c.n);
         ASSERT_EQ(h.win->set_wave_data(rec), 0);
-        h.win->take_samples_scale();
         lib_wv_data_t<short int> *copy = h.win->get_data();
         copy->samples.truncate(0);
         copy->samples.write(0, c.copy.data(), uint32(c.copy.size()));
@@ -1242,11 +1243,12 @@ TEST(UiWaveform, AutoScaleStretchesToFullScaleAsOneStep)
     EXPECT_EQ(v, (std::vector<short int>{32767, -32767, 0}));
     EXPECT_NEAR(*h.win->wave_object->get_amp(), 300.0 / 32767.0, 1e-7);
     EXPECT_NEAR(*h.win->wave_object->get_offset(), 50.0 / 32767.0, 1e-7);
-    EXPECT_NEAR(*h.win->wave_object->get_amp(), h.win->get_high_level() - h.win->get_low_level(), 1e-6);
+    EXPECT_NEAR(*h.win->wave_object->get_amp(),
+                *h.win->wave_object->get_high_level() - *h.win->wave_object->get_low_level(), 1e-6);
     EXPECT_EQ(h.undo_count(), 1);
     const ui_range_t left = h.win->plot->get_yleft_interval();
-    EXPECT_NEAR(left.first, h.win->get_low_level(), 1e-4);
-    EXPECT_NEAR(left.second, h.win->get_high_level(), 1e-4);
+    EXPECT_NEAR(left.first, *h.win->wave_object->get_low_level(), 1e-4);
+    EXPECT_NEAR(left.second, *h.win->wave_object->get_high_level(), 1e-4);
     const ui_range_t right = h.win->plot->get_yright_interval();
     EXPECT_EQ(right.second, *std::max_element(v.begin(), v.end()));
     EXPECT_EQ(right.first, *std::min_element(v.begin(), v.end()));
@@ -1265,7 +1267,7 @@ struct rescale_case_t
 
 // Y auto-scale and a fixed range beyond the full scale rewrite every code to the one
 // nearest its volts at the new scale, also where float volts would move it by several
-// (2 mV on 5 V).
+// (2 mV on 5 V), and where the samples' span lies below the model's least amplitude.
 TEST(UiWaveform, RescaledCodesLandWithinHalfACodeOfTheirVolts)
 {
     const rescale_case_t cases[] = {
@@ -1288,7 +1290,8 @@ TEST(UiWaveform, RescaledCodesLandWithinHalfACodeOfTheirVolts)
         ASSERT_EQ(h.undo_count(), 1);
         const lib_wv_data_t<short int> *data = h.win->get_wave_data();
         const double amp = data->amp, offset = data->offset;
-        ASSERT_NE(amp, double(c.amp));
+        ASSERT_TRUE(amp != double(c.amp) || offset != double(c.offset)) << "a new scale";
+        EXPECT_GE(data->amp, *instr_get_min_amp(h.win->wave_object->get_instr_type()));
         const std::vector<short int> got = h.samples();
         ASSERT_EQ(got.size(), codes.size());
         double worst = 0;

@@ -1,0 +1,200 @@
+// The document's scale in the main window at range(0) samples (20,971,520 or
+// 100,000,000), each step timed from the command to the repainted plot: File > Open of
+// a .bin of samples over half the full scale ("open_bin") and, at 20,971,520, of a .csv
+// whose parameter lines give 2 V while its values span -0.5 .. 0.5 V ("open_csv", the
+// document then shown); Display Properties OK with Auto Scale ("auto_scale": the samples
+// rewritten to the full scale of their span); OK with Auto Scale off and a range twice
+// as wide as that full scale ("fixed_range": the samples rewritten to it); and the
+// reload of the curve alone, the plot loaded anew from the document's samples
+// ("reload"). Counters in ms. A process runs each step once; the files are written into
+// the working folder once and kept for the next process.
+//
+// The source uses only what the main window offered before the plot followed the
+// document's scale, so that compare_scale.py can build it unchanged at an older commit.
+#include "bench_window.h"
+#include "cfg_if_wv.h"
+#include "lib_file_io.h"
+#include "sim_visa_env.h"
+#include "ui_ondrix.h"
+#include "ui_plot_loader.h"
+#include "ui_preview_plot.h"
+#include "ui_view_property.h"
+#include "ui_waveform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32 k_csv_points = 20971520;
+constexpr uint32 k_period = 1000;
+
+bool exists(const std::string &path)
+{
+    return lib_file_length(path) > 0;
+}
+
+// A sine of period k_period over half the full scale, as codes.
+short int code_at(uint32 i)
+{
+    return static_cast<short int>(std::lround(16383.0 * std::sin(2.0 * M_PI * (i % k_period) / k_period)));
+}
+
+void write_bin(const std::string &path, uint32 n)
+{
+    if (exists(path))
+        return;
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    std::vector<short int> block(1 << 20);
+    for (uint32 at = 0; f && at < n; at += uint32(block.size())) {
+        const uint32 k = std::min<uint32>(uint32(block.size()), n - at);
+        for (uint32 i = 0; i < k; ++i)
+            block[i] = code_at(at + i);
+        std::fwrite(block.data(), sizeof(short int), k, f);
+    }
+    if (f)
+        std::fclose(f);
+}
+
+// The same sine as volts of 2 V on 0 V, the parameter lines saying so.
+void write_csv(const std::string &path, uint32 n)
+{
+    if (exists(path))
+        return;
+    std::FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return;
+    std::fprintf(f, "data length,%u\r\nfrequency,1000.000000\r\namp,2.000000\r\noffset,0.000000\r\nphase,0.000000\r\n"
+                    "\r\n\r\n\r\n\r\n\r\n\r\n\r\nxpos,value\r\n", n);
+    std::vector<std::string> values(k_period);
+    for (uint32 i = 0; i < k_period; ++i) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", code_at(i) * 2.0 / 65534.0);
+        values[i] = text;
+    }
+    std::string out;
+    for (uint32 i = 0; i < n; ++i) {
+        char index[16];
+        out.append(index, std::to_chars(index, index + sizeof index, i + 1).ptr);
+        out += ',';
+        out += values[i % k_period];
+        out += "\r\n";
+        if (out.size() > (1u << 22)) {
+            std::fwrite(out.data(), 1, out.size(), f);
+            out.clear();
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), f);
+    std::fclose(f);
+}
+
+// Display Properties answered with `setting` and OK, as the main window takes it.
+void display_properties(ui_ondrix_t &window, const ui_view_setting_t &setting)
+{
+    ui_view_property_t *form = new ui_view_property_t(&window, "bench", setting);
+    window.view_property_form_btn_slot_func(form, 3);
+}
+
+// The events an open leaves (the new window's showing, its paints) run out.
+void flush_events()
+{
+    for (int i = 0; i < 5; ++i) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+void BM_scale(benchmark::State &state)
+{
+    const uint32 n = static_cast<uint32>(state.range(0));
+    const std::string folder = QDir::currentPath().toStdString();
+    const std::string bin = folder + "/bench_scale_" + std::to_string(n) + ".bin";
+    const std::string csv = folder + "/bench_scale_" + std::to_string(n) + ".csv";
+    write_bin(bin, n);
+    if (n <= k_csv_points)
+        write_csv(csv, n);
+    for (auto _ : state) {
+        sim_visa_env_t no_instruments;
+        std::unique_ptr<ui_ondrix_t> window = bench_shown_main_window();
+        const auto open = [&](const std::string &path, const char *counter) -> ui_waveform_t * {
+            ui_waveform_t *before = window->current_wave();
+            const bench_clock::time_point t0 = bench_clock::now();
+            window->open_file_slot_func(QString::fromStdString(path));
+            flush_events();
+            state.counters[counter] = bench_ms_since(t0);
+            ui_waveform_t *doc = window->current_wave();
+            return doc == before || !doc || doc->get_wave_data()->samples.size() != n ? nullptr : doc;
+        };
+        if (n <= k_csv_points && !open(csv, "open_csv")) {
+            state.SkipWithError("the .csv did not open whole");
+            return;
+        }
+        ui_waveform_t *doc = open(bin, "open_bin");
+        if (!doc) {
+            state.SkipWithError("the .bin did not open whole");
+            return;
+        }
+        // A model that takes waveforms this long.
+        doc->wave_object->set_instr_type(INSTR_ZQW8000A);
+        bench_paint_counter_t plot(doc->plot->canvas());
+        bool painted = true;
+        const auto timed = [&](const char *counter, const std::function<void()> &step) {
+            const int before = plot.paints;
+            const bench_clock::time_point t0 = bench_clock::now();
+            step();
+            painted = bench_settle(plot, before) && painted;
+            state.counters[counter] = bench_ms_since(t0);
+        };
+        ui_view_setting_t setting = doc->get_view_setting();
+        setting.auto_scale = true;
+        timed("auto_scale", [&] { display_properties(*window, setting); });
+        const float amp = doc->get_wave_data()->amp, offset = doc->get_wave_data()->offset;
+        setting.auto_scale = false;
+        setting.y_min = offset - amp;
+        setting.y_max = offset + amp;
+        timed("fixed_range", [&] { display_properties(*window, setting); });
+        if (!(doc->get_wave_data()->amp > amp))
+            state.SkipWithError("the fixed range did not widen the scale");
+        timed("reload", [&] {
+            plot_load_waveform_vector(doc->plot, doc->get_wave_data(), 3000);
+            doc->plot->replot();
+        });
+        if (!painted)
+            state.SkipWithError("a step was not painted");
+        for (QMdiSubWindow *sub : window->get_sub_window_list())
+            if (auto *w = qobject_cast<ui_waveform_t *>(sub->widget()))
+                w->set_saved(true);
+        window.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_scale)
+    ->ArgName("points")
+    ->Arg(k_csv_points)
+    ->Arg(100000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

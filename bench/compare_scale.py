@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""The document's scale in the main window (bench_scale.cpp) against the code of an
+earlier commit (--before, 7375ecb by default: before the plot followed the document's
+scale), at 20,971,520 and 100,000,000 samples: File > Open of a .bin and (20,971,520
+only: text files hold no more) of a .csv, Y auto-scale and a fixed range wider than the
+full scale from Display Properties, each timed from the command to the repainted plot,
+and the reload of the curve alone. The code before is built from an export of the
+commit (in build/bench_before/<commit>, kept for the next run) with bench_scale.cpp as
+it is here. Every round runs both builds once per size, each in a process of its own,
+the order reversed every other round; the files are written once and shared. Reported:
+the medians, the per-round ratios' median new/before (aim: within 1.1x, apart from the
+reload the new code adds to Y auto-scale and a fixed range), and each round's ratio
+beside its load average.
+
+usage: bench/compare_scale.py [--rounds N] [--before COMMIT] [--sizes 20971520,100000000]"""
+import argparse
+import tempfile
+
+import bench_common
+from bench_common import alternate, build, exact, load_text, median, run_once
+
+STEPS = ["open_csv", "open_bin", "auto_scale", "fixed_range", "reload"]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--before", default="7375ecb")
+    parser.add_argument("--sizes", default="20971520,100000000")
+    args = parser.parse_args()
+    build("bench_scale")
+    new_build = bench_common.BUILD
+    builds = {"new": new_build,
+              "before": bench_common.build_before(args.before, "bench_scale", libs="ondrix_ui_module ondrix_instrument_sim",
+                                                  headers=("bench_window.h",))}
+    with tempfile.TemporaryDirectory(dir=new_build) as work:
+        def one(which, name):
+            def run():
+                bench_common.BUILD = builds[which]
+                try:
+                    counters = run_once("bench_scale", exact(name), work)[1][name]
+                finally:
+                    bench_common.BUILD = new_build
+                return {"%s %s" % (which, k): counters[k] for k in STEPS if k in counters}
+            return run
+
+        for n in [int(s) for s in args.sizes.split(",")]:
+            name = "BM_scale/points:%d" % n
+            # The files are written by the first run, outside the rounds.
+            one("new", name)()
+            times, loads = alternate([("new", one("new", name)), ("before", one("before", name))], args.rounds)
+            print("%d samples: %d rounds alternated, each build in a process of its own (%s)"
+                  % (n, args.rounds, load_text(loads)))
+            for step in STEPS:
+                if "new " + step not in times:
+                    continue
+                new, old = times["new " + step], times["before " + step]
+                ratios = [a / b for a, b in zip(new, old)]
+                print("  %-12s new %9.1f ms  before %9.1f ms  new/before %.3f"
+                      % (step, median(new), median(old), median(ratios)))
+                print("    per round: " + ", ".join("%.3f (load %.1f)" % (r, l) for r, l in zip(ratios, loads)))
+
+
+if __name__ == "__main__":
+    main()
