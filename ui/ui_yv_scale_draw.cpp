@@ -1,5 +1,8 @@
 #include "ui_yv_scale_draw.h"
 
+#include <qwt_scale_div.h>
+
+#include <algorithm>
 #include <cmath>
 
 ui_yv_scale_draw_t::ui_yv_scale_draw_t(int kind_) : kind(kind_)
@@ -9,15 +12,41 @@ ui_yv_scale_draw_t::ui_yv_scale_draw_t(int kind_) : kind(kind_)
     setSpacing(0);
 }
 
+namespace {
+
+// Two decimals, or as many as it takes to tell ticks `step` apart: a small signal on a
+// large offset (0.1 mV on -3 V) would otherwise label every tick alike.
+int decimals_for(double step)
+{
+    if (!(step > 0.0) || step >= 0.01)
+        return 2;
+    return std::min(9, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+}
+
+} // namespace
+
+double ui_yv_scale_draw_t::tick_step() const
+{
+    const QList<double> ticks = scaleDiv().ticks(QwtScaleDiv::MajorTick);
+    double step = 0.0;
+    for (int i = 1; i < ticks.size(); ++i) {
+        const double d = std::fabs(ticks[i] - ticks[i - 1]);
+        if (d > 0.0 && (step == 0.0 || d < step))
+            step = d;
+    }
+    return step;
+}
+
 QwtText ui_yv_scale_draw_t::label(double value) const
 {
     QString text;
     if (kind == 0) {
         const double a = std::fabs(value);
+        const double step = tick_step();
         if (a >= 1e-6 && a < 1.0)
-            text = QString::number(value * 1000.0, 'f', 2) + "m";
+            text = QString::number(value * 1000.0, 'f', decimals_for(step * 1000.0)) + "m";
         else
-            text = QString::number(value, 'f', 2);
+            text = QString::number(value, 'f', decimals_for(step));
     } else if (kind == 1) {
         text = QString::number(value, 'f', 0);
     }

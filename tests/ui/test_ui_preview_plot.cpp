@@ -264,6 +264,44 @@ TEST(UiPreviewPlot, ShownPlotLabelsItsAxes)
     EXPECT_EQ(plot.axisScaleDraw(QwtPlot::xBottom)->label(xt.last()).text().split('\n').size(), 2);
 }
 
+// The volts axis of a document's full scale tells its ticks apart however small the
+// amplitude is beside the offset, and keeps two decimals where they do that already.
+TEST(UiPreviewPlot, VoltsLabelsTellEveryTickApart)
+{
+    const struct
+    {
+        const char *name;
+        double amp, offset;
+        const char *first, *second;
+    } cases[] = {
+        {"2 V on 0 V", 2.0, 0.0, "    -1.00", " -800.00m"},
+        {"2 mV on -3 V", 0.002, -3.0, "  -3.0010", "  -3.0008"},
+        {"2 mV on 0.5 V", 0.002, 0.5, "  499.00m", "  499.20m"},
+        {"20 uV fixed range on 0 V", 0.00002, 0.0, "  -0.010m", "  -0.008m"},
+        {"4 V on 1 V", 4.0, 1.0, " -800.00m", " -400.00m"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui_preview_plot_t plot;
+        plot.resize(800, 400);
+        plot.set_axis_show(true);
+        plot.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+        plot.set_volts_axes(c.offset - c.amp / 2, c.offset + c.amp / 2, c.amp, c.offset);
+        plot.replot();
+        QApplication::processEvents();
+        const QwtScaleDraw *yd = plot.axisScaleDraw(QwtPlot::yLeft);
+        const QList<double> yt = ticks(plot, QwtPlot::yLeft);
+        ASSERT_GE(yt.size(), 6);
+        EXPECT_EQ(yd->label(yt[0]).text().toStdString(), c.first);
+        EXPECT_EQ(yd->label(yt[1]).text().toStdString(), c.second);
+        QStringList texts;
+        for (double t : yt)
+            texts << yd->label(t).text();
+        EXPECT_EQ(texts.removeDuplicates(), 0) << texts.join('|').toStdString();
+    }
+}
+
 TEST(UiQwtPlotCurve, PointerSeriesReadTheCallersArrays)
 {
     fp32 fx[] = {0, 1, 2}, fy[] = {1.5f, -2.5f, 4};
