@@ -249,6 +249,11 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
          }, keep, leave_math},
         {"Waveform Math, the copy buffer chosen", [this] { click(window->controls.btn_math); },
          [this] { tool<ui_wvmath_form_t>()->get_clipboard_radio()->click(); }, keep, leave_math},
+        {"Filter, Design Filter", [this] { click(window->controls.btn_filter); },
+         [this] { click(tool<ui_filter_form_t>()->get_form()->btn_design_filter); }, keep, [this] {
+             if (ui_filter_form_t *f = tool<ui_filter_form_t>())
+                 press(f, f->get_form()->btn_cancel);
+         }},
         {"Filter, opened", nothing, [this] { click(window->controls.btn_filter); }, keep, [this] {
              if (ui_filter_form_t *f = tool<ui_filter_form_t>())
                  press(f, f->get_form()->btn_cancel);
