@@ -47,7 +47,7 @@ void cfg_if_digwv_t::set_bit_rate(double value)
 
 int cfg_if_digwv_t::create_wv_data() { return 0; }
 
-void cfg_if_digwv_t::init_wv_data()
+bool cfg_if_digwv_t::init_wv_data()
 {
     constexpr uint32 k_pattern = 1048576;
     std::vector<short int> pattern(k_pattern);
@@ -63,7 +63,7 @@ void cfg_if_digwv_t::init_wv_data()
         sink.append(pattern.data(), len);
         done += len;
     }
-    sink.commit();
+    return sink.commit();
 }
 
 

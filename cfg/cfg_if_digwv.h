@@ -22,8 +22,9 @@ public:
     // The frequency follows at once: bit rate / point count.
     void set_bit_rate(double value);
     double get_bit_rate() const { return bit_rate; }
-    // Fills the whole pattern with all channels toggling on every bit, starting high.
-    void init_wv_data();
+    // Fills the whole pattern with all channels toggling on every bit, starting high; false
+    // when it could not be written whole (a full disk), the samples then as they were.
+    bool init_wv_data();
 
 protected:
     double bit_rate;

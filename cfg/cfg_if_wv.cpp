@@ -317,13 +317,13 @@ int cfg_if_wv_t::get_wv_max_min(short int &maximum, short int &minimum)
     return 1;
 }
 
-void cfg_if_wv_t::resize_wv_data(uint32 count)
+bool cfg_if_wv_t::resize_wv_data(uint32 count)
 {
     lib_diag_line("outside resize:" + std::to_string(count));
-    wv_data.samples.resize(count, 0);
+    return wv_data.samples.resize(count, 0);
 }
 
-void cfg_if_wv_t::copy_params_from(cfg_if_wv_t &src)
+bool cfg_if_wv_t::copy_params_from(cfg_if_wv_t &src)
 {
     set_amp(*src.get_amp());
     set_offset(*src.get_offset());
@@ -336,8 +336,9 @@ void cfg_if_wv_t::copy_params_from(cfg_if_wv_t &src)
     set_cycle(*src.get_cycle());
     set_phase(*src.get_phase());
     set_srate(*src.get_srate());
-    update_wv_data(*src.get_wv_data());
+    const bool copied = update_wv_data(*src.get_wv_data()) == 0;
     set_instr_type(src.get_instr_type());
     set_wv_mode(src.get_wv_mode());
     set_ch(src.get_ch());
+    return copied;
 }

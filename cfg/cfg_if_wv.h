@@ -90,10 +90,12 @@ public:
     void reset_all();
     std::string get_wv_template_path(lib_wv_type_t type) const;
     int get_wv_max_min(short int &maximum, short int &minimum);
-    void resize_wv_data(uint32 count);
+    // False when the samples could not be grown whole; they keep their old count then.
+    bool resize_wv_data(uint32 count);
     // Takes the other object's parameters exactly (through the setters, without limit
-    // checks), its samples, model, mode and channel; the wave type stays.
-    void copy_params_from(cfg_if_wv_t &src);
+    // checks), its samples, model, mode and channel; the wave type stays. False when the
+    // samples could not be copied whole (a full disk): this object then has none.
+    bool copy_params_from(cfg_if_wv_t &src);
 
 protected:
     // Every parameter of `other`; the samples stay out (see clone_params).

@@ -367,15 +367,15 @@ T &lib_wv_file_buffer_t<T>::operator[](uint32 index)
 }
 
 template <typename T>
-void lib_wv_file_buffer_t<T>::set(const uint32 &index, T value)
+bool lib_wv_file_buffer_t<T>::set(const uint32 &index, T value)
 {
     cache_index = index;
     lib_fd_t fd = lib_open_rw(path);
     if (!fd.ok()) {
         file_failed();
-        return;
+        return false;
     }
-    lib_pwrite_all(fd.get(), &value, sizeof(T), std::uint64_t(index) * sizeof(T));
+    return lib_pwrite_all(fd.get(), &value, sizeof(T), std::uint64_t(index) * sizeof(T)) == sizeof(T);
 }
 
 template <typename T>
@@ -403,16 +403,17 @@ uint32 lib_wv_file_buffer_t<T>::read(uint32 start, T *buffer, uint32 count) cons
 }
 
 template <typename T>
-void lib_wv_file_buffer_t<T>::write(uint32 start, const T *data, uint32 count)
+bool lib_wv_file_buffer_t<T>::write(uint32 start, const T *data, uint32 count)
 {
     uint32 n = size();
     lib_fd_t fd = lib_open_rw(path);
     if (!fd.ok()) {
         file_failed();
-        return;
+        return false;
     }
     uint32 pos = start < n ? start : n;
-    lib_pwrite_all(fd.get(), data, std::size_t(count) * sizeof(T), std::uint64_t(pos) * sizeof(T));
+    const std::size_t bytes = std::size_t(count) * sizeof(T);
+    return lib_pwrite_all(fd.get(), data, bytes, std::uint64_t(pos) * sizeof(T)) == bytes;
 }
 
 template <typename T>

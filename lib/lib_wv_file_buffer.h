@@ -22,9 +22,10 @@ public:
     uint32 size() const;
     void at(const uint32 &index, T *result) const;
     T &operator[](uint32 index);
-    void set(const uint32 &index, T value);
+    // set and write: false when the values could not be written whole (a full disk).
+    bool set(const uint32 &index, T value);
     uint32 read(uint32 start, T *buffer, uint32 count) const;
-    void write(uint32 start, const T *data, uint32 count);
+    bool write(uint32 start, const T *data, uint32 count);
     // False when the file could not be grown whole (a full disk): it then keeps its old
     // length.
     bool resize(const uint32 &count, T fill);

@@ -203,7 +203,7 @@ int math_filter_run(const lib_wv_data_t<short int> *src, uint32 count, math_filt
         if (written) {
             volts_to_samples(buf.y.get(), buf.out.get(), n, source.amp, source.offset);
             if (!writer.write(buf.out.get(), std::size_t(n) * sizeof(short int), first * sizeof(short int)))
-                return -1;
+                return MATH_FILTER_WRITE_FAILED;
         }
     }
     window_t w = source;
@@ -212,7 +212,7 @@ int math_filter_run(const lib_wv_data_t<short int> *src, uint32 count, math_filt
         return -1;
     }
     if (!written) {
-        std::atomic<bool> ok{true}, read{true};
+        std::atomic<bool> ok{true}, read{true}, written_all{true};
         lib_share_items(chunks, team, [&](std::uint64_t k) {
             if (!ok.load(std::memory_order_relaxed))
                 return;
@@ -232,15 +232,15 @@ int math_filter_run(const lib_wv_data_t<short int> *src, uint32 count, math_filt
             piece->run(b.x.get(), b.y.get(), n);
             volts_to_samples(b.y.get(), b.out.get(), n, w.amp, w.offset);
             if (!writer.write(b.out.get(), std::size_t(n) * sizeof(short int), first * sizeof(short int)))
-                ok = false;
+                ok = written_all = false;
         });
         if (!read)
             load_failed();
         if (!ok)
-            return -1;
+            return written_all ? -1 : MATH_FILTER_WRITE_FAILED;
     }
     if (!writer.commit())
-        return -1;
+        return MATH_FILTER_WRITE_FAILED;
     dst->amp = w.amp;
     dst->offset = w.offset;
     return 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include "lib_types.h"
 #include "lib_wv_data.h"
+#include "math_filter_run.h"
 
 #include <vector>
 
@@ -10,7 +11,8 @@ class math_filter_kernel_t;
 // band edges and the sampling rate, designs the filter, keeps its magnitude response
 // and runs the source's samples through it in volts. Every request returns 0 or a
 // negative code: -1 a failure while filtering, -3 edges out of order, -4 sampling rate
-// below twice the highest edge, -5/-6 parameters out of range, -7 order out of range.
+// below twice the highest edge, -5/-6 parameters out of range, -7 order out of range,
+// MATH_FILTER_WRITE_FAILED no room on the disk for the result.
 // A request that fails before its design is done leaves the response and the
 // destination as they were.
 class ZqwFilter

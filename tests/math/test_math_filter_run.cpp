@@ -1,6 +1,7 @@
 #include "lib_alloc.h"
 #include "lib_sample_conv.h"
 #include "math_filter_run.h"
+#include "test_fsize_limit.h"
 #include "math_test_util.h"
 #include "zqw_filter.h"
 
@@ -8,8 +9,6 @@
 
 #include <cmath>
 #include <functional>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -289,7 +288,7 @@ TEST_F(FilterRun, BadInputOrFailuresGiveMinusOneAndTouchNothing)
     EXPECT_EQ(cal(b, a, 4, 4000).rc, 0);
 }
 
-TEST_F(FilterRun, UnreadableSourceOrUnwritableDestinationGivesMinusOne)
+TEST_F(FilterRun, UnreadableSourceIsMinusOneAndUnwritableDestinationTheWriteCode)
 {
     put_samples(src, noise(4000, 6));
     std::vector<float> b, a;
@@ -298,7 +297,7 @@ TEST_F(FilterRun, UnreadableSourceOrUnwritableDestinationGivesMinusOne)
     const std::string kept = file_bytes(src_path);
     lib_wv_data_t<short int> elsewhere;
     elsewhere.samples.path = "/nonexistent-ondrix-dir/out.bin";
-    EXPECT_EQ(filter.filter_cal(&src, 4000, b, a, 4, &elsewhere), -1);
+    EXPECT_EQ(filter.filter_cal(&src, 4000, b, a, 4, &elsewhere), MATH_FILTER_WRITE_FAILED);
     EXPECT_EQ(file_bytes(src_path), kept);
 
     std::remove(src_path.c_str());
@@ -307,23 +306,36 @@ TEST_F(FilterRun, UnreadableSourceOrUnwritableDestinationGivesMinusOne)
     EXPECT_EQ(get_samples(dst), noise(20, 8));
 }
 
-TEST_F(FilterRun, FullDiskWhileWritingTheResultGivesMinusOne)
+// Written as it goes (the outputs stay in the source's window) or by the team once their
+// window is known: a result the disk cannot hold names that cause and changes nothing.
+TEST_F(FilterRun, FullDiskWhileWritingTheResultSaysSoAndTouchesNothing)
 {
     put_samples(src, noise(100000, 6));
-    put_samples(dst, noise(20, 8));
     const std::string kept = file_bytes(src.samples.path);
     std::vector<float> b, a;
     lowpass_poly(b, a);
-    // Files may not grow past 150 kB: the 200 kB of the result cannot be written.
-    std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit old;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    struct rlimit small = old;
-    small.rlim_cur = 150000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int rc = filter.filter_cal(&src, 100000, b, a, 4, &dst);
-    setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_EQ(rc, -1);
-    EXPECT_EQ(get_samples(dst), noise(20, 8));
-    EXPECT_EQ(file_bytes(src.samples.path), kept);
+    std::vector<float> loud = b;
+    for (float &c : loud)
+        c *= 3.0f;
+    const struct
+    {
+        const char *what;
+        const std::vector<float> &b;
+    } cases[] = {{"inside the window", b}, {"leaving the window", loud}};
+    test_team_scope_t threads(4);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        put_samples(dst, noise(20, 8));
+        int rc;
+        {
+            // Files may not grow past 150 kB: the 200 kB of the result cannot be written.
+            test_fsize_limit_t full(150000);
+            ASSERT_TRUE(full.ok());
+            rc = filter.filter_cal(&src, 100000, c.b, a, 4, &dst);
+        }
+        EXPECT_EQ(rc, MATH_FILTER_WRITE_FAILED);
+        EXPECT_EQ(get_samples(dst), noise(20, 8));
+        EXPECT_EQ(file_bytes(src.samples.path), kept);
+        EXPECT_EQ(filter.filter_cal(&src, 100000, c.b, a, 4, &dst), 0) << "with room";
+    }
 }

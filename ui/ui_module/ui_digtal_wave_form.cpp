@@ -21,7 +21,7 @@
 
 ui_digtal_wave_form_t::ui_digtal_wave_form_t(QWidget *parent, uint32 points, instr_zqw_t, double frequency,
                                              bool change_para, cfg_if_wv_t *existing)
-    : QWidget(parent), m_ui(new Ui_ui_digtal_wave_form_t), m_digwv(nullptr), m_wv_data(nullptr),
+    : QWidget(parent), init_status(0), m_ui(new Ui_ui_digtal_wave_form_t), m_digwv(nullptr), m_wv_data(nullptr),
       m_wave_length_frame(nullptr), m_index_frame(nullptr), m_page_frame(nullptr), m_bit_rate_frame(nullptr),
       m_rows_per_page(20), m_channel(0), m_view_mode(0), m_page(1), m_change_para(change_para),
       m_handed_over(false), m_menu(nullptr), m_copy_to_menu(nullptr), m_act_invert(nullptr),
@@ -34,19 +34,23 @@ ui_digtal_wave_form_t::ui_digtal_wave_form_t(QWidget *parent, uint32 points, ins
     setFixedSize(size());
     setWindowModality(Qt::ApplicationModal);
 
+    bool written;
     if (existing && change_para) {
-        copy_wave_object(existing);
+        written = copy_wave_object(existing);
     } else {
         m_digwv = new cfg_if_digwv_t;
         m_digwv->set_wv_type(LIB_WV_DIGITAL);
         m_digwv->set_wv_len(points);
-        m_digwv->resize_wv_data(points);
+        written = m_digwv->resize_wv_data(points);
         // The pattern takes the document's timing: its bit rate is frequency × points, the
         // rate the Bit Rate field shows and OK applies.
         m_digwv->set_freq(frequency);
     }
-    if (!change_para)
-        m_digwv->init_wv_data();
+    if (!change_para && written)
+        written = m_digwv->init_wv_data();
+    // A pattern that is not in its file whole would be edited, and handed over, as zeros.
+    if (!written)
+        init_status = 1;
     m_wv_data = m_digwv->get_wv_data();
     m_digwv->set_instr_type(INSTR_ZQW7000A);
 
@@ -106,14 +110,15 @@ uint16 ui_digtal_wave_form_t::set_channel_bit(int channel, uint16 word, int bit)
     return channel == 16 ? uint16(0x0000) : uint16(word & ~(1u << channel));
 }
 
-void ui_digtal_wave_form_t::copy_wave_object(cfg_if_wv_t *src)
+bool ui_digtal_wave_form_t::copy_wave_object(cfg_if_wv_t *src)
 {
     // The pattern plays the source's samples at the source's rate (a pattern's: its bit rate).
     auto w = std::make_unique<cfg_if_digwv_t>();
-    w->copy_params_from(*src);
+    const bool copied = w->copy_params_from(*src);
     w->set_bit_rate(src->get_play_rate());
     w->set_wv_type(LIB_WV_DIGITAL);
     m_digwv = w.release();
+    return copied;
 }
 
 void ui_digtal_wave_form_t::init_frames()
@@ -176,7 +181,7 @@ void ui_digtal_wave_form_t::init_frames()
     m_wave_length_frame->set_max_value(*instr_get_max_wv_len(INSTR_ZQW7000A, LIB_CH1) * 0.5);
     m_bit_rate_frame->set_min_value(0.001);
     m_bit_rate_frame->set_max_value(1e9);
-    set_frame_quietly(m_wave_length_frame, static_cast<int>(std::min<uint32>(sample_count(), 2147483647u)));
+    show_wave_length();
     disconnect(m_bit_rate_frame, SIGNAL(spinbx_value_changed(double)), this, SLOT(spinb_pram_change_slot_func(double)));
     m_bit_rate_frame->unit_combx->reset_unit();
     m_bit_rate_frame->set_spinbox_value(m_digwv->get_bit_rate());
@@ -231,6 +236,11 @@ void ui_digtal_wave_form_t::set_frame_quietly(ui_spinbx_frame_t *frame, int valu
     connect(frame, SIGNAL(spinbx_value_changed(int)), this, SLOT(spinb_pram_change_slot_func(int)));
 }
 
+void ui_digtal_wave_form_t::show_wave_length()
+{
+    set_frame_quietly(m_wave_length_frame, static_cast<int>(std::min<uint32>(sample_count(), 2147483647u)));
+}
+
 void ui_digtal_wave_form_t::set_frame_max(ui_spinbx_frame_t *frame, uint32 value)
 {
     frame->set_max_value(value);
@@ -256,12 +266,15 @@ void ui_digtal_wave_form_t::btn_slot_func()
         show_page(a);
         show_page_of_index(a);
     } else if (s == m_ui->btn_zero || s == m_ui->btn_invert || s == m_ui->btn_default) {
+        bool written;
         if (s == m_ui->btn_zero)
-            zero_channel();
+            written = zero_channel();
         else if (s == m_ui->btn_invert)
-            invert_channel();
+            written = invert_channel();
         else
-            set_default_clock();
+            written = set_default_clock();
+        if (!written)
+            refuse_unwritten();
         const uint32 a = index_value();
         show_page(a);
         show_page_of_index(a);
@@ -269,7 +282,8 @@ void ui_digtal_wave_form_t::btn_slot_func()
         const int src = m_ui->src_comb->currentIndex();
         const int dest = m_ui->dest_comb->currentIndex();
         if (src != dest) {
-            copy_channel(dest, src);
+            if (!copy_channel(dest, src))
+                refuse_unwritten();
             show_page(index_value());
         }
     }
@@ -293,8 +307,13 @@ void ui_digtal_wave_form_t::spinb_pram_change_slot_func(int data)
     QObject *s = sender();
     if (s == m_wave_length_frame) {
         const uint32 count = data > 0 ? static_cast<uint32>(data) : 0u;
+        if (!m_digwv->resize_wv_data(count)) {
+            // The pattern keeps its length, and the field shows it again.
+            show_wave_length();
+            refuse_unwritten();
+            return;
+        }
         m_digwv->set_wv_len(count);
-        m_digwv->resize_wv_data(count);
         after_length_change(sample_count());
     } else if (s == m_page_frame) {
         if (data == m_page)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -27,6 +28,10 @@ public:
     ui_digtal_wave_form_t(QWidget *parent, uint32 points, instr_zqw_t series, double frequency,
                           bool change_para, cfg_if_wv_t *existing);
     ~ui_digtal_wave_form_t() override;
+
+    // 0 ready; 1 its pattern could not be written on opening (no room on the disk): the
+    // opener says so instead of showing the editor.
+    int32 init_status;
 
     // The pattern object, now the caller's: the editor no longer releases or deletes it.
     cfg_if_wv_t *take_wave_object();
@@ -77,8 +82,16 @@ protected:
 private:
     enum view_t { VIEW_BIT, VIEW_WORD, VIEW_PACKED };
 
+    // The samples of the page on show as the file holds them, and as an edit makes them.
+    struct page_words_t
+    {
+        uint32 first = 0;
+        std::vector<short int> before, after;
+    };
+
     // Window, object, settings (ui_digtal_wave_form.cpp).
-    void copy_wave_object(cfg_if_wv_t *source);
+    // False when the source's samples could not be copied whole.
+    bool copy_wave_object(cfg_if_wv_t *source);
     void init_frames();
     void init_combos();
     void set_object_names();
@@ -88,6 +101,8 @@ private:
     uint32 sample_count() const;
     uint32 index_value() const;
     void set_frame_quietly(ui_spinbx_frame_t *frame, int value);
+    // The pattern's sample count in the Wave Length field, without re-entering its slot.
+    void show_wave_length();
     void set_frame_max(ui_spinbx_frame_t *frame, uint32 value);
 
     // Value table (ui_digtal_wave_form_table.cpp).
@@ -104,10 +119,17 @@ private:
     uint32 page_size() const;
     uint64 row_sample_index(int row) const;
     bool row_sample_range(int row, uint32 &start, uint32 &end) const;
+    void refresh_row(int row);
     void refresh_sample_row(int row);
     void refresh_packed_row(int row);
-    void edit_sample_cell(int row, int column);
-    void edit_packed_cell(int row, int column);
+    page_words_t read_page_words() const;
+    // Calls f(word, k) for the k-th sample of the row, for each sample of it on the page.
+    void edit_row_words(int row, page_words_t &words, const std::function<void(short int &, uint32)> &f) const;
+    // A cell's text applied to the page's words as a typed value is.
+    void apply_cell_text(int row, QString text, page_words_t &words) const;
+    // Writes what an edit changed on the page: true, or false with the page as it was and
+    // the user told that the disk has no room.
+    bool write_page_words(const page_words_t &words);
     QString sample_text(uint16 word) const;
     uint16 packed_bits(const short int *words, uint32 n) const;
     void set_value_text(int row, const QString &text);
@@ -115,12 +137,16 @@ private:
 
     // Pattern operations (ui_digtal_wave_form_ops.cpp).
     void init_menu();
+    // The whole-pattern operations write the pattern anew: false when it could not be
+    // written whole (no room on the disk), every sample then as it was.
     template <typename F>
-    void bulk_pass(F transform, bool read_first);
-    void zero_channel();
-    void invert_channel();
-    void set_default_clock();
-    void copy_channel(int dest, int src);
+    bool bulk_pass(F transform, bool read_first);
+    bool zero_channel();
+    bool invert_channel();
+    bool set_default_clock();
+    bool copy_channel(int dest, int src);
+    // The message of an edit the disk had no room for.
+    void refuse_unwritten();
     std::vector<int> selected_rows() const;
     int selected_count() const;
     void invert_selected();

@@ -3,8 +3,10 @@
 #include "ui_digtal_wave_form.h"
 
 #include "cfg_if_digwv.h"
+#include "cfg_wv_sample_sink.h"
 #include "ui_digtal_wave_form_form.h"
 #include "ui_spinbx_frame.h"
+#include "ui_tool_form_util.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -12,7 +14,6 @@
 #include <QTableWidget>
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 
 namespace {
@@ -62,77 +63,72 @@ void ui_digtal_wave_form_t::contextMenuEvent(QContextMenuEvent *event)
 }
 
 template <typename F>
-void ui_digtal_wave_form_t::bulk_pass(F transform, bool read_first)
+bool ui_digtal_wave_form_t::bulk_pass(F transform, bool read_first)
 {
+    // The new pattern takes the old one's place only when written whole: a pass the disk
+    // has no room for leaves every sample as it was, not the first chunks changed.
     std::vector<short int> buffer(k_chunk);
-    std::fstream file(m_wv_data->samples.get_path(), std::ios::in | std::ios::out | std::ios::binary);
-    if (!file)
-        return;
-    uint64 remaining = m_wv_data->samples.size();
-    uint64 position = 0;
-    while (remaining != 0 && file) {
-        const uint32 n = static_cast<uint32>(std::min<uint64>(remaining, k_chunk));
-        const std::streamsize bytes = static_cast<std::streamsize>(n) * 2;
-        if (read_first) {
-            file.seekg(static_cast<std::streamoff>(position * 2));
-            file.read(reinterpret_cast<char *>(buffer.data()), bytes);
-            if (file.gcount() != bytes)
-                return;
-        }
+    cfg_wv_sample_sink_t sink(*m_wv_data, false);
+    const uint64 count = m_wv_data->samples.size();
+    for (uint64 position = 0; position < count && sink.ok();) {
+        const uint32 n = static_cast<uint32>(std::min<uint64>(count - position, k_chunk));
+        // An unreadable pattern changes nothing; its reader has said why on standard error.
+        if (read_first && m_wv_data->samples.read(static_cast<uint32>(position), buffer.data(), n) != n)
+            return true;
         transform(buffer.data(), n, position);
-        file.seekp(static_cast<std::streamoff>(position * 2));
-        file.write(reinterpret_cast<const char *>(buffer.data()), bytes);
+        sink.append(buffer.data(), n);
         position += n;
-        remaining -= n;
     }
+    return sink.commit();
 }
 
-void ui_digtal_wave_form_t::zero_channel()
+bool ui_digtal_wave_form_t::zero_channel()
 {
     const int c = m_channel;
-    if (c == 16) {
-        bulk_pass([](short int *w, uint32 n, uint64) { std::fill(w, w + n, short(0)); }, false);
-        return;
-    }
-    bulk_pass([c](short int *w, uint32 n, uint64) {
+    if (c == 16)
+        return bulk_pass([](short int *w, uint32 n, uint64) { std::fill(w, w + n, short(0)); }, false);
+    return bulk_pass([c](short int *w, uint32 n, uint64) {
         for (uint32 i = 0; i < n; ++i)
             w[i] = static_cast<short int>(set_channel_bit(c, static_cast<uint16>(w[i]), 0));
     }, true);
 }
 
-void ui_digtal_wave_form_t::invert_channel()
+bool ui_digtal_wave_form_t::invert_channel()
 {
     const int c = m_channel;
     const uint16 mask = c == 16 ? uint16(0xFFFF) : uint16(1u << c);
-    bulk_pass([mask](short int *w, uint32 n, uint64) {
+    return bulk_pass([mask](short int *w, uint32 n, uint64) {
         for (uint32 i = 0; i < n; ++i)
             w[i] = static_cast<short int>(static_cast<uint16>(w[i]) ^ mask);
     }, true);
 }
 
-void ui_digtal_wave_form_t::set_default_clock()
+bool ui_digtal_wave_form_t::set_default_clock()
 {
     const int c = m_channel;
-    if (c == 16) {
-        m_digwv->init_wv_data();
-        return;
-    }
-    bulk_pass([c](short int *w, uint32 n, uint64 first) {
+    if (c == 16)
+        return m_digwv->init_wv_data();
+    return bulk_pass([c](short int *w, uint32 n, uint64 first) {
         for (uint32 i = 0; i < n; ++i)
             w[i] = static_cast<short int>(set_channel_bit(c, static_cast<uint16>(w[i]), ((first + i) & 1u) == 0));
     }, true);
 }
 
-void ui_digtal_wave_form_t::copy_channel(int dest, int src)
+bool ui_digtal_wave_form_t::copy_channel(int dest, int src)
 {
     if (dest == src)
-        return;
-    bulk_pass([dest, src](short int *w, uint32 n, uint64) {
+        return true;
+    return bulk_pass([dest, src](short int *w, uint32 n, uint64) {
         for (uint32 i = 0; i < n; ++i) {
             const uint16 word = static_cast<uint16>(w[i]);
             w[i] = static_cast<short int>(set_channel_bit(dest, word, get_channel_bit(src, word)));
         }
     }, true);
+}
+
+void ui_digtal_wave_form_t::refuse_unwritten()
+{
+    tool_form_show_info(this, tool_form_disk_full_text());
 }
 
 std::vector<int> ui_digtal_wave_form_t::selected_rows() const
@@ -176,27 +172,13 @@ void ui_digtal_wave_form_t::ch_copy_menu_slot_func()
 
 void ui_digtal_wave_form_t::invert_selected()
 {
-    const uint32 count = sample_count();
-    for (int row : selected_rows()) {
-        if (view() == VIEW_PACKED) {
-            uint32 start = 0, end = 0;
-            if (!row_sample_range(row, start, end))
-                continue;
-            for (uint32 i = start; i < end; ++i) {
-                short int w = 0;
-                m_wv_data->samples.at(i, &w);
-                m_wv_data->samples.set(i, static_cast<short int>(static_cast<uint16>(w) ^ (1u << m_channel)));
-            }
-            continue;
-        }
-        const uint64 s = row_sample_index(row);
-        if (s >= count)
-            continue;
-        short int w = 0;
-        m_wv_data->samples.at(static_cast<uint32>(s), &w);
-        const uint16 mask = view() == VIEW_WORD ? uint16(0xFFFF) : uint16(1u << m_channel);
-        m_wv_data->samples.set(static_cast<uint32>(s), static_cast<short int>(static_cast<uint16>(w) ^ mask));
-    }
+    const uint16 mask = view() == VIEW_WORD ? uint16(0xFFFF) : uint16(1u << m_channel);
+    page_words_t words = read_page_words();
+    for (int row : selected_rows())
+        edit_row_words(row, words, [mask](short int &w, uint32) {
+            w = static_cast<short int>(static_cast<uint16>(w) ^ mask);
+        });
+    write_page_words(words);
 }
 
 void ui_digtal_wave_form_t::copy_selected_text()
@@ -213,34 +195,28 @@ void ui_digtal_wave_form_t::paste_selected()
 {
     if (m_copy_text.isEmpty())
         return;
-    // Each new text is reported as a cell change and stored like a typed value.
-    for (QTableWidgetItem *item : m_ui->tableWidget->selectedItems())
-        item->setText(m_copy_text);
+    // Every selected cell takes the text as a typed value, and the page is written once:
+    // all of them, or none with one message.
+    const std::vector<int> rows = selected_rows();
+    page_words_t words = read_page_words();
+    for (int row : rows)
+        apply_cell_text(row, m_copy_text, words);
+    write_page_words(words);
+    for (int row : rows)
+        refresh_row(row);
 }
 
 void ui_digtal_wave_form_t::copy_to_selected(int dest, int src)
 {
     if (src == 16)
         return;
-    const uint32 count = sample_count();
-    auto copy_one = [&](uint32 i) {
-        short int w = 0;
-        m_wv_data->samples.at(i, &w);
-        const uint16 word = static_cast<uint16>(w);
-        m_wv_data->samples.set(i, static_cast<short int>(set_channel_bit(dest, word, get_channel_bit(src, word))));
-    };
-    for (int row : selected_rows()) {
-        if (view() == VIEW_PACKED) {
-            uint32 start = 0, end = 0;
-            if (row_sample_range(row, start, end))
-                for (uint32 i = start; i < end; ++i)
-                    copy_one(i);
-            continue;
-        }
-        const uint64 s = row_sample_index(row);
-        if (s < count)
-            copy_one(static_cast<uint32>(s));
-    }
+    page_words_t words = read_page_words();
+    for (int row : selected_rows())
+        edit_row_words(row, words, [dest, src](short int &w, uint32) {
+            const uint16 word = static_cast<uint16>(w);
+            w = static_cast<short int>(set_channel_bit(dest, word, get_channel_bit(src, word)));
+        });
+    write_page_words(words);
 }
 
 void ui_digtal_wave_form_t::insert_sample()
@@ -256,11 +232,13 @@ void ui_digtal_wave_form_t::insert_sample()
     zero.offset = 0.0f;
     zero.freq = 1000.0;
     zero.samples.init();
-    zero.resize(1, 0);
-    m_wv_data->replace_range(static_cast<uint32>(e), static_cast<uint32>(e), zero);
+    if (!zero.resize(1, 0) || !m_wv_data->replace_range(static_cast<uint32>(e), static_cast<uint32>(e), zero)) {
+        refuse_unwritten();
+        return;
+    }
     const uint32 count = m_wv_data->samples.size();
-    set_frame_quietly(m_wave_length_frame, static_cast<int>(std::min<uint32>(count, 2147483647u)));
     m_digwv->set_wv_len(count);
+    show_wave_length();
     set_frame_max(m_index_frame, count);
     update_page_range();
     show_page(static_cast<uint32>(e + 1));
@@ -279,10 +257,13 @@ void ui_digtal_wave_form_t::delete_selected()
     if (unique.size() >= before)
         return;
     std::vector<uint32> indices(unique.begin(), unique.end());
-    m_wv_data->erase_points(indices);
+    if (!m_wv_data->erase_points(indices)) {
+        refuse_unwritten();
+        return;
+    }
     const uint32 count = m_wv_data->samples.size();
-    set_frame_quietly(m_wave_length_frame, static_cast<int>(std::min<uint32>(count, 2147483647u)));
     m_digwv->set_wv_len(count);
+    show_wave_length();
     const uint32 a = index_value();
     set_frame_max(m_index_frame, count);
     show_index(a);

@@ -263,12 +263,13 @@ bool ui_digtal_wave_form_t::row_sample_range(int row, uint32 &start, uint32 &end
     return true;
 }
 
-void ui_digtal_wave_form_t::point_table_slot_func(int row, int column)
+void ui_digtal_wave_form_t::point_table_slot_func(int row, int)
 {
-    if (view() == VIEW_PACKED)
-        edit_packed_cell(row, column);
-    else
-        edit_sample_cell(row, column);
+    QTableWidgetItem *item = m_ui->tableWidget->item(row, 1);
+    page_words_t words = read_page_words();
+    apply_cell_text(row, item ? item->text() : QString(), words);
+    write_page_words(words);
+    refresh_row(row);
 }
 
 void ui_digtal_wave_form_t::point_table_select_change_slot_func()
@@ -291,37 +292,99 @@ void ui_digtal_wave_form_t::point_table_select_change_slot_func()
     show_index(static_cast<uint32>(std::min<uint64>(s + 1, sample_count())));
 }
 
-void ui_digtal_wave_form_t::edit_sample_cell(int row, int)
+ui_digtal_wave_form_t::page_words_t ui_digtal_wave_form_t::read_page_words() const
 {
-    const uint64 s64 = row_sample_index(row);
-    if (s64 >= sample_count())
-        return;
-    const uint32 s = static_cast<uint32>(s64);
-    QTableWidgetItem *item = m_ui->tableWidget->item(row, 1);
-    const QString text = item ? item->text() : QString();
-    if (!text.isEmpty()) {
-        if (view() == VIEW_WORD) {
-            int v = 0;
-            if (parse_hex(text, v))
-                m_wv_data->samples.set(s, static_cast<short int>(static_cast<uint16>(v & 0xFFFF)));
-        } else {
-            bool ok = false;
-            const int v = text.toInt(&ok, 2);
-            if (ok) {
-                short int w = 0;
-                m_wv_data->samples.at(s, &w);
-                m_wv_data->samples.set(s, static_cast<short int>(set_channel_bit(m_channel, static_cast<uint16>(w), v != 0)));
-            }
-        }
-        refresh_sample_row(row);
-        return;
+    page_words_t words;
+    const uint32 count = sample_count();
+    const int p = std::max(1, m_page_frame->spinbox_int->value());
+    const uint64 first = view() == VIEW_PACKED ? uint64(p - 1) * k_packed_page : row_sample_index(0);
+    if (first < count) {
+        words.first = static_cast<uint32>(first);
+        const uint32 n = static_cast<uint32>(std::min<uint64>(page_size(), count - first));
+        words.before.resize(n);
+        words.before.resize(m_wv_data->samples.read(words.first, words.before.data(), n));
     }
-    // The new item is itself reported as a change and stored through the branch above.
-    m_ui->tableWidget->setItem(row, 1, new QTableWidgetItem(view() == VIEW_WORD ? "0x0" : "0"));
-    short int w = 0;
-    m_wv_data->samples.at(s, &w);
-    const uint16 cleared = view() == VIEW_WORD ? uint16(0) : set_channel_bit(m_channel, static_cast<uint16>(w), 0);
-    m_wv_data->samples.set(s, static_cast<short int>(cleared));
+    words.after = words.before;
+    return words;
+}
+
+void ui_digtal_wave_form_t::edit_row_words(int row, page_words_t &words,
+                                           const std::function<void(short int &, uint32)> &f) const
+{
+    uint32 start = 0, end = 0;
+    if (view() == VIEW_PACKED) {
+        if (!row_sample_range(row, start, end))
+            return;
+    } else {
+        const uint64 s = row_sample_index(row);
+        if (s >= sample_count())
+            return;
+        start = static_cast<uint32>(s);
+        end = start + 1;
+    }
+    for (uint32 i = start; i < end; ++i)
+        if (i >= words.first && i - words.first < words.after.size())
+            f(words.after[i - words.first], i - start);
+}
+
+void ui_digtal_wave_form_t::apply_cell_text(int row, QString text, page_words_t &words) const
+{
+    // An emptied cell stores 0.
+    if (text.isEmpty())
+        text = view() == VIEW_WORD ? "0x0" : "0";
+    const int c = m_channel;
+    int v = 0;
+    bool ok = false;
+    switch (view()) {
+    case VIEW_PACKED:
+        // Bit k of the value is the channel's bit of the row's k-th sample.
+        if (parse_hex(text, v))
+            edit_row_words(row, words, [c, v](short int &w, uint32 k) {
+                w = static_cast<short int>(set_channel_bit(c, static_cast<uint16>(w), (static_cast<uint32>(v) >> k) & 1u));
+            });
+        break;
+    case VIEW_WORD:
+        if (parse_hex(text, v))
+            edit_row_words(row, words, [v](short int &w, uint32) { w = static_cast<short int>(static_cast<uint16>(v & 0xFFFF)); });
+        break;
+    case VIEW_BIT:
+        v = text.toInt(&ok, 2);
+        if (ok)
+            edit_row_words(row, words, [c, v](short int &w, uint32) {
+                w = static_cast<short int>(set_channel_bit(c, static_cast<uint16>(w), v != 0));
+            });
+        break;
+    }
+}
+
+bool ui_digtal_wave_form_t::write_page_words(const page_words_t &words)
+{
+    // Only the stretch that changed is written: the rest of the page may lie where the
+    // file has no room yet, and needs none.
+    const std::vector<short int> &a = words.before, &b = words.after;
+    std::size_t lo = 0, hi = b.size();
+    while (lo < hi && a[lo] == b[lo])
+        ++lo;
+    while (hi > lo && a[hi - 1] == b[hi - 1])
+        --hi;
+    if (lo == hi)
+        return true;
+    const uint32 at = words.first + static_cast<uint32>(lo);
+    const uint32 n = static_cast<uint32>(hi - lo);
+    if (m_wv_data->samples.write(at, b.data() + lo, n))
+        return true;
+    // Whatever part of it was written is put back: the page stays as it was.
+    m_wv_data->samples.write(at, a.data() + lo, n);
+    refuse_unwritten();
+    return false;
+}
+
+void ui_digtal_wave_form_t::refresh_row(int row)
+{
+    if (view() == VIEW_PACKED)
+        refresh_packed_row(row);
+    else
+        refresh_sample_row(row);
 }
 
 void ui_digtal_wave_form_t::refresh_sample_row(int row)
@@ -335,34 +398,6 @@ void ui_digtal_wave_form_t::refresh_sample_row(int row)
     if (static_cast<size_t>(row) < m_preview_samples.size()) {
         m_preview_samples[row] = w;
         update_preview();
-    }
-}
-
-void ui_digtal_wave_form_t::edit_packed_cell(int row, int)
-{
-    uint32 start = 0, end = 0;
-    if (!row_sample_range(row, start, end))
-        return;
-    QTableWidgetItem *item = m_ui->tableWidget->item(row, 1);
-    const QString text = item ? item->text() : QString();
-    if (!text.isEmpty()) {
-        int v = 0;
-        if (parse_hex(text, v)) {
-            for (uint32 i = 0; i < end - start; ++i) {
-                short int w = 0;
-                m_wv_data->samples.at(start + i, &w);
-                const int bit = (static_cast<uint32>(v) >> i) & 1u;
-                m_wv_data->samples.set(start + i, static_cast<short int>(set_channel_bit(m_channel, static_cast<uint16>(w), bit)));
-            }
-        }
-        refresh_packed_row(row);
-        return;
-    }
-    m_ui->tableWidget->setItem(row, 1, new QTableWidgetItem("0"));
-    for (uint32 i = start; i < end; ++i) {
-        short int w = 0;
-        m_wv_data->samples.at(i, &w);
-        m_wv_data->samples.set(i, static_cast<short int>(set_channel_bit(m_channel, static_cast<uint16>(w), 0)));
     }
 }
 

@@ -393,8 +393,8 @@ int32 ui_filter_form_t::apply_filter()
         tool_form_swap_samples(result_wv_data, scratch_wv_data);
     } else if (!result_wv_data.assign(scratch_wv_data)) {
         // The shared file could not take the samples: it keeps the ones it had.
-        show_filter_error(-1);
-        return -1;
+        show_filter_error(MATH_FILTER_WRITE_FAILED);
+        return MATH_FILTER_WRITE_FAILED;
     }
     try {
         response_data = filter.get_response();
@@ -457,6 +457,9 @@ void ui_filter_form_t::show_filter_error(int32 code)
         break;
     case -2:
         text = tr("\nUnpredictable error occurred about apass or astop.\n");
+        break;
+    case MATH_FILTER_WRITE_FAILED:
+        text = tool_form_disk_full_text();
         break;
     default:
         return;

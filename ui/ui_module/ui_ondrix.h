@@ -281,6 +281,9 @@ private:
     bool begin_tool_on_current();
     template <typename form_t>
     void take_creation_result(form_t *form, int32 btn);
+    // The digital editor on a new pattern, or on a copy of `wave` (change_para); one whose
+    // pattern the disk has no room for is not shown, and the user is told.
+    void open_digital_editor(uint32 points, instr_zqw_t model, double freq, bool change_para, cfg_if_wv_t *wave);
     void take_over_wave_object(cfg_if_wv_t *object);
     void refresh_instruments();
     bool document_is_current() const;

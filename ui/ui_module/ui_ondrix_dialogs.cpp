@@ -127,10 +127,7 @@ void ui_ondrix_t::show_wv_parameter_window()
     const instr_zqw_t model = wave->get_instr_type();
     const uint32 points = *wave->get_wv_len();
     if (type == LIB_WV_DIGITAL) {
-        auto *form = new ui_digtal_wave_form_t(this, points, model, freq, true, wave);
-        connect(form, SIGNAL(digital_wave_form_btn_signal(ui_digtal_wave_form_t *, int32, bool)), this,
-                SLOT(digital_wv_form_btn_slot_func(ui_digtal_wave_form_t *, int32, bool)));
-        form->show();
+        open_digital_editor(points, model, freq, true, wave);
         return;
     }
     auto *form = new ui_stdwvform_t(this, type, points, model, freq, 0, true, wave);
@@ -153,7 +150,18 @@ void ui_ondrix_t::open_digital_wv_form()
         model = wave->get_instr_type();
         freq = *wave->get_freq();
     }
-    auto *form = new ui_digtal_wave_form_t(this, points, model, freq, false, nullptr);
+    open_digital_editor(points, model, freq, false, nullptr);
+}
+
+void ui_ondrix_t::open_digital_editor(uint32 points, instr_zqw_t model, double freq, bool change_para,
+                                      cfg_if_wv_t *wave)
+{
+    auto *form = new ui_digtal_wave_form_t(this, points, model, freq, change_para, wave);
+    if (form->init_status != 0) {
+        delete form;
+        system_info_slot_func(3);
+        return;
+    }
     connect(form, SIGNAL(digital_wave_form_btn_signal(ui_digtal_wave_form_t *, int32, bool)), this,
             SLOT(digital_wv_form_btn_slot_func(ui_digtal_wave_form_t *, int32, bool)));
     form->show();
@@ -333,11 +341,7 @@ void ui_ondrix_t::wv_property_form_btn_slot_func(ui_wv_property_form_t *form, in
         return;
     }
     cfg_if_wv_t *wave = m_cur_wave->wave_object;
-    auto *digital = new ui_digtal_wave_form_t(this, *wave->get_wv_len(), wave->get_instr_type(), *wave->get_freq(),
-                                              true, wave);
-    connect(digital, SIGNAL(digital_wave_form_btn_signal(ui_digtal_wave_form_t *, int32, bool)), this,
-            SLOT(digital_wv_form_btn_slot_func(ui_digtal_wave_form_t *, int32, bool)));
-    digital->show();
+    open_digital_editor(*wave->get_wv_len(), wave->get_instr_type(), *wave->get_freq(), true, wave);
 }
 
 void ui_ondrix_t::view_property_form_btn_slot_func(ui_view_property_t *form, int32 btn)

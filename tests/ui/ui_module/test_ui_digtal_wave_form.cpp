@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include "layout_check.h"
+#include "test_fsize_limit.h"
 #include "ui_app_paths.h"
 #include <gtest/gtest.h>
 
@@ -229,6 +230,30 @@ TEST(UiDigitalWaveForm, WaveLengthAndBitRate)
     EXPECT_EQ(e->get_index_frame()->get_value(), 50);
     EXPECT_EQ(e.page_max(), 3);
     EXPECT_EQ(e.visible_rows(), 10);
+}
+
+// A length the pattern's file cannot grow to is refused with the disk named: the count,
+// the field and the samples stay together at the old length.
+TEST(UiDigitalWaveForm, AWaveLengthTheFileCannotTakeIsRefused)
+{
+    editor_t e(64, false, nullptr);
+    prompt_recorder_t prompts;
+    {
+        test_fsize_limit_t full(1000);
+        ASSERT_TRUE(full.ok());
+        type_base(e->get_wave_length_frame(), "5000");
+    }
+    EXPECT_EQ(prompts.texts, QStringList{"There is not enough room on the disk.\nPlease free some space on the disk, and try again."});
+    EXPECT_EQ(e.samples().size(), 64u);
+    EXPECT_EQ(*e->get_digwv()->get_wv_len(), 64u);
+    EXPECT_EQ(e->get_wave_length_frame()->get_value(), 64);
+    EXPECT_DOUBLE_EQ(*e->get_digwv()->get_freq(), 1000.0);
+
+    prompts.texts.clear();
+    type_base(e->get_wave_length_frame(), "5000");
+    EXPECT_TRUE(prompts.texts.isEmpty());
+    EXPECT_EQ(e.samples().size(), 5000u);
+    EXPECT_EQ(*e->get_digwv()->get_wv_len(), 5000u);
 }
 
 TEST(UiDigitalWaveForm, PagingAtSmallCounts)

@@ -2,6 +2,7 @@
 
 #include "create_test_util.h"
 #include "prompt_script.h"
+#include "test_fsize_limit.h"
 #include "tool_docs.h"
 #include "ui_coustom_comb.h"
 #include "ui_dspinbx_frame.h"
@@ -17,8 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <csignal>
-#include <sys/resource.h>
 
 using create_test::type_base;
 
@@ -255,21 +254,16 @@ TEST(UiFilterForm, RefusedDesignsSayWhyAndKeepTheLastResult)
         EXPECT_EQ(*d->get_response_data(), good_response);
     }
 
-    // A disk that fills while filtering: -1, the result as it was.
+    // A disk that fills while filtering: that cause, the result as it was.
     d.pick(d->get_type_comb(), 0);
     prompts.texts.clear();
     {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old, small;
-        getrlimit(RLIMIT_FSIZE, &old);
-        small = old;
-        small.rlim_cur = 1000;
-        setrlimit(RLIMIT_FSIZE, &small);
-        EXPECT_EQ(d->apply_filter(), -1);
-        setrlimit(RLIMIT_FSIZE, &old);
+        test_fsize_limit_t full(1000);
+        ASSERT_TRUE(full.ok());
+        EXPECT_EQ(d->apply_filter(), MATH_FILTER_WRITE_FAILED);
     }
     ASSERT_EQ(prompts.texts.size(), 1);
-    EXPECT_EQ(prompts.texts[0], "\nUnpredictable error occurred about Filter.\n");
+    EXPECT_EQ(prompts.texts[0], "There is not enough room on the disk.\nPlease free some space on the disk, and try again.");
     EXPECT_EQ(codes_of(d->get_result_wv_data()), good);
 }
 
@@ -376,7 +370,8 @@ TEST(UiFilterForm, ErrorCodesAndTheirTexts)
         {-5, "\nUnpredictable error occurred about Filter.\n"},
         {-2, "\nUnpredictable error occurred about apass or astop.\n"},
         {-1, "\nUnpredictable error occurred about Filter.\n"},
-        {-8, nullptr},
+        {MATH_FILTER_WRITE_FAILED, "There is not enough room on the disk.\nPlease free some space on the disk, and try again."},
+        {-9, nullptr},
         {1, nullptr},
     };
     for (const auto &c : cases) {

@@ -9,6 +9,10 @@
 #include "ui_window_form_form.h"
 #include "ui_wvmath_form_form.h"
 #include "ui_coustom_comb.h"
+#include "cfg_if_digwv.h"
+
+#include <QAction>
+#include <QMenu>
 
 namespace {
 
@@ -33,6 +37,15 @@ std::vector<short int> negated(std::vector<short int> v, size_t a, size_t b) // 
 std::vector<short int> mirrored(std::vector<short int> v, size_t a, size_t b) // [a, b)
 {
     std::reverse(v.begin() + long(a), v.begin() + long(b));
+    return v;
+}
+
+// The digital editor's pattern on opening: all channels toggling, starting high.
+std::vector<short int> clock_words(size_t n)
+{
+    std::vector<short int> v(n, 0);
+    for (size_t i = 0; i < n; i += 2)
+        v[i] = -1;
     return v;
 }
 
@@ -111,6 +124,14 @@ protected:
     void zone() { drag_zone(20000, 179999); }
 
     template <typename T> T *tool() { return open_dialog<T>(window.get()); }
+
+    // Digital Wave from the tool bar, then OK on its pattern when the editor opened.
+    void digital_ok()
+    {
+        click(window->commands.btn_digital);
+        if (ui_digtal_wave_form_t *e = tool<ui_digtal_wave_form_t>())
+            click(e->get_form()->btn_ok);
+    }
     template <typename T> void press(T *form, QPushButton *b)
     {
         ASSERT_NE(form, nullptr);
@@ -162,6 +183,10 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
         s.object_offset = now.object_offset;
         s.type = now.type;
         return s;
+    };
+    const auto close_digital = [this] {
+        if (ui_digtal_wave_form_t *e = tool<ui_digtal_wave_form_t>())
+            click(e->get_form()->btn_cancel);
     };
     // A refused step of the math dialog leaves it without a result to offer.
     const auto leave_math = [this] {
@@ -224,6 +249,11 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
          }, keep, leave_math},
         {"Waveform Math, the copy buffer chosen", [this] { click(window->controls.btn_math); },
          [this] { tool<ui_wvmath_form_t>()->get_clipboard_radio()->click(); }, keep, leave_math},
+        {"Filter, Design Filter", [this] { click(window->controls.btn_filter); },
+         [this] { click(tool<ui_filter_form_t>()->get_form()->btn_design_filter); }, keep, [this] {
+             if (ui_filter_form_t *f = tool<ui_filter_form_t>())
+                 press(f, f->get_form()->btn_cancel);
+         }},
         {"Filter, opened", nothing, [this] { click(window->controls.btn_filter); }, keep, [this] {
              if (ui_filter_form_t *f = tool<ui_filter_form_t>())
                  press(f, f->get_form()->btn_cancel);
@@ -250,6 +280,16 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
              if (ui_equation_form_t *f = tool<ui_equation_form_t>())
                  click(f->get_form()->btn_cancle);
          }},
+        // The digital editor opens only on its pattern written whole: it would hand zeros over.
+        {"Digital Wave, opened and OK", nothing, [this] { digital_ok(); },
+         [&](doc_state_t s) {
+             s = changed(s);
+             EXPECT_EQ(s.samples == clock_words(n), true) << "the pattern drawn";
+             EXPECT_EQ(s.type, LIB_WV_DIGITAL);
+             return s;
+         }, nothing},
+        {"Wave parameter of a pattern, opened", [this] { digital_ok(); },
+         [this] { click(window->controls.btn_parameter); }, keep, close_digital},
         {"Waveform Properties, opened", nothing, [this] { click(window->controls.btn_wv_property); }, keep, [this] {
              if (ui_wv_property_form_t *f = tool<ui_wv_property_form_t>())
                  click(button(f, "Cancel"));
@@ -283,6 +323,212 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
                 EXPECT_EQ(doc->get_undo_stack()->count(), steps) << "no step";
             }
             c.finish();
+        }
+}
+
+// The digital editor as a user drives it: its value table (a cell typed, a row's menu
+// entries) and its whole-pattern buttons.
+class DigitalEditorFullDisk : public FullDisk
+{
+protected:
+    // The pattern of the tool bar's Digital Wave (the document's points of the clock),
+    // grown by Wave Length: the file has no room yet where it grew.
+    static constexpr uint32 written = n, grown = n + 10000;
+    // A sample of the grown stretch, on a page of its own.
+    static constexpr uint32 far = n + 5000;
+
+    void SetUp() override
+    {
+        FullDisk::SetUp();
+        click(window->commands.btn_digital);
+        ASSERT_NE(editor(), nullptr);
+        type_and_leave(editor()->get_wave_length_frame(), QString::number(grown));
+        ASSERT_EQ(pattern(), concat({clock_words(written), std::vector<short int>(grown - written, 0)}));
+    }
+
+    ui_digtal_wave_form_t *editor() { return tool<ui_digtal_wave_form_t>(); }
+    QTableWidget *table() { return editor()->get_form()->tableWidget; }
+    std::vector<short int> pattern() { return create_test::samples_of(editor()->get_digwv()->get_wv_data()); }
+
+    // Types a value into a field of the editor and leaves the field, as Tab does: Enter
+    // would also press OK.
+    static void type_and_leave(ui_frame_t *frame, const QString &text)
+    {
+        frame->unit_combx->reset_unit();
+        frame->spinbox->selectAll();
+        QTest::keyClicks(frame->spinbox, text);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(frame->spinbox, &out);
+    }
+    // The page of the 0-based sample s, its row current.
+    void go_to(uint32 s) { type_and_leave(editor()->get_index_frame(), QString::number(s + 1)); }
+    void select_rows(std::initializer_list<int> rows)
+    {
+        table()->clearSelection();
+        for (int r : rows)
+            table()->item(r, 1)->setSelected(true);
+    }
+    void menu(const QString &entry)
+    {
+        for (QAction *a : editor()->get_menu()->actions())
+            if (a->text() == entry) {
+                a->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no menu entry " << entry.toStdString();
+    }
+    // A value cell's text changed as a user's typing commits it.
+    void type_cell(int row, const QString &text) { table()->item(row, 1)->setText(text); }
+
+    // What the table and the preview show, against the words of the pattern's file.
+    void expect_shows(const std::vector<short int> &words)
+    {
+        ui_digtal_wave_form_t *e = editor();
+        const int c = e->get_channel();
+        const bool packed = c != 16 && e->get_form()->rdbtn_16_bit->isChecked();
+        std::vector<short int> page;
+        for (int r = 0; r < table()->rowCount(); ++r) {
+            if (table()->isRowHidden(r))
+                continue;
+            const QStringList at = table()->item(r, 0)->text().split('~');
+            const uint32 first = at.front().toUInt() - 1, last = at.back().toUInt() - 1;
+            ASSERT_LT(last, words.size());
+            uint32 value = 0;
+            for (uint32 i = first; i <= last; ++i)
+                value |= c == 16 ? uint16(words[i]) : ((uint16(words[i]) >> c) & 1u) << (i - first);
+            const QString want = !packed && c != 16 ? QString::number(value) : "0x" + QString::number(value, 16).toUpper();
+            EXPECT_EQ(table()->item(r, 1)->text(), want) << "row " << r;
+            page.push_back(words[first]);
+        }
+        if (!packed) {
+            EXPECT_EQ(e->get_preview_samples(), page) << "the preview";
+        }
+        EXPECT_EQ(e->get_wave_length_frame()->get_value(), double(words.size()));
+        EXPECT_EQ(*e->get_digwv()->get_wv_len(), words.size());
+    }
+};
+
+struct digital_case_t
+{
+    const char *name;
+    std::function<void()> prepare; // with room enough
+    std::function<void()> edit;    // with no room
+    // The pattern after the edit with room enough, from the pattern before.
+    std::function<std::vector<short int>(std::vector<short int>)> done;
+    // Whether the edit needs room on the disk; one that does not is made with none too.
+    bool needs_room;
+};
+
+std::vector<short int> with_bit0(std::vector<short int> v, std::initializer_list<size_t> at, bool on)
+{
+    for (size_t i : at)
+        v[i] = short(on ? v[i] | 1 : v[i] & ~1);
+    return v;
+}
+
+// Every edit of the editor, with no room and with room enough: written whole, or refused
+// with the one message that names the disk and the pattern as it was. The editor shows
+// what the pattern's file holds, and OK hands exactly that over, even with no room.
+TEST_F(DigitalEditorFullDisk, AnEditIsWrittenWholeOrRefusedWithTheReason)
+{
+    const auto nothing_to_do = [] {};
+    const auto all_channels = [this] { click(editor()->get_form()->rdbtn_all_ch); };
+    const digital_case_t cases[] = {
+        {"a bit typed", [this] { go_to(far); }, [this] { type_cell(0, "1"); },
+         [](std::vector<short int> p) { return with_bit0(p, {far}, true); }, true},
+        {"a bit typed where the pattern is written", [this] { go_to(100); }, [this] { type_cell(0, "0"); },
+         [](std::vector<short int> p) { return with_bit0(p, {100}, false); }, false},
+        {"a packed row typed", [this] {
+             click(editor()->get_form()->rdbtn_16_bit);
+             go_to(far);
+         }, [this] { type_cell(int(far % 320) / 16, "0xFFFF"); },
+         [](std::vector<short int> p) {
+             for (size_t i = far / 16 * 16; i < far / 16 * 16 + 16; ++i)
+                 p = with_bit0(p, {i}, true);
+             return p;
+         }, true},
+        {"Invert of two rows", [this] {
+             go_to(far);
+             select_rows({0, 3});
+         }, [this] { menu("Invert"); }, [](std::vector<short int> p) { return with_bit0(p, {far, far + 3}, true); }, true},
+        {"Paste into two rows", [this] {
+             go_to(0);
+             select_rows({0});
+             menu("Copy");
+             go_to(far);
+             select_rows({1, 2});
+         }, [this] { menu("Paste"); }, [](std::vector<short int> p) { return with_bit0(p, {far + 1, far + 2}, true); },
+         true},
+        {"Insert", [&] {
+             all_channels();
+             go_to(far);
+             select_rows({0});
+         }, [this] { menu("Insert"); },
+         [](std::vector<short int> p) {
+             p.insert(p.begin() + far, 0);
+             return p;
+         }, true},
+        {"Delete", [&] {
+             all_channels();
+             go_to(far);
+             select_rows({0, 1});
+         }, [this] { menu("Delete"); },
+         [](std::vector<short int> p) {
+             p.erase(p.begin() + far, p.begin() + far + 2);
+             return p;
+         }, true},
+        {"Zero of D0", nothing_to_do, [this] { click(editor()->get_form()->btn_zero); },
+         [](std::vector<short int> p) {
+             for (short int &w : p)
+                 w = short(w & ~1);
+             return p;
+         }, true},
+        {"Zero of all channels", all_channels, [this] { click(editor()->get_form()->btn_zero); },
+         [](std::vector<short int> p) { return std::vector<short int>(p.size(), 0); }, true},
+        {"Default of all channels", all_channels, [this] { click(editor()->get_form()->btn_default); },
+         [](std::vector<short int> p) { return clock_words(p.size()); }, true},
+        // A longer pattern's new samples are zeros the file holds without room for them.
+        {"Wave Length grown", nothing_to_do,
+         [this] { type_and_leave(editor()->get_wave_length_frame(), QString::number(grown + 1000)); },
+         [](std::vector<short int> p) {
+             p.resize(grown + 1000, 0);
+             return p;
+         }, false},
+    };
+    for (const digital_case_t &c : cases)
+        for (const bool room : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (room ? ", room enough" : ", no room"));
+            TearDown();
+            SetUp();
+            c.prepare();
+            const std::vector<short int> before = pattern();
+            const doc_state_t document = state();
+            prompt_script_t prompts;
+            if (!room) {
+                ASSERT_TRUE(test_working_disk().leave_room(0));
+            }
+            c.edit();
+            test_working_disk().free_room();
+            const std::vector<short int> after = pattern();
+            if (room || !c.needs_room) {
+                EXPECT_EQ(after == c.done(before), true) << "the edit was made";
+                EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+            } else {
+                EXPECT_EQ(after == before, true) << "the pattern as it was";
+                EXPECT_EQ(prompts.texts.join("|").toStdString(), disk_full.toStdString()) << "one message, naming the disk";
+            }
+            expect_shows(after);
+            expect_same(state(), document);
+
+            // OK, with no room again: the document takes the pattern the editor showed.
+            prompts.texts.clear();
+            ASSERT_TRUE(test_working_disk().leave_room(0));
+            click(editor()->get_form()->btn_ok);
+            test_working_disk().free_room();
+            EXPECT_EQ(editor(), nullptr);
+            EXPECT_EQ(doc_samples(doc) == after, true) << "the pattern handed over";
+            EXPECT_EQ(doc->wave_object->get_wv_type(), LIB_WV_DIGITAL);
+            EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
         }
 }
 
