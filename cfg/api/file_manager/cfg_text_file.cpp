@@ -277,6 +277,7 @@ void cfg_text_file_t::start_at(uint64 offset)
 
 int cfg_text_file_t::prepare_next(bool file_end)
 {
+    m_want = 0;
     if (file_end)
         return 0;
     const uint64 chunk_end = (m_next / m_chunk + 1) * m_chunk;
