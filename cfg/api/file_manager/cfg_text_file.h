@@ -80,6 +80,7 @@ private:
     const char *m_text = nullptr;
     std::size_t m_len = 0;
     uint64 m_next = 0;         // file offset of the next byte to read
+    uint64 m_length = 0;       // the file's length when it was opened (unknown: the most)
     // The window being read into the other buffer, after room for the current rest.
     std::size_t m_want = 0;
     std::size_t m_room = 0;
