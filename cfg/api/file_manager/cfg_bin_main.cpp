@@ -441,11 +441,12 @@ int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, siz
         std::vector<size_t> first(values.pieces.size(), 0);
         for (size_t k = 1; k < first.size(); ++k)
             first[k] = first[k - 1] + values.pieces[k - 1].size;
-#pragma omp parallel for schedule(dynamic, 1) num_threads(lib_team_size(values.count, 1u << 16))
-        for (int k = 0; k < int(values.pieces.size()); ++k) {
+        // On the shared helpers: an OpenMP team smaller than the collection's ends the
+        // threads it leaves out, and each window's collection started them anew.
+        lib_share_items(values.pieces.size(), lib_team_size(values.count, 1u << 16), [&](uint64 k) {
             const cfg_value_span_t &piece = values.pieces[size_t(k)];
             lib_volts_to_codes(code, piece.data, to + first[size_t(k)], piece.size);
-        }
+        });
         const size_t bytes = size_t(values.count) * sizeof(short int);
         if (lib_pwrite_all(out.get(), to, bytes, at_byte) != bytes)
             return failed(cfg_read_fault_t::cannot_write);
