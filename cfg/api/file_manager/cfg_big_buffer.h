@@ -1,11 +1,13 @@
 #pragma once
 #include <cstddef>
 
-// Memory for a file's text, values and samples while it is read or written: a mapping
-// of its own, aligned to huge pages and advised to use them, so the few megabytes a read
-// needs cost a handful of page faults (a virtual machine pays microseconds for each 4 KiB
-// one). Pages are only paid for as they are touched; everything goes back to the system
-// with the object, so no memory stays with the process between files.
+// Memory for a file's text, values and samples while it is read or written: from a huge
+// page up, a mapping of its own, aligned to huge pages and advised to use them, so the
+// few megabytes a read needs cost a handful of page faults (a virtual machine pays
+// microseconds for each 4 KiB one). Pages are only paid for as they are touched; the
+// mapping goes back to the system with the object, so no large memory stays with the
+// process between files. Less comes from the heap, which reuses it: a mapping of a few
+// pages costs more to make and unmake than a small file takes to read.
 class cfg_big_buffer_t
 {
 public:
@@ -30,7 +32,7 @@ public:
     void release();
 
 private:
-    void *m_map = nullptr;
+    void *m_map = nullptr; // nullptr for memory from the heap
     std::size_t m_map_len = 0;
     char *m_data = nullptr;
     std::size_t m_cap = 0;

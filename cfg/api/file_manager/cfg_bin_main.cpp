@@ -327,18 +327,22 @@ public:
         m_done.assign(std::size_t(std::max(m_work.count, 0)), 0);
     }
     int count() const { return m_work.count; }
+    uint64 bytes() const { return m_work.bytes; }
     void run(int item)
     {
         m_work.item(item);
         m_done[std::size_t(item)] = 1;
     }
-    // The items not run yet (a collection that failed before its side work), on the team.
+    // The items not run yet (a collection that failed before its side work), on the team;
+    // none are left after a collection that ran them, and then no team is started.
     void finish()
     {
+        if (std::find(m_done.begin(), m_done.end(), 0) != m_done.end()) {
 #pragma omp parallel for schedule(dynamic, 1) num_threads(std::max(1, std::min(m_work.count, lib_team_size(uint64(m_work.count), 1))))
-        for (int k = 0; k < m_work.count; ++k)
-            if (!m_done[std::size_t(k)])
-                run(k);
+            for (int k = 0; k < m_work.count; ++k)
+                if (!m_done[std::size_t(k)])
+                    run(k);
+        }
         set({});
     }
     ~later_work_t() { finish(); }
@@ -371,12 +375,14 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
         if (pieces < 0)
             return -9;
         const int left = later.count();
-        const cfg_side_work_t side{pieces + left, [&src, &later, pieces](int item) {
+        const cfg_side_work_t side{pieces + left,
+                                   [&src, &later, pieces](int item) {
                                        if (item < pieces)
                                            src.read_piece(item);
                                        else
                                            later.run(item - pieces);
-                                   }};
+                                   },
+                                   src.next_size() + later.bytes()};
         try {
             cfg_collect_text_values(src.data(), src.size(), column, separator, file_end, pos, values[cur], side);
         } catch (const std::bad_alloc &) {
@@ -435,11 +441,12 @@ int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, siz
         std::vector<size_t> first(values.pieces.size(), 0);
         for (size_t k = 1; k < first.size(); ++k)
             first[k] = first[k - 1] + values.pieces[k - 1].size;
-#pragma omp parallel for schedule(dynamic, 1) num_threads(lib_team_size(values.count, 1u << 16))
-        for (int k = 0; k < int(values.pieces.size()); ++k) {
+        // On the shared helpers: an OpenMP team smaller than the collection's ends the
+        // threads it leaves out, and each window's collection started them anew.
+        lib_share_items(values.pieces.size(), lib_team_size(values.count, 1u << 16), [&](uint64 k) {
             const cfg_value_span_t &piece = values.pieces[size_t(k)];
             lib_volts_to_codes(code, piece.data, to + first[size_t(k)], piece.size);
-        }
+        });
         const size_t bytes = size_t(values.count) * sizeof(short int);
         if (lib_pwrite_all(out.get(), to, bytes, at_byte) != bytes)
             return failed(cfg_read_fault_t::cannot_write);
@@ -475,13 +482,15 @@ int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, 
         // collection: one writer, so that none waits for another's hold on the file.
         const uint64 first = spill.count();
         spill.grow(first + values.count);
-        later = {1, [&spill, &values, first](int) {
+        later = {1,
+                 [&spill, &values, first](int) {
                      uint64 at = first;
                      for (const cfg_value_span_t &piece : values.pieces) {
                          spill.write_at(at, piece.data, piece.size);
                          at += piece.size;
                      }
-                 }};
+                 },
+                 values.count * sizeof(double)};
         return spill.ok() ? 1 : failed(cfg_read_fault_t::cannot_write);
     });
     src.release();

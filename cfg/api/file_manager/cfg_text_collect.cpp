@@ -205,7 +205,9 @@ void cfg_collect_text_values(const char *text, std::size_t size, std::size_t col
     bool no_memory = false;
     const int stretches = int(parts.size());
     const int items = stretches + side.count;
-    const int threads = side.count > 0 ? std::max(team, lib_team_size(uint64(items), 1)) : std::min(team, stretches);
+    const int threads = side.count > 0
+                            ? std::min(items, std::max(team, lib_team_size(size - start + side.bytes, k_grain_bytes)))
+                            : std::min(team, stretches);
 #pragma omp parallel for schedule(dynamic, 1) num_threads(threads)
     for (int k = 0; k < items; ++k) {
         if (k >= stretches) {

@@ -55,11 +55,14 @@ struct cfg_text_values_t
 };
 // Work that shares the collection's threads: `count` items, item(i) run once each on
 // any thread, in any order, beside the stretches of the text (reading the next window
-// of the file while this one is collected).
+// of the file while this one is collected). `bytes`, what the items read or write in
+// all, weighs them as text is weighed: work too small to pay for waking a thread runs
+// on the threads the text takes (for a short text, the calling thread alone).
 struct cfg_side_work_t
 {
     int count = 0;
     std::function<void(int)> item;
+    uint64 bytes = 0;
 };
 
 // Replaces the values in `out`. Throws std::bad_alloc when the values do not fit in

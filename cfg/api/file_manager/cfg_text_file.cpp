@@ -120,6 +120,8 @@ bool cfg_text_file_t::open(const std::string &path)
     m_serial = ++openings;
     m_len = 0;
     m_next = 0;
+    struct stat st;
+    m_length = m_fd.ok() && ::fstat(m_fd.get(), &st) == 0 ? uint64(std::max<off_t>(st.st_size, 0)) : UINT64_MAX;
     return m_fd.ok();
 }
 
@@ -149,14 +151,19 @@ long long cfg_text_file_t::read_head(const char *const *keys, std::size_t key_co
         return out_of_memory();
     }
     std::atomic<bool> no_memory{false};
-    struct stat st;
-    const uint64 length = ::fstat(m_fd.get(), &st) == 0 ? uint64(std::max<off_t>(st.st_size, 0)) : m_chunk;
-#pragma omp parallel for schedule(dynamic, 1) num_threads(lib_team_size(std::min<uint64>(length, m_chunk), k_piece_bytes))
+    // The end of the file, once a read came short there: a piece that starts after it
+    // finds nothing that counts, and reads nothing.
+    std::atomic<uint64> ended{m_chunk};
+    // No larger than the chunk, which tests make small.
+    const std::size_t buf_bytes = std::min(k_block_bytes, m_chunk) + overlap;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(lib_team_size(std::min<uint64>(m_length, m_chunk), k_piece_bytes))
     for (std::size_t k = 0; k < pieces; ++k) {
         piece_t &p = found[k];
+        if (k * k_piece_bytes >= ended.load(std::memory_order_relaxed))
+            continue;
         try {
             key_finder_t finder(keys, key_count);
-            std::vector<char> buf(k_block_bytes + overlap);
+            std::vector<char> buf(buf_bytes);
             const uint64 piece_end = std::min<uint64>((k + 1) * k_piece_bytes, m_chunk);
             for (uint64 from = k * k_piece_bytes; from < piece_end; from += k_block_bytes) {
                 const std::size_t block = std::size_t(std::min<uint64>(k_block_bytes, piece_end - from));
@@ -173,6 +180,8 @@ long long cfg_text_file_t::read_head(const char *const *keys, std::size_t key_co
                 finder.look(text, from, scan);
                 if (got < want) {
                     p.end = from + got;
+                    for (uint64 seen = ended.load(); p.end < seen && !ended.compare_exchange_weak(seen, p.end);) {
+                    }
                     break;
                 }
             }
@@ -184,7 +193,8 @@ long long cfg_text_file_t::read_head(const char *const *keys, std::size_t key_co
     if (no_memory) {
         return out_of_memory();
     }
-    // The first chunk ends at the first short read; places are the first of all pieces.
+    // The first chunk ends at the first short read; places are the first of all pieces
+    // (a piece passed over found none).
     uint64 first_chunk = m_chunk;
     for (const piece_t &p : found)
         first_chunk = std::min(first_chunk, p.end);
@@ -195,7 +205,7 @@ long long cfg_text_file_t::read_head(const char *const *keys, std::size_t key_co
     for (const piece_t &p : found) {
         if (p.first_lf < first_chunk)
             first_lf = std::min(first_lf, p.first_lf);
-        for (std::size_t k = 0; k < key_count; ++k)
+        for (std::size_t k = 0; k < p.at.size(); ++k)
             if (p.at[k] < first_chunk)
                 places[k] = std::min(places[k], p.at[k]);
     }
@@ -209,7 +219,7 @@ long long cfg_text_file_t::read_head(const char *const *keys, std::size_t key_co
         for (uint64 from = at; lf == std::string_view::npos && from < first_chunk;) {
             const std::size_t n = std::size_t(std::min<uint64>(k_block_bytes, first_chunk - from));
             try {
-                buf.resize(k_block_bytes);
+                buf.resize(std::size_t(std::min<uint64>(k_block_bytes, first_chunk)));
             } catch (const std::bad_alloc &) {
                 return out_of_memory();
             }
@@ -277,10 +287,15 @@ void cfg_text_file_t::start_at(uint64 offset)
 
 int cfg_text_file_t::prepare_next(bool file_end)
 {
+    m_want = 0;
     if (file_end)
         return 0;
     const uint64 chunk_end = (m_next / m_chunk + 1) * m_chunk;
     m_want = std::size_t(std::min<uint64>(m_window, chunk_end - m_next));
+    // Up to the length the file had when it was opened, and a byte more to find its end
+    // there: the buffer of a small file stays small.
+    if (m_next <= m_length && m_length - m_next < m_want)
+        m_want = std::size_t(m_length - m_next + 1);
     // Room in front for the rest of the current text, which is not known yet: most
     // rests are a part of one line; a longer one is moved in later.
     m_room = std::max<std::size_t>(std::size_t(64) << 10, std::min<std::size_t>(m_len, m_window));

@@ -47,6 +47,8 @@ public:
     // window (0 when file_end is set, -9 when memory runs out), read_piece reads one of
     // them (from any thread, each once), and finish_next then does the rest of read.
     int prepare_next(bool file_end);
+    // The bytes the pieces of the next window ask for (0 when prepare_next gave none).
+    std::size_t next_size() const { return m_want; }
     void read_piece(int piece);
     int finish_next(bool &file_end, bool &chunk_done, std::size_t &pos);
 
@@ -78,6 +80,7 @@ private:
     const char *m_text = nullptr;
     std::size_t m_len = 0;
     uint64 m_next = 0;         // file offset of the next byte to read
+    uint64 m_length = 0;       // the file's length when it was opened (unknown: the most)
     // The window being read into the other buffer, after room for the current rest.
     std::size_t m_want = 0;
     std::size_t m_room = 0;

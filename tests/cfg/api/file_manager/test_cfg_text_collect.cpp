@@ -8,18 +8,22 @@
 #include "cfg_file_main.h"
 #include "cfg_outside_file.h"
 #include "cfg_wv_scale.h"
+#include "cfg_text_collect.h"
 #include "cfg_text_file.h"
 #include "file_test_util.h"
+#include "test_team_scope.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <omp.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -520,6 +524,45 @@ TEST(TextCollect, ManyRowsEndWithoutAReportUnlessRowsFollowAnEmptyLine)
         EXPECT_EQ(1, r.rc);
         EXPECT_EQ(c.points, r.points);
         EXPECT_EQ(c.reported, r.bad_line);
+    }
+}
+
+// The work beside a window's collection (reading the next window, writing the last one's
+// values) wakes more threads only when it is worth a thread: the few bytes of a small
+// file's window stay on the calling thread, megabytes get the team.
+TEST(TextCollect, SideWorkTakesThreadsByItsBytes)
+{
+    const test_team_scope_t team(4);
+    const std::string text = "1\n2\n3\n";
+    struct
+    {
+        const char *name;
+        int count;
+        uint64 bytes;
+        int threads;
+    } cases[] = {
+        {"the next window of a small file", 1, 16, 1},
+        {"its pieces and a write of a few values", 2, 40, 1},
+        {"the next window of megabytes, in pieces", 8, uint64(8) << 20, 4},
+        {"a write of megabytes of values", 1, uint64(6) << 20, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<int> runs{0}, widest{0};
+        const cfg_side_work_t side{c.count,
+                                   [&](int) {
+                                       ++runs;
+                                       for (int w = widest; w < omp_get_num_threads() &&
+                                                            !widest.compare_exchange_weak(w, omp_get_num_threads());) {
+                                       }
+                                   },
+                                   c.bytes};
+        std::size_t pos = 0;
+        cfg_text_values_t values;
+        cfg_collect_text_values(text.data(), text.size(), 0, ',', true, pos, values, side);
+        EXPECT_EQ(3u, values.count);
+        EXPECT_EQ(c.count, runs.load());
+        EXPECT_EQ(c.threads, widest.load());
     }
 }
 
