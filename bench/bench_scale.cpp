@@ -6,8 +6,11 @@
 // rewritten to the full scale of their span); OK with Auto Scale off and a range twice
 // as wide as that full scale ("fixed_range": the samples rewritten to it); and the
 // reload of the curve alone, the plot loaded anew from the document's samples
-// ("reload"). Counters in ms. A process runs each step once; the files are written into
-// the working folder once and kept for the next process.
+// ("reload"). The first paint after a step can land in heap memory the process has not
+// touched yet, which depends on what earlier steps happened to allocate; the same fixed
+// range once more after an Auto Scale ("fixed_range_again") times it with the paint's
+// memory in use already. Counters in ms. A process runs each step once; the files are
+// written into the working folder once and kept for the next process.
 //
 // The source uses only what the main window offered before the plot followed the
 // document's scale, so that compare_scale.py can build it unchanged at an older commit.
@@ -170,6 +173,12 @@ void BM_scale(benchmark::State &state)
             plot_load_waveform_vector(doc->plot, doc->get_wave_data(), 3000);
             doc->plot->replot();
         });
+        ui_view_setting_t fit = setting;
+        fit.auto_scale = true;
+        const int before_fit = plot.paints;
+        display_properties(*window, fit);
+        painted = bench_settle(plot, before_fit) && painted;
+        timed("fixed_range_again", [&] { display_properties(*window, setting); });
         if (!painted)
             state.SkipWithError("a step was not painted");
         for (QMdiSubWindow *sub : window->get_sub_window_list())

@@ -4,7 +4,7 @@ earlier commit (--before, 7375ecb by default: before the plot followed the docum
 scale), at 20,971,520 and 100,000,000 samples: File > Open of a .bin and (20,971,520
 only: text files hold no more) of a .csv, Y auto-scale and a fixed range wider than the
 full scale from Display Properties, each timed from the command to the repainted plot,
-and the reload of the curve alone. The code before is built from an export of the
+the reload of the curve alone, and the fixed range once more after an Auto Scale. The code before is built from an export of the
 commit (in build/bench_before/<commit>, kept for the next run) with bench_scale.cpp as
 it is here. Every round runs both builds once per size, each in a process of its own,
 the order reversed every other round; the files are written once and shared. Reported:
@@ -19,7 +19,7 @@ import tempfile
 import bench_common
 from bench_common import alternate, build, exact, load_text, median, run_once
 
-STEPS = ["open_csv", "open_bin", "auto_scale", "fixed_range", "reload"]
+STEPS = ["open_csv", "open_bin", "auto_scale", "fixed_range", "reload", "fixed_range_again"]
 
 
 def main():
@@ -56,7 +56,7 @@ def main():
                     continue
                 new, old = times["new " + step], times["before " + step]
                 ratios = [a / b for a, b in zip(new, old)]
-                print("  %-12s new %9.1f ms  before %9.1f ms  new/before %.3f"
+                print("  %-17s new %9.1f ms  before %9.1f ms  new/before %.3f"
                       % (step, median(new), median(old), median(ratios)))
                 print("    per round: " + ", ".join("%.3f (load %.1f)" % (r, l) for r, l in zip(ratios, loads)))
 
