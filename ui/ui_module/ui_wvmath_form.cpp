@@ -2,7 +2,6 @@
 
 #include "cfg_wv_gen.h"
 #include "lib_alloc.h"
-#include "lib_file_io.h"
 #include "lib_sample_conv.h"
 #include "lib_wv_arith.h"
 #include "ui_coustom_comb.h"
@@ -318,18 +317,15 @@ int32 ui_wvmath_form_t::fill_clipboard_source(uint32 first)
     std::unique_ptr<short int[]> buffer = lib_alloc_array<short int>(std::max<uint32>(block, 1));
     if (!buffer)
         return k_no_memory;
-    // Every copied block is written whole, or the source is refused: on a full disk the
-    // fill must not stand where copied samples belong.
-    lib_fd_t out = lib_open_rw(dst.samples.get_path());
     for (uint32 done = 0; done < count;) {
         const uint32 n = clipboard_wv_data.samples.read(done, buffer.get(), std::min(block, count - done));
         if (n == 0)
             return k_no_memory;
         if (!own_scale)
             lib_map_codes(map, buffer.get(), buffer.get(), n);
-        const std::size_t bytes = std::size_t(n) * sizeof(short int);
-        const uint64 at = (uint64(first) + done) * sizeof(short int);
-        if (!out.ok() || lib_pwrite_all(out.get(), buffer.get(), bytes, at) != bytes)
+        // Every copied block is written whole, or the source is refused: on a full disk the
+        // fill must not stand where copied samples belong.
+        if (!dst.samples.write(first + done, buffer.get(), n))
             return k_no_room;
         done += n;
     }
