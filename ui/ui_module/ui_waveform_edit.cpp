@@ -429,16 +429,18 @@ int32 ui_waveform_t::paste_copy_buffer()
     // Pasted samples keep their volts: copied at another scale, their codes are mapped
     // into the document's, which first widens to take them where they do not fit it (its
     // own codes then mapped too). The document changes once, by the rewrite below, and
-    // takes the scale only with it.
+    // takes the scale only with it. A pattern's words are bits, not volts: the copy's go
+    // in as they are, and the pattern's own stay.
+    const bool words = wave_object->get_wv_type() == LIB_WV_DIGITAL;
     const cfg_wv_scale_t was{doc->amp, doc->offset}, copied{copy->amp, copy->offset};
     cfg_wv_scale_t scale = was;
-    if (copied != was) {
+    if (copied != was && !words) {
         const std::pair<double, double> codes = lib_math_get_min_max(*copy);
         scale = cfg_paste_scale(was, copied, short(codes.first), short(codes.second));
     }
-    const auto map_to = [&scale](const cfg_wv_scale_t &from) {
-        return from == scale ? lib_code_map_t{}
-                             : lib_code_map_t::between(from.amp, from.offset, scale.amp, scale.offset);
+    const auto map_to = [&scale, words](const cfg_wv_scale_t &from) {
+        return from == scale || words ? lib_code_map_t{}
+                                      : lib_code_map_t::between(from.amp, from.offset, scale.amp, scale.offset);
     };
     const std::vector<lib_wv_piece_t> pieces = doc->replace_pieces(lo, hi, *copy, map_to(was), map_to(copied));
     if (pieces.empty())

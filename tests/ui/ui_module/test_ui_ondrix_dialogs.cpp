@@ -4,6 +4,7 @@
 #include "document_send_fixture.h"
 
 #include "cfg_if_digwv.h"
+#include "cfg_instr_limit.h"
 #include "create_test_util.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_spinbx_frame.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -371,6 +373,162 @@ TEST_F(TypedRate, ATypedRateReachesTheDocumentOrIsRefusedNamingTheLeast)
             }
         }
     }
+}
+
+// A document and the pattern made from it: the editor's words as they were.
+class PatternWords : public DocumentKeys
+{
+protected:
+    // A current document of `model` at (amp, offset) holding `words`.
+    void document_of(instr_zqw_t model, float amp, float offset, const std::vector<short> &words)
+    {
+        window->set_new_wave_param(uint32(words.size()), 1000.0f);
+        ASSERT_EQ(window->open_new_wave_window(""), 0);
+        window->reset_new_wave_param();
+        doc = window->current_wave();
+        doc->wave_object->set_instr_type(model);
+        ASSERT_EQ(doc->wave_object->set_scale(amp, offset), 0);
+        set_doc_samples(doc, words);
+        doc->show_document();
+    }
+    // The open editor's words, then its OK pressed.
+    std::vector<short> editor_ok()
+    {
+        auto *editor = dialog<ui_digtal_wave_form_t>();
+        if (!editor)
+            return {};
+        const std::vector<short> words = create_test::samples_of(editor->get_digwv()->get_wv_data());
+        click(editor->get_form()->btn_ok);
+        EXPECT_FALSE(open_dialog<ui_digtal_wave_form_t>(window.get())) << "OK took the pattern";
+        return words;
+    }
+    // Waveform Properties, Convert to digital wave, OK: the words the editor showed.
+    std::vector<short> convert()
+    {
+        click(window->controls.btn_wv_property);
+        auto *form = dialog<ui_wv_property_form_t>();
+        if (!form)
+            return {};
+        click(button(form, "Convert to digital wave"));
+        return editor_ok();
+    }
+};
+
+// Every word of each sixteen bits, a few named.
+std::vector<short> spread_words(uint32 n)
+{
+    std::vector<short> v(n);
+    for (uint32 i = 0; i < n; ++i)
+        v[i] = static_cast<short>(static_cast<uint16>(i * 40503u));
+    v[0] = 0x4000;
+    v[1] = 0x7fff;
+    v[2] = static_cast<short>(0xaaaa);
+    return v;
+}
+
+// Where two runs of words first differ; -1 when they are the same.
+long first_difference(const std::vector<short> &a, const std::vector<short> &b)
+{
+    if (a == b)
+        return -1;
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return long(i);
+}
+
+struct pattern_words_case_t
+{
+    const char *name;
+    // The document before the edit, made by the user's steps.
+    std::function<void()> before;
+    // The edit of the document holding `before`: the words it must leave.
+    std::function<std::vector<short>(const std::vector<short> &before)> edit;
+    float amp; // the pattern's after it: the model's least where the document's lay below
+};
+
+// A pattern's words are bits: a document converted to one, a pattern the editor made, and
+// a paste into a pattern leave every word as the user made it, byte for byte, through the
+// edit, its Undo and its Redo; the amplitude only rises to the pattern model's least.
+TEST_F(PatternWords, APatternKeepsItsWordsThroughEveryWayInAndItsSteps)
+{
+    prompt_script_t prompts;
+    const std::vector<short> words = spread_words(16384);
+    const auto at_least_of = [this, &words](instr_zqw_t model) {
+        return [this, &words, model] { document_of(model, *instr_get_min_amp(model), 0.25f, words); };
+    };
+    const auto converted = [this](const std::vector<short> &before) {
+        EXPECT_EQ(first_difference(convert(), before), -1) << "the editor shows the document's words";
+        return before;
+    };
+    const pattern_words_case_t cases[] = {
+        {"converted from 1 mV on the 1 mV model", at_least_of(INSTR_ZQW5000), converted, 0.002f},
+        {"converted from 4 mV on a 4 mV model", at_least_of(INSTR_ZQW1000), converted, 0.004f},
+        {"converted from 4 mV on another 4 mV model", at_least_of(INSTR_ZQW800), converted, 0.004f},
+        {"converted from 4 mV on the USB module", at_least_of(INSTR_MZK1021), converted, 0.004f},
+        {"converted from 2 V on the default model", [this, &words] {
+             document_of(INSTR_ZQW6000X, 2.0f, 0.0f, words);
+         }, converted, 2.0f},
+        {"made by Digital Wave on 1 mV", at_least_of(INSTR_ZQW5000), [this](const std::vector<short> &) {
+             click(window->commands.btn_digital);
+             return editor_ok();
+         }, 2.0f},
+        {"Wave Parameter of a pattern the editor made, at another rate", [this] {
+             document_of(INSTR_ZQW6000X, 2.0f, 0.0f, std::vector<short>(16384));
+             click(window->commands.btn_digital);
+             editor_ok();
+         }, [this](const std::vector<short> &before) {
+             click(window->controls.btn_parameter);
+             auto *editor = dialog<ui_digtal_wave_form_t>();
+             // Enter commits the rate and presses OK.
+             if (editor)
+                 create_test::type_in_unit(editor->get_bit_rate_frame(), 16, "3");
+             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             return before;
+         }, 2.0f},
+        {"a 6 V copy pasted into a pattern", [this, &words] {
+             document_of(INSTR_ZQW6000X, 6.0f, 0.0f, words);
+             drag_zone(0, 99);
+             key(Qt::Key_C);
+             click(window->commands.btn_digital);
+             editor_ok();
+         }, [this, &words](const std::vector<short> &before) {
+             std::vector<short> expected(words.begin(), words.begin() + 100);
+             expected.insert(expected.end(), before.begin(), before.end());
+             paste("Prepend to the waveform");
+             return expected;
+         }, 2.0f},
+    };
+    for (const pattern_words_case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        ASSERT_EQ(window->current_wave(), doc);
+        const std::vector<short> before = doc_samples(doc);
+        const int steps = doc->get_undo_stack()->count();
+        const std::vector<short> expected = c.edit(before);
+        ASSERT_FALSE(expected.empty());
+        ASSERT_EQ(window->current_wave(), doc);
+        ASSERT_EQ(doc->get_undo_stack()->count(), steps + 1) << "the edit is one step";
+        for (const char *step : {"edit", "undo", "redo"}) {
+            SCOPED_TRACE(step);
+            const std::string name = step;
+            if (name == "undo")
+                undo();
+            else if (name == "redo")
+                redo();
+            const std::vector<short> &want = name == "undo" ? before : expected;
+            EXPECT_EQ(first_difference(doc_samples(doc), want), -1);
+            if (name != "undo") {
+                EXPECT_EQ(doc->wave_object->get_wv_type(), LIB_WV_DIGITAL);
+                EXPECT_EQ(doc->get_wave_data()->amp, c.amp);
+                EXPECT_EQ(*doc->wave_object->get_amp(), c.amp);
+            }
+        }
+        doc->set_saved(true);
+        window->close_cur_sub_window();
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
 } // namespace
