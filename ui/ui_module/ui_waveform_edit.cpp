@@ -539,6 +539,9 @@ void ui_waveform_t::undo_clicked_slot_func(int index, bool is_undo_clicked)
     const bool before = is_undo_clicked && !undo_stack->canUndo();
     if (!restore_after_undo(before ? command->get_before() : command->get_after()))
         undo_stack->refuse_move();
+    // Every move of the stack passes here, whichever action, key or menu made it: the
+    // controls follow the document as the move left it.
+    emit update_control_state_signal();
 }
 
 void ui_waveform_t::show_document()
