@@ -267,7 +267,8 @@ TEST_F(TypedRate, ATypedRateReachesTheDocumentOrIsRefusedNamingTheLeast)
 {
     const std::string mu = "\u03bc";
     const QString least_hz = QString::fromStdString("The frequency must be at least 1 " + mu + "Hz.");
-    const QString least_bps = "The bit rate must be at least 1 mbps.";
+    // 16,384 points at 1 µHz, the least frequency.
+    const QString least_bps = "The bit rate must be at least 16.384 mbps.";
     const typed_rate_case_t cases[] = {
         {standard, "2000", tab, 1000.0, "2.000 kHz", 2000.0},
         {standard, "0.0001", tab, 1000.0, "100.000 \u03bcHz", 1e-4},
@@ -295,8 +296,9 @@ TEST_F(TypedRate, ATypedRateReachesTheDocumentOrIsRefusedNamingTheLeast)
         {equation, "0.0000015", ok_click, 1000.0, "", 1.5e-6},
         {equation, "0.0000005", enter, 1000.0, "", 0.0},
         {equation, nullptr, untouched, 1e-4, "100.000 \u03bcHz", 1e-4},
-        {digital, "0.0015", tab, 1000.0, "1.5000 mbps", 0.0015},
-        {digital, "0.00105", tab, 1000.0, "1.0500 mbps", 0.00105},
+        {digital, "0.0015", tab, 1000.0, "1.5000 mbps", 0.0},
+        {digital, "0.00105", tab, 1000.0, "1.0500 mbps", 0.0},
+        {digital, "0.016384", tab, 1000.0, "16.3840 mbps", 0.016384},
         {digital, "2000", enter, 1000.0, "", 2000.0},
         {digital, "0.00001", ok_click, 1000.0, "", 0.0},
         {digital, nullptr, untouched, 1e-4, "1.6384 bps", 1.6384},
@@ -372,6 +374,62 @@ TEST_F(TypedRate, ATypedRateReachesTheDocumentOrIsRefusedNamingTheLeast)
                 EXPECT_NEAR(std::stod(sent->fields.at(sent->fields.count("FRQ") ? "FRQ" : "FREQ")), freq, freq * 1e-6);
             }
         }
+    }
+}
+
+struct least_rate_case_t
+{
+    uint32 points;
+    const char *typed;   // in bps
+    const char *refusal; // empty: OK takes the rate and the generator the pattern
+};
+
+// A pattern plays at bit rate / points: OK takes a bit rate down to the one that gives the
+// model's least frequency (1 µHz) and sends, and refuses one below it naming the least
+// for that length, with the document as it was; below 1,000 points the field's own least,
+// 1 mbps, is the one named.
+TEST_F(TypedRate, ABitRateThatGivesThePatternAFrequencyBelowTheLeastIsRefusedOnOk)
+{
+    const least_rate_case_t cases[] = {
+        {16384, "0.016384", ""},
+        {16384, "0.016383", "The bit rate must be at least 16.384 mbps."},
+        {16384, "0.00105", "The bit rate must be at least 16.384 mbps."},
+        {123457, "0.12346", ""},
+        {123457, "0.12345", "The bit rate must be at least 123.46 mbps."},
+        {24, "0.001", ""},
+        {24, "0.0009", "The bit rate must be at least 1 mbps."},
+    };
+    for (const least_rate_case_t &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points << " points at " << c.typed << " bps");
+        new_document(c.points, 1000.0f);
+        const cfg_if_wv_t *object_before = doc->wave_object;
+        const std::vector<short> words_before = doc_samples(doc);
+        prompt_script_t prompts;
+        opened_t o = open(digital);
+        ASSERT_TRUE(o.dialog);
+        type(o.field, c.typed);
+        QTest::keyClick(o.field->spinbox, Qt::Key_Tab);
+        click(o.ok);
+        if (*c.refusal) {
+            EXPECT_EQ(prompts.texts.join("|").toStdString(), c.refusal);
+            EXPECT_TRUE(o.dialog && o.dialog->isVisible()) << "the dialog stays for the rate to be corrected";
+            EXPECT_EQ(doc->wave_object, object_before) << "the document keeps its waveform";
+            EXPECT_DOUBLE_EQ(*doc->wave_object->get_freq(), 1000.0);
+            EXPECT_EQ(doc_samples(doc), words_before);
+            EXPECT_EQ(doc->get_undo_stack()->count(), 0);
+            if (o.dialog)
+                o.dialog->close();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            continue;
+        }
+        EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+        ASSERT_FALSE(o.dialog) << "OK took the rate";
+        const double rate = std::stod(c.typed);
+        EXPECT_DOUBLE_EQ(rate_of(digital), rate);
+        const sim_wave_t *sent = send(true);
+        ASSERT_NE(sent, nullptr);
+        EXPECT_DOUBLE_EQ(std::stod(sent->fields.at("BRATE")), rate);
+        EXPECT_NEAR(std::stod(sent->fields.at("FRQ")) * c.points, rate, rate * 1e-6);
     }
 }
 
