@@ -177,6 +177,23 @@ TEST(WaveObject, SetWaveDataCopiesSamplesAndLevels)
     EXPECT_EQ(w.get_wv_data()->amp, 8.0f);
 }
 
+namespace {
+
+// `codes` in a record at (amp, offset), then taken by `w`: from its own record by
+// set_scale to (to_amp, to_offset), or from another record by take_scaled_samples.
+int take_scale(cfg_if_wv_t &w, const std::vector<short> &codes, float amp, float offset, bool other_record,
+               float to_amp, float to_offset)
+{
+    lib_wv_data_t<short> other;
+    lib_wv_data_t<short> &source = other_record ? other : *w.get_wv_data();
+    source.samples.write(0, codes.data(), uint32(codes.size()));
+    source.amp = amp;
+    source.offset = offset;
+    return other_record ? w.take_scaled_samples(other) : w.set_scale(to_amp, to_offset);
+}
+
+} // namespace
+
 struct scale_case_t
 {
     const char *name;
@@ -204,12 +221,7 @@ TEST(WaveObject, SetScaleKeepsTheVoltsAtAScaleTheModelTakes)
     for (const scale_case_t &c : cases) {
         SCOPED_TRACE(c.name);
         plain_wave_t w;
-        lib_wv_data_t<short> other;
-        lib_wv_data_t<short> &source = c.other_record ? other : *w.get_wv_data();
-        source.samples.write(0, codes.data(), uint32(codes.size()));
-        source.amp = c.amp;
-        source.offset = c.offset;
-        ASSERT_EQ(c.other_record ? w.take_scaled_samples(other) : w.set_scale(c.to_amp, c.to_offset), 0);
+        ASSERT_EQ(take_scale(w, codes, c.amp, c.offset, c.other_record, c.to_amp, c.to_offset), 0);
         const lib_wv_data_t<short> *data = w.get_wv_data();
         EXPECT_EQ(data->amp, c.kept_amp);
         EXPECT_EQ(data->offset, c.to_offset);
@@ -256,12 +268,7 @@ TEST(WaveObject, APatternTakesAScaleAndKeepsItsWords)
         cfg_if_digwv_t w;
         w.set_wv_type(LIB_WV_DIGITAL);
         w.set_instr_type(c.model);
-        lib_wv_data_t<short> other;
-        lib_wv_data_t<short> &source = c.other_record ? other : *w.get_wv_data();
-        source.samples.write(0, words.data(), uint32(words.size()));
-        source.amp = c.amp;
-        source.offset = c.offset;
-        ASSERT_EQ(c.other_record ? w.take_scaled_samples(other) : w.set_scale(c.to_amp, c.to_offset), 0);
+        ASSERT_EQ(take_scale(w, words, c.amp, c.offset, c.other_record, c.to_amp, c.to_offset), 0);
         std::vector<short> got;
         w.get_wv_data()->read_all(got);
         EXPECT_EQ(got, words);

@@ -238,6 +238,18 @@ protected:
             return "<clipped>";
         return (edit->text() + " " + field->unit_combx->currentText()).toStdString();
     }
+    // After an OK that refused the value: the dialog stays for it to be corrected, over the
+    // document as it was; then the dialog is closed.
+    void expect_refused_then_close(opened_t &o, const cfg_if_wv_t *object_before, double freq)
+    {
+        EXPECT_TRUE(o.dialog && o.dialog->isVisible()) << "the dialog stays for the value to be corrected";
+        EXPECT_EQ(window->current_wave(), doc);
+        EXPECT_EQ(doc->wave_object, object_before) << "the document keeps its waveform";
+        EXPECT_DOUBLE_EQ(*doc->wave_object->get_freq(), freq);
+        if (o.dialog)
+            o.dialog->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     // The frequency, or a pattern's bit rate.
     double rate_of(dialog_kind_t kind) const
     {
@@ -346,14 +358,8 @@ TEST_F(TypedRate, ATypedRateReachesTheDocumentOrIsRefusedNamingTheLeast)
 
         if (c.rate == 0.0) {
             EXPECT_EQ(prompts.texts, QStringList{kind == digital ? least_bps : least_hz});
-            EXPECT_TRUE(o.dialog && o.dialog->isVisible()) << "the dialog stays for the value to be corrected";
             EXPECT_EQ(documents(), documents_before);
-            EXPECT_EQ(window->current_wave(), doc);
-            EXPECT_EQ(doc->wave_object, object_before) << "the document keeps its waveform";
-            EXPECT_DOUBLE_EQ(*doc->wave_object->get_freq(), c.start);
-            if (o.dialog)
-                o.dialog->close();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            expect_refused_then_close(o, object_before, c.start);
             continue;
         }
         EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
@@ -412,14 +418,9 @@ TEST_F(TypedRate, ABitRateThatGivesThePatternAFrequencyBelowTheLeastIsRefusedOnO
         click(o.ok);
         if (*c.refusal) {
             EXPECT_EQ(prompts.texts.join("|").toStdString(), c.refusal);
-            EXPECT_TRUE(o.dialog && o.dialog->isVisible()) << "the dialog stays for the rate to be corrected";
-            EXPECT_EQ(doc->wave_object, object_before) << "the document keeps its waveform";
-            EXPECT_DOUBLE_EQ(*doc->wave_object->get_freq(), 1000.0);
             EXPECT_EQ(doc_samples(doc), words_before);
             EXPECT_EQ(doc->get_undo_stack()->count(), 0);
-            if (o.dialog)
-                o.dialog->close();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            expect_refused_then_close(o, object_before, 1000.0);
             continue;
         }
         EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
