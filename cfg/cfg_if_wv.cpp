@@ -158,7 +158,9 @@ int cfg_if_wv_t::take_scale_from(const lib_wv_data_t<short int> &source, float a
     // samples keep their volts at that least one instead.
     const float least = *instr_get_min_amp(instr_type);
     const float a = amplitude >= least ? amplitude : least;
-    const bool same = a == source.amp && offset == source.offset;
+    // A pattern's words are the bits of its channels, not volts: they stay as they are,
+    // and only the scale they are played at is taken.
+    const bool same = wv_type == LIB_WV_DIGITAL || (a == source.amp && offset == source.offset);
     const bool own = &source == &wv_data;
     // A new file replaces the samples only once written whole.
     if (same ? !own && !wv_data.assign(source) : lib_math_rescale_data(source, wv_data, a, offset) != 1)

@@ -44,9 +44,10 @@ public:
     // The one way the scale of the object's samples changes: they keep their volts (read
     // at the record's own amplitude and offset) at the scale (amplitude, offset), its
     // amplitude raised to the model's least about the same offset, each rewritten to the
-    // code nearest its volts where the scale is another. Amplitude, offset, the record's
-    // scale and the levels then agree. 0, or -1 when the samples could not be rewritten
-    // (a full disk): nothing changed.
+    // code nearest its volts where the scale is another; a pattern's words (wave type
+    // digital) are never rewritten, only the scale is taken. Amplitude, offset, the
+    // record's scale and the levels then agree. 0, or -1 when the samples could not be
+    // rewritten (a full disk): nothing changed.
     int set_scale(float amplitude, float offset);
     // New samples at their own scale (data's amplitude and offset), taken as set_scale
     // takes a scale: 0, or -1 when they could not be written whole (nothing changed).

@@ -1,4 +1,5 @@
 #include "cfg_if_wv.h"
+#include "cfg_if_digwv.h"
 #include "plat_fs.h"
 #include "test_fsize_limit.h"
 
@@ -176,6 +177,23 @@ TEST(WaveObject, SetWaveDataCopiesSamplesAndLevels)
     EXPECT_EQ(w.get_wv_data()->amp, 8.0f);
 }
 
+namespace {
+
+// `codes` in a record at (amp, offset), then taken by `w`: from its own record by
+// set_scale to (to_amp, to_offset), or from another record by take_scaled_samples.
+int take_scale(cfg_if_wv_t &w, const std::vector<short> &codes, float amp, float offset, bool other_record,
+               float to_amp, float to_offset)
+{
+    lib_wv_data_t<short> other;
+    lib_wv_data_t<short> &source = other_record ? other : *w.get_wv_data();
+    source.samples.write(0, codes.data(), uint32(codes.size()));
+    source.amp = amp;
+    source.offset = offset;
+    return other_record ? w.take_scaled_samples(other) : w.set_scale(to_amp, to_offset);
+}
+
+} // namespace
+
 struct scale_case_t
 {
     const char *name;
@@ -203,12 +221,7 @@ TEST(WaveObject, SetScaleKeepsTheVoltsAtAScaleTheModelTakes)
     for (const scale_case_t &c : cases) {
         SCOPED_TRACE(c.name);
         plain_wave_t w;
-        lib_wv_data_t<short> other;
-        lib_wv_data_t<short> &source = c.other_record ? other : *w.get_wv_data();
-        source.samples.write(0, codes.data(), uint32(codes.size()));
-        source.amp = c.amp;
-        source.offset = c.offset;
-        ASSERT_EQ(c.other_record ? w.take_scaled_samples(other) : w.set_scale(c.to_amp, c.to_offset), 0);
+        ASSERT_EQ(take_scale(w, codes, c.amp, c.offset, c.other_record, c.to_amp, c.to_offset), 0);
         const lib_wv_data_t<short> *data = w.get_wv_data();
         EXPECT_EQ(data->amp, c.kept_amp);
         EXPECT_EQ(data->offset, c.to_offset);
@@ -224,6 +237,46 @@ TEST(WaveObject, SetScaleKeepsTheVoltsAtAScaleTheModelTakes)
             const double exact = (volts - double(data->offset)) * 65534.0 / double(data->amp);
             EXPECT_LE(std::fabs(got[i] - exact), 0.5 + 1e-6) << i;
         }
+    }
+}
+
+struct pattern_scale_case_t
+{
+    const char *name;
+    instr_zqw_t model;
+    float amp, offset;       // the words' scale
+    float to_amp, to_offset; // the scale asked for (another record: its own)
+    float kept_amp;          // the model's least where the scale asked for lies below it
+    bool other_record;       // the words come from another record (take_scaled_samples)
+};
+
+// A pattern's words are the bits of its channels: whatever scale it takes, below its
+// model's least amplitude or not, from its own record or another, every word stays as it
+// was, byte for byte; only amplitude, offset and levels follow the scale.
+TEST(WaveObject, APatternTakesAScaleAndKeepsItsWords)
+{
+    const pattern_scale_case_t cases[] = {
+        {"1 mV, raised to the model's 2 mV", INSTR_ZQW7000A, 0.001f, 0.0f, 0.001f, 0.0f, 0.002f, false},
+        {"a wider scale", INSTR_ZQW7000A, 2.0f, 0.0f, 6.0f, 1.0f, 6.0f, false},
+        {"2 mV, raised to the model's 4 mV", INSTR_ZQW1000, 0.002f, -3.0f, 0.002f, -3.0f, 0.004f, false},
+        {"another record at 1 mV", INSTR_ZQW7000A, 0.001f, 0.5f, 0.001f, 0.5f, 0.002f, true},
+        {"another record at 1 mV on the 1 mV model", INSTR_ZQW5000, 0.001f, 0.5f, 0.001f, 0.5f, 0.001f, true},
+    };
+    const std::vector<short> words = {0x4000, 0x7fff, short(0xaaaa), short(0x8001), short(0xffff), 0, 1, 0x5555};
+    for (const pattern_scale_case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        cfg_if_digwv_t w;
+        w.set_wv_type(LIB_WV_DIGITAL);
+        w.set_instr_type(c.model);
+        ASSERT_EQ(take_scale(w, words, c.amp, c.offset, c.other_record, c.to_amp, c.to_offset), 0);
+        std::vector<short> got;
+        w.get_wv_data()->read_all(got);
+        EXPECT_EQ(got, words);
+        EXPECT_EQ(w.get_wv_data()->amp, c.kept_amp);
+        EXPECT_EQ(w.get_wv_data()->offset, c.to_offset);
+        EXPECT_EQ(*w.get_amp(), c.kept_amp);
+        EXPECT_EQ(*w.get_offset(), c.to_offset);
+        EXPECT_FLOAT_EQ(*w.get_high_level(), c.to_offset + c.kept_amp * 0.5f);
     }
 }
 

@@ -17,7 +17,15 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+
+namespace {
+
+// The least bit rate the field takes, whatever the length.
+constexpr double k_least_bit_rate = 0.001;
+
+} // namespace
 
 ui_digtal_wave_form_t::ui_digtal_wave_form_t(QWidget *parent, uint32 points, instr_zqw_t, double frequency,
                                              bool change_para, cfg_if_wv_t *existing)
@@ -179,7 +187,7 @@ void ui_digtal_wave_form_t::init_frames()
 
     m_wave_length_frame->set_min_value(*instr_get_min_wv_len(INSTR_ZQW7000A, LIB_CH1));
     m_wave_length_frame->set_max_value(*instr_get_max_wv_len(INSTR_ZQW7000A, LIB_CH1) * 0.5);
-    m_bit_rate_frame->set_min_value(0.001);
+    m_bit_rate_frame->set_min_value(k_least_bit_rate);
     m_bit_rate_frame->set_max_value(1e9);
     show_wave_length();
     disconnect(m_bit_rate_frame, SIGNAL(spinbx_value_changed(double)), this, SLOT(spinb_pram_change_slot_func(double)));
@@ -222,6 +230,26 @@ void ui_digtal_wave_form_t::set_object_names()
 
 uint32 ui_digtal_wave_form_t::sample_count() const { return *m_digwv->get_wv_len(); }
 
+double ui_digtal_wave_form_t::least_bit_rate() const
+{
+    const double rate = m_digwv->get_bit_rate();
+    const uint32 n = sample_count();
+    const float least_freq = *instr_get_min_freq(m_digwv->get_instr_type());
+    // The pattern plays at bit rate / points; the frequency that gives is checked as Send
+    // checks it.
+    const auto plays = [n, least_freq](double r) { return static_cast<float>(r / n) >= least_freq; };
+    if (n == 0 || plays(rate))
+        return k_least_bit_rate;
+    // The least rate as the field shows it whole, five significant digits (four decimals
+    // in a unit that holds one or more), so that the rate named is one OK takes.
+    const double raw = double(least_freq) * n;
+    const double step = std::pow(10.0, std::floor(std::log10(raw)) - 4.0);
+    double k = std::floor(raw / step) - 1.0;
+    while (!plays(k * step))
+        k += 1.0;
+    return std::max(k_least_bit_rate, k * step);
+}
+
 uint32 ui_digtal_wave_form_t::index_value() const
 {
     const int v = m_index_frame->spinbox_int->value();
@@ -257,6 +285,7 @@ void ui_digtal_wave_form_t::btn_slot_func()
 {
     QObject *s = sender();
     if (s == m_ui->btn_ok) {
+        m_bit_rate_frame->set_min_value(least_bit_rate());
         if (!m_bit_rate_frame->refuse_below_least(m_digwv->get_bit_rate(), this))
             emit btn_info_signal(this, 3);
     } else if (s == m_ui->btn_cancel) {

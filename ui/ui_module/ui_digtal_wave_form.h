@@ -99,6 +99,9 @@ private:
     void update_preview();
     view_t view() const;
     uint32 sample_count() const;
+    // The least bit rate OK takes for the pattern's length: the field's own, or above it the
+    // one that gives the pattern the model's least frequency.
+    double least_bit_rate() const;
     uint32 index_value() const;
     void set_frame_quietly(ui_spinbx_frame_t *frame, int value);
     // The pattern's sample count in the Wave Length field, without re-entering its slot.

@@ -429,16 +429,18 @@ int32 ui_waveform_t::paste_copy_buffer()
     // Pasted samples keep their volts: copied at another scale, their codes are mapped
     // into the document's, which first widens to take them where they do not fit it (its
     // own codes then mapped too). The document changes once, by the rewrite below, and
-    // takes the scale only with it.
+    // takes the scale only with it. A pattern's words are bits, not volts: the copy's go
+    // in as they are, and the pattern's own stay.
+    const bool words = wave_object->get_wv_type() == LIB_WV_DIGITAL;
     const cfg_wv_scale_t was{doc->amp, doc->offset}, copied{copy->amp, copy->offset};
     cfg_wv_scale_t scale = was;
-    if (copied != was) {
+    if (copied != was && !words) {
         const std::pair<double, double> codes = lib_math_get_min_max(*copy);
         scale = cfg_paste_scale(was, copied, short(codes.first), short(codes.second));
     }
-    const auto map_to = [&scale](const cfg_wv_scale_t &from) {
-        return from == scale ? lib_code_map_t{}
-                             : lib_code_map_t::between(from.amp, from.offset, scale.amp, scale.offset);
+    const auto map_to = [&scale, words](const cfg_wv_scale_t &from) {
+        return from == scale || words ? lib_code_map_t{}
+                                      : lib_code_map_t::between(from.amp, from.offset, scale.amp, scale.offset);
     };
     const std::vector<lib_wv_piece_t> pieces = doc->replace_pieces(lo, hi, *copy, map_to(was), map_to(copied));
     if (pieces.empty())
@@ -537,6 +539,9 @@ void ui_waveform_t::undo_clicked_slot_func(int index, bool is_undo_clicked)
     const bool before = is_undo_clicked && !undo_stack->canUndo();
     if (!restore_after_undo(before ? command->get_before() : command->get_after()))
         undo_stack->refuse_move();
+    // Every move of the stack passes here, whichever action, key or menu made it: the
+    // controls follow the document as the move left it.
+    emit update_control_state_signal();
 }
 
 void ui_waveform_t::show_document()

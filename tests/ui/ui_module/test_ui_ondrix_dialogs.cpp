@@ -4,6 +4,7 @@
 #include "document_send_fixture.h"
 
 #include "cfg_if_digwv.h"
+#include "cfg_instr_limit.h"
 #include "create_test_util.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_spinbx_frame.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -236,6 +238,18 @@ protected:
             return "<clipped>";
         return (edit->text() + " " + field->unit_combx->currentText()).toStdString();
     }
+    // After an OK that refused the value: the dialog stays for it to be corrected, over the
+    // document as it was; then the dialog is closed.
+    void expect_refused_then_close(opened_t &o, const cfg_if_wv_t *object_before, double freq)
+    {
+        EXPECT_TRUE(o.dialog && o.dialog->isVisible()) << "the dialog stays for the value to be corrected";
+        EXPECT_EQ(window->current_wave(), doc);
+        EXPECT_EQ(doc->wave_object, object_before) << "the document keeps its waveform";
+        EXPECT_DOUBLE_EQ(*doc->wave_object->get_freq(), freq);
+        if (o.dialog)
+            o.dialog->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     // The frequency, or a pattern's bit rate.
     double rate_of(dialog_kind_t kind) const
     {
@@ -265,7 +279,8 @@ TEST_F(TypedRate, ATypedRateReachesTheDocumentOrIsRefusedNamingTheLeast)
 {
     const std::string mu = "\u03bc";
     const QString least_hz = QString::fromStdString("The frequency must be at least 1 " + mu + "Hz.");
-    const QString least_bps = "The bit rate must be at least 1 mbps.";
+    // 16,384 points at 1 µHz, the least frequency.
+    const QString least_bps = "The bit rate must be at least 16.384 mbps.";
     const typed_rate_case_t cases[] = {
         {standard, "2000", tab, 1000.0, "2.000 kHz", 2000.0},
         {standard, "0.0001", tab, 1000.0, "100.000 \u03bcHz", 1e-4},
@@ -293,8 +308,9 @@ TEST_F(TypedRate, ATypedRateReachesTheDocumentOrIsRefusedNamingTheLeast)
         {equation, "0.0000015", ok_click, 1000.0, "", 1.5e-6},
         {equation, "0.0000005", enter, 1000.0, "", 0.0},
         {equation, nullptr, untouched, 1e-4, "100.000 \u03bcHz", 1e-4},
-        {digital, "0.0015", tab, 1000.0, "1.5000 mbps", 0.0015},
-        {digital, "0.00105", tab, 1000.0, "1.0500 mbps", 0.00105},
+        {digital, "0.0015", tab, 1000.0, "1.5000 mbps", 0.0},
+        {digital, "0.00105", tab, 1000.0, "1.0500 mbps", 0.0},
+        {digital, "0.016384", tab, 1000.0, "16.3840 mbps", 0.016384},
         {digital, "2000", enter, 1000.0, "", 2000.0},
         {digital, "0.00001", ok_click, 1000.0, "", 0.0},
         {digital, nullptr, untouched, 1e-4, "1.6384 bps", 1.6384},
@@ -342,14 +358,8 @@ TEST_F(TypedRate, ATypedRateReachesTheDocumentOrIsRefusedNamingTheLeast)
 
         if (c.rate == 0.0) {
             EXPECT_EQ(prompts.texts, QStringList{kind == digital ? least_bps : least_hz});
-            EXPECT_TRUE(o.dialog && o.dialog->isVisible()) << "the dialog stays for the value to be corrected";
             EXPECT_EQ(documents(), documents_before);
-            EXPECT_EQ(window->current_wave(), doc);
-            EXPECT_EQ(doc->wave_object, object_before) << "the document keeps its waveform";
-            EXPECT_DOUBLE_EQ(*doc->wave_object->get_freq(), c.start);
-            if (o.dialog)
-                o.dialog->close();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            expect_refused_then_close(o, object_before, c.start);
             continue;
         }
         EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
@@ -371,6 +381,213 @@ TEST_F(TypedRate, ATypedRateReachesTheDocumentOrIsRefusedNamingTheLeast)
             }
         }
     }
+}
+
+struct least_rate_case_t
+{
+    uint32 points;
+    const char *typed;   // in bps
+    const char *refusal; // empty: OK takes the rate and the generator the pattern
+};
+
+// A pattern plays at bit rate / points: OK takes a bit rate down to the one that gives the
+// model's least frequency (1 µHz) and sends, and refuses one below it naming the least
+// for that length, with the document as it was; below 1,000 points the field's own least,
+// 1 mbps, is the one named.
+TEST_F(TypedRate, ABitRateThatGivesThePatternAFrequencyBelowTheLeastIsRefusedOnOk)
+{
+    const least_rate_case_t cases[] = {
+        {16384, "0.016384", ""},
+        {16384, "0.016383", "The bit rate must be at least 16.384 mbps."},
+        {16384, "0.00105", "The bit rate must be at least 16.384 mbps."},
+        {123457, "0.12346", ""},
+        {123457, "0.12345", "The bit rate must be at least 123.46 mbps."},
+        {24, "0.001", ""},
+        {24, "0.0009", "The bit rate must be at least 1 mbps."},
+    };
+    for (const least_rate_case_t &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points << " points at " << c.typed << " bps");
+        new_document(c.points, 1000.0f);
+        const cfg_if_wv_t *object_before = doc->wave_object;
+        const std::vector<short> words_before = doc_samples(doc);
+        prompt_script_t prompts;
+        opened_t o = open(digital);
+        ASSERT_TRUE(o.dialog);
+        type(o.field, c.typed);
+        QTest::keyClick(o.field->spinbox, Qt::Key_Tab);
+        click(o.ok);
+        if (*c.refusal) {
+            EXPECT_EQ(prompts.texts.join("|").toStdString(), c.refusal);
+            EXPECT_EQ(doc_samples(doc), words_before);
+            EXPECT_EQ(doc->get_undo_stack()->count(), 0);
+            expect_refused_then_close(o, object_before, 1000.0);
+            continue;
+        }
+        EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+        ASSERT_FALSE(o.dialog) << "OK took the rate";
+        const double rate = std::stod(c.typed);
+        EXPECT_DOUBLE_EQ(rate_of(digital), rate);
+        const sim_wave_t *sent = send(true);
+        ASSERT_NE(sent, nullptr);
+        EXPECT_DOUBLE_EQ(std::stod(sent->fields.at("BRATE")), rate);
+        EXPECT_NEAR(std::stod(sent->fields.at("FRQ")) * c.points, rate, rate * 1e-6);
+    }
+}
+
+// A document and the pattern made from it: the editor's words as they were.
+class PatternWords : public DocumentKeys
+{
+protected:
+    // A current document of `model` at (amp, offset) holding `words`.
+    void document_of(instr_zqw_t model, float amp, float offset, const std::vector<short> &words)
+    {
+        window->set_new_wave_param(uint32(words.size()), 1000.0f);
+        ASSERT_EQ(window->open_new_wave_window(""), 0);
+        window->reset_new_wave_param();
+        doc = window->current_wave();
+        doc->wave_object->set_instr_type(model);
+        ASSERT_EQ(doc->wave_object->set_scale(amp, offset), 0);
+        set_doc_samples(doc, words);
+        doc->show_document();
+    }
+    // The open editor's words, then its OK pressed.
+    std::vector<short> editor_ok()
+    {
+        auto *editor = dialog<ui_digtal_wave_form_t>();
+        if (!editor)
+            return {};
+        const std::vector<short> words = create_test::samples_of(editor->get_digwv()->get_wv_data());
+        click(editor->get_form()->btn_ok);
+        EXPECT_FALSE(open_dialog<ui_digtal_wave_form_t>(window.get())) << "OK took the pattern";
+        return words;
+    }
+    // Waveform Properties, Convert to digital wave, OK: the words the editor showed.
+    std::vector<short> convert()
+    {
+        click(window->controls.btn_wv_property);
+        auto *form = dialog<ui_wv_property_form_t>();
+        if (!form)
+            return {};
+        click(button(form, "Convert to digital wave"));
+        return editor_ok();
+    }
+};
+
+// Every word of each sixteen bits, a few named.
+std::vector<short> spread_words(uint32 n)
+{
+    std::vector<short> v(n);
+    for (uint32 i = 0; i < n; ++i)
+        v[i] = static_cast<short>(static_cast<uint16>(i * 40503u));
+    v[0] = 0x4000;
+    v[1] = 0x7fff;
+    v[2] = static_cast<short>(0xaaaa);
+    return v;
+}
+
+// Where two runs of words first differ; -1 when they are the same.
+long first_difference(const std::vector<short> &a, const std::vector<short> &b)
+{
+    if (a == b)
+        return -1;
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return long(i);
+}
+
+struct pattern_words_case_t
+{
+    const char *name;
+    // The document before the edit, made by the user's steps.
+    std::function<void()> before;
+    // The edit of the document holding `before`: the words it must leave.
+    std::function<std::vector<short>(const std::vector<short> &before)> edit;
+    float amp; // the pattern's after it: the model's least where the document's lay below
+};
+
+// A pattern's words are bits: a document converted to one, a pattern the editor made, and
+// a paste into a pattern leave every word as the user made it, byte for byte, through the
+// edit, its Undo and its Redo; the amplitude only rises to the pattern model's least.
+TEST_F(PatternWords, APatternKeepsItsWordsThroughEveryWayInAndItsSteps)
+{
+    prompt_script_t prompts;
+    const std::vector<short> words = spread_words(16384);
+    const auto at_least_of = [this, &words](instr_zqw_t model) {
+        return [this, &words, model] { document_of(model, *instr_get_min_amp(model), 0.25f, words); };
+    };
+    const auto converted = [this](const std::vector<short> &before) {
+        EXPECT_EQ(first_difference(convert(), before), -1) << "the editor shows the document's words";
+        return before;
+    };
+    const pattern_words_case_t cases[] = {
+        {"converted from 1 mV on the 1 mV model", at_least_of(INSTR_ZQW5000), converted, 0.002f},
+        {"converted from 4 mV on a 4 mV model", at_least_of(INSTR_ZQW1000), converted, 0.004f},
+        {"converted from 4 mV on another 4 mV model", at_least_of(INSTR_ZQW800), converted, 0.004f},
+        {"converted from 4 mV on the USB module", at_least_of(INSTR_MZK1021), converted, 0.004f},
+        {"converted from 2 V on the default model", [this, &words] {
+             document_of(INSTR_ZQW6000X, 2.0f, 0.0f, words);
+         }, converted, 2.0f},
+        {"made by Digital Wave on 1 mV", at_least_of(INSTR_ZQW5000), [this](const std::vector<short> &) {
+             click(window->commands.btn_digital);
+             return editor_ok();
+         }, 2.0f},
+        {"Wave Parameter of a pattern the editor made, at another rate", [this] {
+             document_of(INSTR_ZQW6000X, 2.0f, 0.0f, std::vector<short>(16384));
+             click(window->commands.btn_digital);
+             editor_ok();
+         }, [this](const std::vector<short> &before) {
+             click(window->controls.btn_parameter);
+             auto *editor = dialog<ui_digtal_wave_form_t>();
+             // Enter commits the rate and presses OK.
+             if (editor)
+                 create_test::type_in_unit(editor->get_bit_rate_frame(), 16, "3");
+             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             return before;
+         }, 2.0f},
+        {"a 6 V copy pasted into a pattern", [this, &words] {
+             document_of(INSTR_ZQW6000X, 6.0f, 0.0f, words);
+             drag_zone(0, 99);
+             key(Qt::Key_C);
+             click(window->commands.btn_digital);
+             editor_ok();
+         }, [this, &words](const std::vector<short> &before) {
+             std::vector<short> expected(words.begin(), words.begin() + 100);
+             expected.insert(expected.end(), before.begin(), before.end());
+             paste("Prepend to the waveform");
+             return expected;
+         }, 2.0f},
+    };
+    for (const pattern_words_case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        ASSERT_EQ(window->current_wave(), doc);
+        const std::vector<short> before = doc_samples(doc);
+        const int steps = doc->get_undo_stack()->count();
+        const std::vector<short> expected = c.edit(before);
+        ASSERT_FALSE(expected.empty());
+        ASSERT_EQ(window->current_wave(), doc);
+        ASSERT_EQ(doc->get_undo_stack()->count(), steps + 1) << "the edit is one step";
+        for (const char *step : {"edit", "undo", "redo"}) {
+            SCOPED_TRACE(step);
+            const std::string name = step;
+            if (name == "undo")
+                undo();
+            else if (name == "redo")
+                redo();
+            const std::vector<short> &want = name == "undo" ? before : expected;
+            EXPECT_EQ(first_difference(doc_samples(doc), want), -1);
+            if (name != "undo") {
+                EXPECT_EQ(doc->wave_object->get_wv_type(), LIB_WV_DIGITAL);
+                EXPECT_EQ(doc->get_wave_data()->amp, c.amp);
+                EXPECT_EQ(*doc->wave_object->get_amp(), c.amp);
+            }
+        }
+        doc->set_saved(true);
+        window->close_cur_sub_window();
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The main window's tool bar: its groups, looks and the command behind every button.
-#include "commands_fixture.h"
+#include "document_keys_fixture.h"
+
+#include <QToolButton>
 
 namespace {
 
@@ -298,6 +300,124 @@ TEST_F(Commands, DrawWaveButtonsLeaveRectangleZoomFirst)
     ASSERT_EQ(doc->get_zoomer()->get_zoom_mode(), 0);
     QTest::mouseClick(window->controls.btn_hline, Qt::LeftButton);
     EXPECT_EQ(doc->get_zoomer()->get_zoom_mode(), 3);
+}
+
+// Every control of the main window and of its document as the user meets it: each tool
+// button's look (the one it acts by), each action's and menu's enabled and checked state.
+QStringList control_states(ui_ondrix_t &w)
+{
+    QStringList states;
+    for (ui_tbar_btn_t *b : w.findChildren<ui_tbar_btn_t *>())
+        states << QString("button %1: %2").arg(b->toolTip()).arg(b->is_btn_enable());
+    for (QAction *a : w.findChildren<QAction *>())
+        states << QString("action %1: %2 %3").arg(a->text()).arg(a->isEnabled()).arg(a->isChecked());
+    for (QMenu *m : w.findChildren<QMenu *>())
+        states << QString("menu %1: %2").arg(m->title()).arg(m->isEnabled());
+    return states;
+}
+
+// The entries of `a` that `b` lacks, and those of `b` that `a` lacks.
+QString state_difference(const QStringList &a, const QStringList &b)
+{
+    QStringList out;
+    for (int i = 0; i < std::max(a.size(), b.size()); ++i)
+        if (a.value(i) != b.value(i))
+            out << a.value(i) + " | " + b.value(i);
+    return out.join("\n");
+}
+
+struct redo_case_t
+{
+    const char *name;
+    std::function<void()> before; // the document before the edit
+    std::function<void()> edit;
+    // Wave Parameter of the document after the last Redo opens it.
+    std::function<bool()> parameter_opened;
+};
+
+// Undo and Redo, by key, tool button or menu, leave every control as a fresh refresh of
+// the document shown makes it: the tool bar's Wave Parameter and Math follow a pattern or a
+// multi-pulse redone, and Wave Parameter then opens the waveform's own dialog.
+TEST_F(DocumentKeys, EveryControlFollowsTheDocumentAfterUndoAndRedo)
+{
+    prompt_script_t prompts;
+    const auto blank = [this] {
+        ASSERT_EQ(window->open_new_wave_window(""), 0);
+        doc = window->current_wave();
+    };
+    const auto pattern = [this] {
+        click(window->commands.btn_digital);
+        click(dialog<ui_digtal_wave_form_t>()->get_form()->btn_ok);
+    };
+    const auto wave = [this](int kind, bool advanced) {
+        return [this, kind, advanced] {
+            click(advanced ? window->commands.btn_adwv[kind] : window->commands.btn_bswv[kind]);
+            click(dialog<ui_stdwvform_t>()->get_form()->btn_ok);
+        };
+    };
+    const auto opens_editor = [this] { return open_dialog<ui_digtal_wave_form_t>(window.get()) != nullptr; };
+    const auto opens_dialog_of = [this](lib_wv_type_t type) {
+        return [this, type] {
+            ui_stdwvform_t *f = open_dialog<ui_stdwvform_t>(window.get());
+            return f && f->get_wave_object()->get_wv_type() == type;
+        };
+    };
+    const redo_case_t cases[] = {
+        {"Digital Wave on a new blank document", blank, pattern, opens_editor},
+        {"a standard sine on a new blank document", blank, wave(0, false), opens_dialog_of(LIB_WV_SINE)},
+        {"a multi-pulse over a sine", [&] { blank(); wave(0, false)(); }, wave(5, true),
+         opens_dialog_of(LIB_WV_MULTI_PULSE)},
+        {"a sine over a pattern", [&] { blank(); pattern(); }, wave(0, false), opens_dialog_of(LIB_WV_SINE)},
+    };
+    QToolButton *undo_button = nullptr, *redo_button = nullptr;
+    for (QToolButton *b : window->findChildren<QToolButton *>()) {
+        if (b->defaultAction() == window->undo_action())
+            undo_button = b;
+        if (b->defaultAction() == window->redo_action())
+            redo_button = b;
+    }
+    ASSERT_TRUE(undo_button && redo_button);
+    const std::pair<const char *, std::function<void()>> steps[] = {
+        {"Undo by key", [this] { undo(); }},
+        {"Redo by tool button", [&] { click(redo_button); }},
+        {"Undo by tool button", [&] { click(undo_button); }},
+        {"Redo by key", [this] { redo(); }},
+        {"Undo by menu", [this] { window->undo_action()->trigger(); }},
+        {"Redo by menu", [this] { window->redo_action()->trigger(); }},
+    };
+    for (const redo_case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        ASSERT_NE(doc, nullptr);
+        const int count = doc->get_undo_stack()->count();
+        c.edit();
+        ASSERT_EQ(window->current_wave(), doc);
+        ASSERT_EQ(doc->get_undo_stack()->count(), count + 1);
+        for (const auto &step : steps) {
+            SCOPED_TRACE(step.first);
+            step.second();
+            const QStringList shown = control_states(*window);
+            window->update_control_state();
+            const QStringList fresh = control_states(*window);
+            EXPECT_EQ(shown, fresh) << state_difference(shown, fresh).toStdString();
+        }
+        // Once more, with no refresh but the Redo's own before the click.
+        undo();
+        redo();
+        ASSERT_EQ(doc->get_undo_stack()->index(), count + 1);
+        EXPECT_TRUE(window->controls.btn_parameter->is_btn_enable());
+        QTest::mouseClick(window->controls.btn_parameter, Qt::LeftButton);
+        EXPECT_TRUE(c.parameter_opened());
+        for (QWidget *f : {static_cast<QWidget *>(open_dialog<ui_digtal_wave_form_t>(window.get())),
+                           static_cast<QWidget *>(open_dialog<ui_stdwvform_t>(window.get()))})
+            if (f)
+                f->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        doc->set_saved(true);
+        window->close_cur_sub_window();
+        doc = nullptr;
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
 } // namespace
