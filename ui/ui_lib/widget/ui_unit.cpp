@@ -48,13 +48,13 @@ ui_unit_choice_t ui_unit_choose(double v, int first, int last)
     return {v, UI_PREFIX_NONE};
 }
 
-bool ui_unit_shows_whole(double shown, int decimals)
+bool ui_unit_shows_whole(double shown, int decimals, double tolerance)
 {
     const double scaled = std::fabs(shown) * std::pow(10.0, decimals);
-    return std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, scaled);
+    return std::fabs(scaled - std::round(scaled)) <= tolerance * std::max(1.0, scaled);
 }
 
-ui_unit_choice_t ui_unit_choose_shown(double v, int first, int last, int decimals, int lowest)
+ui_unit_choice_t ui_unit_choose_shown(double v, int first, int last, int decimals, int lowest, double tolerance)
 {
     if (v == 0.0)
         return {0.0, UI_PREFIX_NONE};
@@ -67,7 +67,7 @@ ui_unit_choice_t ui_unit_choose_shown(double v, int first, int last, int decimal
     const int bottom = std::max(first, std::min(top, lowest));
     for (int p = top; p > bottom; --p) {
         const double shown = ui_unit_scale(v, UI_PREFIX_NONE - p);
-        if (ui_unit_shows_whole(shown, decimals))
+        if (ui_unit_shows_whole(shown, decimals, tolerance))
             return {shown, p};
     }
     return {ui_unit_scale(v, UI_PREFIX_NONE - bottom), bottom};

@@ -50,14 +50,16 @@ double ui_unit_to_base(double shown, int prefix);
 ui_unit_choice_t ui_unit_choose(double v, int first, int last);
 
 // True when a shown value has no digit past `decimals`, up to the rounding of its arithmetic
-// (a limit kept as float, a value scaled by powers of 1000).
-bool ui_unit_shows_whole(double shown, int decimals);
+// (a limit kept as float, a value scaled by powers of 1000): an error of `tolerance` relative
+// to the value.
+bool ui_unit_shows_whole(double shown, int decimals, double tolerance = 1e-9);
 
 // The prefix of first..last a value is shown in with `decimals` decimals, and the value
 // there: the largest in which it shows as at least 1 (the first when none), or, when those
 // decimals would drop some of its digits, the next smaller one that keeps them all, though
 // never below `lowest` for that. A value is never shown as 0 for being small. 0 gives (0, 14).
-ui_unit_choice_t ui_unit_choose_shown(double v, int first, int last, int decimals, int lowest);
+ui_unit_choice_t ui_unit_choose_shown(double v, int first, int last, int decimals, int lowest,
+                                      double tolerance = 1e-9);
 
 // The same choice with each candidate rounded to float.
 ui_unit_choice_t lib_unit_choose_prefix(float v, int first, int last);
