@@ -61,6 +61,22 @@ bool ui_unit_shows_whole(double shown, int decimals, double tolerance = 1e-9);
 ui_unit_choice_t ui_unit_choose_shown(double v, int first, int last, int decimals, int lowest,
                                       double tolerance = 1e-9);
 
+// A value with the prefix and the decimals it is shown with.
+struct ui_unit_shown_t
+{
+    double value;
+    int prefix;
+    int decimals;
+};
+
+// Two decimals, or as many as it takes to tell values `step` apart (at most 9); a step of
+// 0 or less, or not finite, gives two.
+int ui_unit_decimals_for(double step);
+
+// Volts as the volts axis and the read-outs show them: in milli from 1 uV up to 1 V, in
+// volts otherwise, with the decimals that tell values `step` volts apart there.
+ui_unit_shown_t ui_unit_choose_volts(double v, double step);
+
 // The same choice with each candidate rounded to float.
 ui_unit_choice_t lib_unit_choose_prefix(float v, int first, int last);
 
