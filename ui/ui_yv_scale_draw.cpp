@@ -1,8 +1,9 @@
 #include "ui_yv_scale_draw.h"
 
+#include "ui_unit.h"
+
 #include <qwt_scale_div.h>
 
-#include <algorithm>
 #include <cmath>
 
 ui_yv_scale_draw_t::ui_yv_scale_draw_t(int kind_) : kind(kind_)
@@ -11,19 +12,6 @@ ui_yv_scale_draw_t::ui_yv_scale_draw_t(int kind_) : kind(kind_)
     enableComponent(QwtAbstractScaleDraw::Ticks, false);
     setSpacing(0);
 }
-
-namespace {
-
-// Two decimals, or as many as it takes to tell ticks `step` apart: a small signal on a
-// large offset (0.1 mV on -3 V) would otherwise label every tick alike.
-int decimals_for(double step)
-{
-    if (!(step > 0.0) || step >= 0.01)
-        return 2;
-    return std::min(9, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
-}
-
-} // namespace
 
 double ui_yv_scale_draw_t::tick_step() const
 {
@@ -41,12 +29,12 @@ QwtText ui_yv_scale_draw_t::label(double value) const
 {
     QString text;
     if (kind == 0) {
-        const double a = std::fabs(value);
-        const double step = tick_step();
-        if (a >= 1e-6 && a < 1.0)
-            text = QString::number(value * 1000.0, 'f', decimals_for(step * 1000.0)) + "m";
-        else
-            text = QString::number(value, 'f', decimals_for(step));
+        // As many decimals as tell the ticks apart: a small signal on a large offset (0.1 mV
+        // on -3 V) would otherwise label every tick alike.
+        const ui_unit_shown_t shown = ui_unit_choose_volts(value, tick_step());
+        text = QString::number(shown.value, 'f', shown.decimals);
+        if (shown.prefix == UI_PREFIX_MILLI)
+            text += "m";
     } else if (kind == 1) {
         text = QString::number(value, 'f', 0);
     }

@@ -171,8 +171,8 @@ ui_cursor_setting_t::ui_cursor_setting_t(QWidget *parent, fp32 x1, fp32 x2, fp32
     Y2 = y2;
     x1_frame->spinbox_int->setValue(shown_number(X1));
     x2_frame->spinbox_int->setValue(shown_number(X2));
-    y1_frame->dspinbox->setValue(y1);
-    y2_frame->dspinbox->setValue(y2);
+    y1_frame->fill_value(y1);
+    y2_frame->fill_value(y2);
     x1_frame->setEnabled(x_on);
     x2_frame->setEnabled(x_on);
     y1_frame->setEnabled(y_on);

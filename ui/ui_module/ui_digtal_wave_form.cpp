@@ -191,8 +191,7 @@ void ui_digtal_wave_form_t::init_frames()
     m_bit_rate_frame->set_max_value(1e9);
     show_wave_length();
     disconnect(m_bit_rate_frame, SIGNAL(spinbx_value_changed(double)), this, SLOT(spinb_pram_change_slot_func(double)));
-    m_bit_rate_frame->unit_combx->reset_unit();
-    m_bit_rate_frame->set_spinbox_value(m_digwv->get_bit_rate());
+    m_bit_rate_frame->fill_value(m_digwv->get_bit_rate());
     connect(m_bit_rate_frame, SIGNAL(spinbx_value_changed(double)), this, SLOT(spinb_pram_change_slot_func(double)));
 }
 

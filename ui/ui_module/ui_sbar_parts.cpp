@@ -18,7 +18,8 @@ ui_sbar_time_label_fn_t g_time_label = &format_time_label;
 
 const char *const UI_SBAR_WIDEST_POINT = "4294967295";
 const char *const UI_SBAR_WIDEST_TIME = "1000000.00s";
-const char *const UI_SBAR_WIDEST_VOLTS = "-999.99 mV";
+const char *const UI_SBAR_WIDEST_VOLTS = "-40.000000000 V";
+const char *const UI_SBAR_WIDEST_LEVEL = "-838.86070 mV";
 
 QLineEdit *ui_sbar_value_field(int width, const QString &widest, const char *name)
 {
@@ -88,10 +89,11 @@ uint32 ui_sbar_index(double v)
     return static_cast<uint32>(i);
 }
 
-QString ui_sbar_volts_text(fp32 v)
+QString ui_sbar_volts_text(double v, double step)
 {
-    return QString::fromStdString(
-        lib_unit_format_value(v, UI_PREFIX_MILLI, UI_PREFIX_NONE, UI_UNIT_VOLT, true, 2));
+    // Finer than a nanovolt no read-out shows: the fields have room for that.
+    const ui_unit_shown_t shown = ui_unit_choose_volts(v, step > 0.0 ? std::max(step, 1e-9) : step);
+    return QString::number(shown.value, 'f', shown.decimals) + (shown.prefix == UI_PREFIX_MILLI ? " mV" : " V");
 }
 
 void ui_sbar_set_points(const ui_sbar_range_fields_t &f, double x1, double x2)

@@ -15,10 +15,12 @@ class QWidget;
 QLineEdit *ui_sbar_value_field(int width, const QString &widest = QString(),
                                const char *name = "wvform_sbar_lineedit");
 // The widest texts of the read-outs: a point number, a time (the longest waveform at
-// the lowest frequency) and volts.
+// the lowest frequency), volts (the plot's largest, in nanovolts) and a cursor's level
+// (volts to the digits a float holds).
 extern const char *const UI_SBAR_WIDEST_POINT;
 extern const char *const UI_SBAR_WIDEST_TIME;
 extern const char *const UI_SBAR_WIDEST_VOLTS;
+extern const char *const UI_SBAR_WIDEST_LEVEL;
 // A text label ("sbar_label").
 QLabel *ui_sbar_label(const QString &text);
 // A text-less separator ("sbar_label_set_line").
@@ -36,8 +38,10 @@ QString ui_sbar_time_label(uint32 index, const fp32 *freq, const int32 *points);
 // Sample position or level to the index that labels it: truncated toward zero, saturated.
 qint64 ui_sbar_trunc(double v);
 uint32 ui_sbar_index(double v);
-// Volts with milli or no prefix and 2 decimals ("250.00 mV", "-20.00 V").
-QString ui_sbar_volts_text(fp32 v);
+// Volts as the volts axis labels them, milli from 1 uV up to 1 V ("250.00 mV", "-20.00 V"),
+// with the decimals that tell values `step` volts apart (the document's code step), down
+// to nanovolts; a step of 0 gives two decimals.
+QString ui_sbar_volts_text(double v, double step);
 
 // Point row (start + 1, end + 1, end - start) and time row of an X group or selection.
 struct ui_sbar_range_fields_t

@@ -198,8 +198,7 @@ void ui_stdwvform_t::set_quietly(ui_frame_t *frame, double base_value)
                                                SLOT(spinb_pram_change_slot_func(int)))
                          : QObject::disconnect(frame, SIGNAL(spinbx_value_changed(double)), this,
                                                SLOT(spinb_pram_change_slot_func(double)));
-    frame->unit_combx->reset_unit();
-    frame->set_spinbox_value(base_value);
+    frame->fill_value(base_value);
     if (was)
         connect_frame(frame, true);
 }
@@ -312,24 +311,24 @@ void ui_stdwvform_t::load_params()
         m_offset_frame->show();
         m_high_frame->hide();
         m_low_frame->hide();
-        m_amp_frame->set_spinbox_value(amp);
-        m_offset_frame->set_spinbox_value(offset);
+        m_amp_frame->fill_value(amp);
+        m_offset_frame->fill_value(offset);
     } else {
         m_high_frame->show();
         m_low_frame->show();
         m_amp_frame->hide();
         m_offset_frame->hide();
-        m_high_frame->set_spinbox_value(high);
-        m_low_frame->set_spinbox_value(low);
+        m_high_frame->fill_value(high);
+        m_low_frame->fill_value(low);
     }
-    m_freq_frame->set_spinbox_value(freq);
-    m_phase_frame->set_spinbox_value(phase);
+    m_freq_frame->fill_value(freq);
+    m_phase_frame->fill_value(phase);
     m_cycle_frame->set_spinbox_value(cycles);
-    m_points_frame->set_spinbox_value(points);
+    m_points_frame->fill_value(points);
 
     switch (get_wave_type()) {
     case LIB_WV_SQUARE:
-        m_duty_frame->set_spinbox_value(*static_cast<cfg_if_bswv_square_t *>(m_wave)->get_duty());
+        m_duty_frame->fill_value(*static_cast<cfg_if_bswv_square_t *>(m_wave)->get_duty());
         break;
     case LIB_WV_PULSE: {
         auto *p = static_cast<cfg_if_bswv_pulse_t *>(m_wave);
@@ -339,7 +338,7 @@ void ui_stdwvform_t::load_params()
         break;
     }
     case LIB_WV_RAMP:
-        m_symmetry_frame->set_spinbox_value(*static_cast<cfg_if_bswv_ramp_t *>(m_wave)->get_symmetry());
+        m_symmetry_frame->fill_value(*static_cast<cfg_if_bswv_ramp_t *>(m_wave)->get_symmetry());
         break;
     case LIB_WV_SINC:
         m_zero_frame->set_spinbox_value(*static_cast<cfg_if_adwv_sinc_t *>(m_wave)->get_zero_crossing());
@@ -350,7 +349,7 @@ void ui_stdwvform_t::load_params()
         break;
     case LIB_WV_EXP_RISE:
     case LIB_WV_EXP_FALL:
-        m_damp_frame->set_spinbox_value(*static_cast<cfg_if_adwv_exp_t *>(m_wave)->get_damp_factor());
+        m_damp_frame->fill_value(*static_cast<cfg_if_adwv_exp_t *>(m_wave)->get_damp_factor());
         break;
     case LIB_WV_MULTI_PULSE: {
         auto *m = static_cast<cfg_if_adwv_multi_pulse_t *>(m_wave);
@@ -358,7 +357,7 @@ void ui_stdwvform_t::load_params()
         m_mp_rise_frame->unit_combx->set_unit(UI_PREFIX_MICRO);
         m_mp_fall_frame->unit_combx->set_unit(UI_PREFIX_MICRO);
         m_pulse_num_frame->set_spinbox_value(m->get_pulse_num());
-        m_pulse_srate_frame->set_spinbox_value(m->get_pulse_srate());
+        m_pulse_srate_frame->fill_value(m->get_pulse_srate());
         m_mp_rise_frame->set_value(m->get_rise_time());
         m_mp_fall_frame->set_value(m->get_fall_time());
         break;

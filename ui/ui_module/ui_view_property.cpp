@@ -352,8 +352,8 @@ void ui_view_property_t::show_setting()
     form->checkb_grid->setChecked(setting.grid_show);
     form->checkb_time_scale->setChecked(setting.time_scale_show);
     const double y_min = setting.y_min, y_max = setting.y_max;
-    min_frame->dspinbox->setValue(y_min);
-    max_frame->dspinbox->setValue(y_max);
+    min_frame->fill_value(y_min);
+    max_frame->fill_value(y_max);
     min_frame->setEnabled(!setting.auto_scale);
     max_frame->setEnabled(!setting.auto_scale);
     interpolation_comb->set_index(setting.curve_style == UI_CURVE_INVERTED_STEPS ? 1 : 0);

@@ -49,6 +49,12 @@ void register_window_types()
     (void)done;
 }
 
+// The volts between adjacent codes of a document: the least difference its read-outs show.
+double code_step(const lib_wv_data_t<short int> *data)
+{
+    return double(data->amp) / 65534.0;
+}
+
 } // namespace
 
 ui_waveform_t::ui_waveform_t(QAction *undo_action_, QAction *redo_action_, uint32 points_, float frequency_,
@@ -597,7 +603,8 @@ void ui_waveform_t::update_sbar_cursor_value(double, double)
     if (cursor->is_x_cursor_visible())
         status_bar->cursor_widget->set_x_cursor_value(cursor->get_x1_pos(), cursor->get_x2_pos(), &freq, &count);
     if (cursor->is_y_cursor_visible())
-        status_bar->cursor_widget->set_y_cursor_value(cursor->get_y1_value(), cursor->get_y2_value());
+        status_bar->cursor_widget->set_y_cursor_value(cursor->get_y1_value(), cursor->get_y2_value(),
+                                                      code_step(wave_object->get_wv_data()));
     if (cursor->is_selzone_visible()) {
         const std::pair<double, double> z = cursor->get_selzone_range();
         status_bar->cursor_sel_widget->set_sel_value(z.first, z.second, &freq, &count);
@@ -611,7 +618,7 @@ void ui_waveform_t::update_sbar_cursor_pos_func()
     const double volts = pos.y() / 32767.0 * (data->amp * 0.5) + data->offset;
     fp32 freq = static_cast<fp32>(*wave_object->get_freq());
     int32 count = static_cast<int32>(std::min<uint32>(*wave_object->get_wv_len(), 2147483647u));
-    status_bar->cursor_sel_widget->set_pos_value(static_cast<fp32>(pos.x()), static_cast<fp32>(volts), &freq, &count);
+    status_bar->cursor_sel_widget->set_pos_value(static_cast<fp32>(pos.x()), volts, code_step(data), &freq, &count);
 }
 
 void ui_waveform_t::magnifier_get_wv_len_slot_func()

@@ -4,6 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
 namespace {
 
 const int k_field_width = 60;
@@ -60,15 +64,15 @@ ui_waveform_cursor_t::ui_waveform_cursor_t(QWidget *parent)
     add_row_label(y_grid, 0, tr("Y Cursors"));
     add_heads(y_grid, tr("Start"), tr("End"), tr("Deta"));
     add_row_label(y_grid, 1, tr("Volte"));
-    y_low = ui_sbar_value_field(k_field_width, UI_SBAR_WIDEST_VOLTS);
-    y_high = ui_sbar_value_field(k_field_width, UI_SBAR_WIDEST_VOLTS);
-    y_delta = ui_sbar_value_field(k_field_width, UI_SBAR_WIDEST_VOLTS);
-    y_spare = ui_sbar_value_field(k_field_width, UI_SBAR_WIDEST_VOLTS, "wvform_sbar_lineedit2");
+    y_low = ui_sbar_value_field(k_field_width, UI_SBAR_WIDEST_LEVEL);
+    y_high = ui_sbar_value_field(k_field_width, UI_SBAR_WIDEST_LEVEL);
+    y_delta = ui_sbar_value_field(k_field_width, UI_SBAR_WIDEST_LEVEL);
+    y_spare = ui_sbar_value_field(k_field_width, UI_SBAR_WIDEST_LEVEL, "wvform_sbar_lineedit2");
     y_grid->addWidget(y_low, 1, 1);
     y_grid->addWidget(y_high, 1, 2);
     y_grid->addWidget(y_delta, 1, 3);
     y_grid->addWidget(y_spare, 2, 0);
-    set_y_cursor_value(-20.0f, 20.0f);
+    set_y_cursor_value(-20.0f, 20.0f, 0.0);
 
     separator->setFixedSize(2, 62);
     QGridLayout *outer = ui_sbar_grid(this, 4, 0);
@@ -101,12 +105,14 @@ void ui_waveform_cursor_t::set_x_cursor_value(fp32 x1, fp32 x2, fp32 *freq, int3
     ui_sbar_set_times(x_fields, x1, x2, freq, points);
 }
 
-void ui_waveform_cursor_t::set_y_cursor_value(fp32 y1, fp32 y2)
+void ui_waveform_cursor_t::set_y_cursor_value(fp32 y1, fp32 y2, double step)
 {
     fp32 lo = y1 > y2 ? y2 : y1;
     fp32 hi = y1 > y2 ? y1 : y2;
     fp32 delta = hi - lo;
-    y_low->setText(ui_sbar_volts_text(lo));
-    y_high->setText(ui_sbar_volts_text(hi));
-    y_delta->setText(ui_sbar_volts_text(delta));
+    // A cursor's level is a float: digits finer than it holds would show its rounding.
+    const auto held = [step](double volts) { return step > 0.0 ? std::max(step, volts * double(FLT_EPSILON)) : step; };
+    y_low->setText(ui_sbar_volts_text(lo, held(std::fabs(lo))));
+    y_high->setText(ui_sbar_volts_text(hi, held(std::fabs(hi))));
+    y_delta->setText(ui_sbar_volts_text(delta, held(std::fabs(lo) + std::fabs(hi))));
 }

@@ -19,7 +19,8 @@ public:
     void set_y_cursor_show(bool show);
     void set_x_cursor_points(fp32 x1, fp32 x2);
     void set_x_cursor_value(fp32 x1, fp32 x2, fp32 *freq, int32 *points);
-    void set_y_cursor_value(fp32 y1, fp32 y2);
+    // `step`: the volts between the document's adjacent codes, which the texts tell apart.
+    void set_y_cursor_value(fp32 y1, fp32 y2, double step);
 
     QWidget *x_group;
     QWidget *y_group;

@@ -54,15 +54,15 @@ void ui_waveform_cursor_sel_t::set_sel_value(double start, double end, fp32 *fre
     ui_sbar_set_times(sel_fields, start, end, freq, points);
 }
 
-void ui_waveform_cursor_sel_t::set_pos_value(fp32 x, fp32 y, fp32 *freq, int32 *points)
+void ui_waveform_cursor_sel_t::set_pos_value(fp32 x, double y, double step, fp32 *freq, int32 *points)
 {
     pos_x->setText("X:" + QString::number(ui_sbar_trunc(static_cast<double>(x) + 1.0)) + ", " +
                    ui_sbar_time_label(ui_sbar_index(x), freq, points));
-    pos_y->setText("Y:" + ui_sbar_volts_text(y));
+    pos_y->setText("Y:" + ui_sbar_volts_text(y, step));
 }
 
-void ui_waveform_cursor_sel_t::set_pos_points(fp32 x, fp32 y)
+void ui_waveform_cursor_sel_t::set_pos_points(fp32 x, double y, double step)
 {
     pos_x->setText("X:" + QString::number(ui_sbar_trunc(static_cast<double>(x) + 1.0)));
-    pos_y->setText("Y:" + ui_sbar_volts_text(y));
+    pos_y->setText("Y:" + ui_sbar_volts_text(y, step));
 }

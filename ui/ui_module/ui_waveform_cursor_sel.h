@@ -19,8 +19,9 @@ public:
     void set_sel_value(double start, double end, fp32 *freq, int32 *points);
     // Back to the texts of no selection (point row 1, 1, 0 and times "0").
     void clear_sel_value();
-    void set_pos_value(fp32 x, fp32 y, fp32 *freq, int32 *points);
-    void set_pos_points(fp32 x, fp32 y);
+    // `y` in volts, told apart to `step`, the volts between the document's adjacent codes.
+    void set_pos_value(fp32 x, double y, double step, fp32 *freq, int32 *points);
+    void set_pos_points(fp32 x, double y, double step);
 
     QWidget *sel_group;
     QWidget *pos_group;

@@ -169,12 +169,9 @@ ui_wv_property_form_t::ui_wv_property_form_t(QWidget *parent, const QString &nam
 
     wave_length = data->samples.size();
     set_wave_length(wave_length);
-    frequency_frame->set_value(frequency_);
+    frequency_frame->fill_value(frequency_);
     frequency_frame->set_min_value(*instr_get_min_freq(model));
     frequency_frame->set_max_value(instr_get_max_freq(model, 0, wave_length));
-    // The field reports what it shows as it is set up: the document's exact value stays.
-    frequency = opened_frequency = frequency_;
-    shown_frequency = frequency_text();
     name_edit->set_prefix_enabled(false);
     length_frame->setEnabled(false);
 
@@ -462,15 +459,10 @@ void ui_wv_property_form_t::btn_slot_func()
     }
 }
 
-QString ui_wv_property_form_t::frequency_text() const
-{
-    return frequency_frame->spinbox->text() + " " + frequency_frame->unit_combx->currentText();
-}
-
 void ui_wv_property_form_t::spinb_pram_change_slot_func(double value)
 {
     if (sender() == frequency_frame)
-        frequency = frequency_text() == shown_frequency ? opened_frequency : value;
+        frequency = value;
 }
 
 void ui_wv_property_form_t::spinb_pram_change_slot_func(int p)

@@ -77,7 +77,6 @@ private:
     void write_row(int row, uint32 index, short int sample);
     void connect_table(bool on);
     QString volts_text(short int sample) const;
-    QString frequency_text() const;
 
     lib_wv_data_t<short int> *data;
     bool data_changed;
@@ -93,10 +92,6 @@ private:
     ui_dspinbx_frame_t *length_frame;
     ui_dspinbx_frame_t *frequency_frame;
     double frequency;
-    // The document's frequency and how its field showed it at opening: the field reports
-    // the rounded value when left untouched, which must not replace it.
-    double opened_frequency = 0.0;
-    QString shown_frequency;
     double y_low, y_high;
     QString postfix_text;
 };

@@ -8,6 +8,7 @@
 #include "ui_spinb.h"
 #include "ui_spinbx_frame.h"
 #include "ui_view_property.h"
+#include "ui_combx.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -192,6 +193,33 @@ TEST(UiCursorSetting, ShowsPointNumbersAndReportsIndices)
     EXPECT_EQ(dlg->get_x1(), 999.0) << "clamped to the point count";
     x2->spinbox_int->setValue(700);
     EXPECT_EQ(dlg->get_x2(), 699.0);
+}
+
+// Levels finer than the volts field's three decimals show in millivolts, and a dialog
+// left as it was (its fields visited, nothing typed) hands back the levels it was given.
+TEST(UiCursorSetting, LevelsLeftAsTheyWereComeBackAsGiven)
+{
+    struct level_case_t
+    {
+        fp32 y1, y2;
+        const char *unit; // of Y1
+    };
+    const level_case_t cases[] = {{0.0005f, -0.0005f, "mV"}, {-3.0005f, -2.9995f, "mV"}, {1.5f, -2.25f, "V"}};
+    for (const level_case_t &c : cases) {
+        QWidget owner;
+        auto *dlg = new ui_cursor_setting_t(&owner, 1, 2, c.y1, c.y2, 1.0, 100.0, -4.0, 4.0, true, true);
+        dlg->show();
+        QApplication::setActiveWindow(dlg);
+        for (const char *label : {"Y1:", "Y2:"}) {
+            ui_dspinbx_frame_t *f = frame<ui_dspinbx_frame_t>(dlg, label);
+            ASSERT_NE(f, nullptr);
+            f->spinbox->setFocus();
+            f->spinbox->clearFocus();
+        }
+        EXPECT_EQ(dlg->get_y1(), c.y1);
+        EXPECT_EQ(dlg->get_y2(), c.y2);
+        EXPECT_EQ(frame<ui_dspinbx_frame_t>(dlg, "Y1:")->unit_combx->currentText().toStdString(), c.unit);
+    }
 }
 
 TEST(UiCursorSetting, SwitchedOffPairsAreDisabledAndCodesFollowTheProtocol)

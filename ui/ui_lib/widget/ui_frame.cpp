@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -100,7 +101,34 @@ double ui_frame_t::to_base_value(double shown, int prefix) const
 
 double ui_frame_t::get_value() const
 {
+    if (filled && unit_combx->unit_prefix == filled_prefix && get_spinbox_value() == filled_shown)
+        return filled_base;
     return to_base_value(get_spinbox_value(), unit_combx->unit_prefix);
+}
+
+void ui_frame_t::fill_value(double base)
+{
+    filled = false;
+    if (is_int) {
+        unit_combx->reset_unit();
+        put_shown(base);
+        return;
+    }
+    ui_unit_choice_t shown{base, unit_combx->unit_prefix};
+    int first = 0, last = 0;
+    // A document keeps its volts (amplitude, offset) as floats: their digits past a
+    // float's precision are its rounding, not digits to show.
+    const double tolerance = unit_type == UI_UNIT_VOLT ? double(FLT_EPSILON) : 1e-9;
+    if (with_units && ui_unit_prefix_range(unit_type, &first, &last))
+        shown = ui_unit_choose_shown(base, first, last, shown_decimals(), first, tolerance);
+    auto *box = static_cast<ui_dspinb_t *>(spinbox);
+    // Known before the spin box reports it, so that what it reports is the value given.
+    filled = true;
+    filled_base = base;
+    filled_prefix = shown.prefix;
+    filled_shown = box->valueFromText(box->textFromValue(shown.value));
+    unit_combx->set_unit(shown.prefix);
+    put_shown(shown.value);
 }
 
 void ui_frame_t::set_frame_enabled(bool enabled)

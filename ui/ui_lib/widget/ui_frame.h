@@ -27,6 +27,11 @@ public:
     void set_spinbox_value(double shown);
     // A shown value in a prefix, in base units; the prefix applies only with units.
     double to_base_value(double shown, int prefix) const;
+    // Shows a value the field is filled with from a document (base units) in the largest
+    // prefix that keeps all its digits (1.0005 V as 1000.500 mV; volts to a float's
+    // precision), in the first prefix when none does. While the field shows it as it was
+    // filled, its value is the one given, exactly: a field left as it was changes nothing.
+    void fill_value(double base);
 
     int get_unit_type() const { return unit_type; }
     // Stores the unit type; the selector keeps the items it was built with.
@@ -101,4 +106,10 @@ private:
     bool sized_choice(double base, ui_unit_choice_t &choice) const;
     // Sets the spin box to a value in the prefix in force.
     void put_shown(double shown);
+
+    // The value last filled in, and the prefix and spin-box value that show it.
+    bool filled = false;
+    double filled_base = 0.0;
+    int filled_prefix = UI_PREFIX_NONE;
+    double filled_shown = 0.0;
 };

@@ -48,13 +48,13 @@ ui_unit_choice_t ui_unit_choose(double v, int first, int last)
     return {v, UI_PREFIX_NONE};
 }
 
-bool ui_unit_shows_whole(double shown, int decimals)
+bool ui_unit_shows_whole(double shown, int decimals, double tolerance)
 {
     const double scaled = std::fabs(shown) * std::pow(10.0, decimals);
-    return std::fabs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, scaled);
+    return std::fabs(scaled - std::round(scaled)) <= tolerance * std::max(1.0, scaled);
 }
 
-ui_unit_choice_t ui_unit_choose_shown(double v, int first, int last, int decimals, int lowest)
+ui_unit_choice_t ui_unit_choose_shown(double v, int first, int last, int decimals, int lowest, double tolerance)
 {
     if (v == 0.0)
         return {0.0, UI_PREFIX_NONE};
@@ -67,10 +67,30 @@ ui_unit_choice_t ui_unit_choose_shown(double v, int first, int last, int decimal
     const int bottom = std::max(first, std::min(top, lowest));
     for (int p = top; p > bottom; --p) {
         const double shown = ui_unit_scale(v, UI_PREFIX_NONE - p);
-        if (ui_unit_shows_whole(shown, decimals))
+        if (ui_unit_shows_whole(shown, decimals, tolerance))
             return {shown, p};
     }
     return {ui_unit_scale(v, UI_PREFIX_NONE - bottom), bottom};
+}
+
+int ui_unit_decimals_for(double step)
+{
+    if (!(step > 0.0) || !std::isfinite(step) || step >= 0.01)
+        return 2;
+    return std::min(9, static_cast<int>(std::ceil(-std::log10(step) - 1e-9)));
+}
+
+ui_unit_shown_t ui_unit_choose_volts(double v, double step)
+{
+    const double a = std::fabs(v);
+    if (a >= 1e-6 && a < 1.0) {
+        const ui_unit_shown_t milli{v * 1000.0, UI_PREFIX_MILLI, ui_unit_decimals_for(step * 1000.0)};
+        // 0.9999999 V is no "1000.000 mV".
+        const double scale = std::pow(10.0, milli.decimals);
+        if (std::fabs(std::round(milli.value * scale)) < 1000.0 * scale)
+            return milli;
+    }
+    return {v, UI_PREFIX_NONE, ui_unit_decimals_for(step)};
 }
 
 ui_unit_choice_t lib_unit_choose_prefix(float v, int first, int last)

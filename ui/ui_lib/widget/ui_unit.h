@@ -50,14 +50,32 @@ double ui_unit_to_base(double shown, int prefix);
 ui_unit_choice_t ui_unit_choose(double v, int first, int last);
 
 // True when a shown value has no digit past `decimals`, up to the rounding of its arithmetic
-// (a limit kept as float, a value scaled by powers of 1000).
-bool ui_unit_shows_whole(double shown, int decimals);
+// (a limit kept as float, a value scaled by powers of 1000): an error of `tolerance` relative
+// to the value.
+bool ui_unit_shows_whole(double shown, int decimals, double tolerance = 1e-9);
 
 // The prefix of first..last a value is shown in with `decimals` decimals, and the value
 // there: the largest in which it shows as at least 1 (the first when none), or, when those
 // decimals would drop some of its digits, the next smaller one that keeps them all, though
 // never below `lowest` for that. A value is never shown as 0 for being small. 0 gives (0, 14).
-ui_unit_choice_t ui_unit_choose_shown(double v, int first, int last, int decimals, int lowest);
+ui_unit_choice_t ui_unit_choose_shown(double v, int first, int last, int decimals, int lowest,
+                                      double tolerance = 1e-9);
+
+// A value with the prefix and the decimals it is shown with.
+struct ui_unit_shown_t
+{
+    double value;
+    int prefix;
+    int decimals;
+};
+
+// Two decimals, or as many as it takes to tell values `step` apart (at most 9); a step of
+// 0 or less, or not finite, gives two.
+int ui_unit_decimals_for(double step);
+
+// Volts as the volts axis and the read-outs show them: in milli from 1 uV up to 1 V, in
+// volts otherwise, with the decimals that tell values `step` volts apart there.
+ui_unit_shown_t ui_unit_choose_volts(double v, double step);
 
 // The same choice with each candidate rounded to float.
 ui_unit_choice_t lib_unit_choose_prefix(float v, int first, int last);

@@ -244,6 +244,60 @@ TEST(UiDspinbxFrame, AValueFinerThanItsPrefixShowsInThePrefixThatHoldsIt)
     }
 }
 
+struct filled_case_t
+{
+    const char *name;
+    int unit_type;
+    int decimals;
+    double value; // filled in
+    double min;
+    const char *typed; // then typed in the shown prefix and committed; null: the field is visited only
+    const char *text;
+    const char *unit;
+    double reported;
+};
+
+// A value a field is filled with shows in the largest prefix that keeps its digits (volts
+// to a float's precision), and the field reports it exactly while it shows it as filled,
+// whether or not it is visited; a value typed over it, or a limit it is clamped to, is
+// what the field reports then.
+TEST(UiDspinbxFrame, AFilledValueShowsInThePrefixThatHoldsItAndStaysExact)
+{
+    const double none = -1e13;
+    const double odd_rate = 123.45678f * 1000.0; // a float frequency times 1,000 points
+    const filled_case_t cases[] = {
+        {"volts finer than V shows", 3, 3, -3.0005, none, nullptr, "-3000.500", "mV", -3.0005},
+        {"a float's volts", 3, 3, double(1.0005f), none, nullptr, "1000.500", "mV", double(1.0005f)},
+        {"a float's volts whole in V", 3, 3, double(1.1f), none, nullptr, "1.100", "V", double(1.1f)},
+        {"volts whole in V", 3, 3, -2.5, none, nullptr, "-2.500", "V", -2.5},
+        {"a frequency in mHz", 1, 3, 1234.56789, none, nullptr, "1234567.890", "mHz", 1234.56789},
+        {"a frequency whole in kHz", 1, 3, 1000.0, none, nullptr, "1.000", "kHz", 1000.0},
+        {"a rate no prefix holds", 9, 4, odd_rate, none, nullptr, "123456.7795", "bps", odd_rate},
+        {"a bit rate in mbps", 9, 4, 123.45678, none, nullptr, "123456.7800", "mbps", 123.45678},
+        {"another value typed", 3, 3, -3.0005, none, "-3000.4", "-3000.400", "mV", -3.0004},
+        {"clamped to the least", 1, 3, 0.5, 1.0, nullptr, "1.000", "Hz", 1.0},
+    };
+    for (const filled_case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        real_host h(c.unit_type, true);
+        h.frame->dspinbox->setDecimals(c.decimals);
+        h.frame->set_min_value(c.min);
+        QSignalSpy spy(h.frame, SIGNAL(spinbx_value_changed(double)));
+        h.frame->fill_value(c.value);
+        if (c.typed) {
+            h.type(c.typed);
+            h.enter();
+        } else {
+            h.spin()->setFocus();
+        }
+        h.leave();
+        EXPECT_EQ(h.spin()->text().toStdString(), c.text);
+        EXPECT_EQ(h.frame->unit_combx->currentText().toStdString(), c.unit);
+        EXPECT_EQ(last_double(spy), c.reported);
+        EXPECT_EQ(h.frame->get_value(), c.reported);
+    }
+}
+
 struct least_case_t
 {
     int unit_type;
