@@ -1,5 +1,7 @@
 #include "cfg_wv_scale.h"
 
+#include "cfg_instr_limit.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,16 +10,49 @@ namespace {
 // The farthest an end may lie from the offset, in amplitudes: code 32767 and half a code.
 constexpr double k_reach = 32767.5 / 65534.0;
 
+// amp, or the least float above it whose codes about offset reach lo and hi.
+float amp_holding(float amp, float offset, double lo, double hi)
+{
+    const double reach = std::max(hi - double(offset), double(offset) - lo);
+    if (reach > double(amp) * k_reach) {
+        amp = static_cast<float>(reach / k_reach);
+        if (double(amp) * k_reach < reach)
+            amp = std::nextafter(amp, INFINITY);
+    }
+    return amp;
+}
+
+bool within_rails(const cfg_wv_scale_t &s, float max_amp)
+{
+    return s.amp <= max_amp && s.offset >= instr_min_offset_within(max_amp, s.amp) &&
+           s.offset <= instr_max_offset_within(max_amp, s.amp);
+}
+
 } // namespace
 
-cfg_wv_scale_t cfg_scale_spanning(double lo, double hi, float min_amp)
+cfg_wv_scale_t cfg_scale_spanning(double lo, double hi, float min_amp, float max_amp)
 {
     cfg_wv_scale_t s{std::max(static_cast<float>(hi - lo), min_amp), static_cast<float>((hi + lo) * 0.5)};
-    const double reach = std::max(hi - double(s.offset), double(s.offset) - lo);
-    if (reach > double(s.amp) * k_reach) {
-        s.amp = static_cast<float>(reach / k_reach);
-        if (double(s.amp) * k_reach < reach)
-            s.amp = std::nextafter(s.amp, INFINITY);
+    s.amp = amp_holding(s.amp, s.offset, lo, hi);
+    return cfg_scale_within_rails(s, lo, hi, max_amp);
+}
+
+cfg_wv_scale_t cfg_scale_within_rails(cfg_wv_scale_t s, double lo, double hi, float max_amp)
+{
+    if (!(max_amp > 0.0f) || within_rails(s, max_amp))
+        return s;
+    // The bound moves in as the amplitude grows: the second pass settles where the volts
+    // lie within the rails, and none does where they pass one.
+    cfg_wv_scale_t t = s;
+    for (int pass = 0; pass < 4; ++pass) {
+        const float bottom = instr_min_offset_within(max_amp, t.amp);
+        const float top = instr_max_offset_within(max_amp, t.amp);
+        if (!(bottom <= top))
+            break;
+        t.offset = std::min(std::max(t.offset, bottom), top);
+        t.amp = amp_holding(t.amp, t.offset, lo, hi);
+        if (within_rails(t, max_amp))
+            return t;
     }
     return s;
 }
