@@ -20,6 +20,13 @@ struct cfg_wv_scale_t
 // takes, as cfg_scale_within_rails keeps it.
 cfg_wv_scale_t cfg_scale_spanning(double lo, double hi, float min_amp = 0.0f, float max_amp = 0.0f);
 
+// The scale a file's values spanning lo .. hi open at, as cfg_scale_spanning gives it
+// but that the values saved again at their codes open at this scale once more. A span
+// below min_amp is raised from 0 V where it starts there (0 V on the edge of the full
+// scale), else about the middle, half a code lower where its ends are an odd number of
+// codes apart; an offset within a 64th of a code of 0 V is 0 V.
+cfg_wv_scale_t cfg_scale_of_values(double lo, double hi, float min_amp, float max_amp);
+
 // s, or, where a generator whose largest amplitude is max_amp refuses its offset (the
 // full scale passes a rail), the scale with the offset moved inward to the bound it takes
 // and the amplitude grown by the little that keeps lo .. hi within half a code of the

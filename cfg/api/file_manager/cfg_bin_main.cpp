@@ -552,8 +552,9 @@ float cfg_bin_main_t::max_amp_at(double hz) const
 
 cfg_wv_scale_t cfg_bin_main_t::scale_of_values(double lo, double hi, double hz) const
 {
-    // Both ends within half a code although the scale is kept in floats.
-    return cfg_scale_spanning(lo, hi, min_amp, max_amp_at(hz));
+    // Both ends within half a code although the scale is kept in floats, and the same
+    // scale again for a .dat saved from what opened.
+    return cfg_scale_of_values(lo, hi, min_amp, max_amp_at(hz));
 }
 
 int32 cfg_bin_main_t::code_spilled(const cfg_value_spill_t &spill, const cfg_wv_scale_t &scale,

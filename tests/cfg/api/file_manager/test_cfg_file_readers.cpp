@@ -477,7 +477,7 @@ TEST(TextReader, StretchesReadInParallelGiveTheNearestCodeOfEachRow)
                 low = std::min(low, 0.0);
             }
             const cfg_wv_scale_t scale = c.with_scale ? cfg_wv_scale_t{float(2 * c.swing), float(c.mid)}
-                                                      : cfg_scale_spanning(low, high);
+                                                      : cfg_scale_of_values(low, high, 0.0f, 0.0f);
             const samples_t expected = nearest_codes(volts, scale);
             for (const cfg_text_sizes_t &size : sizes) {
                 SCOPED_TRACE("window " + std::to_string(size.window));
