@@ -83,8 +83,8 @@ int cfg_instr_limit_check_t::check_value_limit(float *value, float freq, instr_z
 int cfg_instr_limit_check_t::check_offset_limit(float *offset, float amp, float freq, instr_zqw_t type)
 {
     float m = table()->max_amp(type, freq, LIB_CH1);
-    float hi = m * 0.5f - amp * 0.5f;
-    float lo = amp * 0.5f - m * 0.5f;
+    float hi = instr_max_offset_within(m, amp);
+    float lo = instr_min_offset_within(m, amp);
     if (*offset > hi) {
         *offset = hi;
         return -10;
@@ -157,14 +157,18 @@ float *instr_get_min_amp(instr_zqw_t type) { return &table()->select(type)->min_
 
 float instr_get_max_amp(instr_zqw_t type, float freq, lib_ch_t ch) { return table()->max_amp(type, freq, ch); }
 
+float instr_min_offset_within(float max_amp, float amp) { return amp * 0.5f - max_amp * 0.5f; }
+
+float instr_max_offset_within(float max_amp, float amp) { return max_amp * 0.5f - amp * 0.5f; }
+
 float instr_get_min_offset(instr_zqw_t type, float freq, float amp, lib_ch_t ch)
 {
-    return amp * 0.5f - instr_get_max_amp(type, freq, ch) * 0.5f;
+    return instr_min_offset_within(instr_get_max_amp(type, freq, ch), amp);
 }
 
 float instr_get_max_offset(instr_zqw_t type, float freq, float amp, lib_ch_t ch)
 {
-    return instr_get_max_amp(type, freq, ch) * 0.5f - amp * 0.5f;
+    return instr_max_offset_within(instr_get_max_amp(type, freq, ch), amp);
 }
 
 float instr_get_min_high_level(instr_zqw_t type, float, float low) { return low + *instr_get_min_amp(type); }

@@ -86,6 +86,10 @@ float *instr_get_min_amp(instr_zqw_t type);
 float instr_get_max_amp(instr_zqw_t type, float freq, lib_ch_t ch);
 float instr_get_min_offset(instr_zqw_t type, float freq, float amp, lib_ch_t ch);
 float instr_get_max_offset(instr_zqw_t type, float freq, float amp, lib_ch_t ch);
+// The offsets a generator whose largest amplitude is max_amp takes with amplitude amp:
+// the one rule of the two above and of the check before a send.
+float instr_min_offset_within(float max_amp, float amp);
+float instr_max_offset_within(float max_amp, float amp);
 float instr_get_min_high_level(instr_zqw_t type, float freq, float low);
 float instr_get_max_high_level(instr_zqw_t type, float freq, float low, lib_ch_t ch);
 float instr_get_min_low_level(instr_zqw_t type, float freq, float high, lib_ch_t ch);

@@ -1,5 +1,7 @@
 #include "cfg_wv_scale.h"
 
+#include "cfg_instr_limit.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,16 +10,83 @@ namespace {
 // The farthest an end may lie from the offset, in amplitudes: code 32767 and half a code.
 constexpr double k_reach = 32767.5 / 65534.0;
 
+// amp, or the least float above it whose codes about offset reach lo and hi.
+float amp_holding(float amp, float offset, double lo, double hi)
+{
+    const double reach = std::max(hi - double(offset), double(offset) - lo);
+    if (reach > double(amp) * k_reach) {
+        amp = static_cast<float>(reach / k_reach);
+        if (double(amp) * k_reach < reach)
+            amp = std::nextafter(amp, INFINITY);
+    }
+    return amp;
+}
+
+bool within_rails(const cfg_wv_scale_t &s, float max_amp)
+{
+    return s.amp <= max_amp && s.offset >= instr_min_offset_within(max_amp, s.amp) &&
+           s.offset <= instr_max_offset_within(max_amp, s.amp);
+}
+
+// Where a span of lo .. hi raised to amp is placed. Read again, the ends' volts lie on
+// codes of the scale: the placement must give the same offset from them. About the
+// middle, ends an odd number of codes apart would sit on half-code ties and turn the
+// middle by half a code each time; half a code lower, both ends lie a quarter code or
+// more from a tie, and the odd span read again takes the same half code. A span from 0 V
+// (a .dat's levels start there) has 0 V as an end that is no sample: 0 V on the edge of
+// the full scale lies on a code.
+double raised_middle(double lo, double hi, float amp)
+{
+    if (lo == 0.0 && hi > 0.0)
+        return double(amp) * 0.5;
+    if (hi == 0.0 && lo < 0.0)
+        return -double(amp) * 0.5;
+    const double code = double(amp) / 65534.0;
+    const double half = (hi - lo) / code * 0.5;
+    const double part = half - std::floor(half);
+    const double middle = (hi + lo) * 0.5;
+    return part > 0.25 && part < 0.75 ? middle - code * 0.5 : middle;
+}
+
 } // namespace
 
-cfg_wv_scale_t cfg_scale_spanning(double lo, double hi, float min_amp)
+cfg_wv_scale_t cfg_scale_spanning(double lo, double hi, float min_amp, float max_amp)
 {
     cfg_wv_scale_t s{std::max(static_cast<float>(hi - lo), min_amp), static_cast<float>((hi + lo) * 0.5)};
-    const double reach = std::max(hi - double(s.offset), double(s.offset) - lo);
-    if (reach > double(s.amp) * k_reach) {
-        s.amp = static_cast<float>(reach / k_reach);
-        if (double(s.amp) * k_reach < reach)
-            s.amp = std::nextafter(s.amp, INFINITY);
+    s.amp = amp_holding(s.amp, s.offset, lo, hi);
+    return cfg_scale_within_rails(s, lo, hi, max_amp);
+}
+
+cfg_wv_scale_t cfg_scale_of_values(double lo, double hi, float min_amp, float max_amp)
+{
+    const float span = static_cast<float>(hi - lo);
+    const float amp = std::max(span, min_amp);
+    double middle = span < min_amp ? raised_middle(lo, hi, amp) : (hi + lo) * 0.5;
+    // An offset of a few 1e-19 V, the rounding of the ends' sum, would come out another
+    // float each time the scale is taken again: one this near 0 V is 0 V.
+    if (std::fabs(middle) < double(amp) / 65534.0 / 64.0)
+        middle = 0.0;
+    cfg_wv_scale_t s{amp, static_cast<float>(middle)};
+    s.amp = amp_holding(s.amp, s.offset, lo, hi);
+    return cfg_scale_within_rails(s, lo, hi, max_amp);
+}
+
+cfg_wv_scale_t cfg_scale_within_rails(cfg_wv_scale_t s, double lo, double hi, float max_amp)
+{
+    if (!(max_amp > 0.0f) || within_rails(s, max_amp))
+        return s;
+    // The bound moves in as the amplitude grows: the second pass settles where the volts
+    // lie within the rails, and none does where they pass one.
+    cfg_wv_scale_t t = s;
+    for (int pass = 0; pass < 4; ++pass) {
+        const float bottom = instr_min_offset_within(max_amp, t.amp);
+        const float top = instr_max_offset_within(max_amp, t.amp);
+        if (!(bottom <= top))
+            break;
+        t.offset = std::min(std::max(t.offset, bottom), top);
+        t.amp = amp_holding(t.amp, t.offset, lo, hi);
+        if (within_rails(t, max_amp))
+            return t;
     }
     return s;
 }

@@ -15,8 +15,23 @@ struct cfg_wv_scale_t
 // The scale whose full scale spans lo .. hi volts (lo <= hi), offset in the middle and
 // amplitude at least min_amp. Both ends land within half a code of its codes although
 // the amplitude and offset are rounded to float: where the rounded offset would leave an
-// end farther out, the amplitude grows by the little that takes it in.
-cfg_wv_scale_t cfg_scale_spanning(double lo, double hi, float min_amp = 0.0f);
+// end farther out, the amplitude grows by the little that takes it in. Given max_amp (a
+// generator's largest amplitude), the offset is then kept within what that generator
+// takes, as cfg_scale_within_rails keeps it.
+cfg_wv_scale_t cfg_scale_spanning(double lo, double hi, float min_amp = 0.0f, float max_amp = 0.0f);
+
+// The scale a file's values spanning lo .. hi open at, as cfg_scale_spanning gives it
+// but that the values saved again at their codes open at this scale once more. A span
+// below min_amp is raised from 0 V where it starts there (0 V on the edge of the full
+// scale), else about the middle, half a code lower where its ends are an odd number of
+// codes apart; an offset within a 64th of a code of 0 V is 0 V.
+cfg_wv_scale_t cfg_scale_of_values(double lo, double hi, float min_amp, float max_amp);
+
+// s, or, where a generator whose largest amplitude is max_amp refuses its offset (the
+// full scale passes a rail), the scale with the offset moved inward to the bound it takes
+// and the amplitude grown by the little that keeps lo .. hi within half a code of the
+// codes. s itself where no such scale holds them (volts beyond a rail), or max_amp is 0.
+cfg_wv_scale_t cfg_scale_within_rails(cfg_wv_scale_t s, double lo, double hi, float max_amp);
 
 // The scale a paste gives the document: its own while the copy's volts (codes lo_code ..
 // hi_code at the copy's scale) lie within its full scale, give or take half a code, else

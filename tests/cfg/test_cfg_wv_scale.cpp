@@ -1,5 +1,7 @@
 #include "cfg_wv_scale.h"
 
+#include "cfg_instr_limit.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -113,4 +115,58 @@ TEST(PasteScale, ASpanningScaleHoldsBothEnds)
     }
     EXPECT_EQ(cfg_scale_spanning(-1.0, 3.0), (cfg_wv_scale_t{4.0f, 1.0f}));
     EXPECT_EQ(cfg_scale_spanning(2.0, 2.0, 0.1f), (cfg_wv_scale_t{0.1f, 2.0f}));
+}
+
+// A span below the least amplitude near a rail of the generator: raised about its middle
+// the full scale would pass the rail and a send would be refused for the offset. The
+// offset moves inward to what the generator takes, by the rule the send's check applies,
+// and both ends still lie within half a code; at either rail, for a model whose largest
+// amplitude depends on the frequency or the channel, just below, at and above the least
+// amplitude. Controls: a small span away from the rails keeps its place, and volts beyond
+// a rail keep the scale that holds them (the send then refuses it, rightly).
+TEST(SpanningScale, AScaleNearARailIsOneTheGeneratorTakes)
+{
+    struct case_t
+    {
+        const char *name;
+        double lo, hi;
+        instr_zqw_t model;
+        float freq;
+        lib_ch_t ch;
+        bool moved;  // the offset differs from the one without the rails
+        bool beyond; // the volts pass a rail: the scale is the one without the rails
+    };
+    const case_t cases[] = {
+        {"0.5 mV at the top rail", 9.9995, 10.0, INSTR_ZQW6000X, 1000.0f, LIB_CH1, true, false},
+        {"0.5 mV at the bottom rail", -10.0, -9.9995, INSTR_ZQW6000X, 1000.0f, LIB_CH1, true, false},
+        {"a few codes at the top rail", 9.99999998, 10.0, INSTR_ZQW6000X, 1e-6f, LIB_CH1, true, false},
+        {"just below the least, at the top rail", 9.99800005, 10.0, INSTR_ZQW6000X, 1000.0f, LIB_CH1, false, false},
+        {"the least, at the bottom rail", -10.0, -9.998, INSTR_ZQW6000X, 1000.0f, LIB_CH1, false, false},
+        {"above the least, at the top rail", 9.99, 10.0, INSTR_ZQW6000X, 1000.0f, LIB_CH1, false, false},
+        {"0.5 mV at the 5 V rail above 20 MHz", 4.9995, 5.0, INSTR_ZQW6000X, 3e7f, LIB_CH1, true, false},
+        {"0.5 mV at the 3 V rail of a second channel", -3.0, -2.9995, INSTR_ZQW1000, 1000.0f, LIB_CH2, true, false},
+        {"the least 4 mV, 1 mV at the top rail", 9.999, 10.0, INSTR_ZQW1000, 1000.0f, LIB_CH1, true, false},
+        {"control: 0.5 mV away from the rails", 4.9995, 5.0, INSTR_ZQW6000X, 1000.0f, LIB_CH1, false, false},
+        {"control: 0.5 mV across the rail", 9.9998, 10.0003, INSTR_ZQW6000X, 1000.0f, LIB_CH1, false, true},
+    };
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        const float least = *instr_get_min_amp(c.model);
+        const float most = instr_get_max_amp(c.model, c.freq, c.ch);
+        const cfg_wv_scale_t free = cfg_scale_spanning(c.lo, c.hi, least);
+        const cfg_wv_scale_t s = cfg_scale_spanning(c.lo, c.hi, least, most);
+        expect_within_full_scale(s, {c.lo, c.hi});
+        EXPECT_EQ(s.offset != free.offset, c.moved);
+        if (c.beyond) {
+            EXPECT_EQ(s, free);
+            continue;
+        }
+        EXPECT_GE(s.amp, least);
+        EXPECT_LE(s.amp, most);
+        EXPECT_GE(s.offset, instr_get_min_offset(c.model, c.freq, s.amp, c.ch));
+        EXPECT_LE(s.offset, instr_get_max_offset(c.model, c.freq, s.amp, c.ch));
+        // Grown by no more than the rounding of the offset to float takes.
+        const double ulp = std::nextafter(std::fabs(s.offset), INFINITY) - std::fabs(s.offset);
+        EXPECT_LE(double(s.amp), std::max(c.hi - c.lo, double(least)) + 4 * ulp);
+    }
 }

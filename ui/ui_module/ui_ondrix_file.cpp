@@ -3,7 +3,6 @@
 
 #include "cfg_file_main.h"
 #include "cfg_if_wv.h"
-#include "cfg_instr_limit.h"
 #include "lib_path.h"
 #include "ui_app_hand_over.h"
 #include "ui_dialog_provider.h"
@@ -168,8 +167,9 @@ void ui_ondrix_t::open_file_slot_func(QString file)
     cfg_bin_main_t *params = reader->reader.get();
     cfg_if_wv_t *wave = m_cur_wave->wave_object;
     // A scale below the model's least amplitude is raised as the file is read, so that
-    // every sample is coded for the scale the document keeps.
-    params->set_min_amp(*instr_get_min_amp(wave->get_instr_type()));
+    // every sample is coded for the scale the document keeps, and kept within the offsets
+    // the model takes.
+    params->set_generator(wave->get_instr_type(), wave->get_ch());
     int result = reader->open_outside_file(bytes, *m_cur_wave->get_wave_data());
     if (result >= 0) {
         try {
@@ -305,9 +305,9 @@ void ui_ondrix_t::save_file_slot_func(QString file_path)
     params->set_amp(*wave->get_amp());
     params->set_offset(*wave->get_offset());
     params->set_phase(*wave->get_phase());
-    // A .dat keeps no scale: its rows are chosen for the one an open takes, raised to the
-    // model's least amplitude as the open raises it.
-    params->set_min_amp(*instr_get_min_amp(wave->get_instr_type()));
+    // A .dat keeps no scale: its rows are chosen for the one an open takes, for the model
+    // as the open takes it.
+    params->set_generator(wave->get_instr_type(), wave->get_ch());
     int result = writer->save_outside_file(bytes, wave);
     if (result < 0) {
         QString text = tr("File save failed, the file could not be written.");

@@ -267,8 +267,11 @@ void ui_waveform_t::fit_scale_to_samples()
     const double amp = data->amp, off = data->offset;
     const double high = off + max * amp / 65534.0, low = off + min * amp / 65534.0;
     // Both ends stay within the new full scale although its offset is a float; a span
-    // below the model's least amplitude keeps its volts at that one.
-    const cfg_wv_scale_t span = cfg_scale_spanning(low, high, *instr_get_min_amp(wave_object->get_instr_type()));
+    // below the model's least amplitude keeps its volts at that one, within the offsets
+    // the model takes.
+    const instr_zqw_t model = wave_object->get_instr_type();
+    const float most = instr_get_max_amp(model, static_cast<float>(*wave_object->get_freq()), wave_object->get_ch());
+    const cfg_wv_scale_t span = cfg_scale_spanning(low, high, *instr_get_min_amp(model), most);
     if (span.amp == data->amp && span.offset == data->offset)
         return;
     if (!guarded_share_backup())

@@ -3,6 +3,7 @@
 #include "cfg_file_text.h"
 #include "cfg_value_spill.h"
 #include "cfg_big_buffer.h"
+#include "cfg_instr_limit.h"
 #include "cfg_outside_file.h"
 #include "cfg_safe_save.h"
 #include "cfg_text_collect.h"
@@ -536,10 +537,24 @@ int scale_spilled(const cfg_value_spill_t &spill, const cfg_wv_scale_t &scale, i
 
 } // namespace
 
-cfg_wv_scale_t cfg_bin_main_t::scale_of_values(double lo, double hi) const
+void cfg_bin_main_t::set_generator(instr_zqw_t type, lib_ch_t ch)
 {
-    // Both ends within half a code although the scale is kept in floats.
-    return cfg_scale_spanning(lo, hi, min_amp);
+    min_amp = *instr_get_min_amp(type);
+    has_generator = true;
+    generator_type = type;
+    generator_ch = ch;
+}
+
+float cfg_bin_main_t::max_amp_at(double hz) const
+{
+    return has_generator ? instr_get_max_amp(generator_type, static_cast<float>(hz), generator_ch) : 0.0f;
+}
+
+cfg_wv_scale_t cfg_bin_main_t::scale_of_values(double lo, double hi, double hz) const
+{
+    // Both ends within half a code although the scale is kept in floats, and the same
+    // scale again for a .dat saved from what opened.
+    return cfg_scale_of_values(lo, hi, min_amp, max_amp_at(hz));
 }
 
 int32 cfg_bin_main_t::code_spilled(const cfg_value_spill_t &spill, const cfg_wv_scale_t &scale,
@@ -576,8 +591,13 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
         low = offset - amp * 0.5f;
         // The codes of the scale the file was saved at, exactly as its lines give it.
         cfg_wv_scale_t scale{amp, offset};
-        if (!(scale.amp >= min_amp))
-            scale.amp = min_amp;
+        if (!(scale.amp >= min_amp)) {
+            // Raised about the file's offset, moved inward where that passes a rail: the
+            // file's own full scale stays within the raised one.
+            const double half = std::fabs(double(amp)) * 0.5;
+            scale = cfg_scale_within_rails({min_amp, offset}, double(offset) - half, double(offset) + half,
+                                           max_amp_at(freq));
+        }
         return read_scaled_as_read(src, static_cast<size_t>(column), pos, scale, record);
     }
     // Without the parameter lines the scale comes from the values: they are read once,
@@ -591,7 +611,7 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
     high = static_cast<float>(max);
     low = static_cast<float>(min);
     points = 0;
-    const int32 written = code_spilled(spill, scale_of_values(min, max), record);
+    const int32 written = code_spilled(spill, scale_of_values(min, max, freq), record);
     if (written < 0)
         return written;
     points = static_cast<uint32>(spill.count());
@@ -634,10 +654,10 @@ int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short i
     high = static_cast<float>(max);
     low = static_cast<float>(min);
     points = static_cast<uint32>(spill.count());
-    const int32 written = code_spilled(spill, scale_of_values(min, max), record);
+    const int32 written = code_spilled(spill, scale_of_values(min, max, dat_freq), record);
     if (written < 0)
         return written;
-    freq = 1000.0;
+    freq = dat_freq;
     phase = 0.0f;
     amp = record.amp;
     offset = record.offset;
@@ -669,7 +689,7 @@ int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std:
     if (out.open(out_name) != 0)
         return failed(cfg_read_fault_t::cannot_write);
     const int written =
-        spill_written(scale_spilled(spill, scale_of_values(min, max), 1, [&out](uint64, const short int *samples, size_t len) {
+        spill_written(scale_spilled(spill, scale_of_values(min, max, dat_freq), 1, [&out](uint64, const short int *samples, size_t len) {
             return out.write(samples, len * sizeof(short int));
         }));
     if (written < 0)

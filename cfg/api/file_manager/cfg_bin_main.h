@@ -1,5 +1,6 @@
 #pragma once
 #include "cfg_wv_scale.h"
+#include "cfg_wv_types.h"
 #include "lib_types.h"
 #include "lib_wv_data.h"
 
@@ -70,6 +71,11 @@ public:
     // raised scale. 0 (the default) raises nothing. A .dat save chooses its rows for the
     // scale so raised.
     void set_min_amp(float value) { min_amp = value; }
+    // The generator the waveform read is for: its least amplitude (as set_min_amp), and
+    // the offsets it takes at the frequency the file opens with, within which a scale
+    // taken from the values or raised stays wherever they allow it. A .dat save chooses
+    // its rows for the scale so taken.
+    void set_generator(instr_zqw_t type, lib_ch_t ch);
     // Finds the data of the first chunk: sets the value column and the position of the
     // line feed before the first data line. Returns the column or -1.
     virtual int get_first_xpos_ypos(const std::string &text, int &column, size_t &pos) = 0;
@@ -149,6 +155,12 @@ protected:
     float offset;
     float phase;
     float min_amp = 0.0f;
+    // The generator set, if any.
+    bool has_generator = false;
+    instr_zqw_t generator_type = INSTR_NONE;
+    lib_ch_t generator_ch = LIB_CH1;
+    // The frequency a .dat file opens with: it keeps none.
+    static constexpr double dat_freq = 1000.0;
 
 private:
     int write_text_file(const std::string &path, cfg_if_wv_t &wave, bool with_parameters);
@@ -164,8 +176,11 @@ private:
     // with their extremes and 0 V: 1 or the failure code.
     int32 read_values_around_zero(class cfg_text_file_t &src, class cfg_value_spill_t &spill, double &max,
                                   double &min);
-    // The scale of values from lo to hi volts, at least min_amp wide.
-    cfg_wv_scale_t scale_of_values(double lo, double hi) const;
+    // The scale of values from lo to hi volts, at least min_amp wide, within the offsets
+    // the generator takes at frequency hz.
+    cfg_wv_scale_t scale_of_values(double lo, double hi, double hz) const;
+    // The generator's largest amplitude at frequency hz, 0 without a generator.
+    float max_amp_at(double hz) const;
     // The spilled values as the record's samples, coded at the scale the record then
     // takes: 1, -9 or -13 (the record's file written).
     int32 code_spilled(const class cfg_value_spill_t &spill, const cfg_wv_scale_t &scale,

@@ -222,7 +222,7 @@ int cfg_bin_main_t::write_text_file(const std::string &path, cfg_if_wv_t &wave, 
     if (!with_parameters) {
         const std::pair<double, double> extremes = lib_math_get_min_max(*wave.get_wv_data());
         table.read_at_extremes(short(extremes.first), short(extremes.second),
-                               [this](double lo, double hi) { return scale_of_values(lo, hi); });
+                               [this](double lo, double hi) { return scale_of_values(lo, hi, dat_freq); });
     }
     if (count >= k_table_min_rows)
         table.build();

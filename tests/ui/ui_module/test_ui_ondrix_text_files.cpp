@@ -301,7 +301,7 @@ TEST_F(TextFiles, SmallSignalOpensWithItsVolts)
 // the model's least amplitude where they span less. The rows are chosen for that scale, so
 // a document whose samples span less than the least amplitude (and a control that spans
 // its whole scale) opens with each sample within half a code of the volts it was saved
-// with.
+// with; saved and opened again, three times, it keeps the codes and scale it opened with.
 TEST_F(TextFiles, DatSavedOpensWithEachSampleWithinHalfACodeOfItsVolts)
 {
     prompt_script_t prompts;
@@ -332,6 +332,21 @@ TEST_F(TextFiles, DatSavedOpensWithEachSampleWithinHalfACodeOfItsVolts)
         ASSERT_NE(opened, nullptr);
         EXPECT_GE(opened->get_wave_data()->amp, *instr_get_min_amp(INSTR_ZQW6000X));
         EXPECT_LE(worst_codes_off(opened, volts), 0.5);
+        const std::vector<short int> first_codes = doc_samples(opened);
+        const doc_scale_t first = scale_of(opened);
+        for (int cycle = 1; cycle <= 3; ++cycle) {
+            SCOPED_TRACE("cycle " + std::to_string(cycle));
+            const QString path = here(QString("%1_%2").arg(cycle).arg(c.name));
+            ASSERT_TRUE(save_as(path));
+            opened = open(path);
+            ASSERT_NE(opened, nullptr);
+            EXPECT_TRUE(doc_samples(opened) == first_codes);
+            const doc_scale_t s = scale_of(opened);
+            EXPECT_EQ(first.amp, s.amp);
+            EXPECT_EQ(first.offset, s.offset);
+            EXPECT_EQ(s.amp, s.object_amp);
+            EXPECT_EQ(s.offset, s.object_offset);
+        }
     }
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }

@@ -268,6 +268,36 @@ const volts_case_t k_cases[] = {
          t.display_properties(true);
      },
      false, true},
+    // Samples spanning less than the least amplitude at a rail of the generator: the
+    // raised full scale stays within the rail, so that a Send takes the offset.
+    {"Y auto-scale of 0.5 mV at the top rail in a 4 mV document",
+     [](T &t) { t.volts_document(0.004f, 9.998f, sine_of(9.99975, 0.00025, 1000)); },
+     [](T &t) {
+         t.expected = t.volts();
+         t.display_properties(true);
+     },
+     true, true},
+    {"Y auto-scale of 0.5 mV at the bottom rail in a 4 mV document",
+     [](T &t) { t.volts_document(0.004f, -9.998f, sine_of(-9.99975, 0.00025, 1000)); },
+     [](T &t) {
+         t.expected = t.volts();
+         t.display_properties(true);
+     },
+     true, true},
+    {"open of 0.5 mV at the top rail", [](T &) {},
+     [](T &t) {
+         const std::vector<double> v = sine_of(9.99975, 0.00025, 1000);
+         t.open_rows("rail_500uV.csv", "", v, "%.14g");
+         t.expected = v;
+     },
+     false, true},
+    {"open of 1 mV parameter lines on -9.9995 V", [](T &) {},
+     [](T &t) {
+         const std::vector<double> v = sine_of(-9.9995, 0.0005, 1000);
+         t.open_rows("rail_1mV.csv", "frequency,1000\r\namp,0.001\r\noffset,-9.9995\r\nphase,0\r\n", v, "%.14g");
+         t.expected = v;
+     },
+     false, true},
     {"a fixed range of -1 .. 3 V on a 2 V sine", [](T &t) { t.volts_document(2.0f, 0.0f, sine_of(0, 1, 1000)); },
      [](T &t) {
          t.expected = t.volts();

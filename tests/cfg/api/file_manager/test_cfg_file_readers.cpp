@@ -1,6 +1,7 @@
 #include "cfg_csv_main.h"
 #include "cfg_dat_main.h"
 #include "cfg_file_main.h"
+#include "cfg_instr_limit.h"
 #include "cfg_outside_file.h"
 #include "cfg_wv_scale.h"
 #include "file_test_util.h"
@@ -476,7 +477,7 @@ TEST(TextReader, StretchesReadInParallelGiveTheNearestCodeOfEachRow)
                 low = std::min(low, 0.0);
             }
             const cfg_wv_scale_t scale = c.with_scale ? cfg_wv_scale_t{float(2 * c.swing), float(c.mid)}
-                                                      : cfg_scale_spanning(low, high);
+                                                      : cfg_scale_of_values(low, high, 0.0f, 0.0f);
             const samples_t expected = nearest_codes(volts, scale);
             for (const cfg_text_sizes_t &size : sizes) {
                 SCOPED_TRACE("window " + std::to_string(size.window));
@@ -595,6 +596,69 @@ TEST(VoltsToSamples, EachValueTakesTheNearestCodeSaturated)
     EXPECT_EQ((samples_t{-32767, 32767, 0, 16384, 32767, -32768, -32768, 32767, -32768, 0}), out);
     EXPECT_EQ(1, convert_float2short({0.5f, 0.5f}, 0.5f, 0.5f, out));
     EXPECT_EQ((samples_t{0, 0}), out);
+}
+
+// A file whose values span less than the generator's least amplitude, near one of its
+// rails: the scale is raised to that amplitude about the values' middle (or the offset
+// the parameter lines give), which would pass the rail and have a send refused for the
+// offset. The offset moves inward to what the generator takes at the file's frequency and
+// every value keeps its volts within half a code. Controls: the same values away from
+// the rail, the rails of a frequency where they lie farther out, a .dat (its scale spans
+// 0 V, raised by nothing), and the files read for no generator.
+TEST(TextReader, RaisedScaleNearARailIsOneTheGeneratorTakes)
+{
+    const std::string params_9 = "frequency,1000\r\namp,0.001\r\noffset,9.9995\r\nphase,0\r\n";
+    const std::string params_m9 = "frequency,1000\r\namp,0.001\r\noffset,-9.9995\r\nphase,0\r\n";
+    const std::string params_5_30m = "frequency,30000000\r\namp,0.001\r\noffset,4.9995\r\nphase,0\r\n";
+    const std::string params_5_1k = "frequency,1000\r\namp,0.001\r\noffset,4.9995\r\nphase,0\r\n";
+    const struct
+    {
+        const char *name;
+        std::string head;
+        std::vector<double> values;
+        instr_zqw_t model;
+        lib_ch_t ch;
+        bool moved; // the scale differs from the one read for no generator
+    } cases[] = {
+        {"0.5 mV at the top rail.csv", "", {9.9995, 10.0, 9.99975}, INSTR_ZQW6000X, LIB_CH1, true},
+        {"0.5 mV at the bottom rail.csv", "", {-9.9995, -10.0, -9.99975}, INSTR_ZQW6000X, LIB_CH1, true},
+        {"1 mV parameters at the top rail.csv", params_9, {9.999, 10.0, 9.9995}, INSTR_ZQW6000X, LIB_CH1, true},
+        {"1 mV parameters at the bottom rail.csv", params_m9, {-9.999, -10.0, -9.9995}, INSTR_ZQW6000X, LIB_CH1,
+         true},
+        {"1 mV parameters at the 5 V rail of 30 MHz.csv", params_5_30m, {4.999, 5.0}, INSTR_ZQW6000X, LIB_CH1, true},
+        {"0.5 mV at the 3 V rail of a second channel.csv", "", {2.9995, 3.0}, INSTR_ZQW1000, LIB_CH2, true},
+        {"control: the same at 1 kHz, rails at 10 V.csv", params_5_1k, {4.999, 5.0}, INSTR_ZQW6000X, LIB_CH1, false},
+        {"control: 0.5 mV away from the rails.csv", "", {1.9995, 2.0}, INSTR_ZQW6000X, LIB_CH1, false},
+        {"control: 0.5 mV at the top rail.dat", "", {9.9995, 10.0}, INSTR_ZQW6000X, LIB_CH1, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = c.head + "xpos,value\r\n";
+        char row[64];
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            std::snprintf(row, sizeof row, "%zu,%.17g\r\n", i + 1, c.values[i]);
+            text += row;
+        }
+        write_file(c.name, text);
+        test_wave_t wave, free;
+        cfg_file_main_t file(c.name), free_file(c.name);
+        file.reader->set_generator(c.model, c.ch);
+        free_file.reader->set_min_amp(*instr_get_min_amp(c.model));
+        ASSERT_EQ(1, file.open_outside_file(c.name, *wave.get_wv_data()));
+        ASSERT_EQ(1, free_file.open_outside_file(c.name, *free.get_wv_data()));
+        const float amp = wave.get_wv_data()->amp, offset = wave.get_wv_data()->offset;
+        const float freq = float(*file.reader->get_freq());
+        EXPECT_EQ(c.moved, amp != free.get_wv_data()->amp || offset != free.get_wv_data()->offset);
+        EXPECT_GE(amp, *instr_get_min_amp(c.model));
+        EXPECT_GE(offset, instr_get_min_offset(c.model, freq, amp, c.ch));
+        EXPECT_LE(offset, instr_get_max_offset(c.model, freq, amp, c.ch));
+        const samples_t codes = samples_of(*wave.get_wv_data());
+        ASSERT_EQ(c.values.size(), codes.size());
+        for (size_t i = 0; i < codes.size(); ++i)
+            EXPECT_LE(std::fabs(double(offset) + codes[i] * double(amp) / 65534.0 - c.values[i]),
+                      double(amp) / 65534.0 * (0.5 + 1e-6))
+                << "row " << i + 1;
+    }
 }
 
 TEST(DatReader, ReadsEachLayout)

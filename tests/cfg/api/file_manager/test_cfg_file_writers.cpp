@@ -1,5 +1,6 @@
 #include "cfg_csv_main.h"
 #include "cfg_file_main.h"
+#include "cfg_instr_limit.h"
 #include "cfg_outside_file.h"
 #include "cfg_safe_save.h"
 #include "file_test_util.h"
@@ -375,10 +376,9 @@ TEST(TextWriter, EveryRowLiesWithinHalfACodeOfItsVolts)
 // A .dat reader takes its scale from the values' extremes and 0 V, raised to the model's
 // least amplitude where they span less: each row is chosen for that scale, so that every
 // sample opens within half a code of its volts, and the file saved from what opened
-// opens the same again (where the scale was not raised: the known gap). A 1 V sine on
-// 0.75 V, and seeded random documents: any scale, codes over part of the full scale or
-// all of it, on one side of 0 V or both, and documents of 2 to 4 mV opened with a least
-// amplitude of 2 mV.
+// opens the same again, raised or not. A 1 V sine on 0.75 V, and seeded random
+// documents: any scale, codes over part of the full scale or all of it, on one side of
+// 0 V or both, and documents of 2 to 4 mV opened with a least amplitude of 2 mV.
 TEST(DatWriter, EverySampleOpensWithinHalfACodeOfItsVolts)
 {
     struct doc_t
@@ -427,8 +427,6 @@ TEST(DatWriter, EverySampleOpensWithinHalfACodeOfItsVolts)
             opened_codes_off("random.dat", doc.codes, doc.amp, doc.offset, &opened, &scale, doc.least);
         off += worst > k_half_code;
         EXPECT_LE(worst, k_half_code);
-        if (scale.amp == doc.least)
-            continue;
 
         test_wave_t again;
         again.set_amp(scale.amp);
@@ -444,6 +442,82 @@ TEST(DatWriter, EverySampleOpensWithinHalfACodeOfItsVolts)
     }
     EXPECT_EQ(0u, off) << "of " << docs.size();
     EXPECT_EQ(0u, unstable) << "of " << docs.size();
+}
+
+// A .dat file opens, is saved as .dat and opens again, three times: after the first open
+// the codes and the scale stay as they are. Raised to the least amplitude, a middle
+// turned by half a code each time (ends an odd number of codes apart, on half-code ties)
+// or a span from 0 V would move every code by one back and forth. Files of a few rows:
+// spans just below, at and above the least amplitude, about 0 V, from it and beside it,
+// and near the rails; read for a generator, as the main window reads and writes them.
+TEST(DatWriter, FileSavedFromWhatOpenedOpensTheSame)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<double> values;
+    } cases[] = {
+        {"just below the least, ends an odd number of codes apart",
+         {0.0009994507143007915, -0.0009989929366369082}},
+        {"just below the least about 0 V", {0.00099, -0.00099, 0.0002}},
+        {"below the least, off the middle", {0.0004, -0.0013, -0.0002}},
+        {"a few codes about 0 V", {1e-7, -2e-7, 3e-8}},
+        {"a few codes about 0 V, nearly even", {0.0007, -0.00070000000001}},
+        {"below the least, above 0 V", {0.0019999, 0.0001, 0.001}},
+        {"below the least, below 0 V", {-0.0015, -0.0002}},
+        {"below the least, from 0 V", {0.0, 0.0012345}},
+        {"at the least about 0 V", {0.001, -0.001, 0.0}},
+        {"at the least from 0 V", {0.0, 0.002}},
+        {"above the least", {0.0013, -0.0011, 0.00005}},
+        {"near the top rail", {9.9995, 10.0, 9.99975}},
+        {"near the bottom rail", {-10.0, -9.9995}},
+        {"from rail to rail", {-10.0, 10.0, 0.3}},
+    };
+    const auto open = [](const std::string &path, samples_t &codes, cfg_wv_scale_t &scale) {
+        test_wave_t back;
+        cfg_file_main_t file(path);
+        file.reader->set_generator(INSTR_ZQW6000X, LIB_CH1);
+        ASSERT_EQ(1, file.open_outside_file(path, *back.get_wv_data()));
+        codes = samples_of(*back.get_wv_data());
+        scale = {back.get_wv_data()->amp, back.get_wv_data()->offset};
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "xpos,value\r\n";
+        char row[64];
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            std::snprintf(row, sizeof row, "%zu,%.17g\r\n", i + 1, c.values[i]);
+            text += row;
+        }
+        write_file("first.dat", text);
+        samples_t codes;
+        cfg_wv_scale_t scale{};
+        open("first.dat", codes, scale);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_GE(scale.amp, *instr_get_min_amp(INSTR_ZQW6000X));
+        for (size_t i = 0; i < codes.size(); ++i)
+            EXPECT_LE(std::fabs(volts_of(codes[i], scale.amp, scale.offset) - c.values[i]) / (scale.amp / 65534.0),
+                      k_half_code)
+                << "row " << i + 1;
+        for (int cycle = 1; cycle <= 3; ++cycle) {
+            SCOPED_TRACE("cycle " + std::to_string(cycle));
+            test_wave_t wave;
+            wave.set_amp(scale.amp);
+            wave.set_offset(scale.offset);
+            put_samples(*wave.get_wv_data(), codes);
+            cfg_file_main_t file("again.dat");
+            file.reader->set_generator(INSTR_ZQW6000X, LIB_CH1);
+            file.reader->set_points(uint32(codes.size()));
+            ASSERT_EQ(0, file.save_outside_file("again.dat", &wave));
+            samples_t reopened;
+            cfg_wv_scale_t rescale{};
+            open("again.dat", reopened, rescale);
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_EQ(codes, reopened);
+            EXPECT_EQ(scale.amp, rescale.amp);
+            EXPECT_EQ(scale.offset, rescale.offset);
+        }
+    }
 }
 
 TEST(CsvWriter, PointCountLineComesFromTheReader)

@@ -243,7 +243,7 @@ using samples_t = std::vector<short int>;
 // the scale the readers keep in floats, both ends within half a code.
 samples_t scaled(const std::vector<double> &values, double high, double low)
 {
-    const cfg_wv_scale_t scale = cfg_scale_spanning(low, high);
+    const cfg_wv_scale_t scale = cfg_scale_of_values(low, high, 0.0f, 0.0f);
     const double per_volt = scale.amp == 0.0f ? 0.0 : 65534.0 / double(scale.amp);
     samples_t out;
     for (double v : values)
