@@ -49,6 +49,16 @@ std::vector<short int> clock_words(size_t n)
     return v;
 }
 
+// Types a value into a field and leaves the field, as Tab does: Enter would also press OK.
+void type_and_leave(ui_frame_t *frame, const QString &text)
+{
+    frame->unit_combx->reset_unit();
+    frame->spinbox->selectAll();
+    QTest::keyClicks(frame->spinbox, text);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(frame->spinbox, &out);
+}
+
 // What a user can see of a document: its samples and their count, the scale they are
 // read at, and what the copy buffer holds.
 struct doc_state_t
@@ -194,6 +204,18 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
         EXPECT_EQ(f->get_form()->btn_ok->isEnabled(), f->has_result());
         press(f, f->get_form()->btn_cancel);
     };
+    // A refused OK keeps the dialog, whose OK makes the edit once there is room.
+    const auto retry_math = [this] {
+        ui_wvmath_form_t *f = tool<ui_wvmath_form_t>();
+        if (!f)
+            return;
+        const int steps = doc->get_undo_stack()->count();
+        prompt_script_t prompts;
+        press(f, f->get_form()->btn_ok);
+        EXPECT_EQ(tool<ui_wvmath_form_t>(), nullptr);
+        EXPECT_EQ(doc->get_undo_stack()->count(), steps + 1);
+        EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+    };
     const disk_case_t cases[] = {
         {"Copy of a zone", [this] { zone(); }, [this] { key(Qt::Key_C); }, took_copy(20000, 180000), nothing},
         {"Select All, Copy", [this] { key(Qt::Key_A); }, [this] { key(Qt::Key_C); }, took_copy(0, n), nothing},
@@ -237,9 +259,18 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
              tool<ui_wvmath_form_t>()->get_form()->rdbtn_mul->click();
          }, [this] { press(tool<ui_wvmath_form_t>(), tool<ui_wvmath_form_t>()->get_form()->btn_ok); }, changed,
          nothing},
-        // The dialog's own steps, each refused once.
-        {"Waveform Math, an operation chosen", [this] { click(window->controls.btn_math); },
-         [this] { tool<ui_wvmath_form_t>()->get_form()->rdbtn_mul->click(); }, keep, leave_math},
+        // A result the dialog could not compute is refused by OK, once.
+        {"Waveform Math, an operation chosen, OK", [this] { click(window->controls.btn_math); },
+         [this] {
+             tool<ui_wvmath_form_t>()->get_form()->rdbtn_mul->click();
+             press(tool<ui_wvmath_form_t>(), tool<ui_wvmath_form_t>()->get_form()->btn_ok);
+         }, changed, retry_math},
+        {"Waveform Math, the copy buffer chosen, OK", [this] { click(window->controls.btn_math); },
+         [this] {
+             tool<ui_wvmath_form_t>()->get_clipboard_radio()->click();
+             press(tool<ui_wvmath_form_t>(), tool<ui_wvmath_form_t>()->get_form()->btn_ok);
+         }, changed, retry_math},
+        // A source the dialog could not build is refused at once.
         {"Waveform Math, a library waveform chosen", [this] { click(window->controls.btn_math); },
          [this] {
              ui_coustom_comb_t *library = tool<ui_wvmath_form_t>()->get_library_comb();
@@ -247,8 +278,6 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
              emit library->activated(3);
              click(tool<ui_stdwvform_t>()->get_form()->btn_ok);
          }, keep, leave_math},
-        {"Waveform Math, the copy buffer chosen", [this] { click(window->controls.btn_math); },
-         [this] { tool<ui_wvmath_form_t>()->get_clipboard_radio()->click(); }, keep, leave_math},
         {"Filter, Design Filter", [this] { click(window->controls.btn_filter); },
          [this] { click(tool<ui_filter_form_t>()->get_form()->btn_design_filter); }, keep, [this] {
              if (ui_filter_form_t *f = tool<ui_filter_form_t>())
@@ -350,16 +379,6 @@ protected:
     QTableWidget *table() { return editor()->get_form()->tableWidget; }
     std::vector<short int> pattern() { return create_test::samples_of(editor()->get_digwv()->get_wv_data()); }
 
-    // Types a value into a field of the editor and leaves the field, as Tab does: Enter
-    // would also press OK.
-    static void type_and_leave(ui_frame_t *frame, const QString &text)
-    {
-        frame->unit_combx->reset_unit();
-        frame->spinbox->selectAll();
-        QTest::keyClicks(frame->spinbox, text);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(frame->spinbox, &out);
-    }
     // The page of the 0-based sample s, its row current.
     void go_to(uint32 s) { type_and_leave(editor()->get_index_frame(), QString::number(s + 1)); }
     void select_rows(std::initializer_list<int> rows)
@@ -530,6 +549,97 @@ TEST_F(DigitalEditorFullDisk, AnEditIsWrittenWholeOrRefusedWithTheReason)
             EXPECT_EQ(doc->wave_object->get_wv_type(), LIB_WV_DIGITAL);
             EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
         }
+}
+
+// Waveform Math on a short sine, its constant typed key by key, across the room the disk
+// has left in steps of a page: the sum is made whole without a word, or refused with one
+// message and the document as it was, however often the dialog recomputed on the way.
+class MathFullDisk : public DocumentKeys
+{
+protected:
+    static constexpr uint32 n = 4099;
+
+    void SetUp() override
+    {
+        test_working_disk().free_room();
+        DocumentKeys::SetUp();
+        window->set_new_wave_param(n, 1000.0f);
+        ASSERT_EQ(window->open_new_wave_window(""), 0);
+        window->reset_new_wave_param();
+        doc = window->current_wave();
+        ASSERT_NE(doc, nullptr);
+        standard([this] { click(window->commands.btn_bswv[0]); }, n);
+        ASSERT_EQ(doc->wave_object->get_wv_type(), LIB_WV_SINE);
+    }
+    void TearDown() override
+    {
+        test_working_disk().free_room();
+        DocumentKeys::TearDown();
+    }
+
+    // Math, Math Data, "+", "-2" typed and the field left, OK; Cancel when a refusal left
+    // the dialog open. Each step recomputes the result.
+    void add_minus_two()
+    {
+        click(window->controls.btn_math);
+        ui_wvmath_form_t *f = open_dialog<ui_wvmath_form_t>(window.get());
+        if (!f)
+            return;
+        click(f->get_value_radio());
+        click(f->get_form()->rdbtn_add);
+        type_and_leave(f->get_value_frame(), "-2");
+        click(f->get_form()->btn_ok);
+        if ((f = open_dialog<ui_wvmath_form_t>(window.get())))
+            click(f->get_form()->btn_cancel);
+    }
+};
+
+TEST_F(MathFullDisk, ConstantAddedIsMadeWholeOrRefusedOnceAtEveryRoom)
+{
+    const std::vector<short int> sine = doc_samples(doc);
+    const float sine_amp = doc->get_wave_data()->amp, sine_offset = doc->get_wave_data()->offset;
+    {
+        prompt_script_t prompts;
+        add_minus_two();
+        ASSERT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+    }
+    const std::vector<short int> sum = doc_samples(doc);
+    const float sum_amp = doc->get_wave_data()->amp, sum_offset = doc->get_wave_data()->offset;
+    // The same shape, 2 V lower.
+    ASSERT_NEAR(sum_offset, sine_offset - 2.0f, 1e-4f);
+
+    constexpr uint64 last = 128u << 10;
+    for (uint64 room = 0; room <= last; room += 4096) {
+        SCOPED_TRACE(std::to_string(room >> 10) + " KiB free");
+        TearDown();
+        SetUp();
+        ASSERT_EQ(doc_samples(doc), sine);
+        const int steps = doc->get_undo_stack()->count();
+        prompt_script_t prompts;
+        ASSERT_TRUE(test_working_disk().leave_room(room)) << test_working_disk().room();
+        add_minus_two();
+        test_working_disk().free_room();
+        const bool made = prompts.texts.isEmpty();
+        if (made) {
+            EXPECT_EQ(doc_samples(doc) == sum, true) << "the sum";
+            EXPECT_EQ(doc->get_wave_data()->amp, sum_amp);
+            EXPECT_EQ(doc->get_wave_data()->offset, sum_offset);
+            EXPECT_EQ(doc->get_undo_stack()->count(), steps + 1) << "one step";
+        } else {
+            EXPECT_EQ(prompts.texts.join("|").toStdString(), disk_full.toStdString()) << "one message, naming the disk";
+            EXPECT_EQ(doc_samples(doc) == sine, true) << "the sine as it was";
+            EXPECT_EQ(doc->get_wave_data()->amp, sine_amp);
+            EXPECT_EQ(doc->get_wave_data()->offset, sine_offset);
+            EXPECT_EQ(doc->get_undo_stack()->count(), steps) << "no step";
+        }
+        // The rows span both outcomes.
+        if (room == 0) {
+            EXPECT_FALSE(made);
+        }
+        if (room == last) {
+            EXPECT_TRUE(made);
+        }
+    }
 }
 
 } // namespace
