@@ -158,6 +158,8 @@ struct disk_case_t
     std::function<doc_state_t(doc_state_t)> done;
     // After the checks: what the edit left open is closed.
     std::function<void()> finish;
+    // What the edit shows besides the document, made or refused.
+    std::function<void(bool made)> check = nullptr;
 };
 
 // Every edit, with little room and with room enough: refused whole with the one message
@@ -216,6 +218,20 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
         EXPECT_EQ(doc->get_undo_stack()->count(), steps + 1);
         EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
     };
+    const auto equation_compile_case = disk_case_t{
+        "Equation Editor, Compile",
+        [this] {
+            click(window->commands.btn_equation);
+            tool<ui_equation_form_t>()->get_form()->ptedit_cmd->setPlainText("0.5*sin(2*pi*x)");
+        },
+        [this] { click(tool<ui_equation_form_t>()->get_form()->btn_compile); }, keep,
+        [this] { click(tool<ui_equation_form_t>()->get_form()->btn_cancle); },
+        [this](bool made) {
+            Ui_ui_equation_form_t *f = tool<ui_equation_form_t>()->get_form();
+            EXPECT_EQ(f->btn_ok->isEnabled(), made);
+            // A disk without room is no fault of a line.
+            EXPECT_EQ(f->ptedit_status->toPlainText().toStdString(), made ? "Compile Successfully." : "");
+        }};
     const disk_case_t cases[] = {
         {"Copy of a zone", [this] { zone(); }, [this] { key(Qt::Key_C); }, took_copy(20000, 180000), nothing},
         {"Select All, Copy", [this] { key(Qt::Key_A); }, [this] { key(Qt::Key_C); }, took_copy(0, n), nothing},
@@ -323,6 +339,7 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
              if (ui_wv_property_form_t *f = tool<ui_wv_property_form_t>())
                  click(button(f, "Cancel"));
          }},
+        equation_compile_case,
     };
     for (const disk_case_t &c : cases)
         for (const bool room : {false, true}) {
@@ -351,6 +368,8 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
                 EXPECT_EQ(prompts.texts.join("|").toStdString(), disk_full.toStdString()) << "one message, naming the disk";
                 EXPECT_EQ(doc->get_undo_stack()->count(), steps) << "no step";
             }
+            if (c.check)
+                c.check(room);
             c.finish();
         }
 }
