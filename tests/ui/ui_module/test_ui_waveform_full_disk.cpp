@@ -9,9 +9,13 @@
 #include "ui_window_form_form.h"
 #include "ui_wvmath_form_form.h"
 #include "ui_coustom_comb.h"
+#include "ui_dialog_provider.h"
 #include "cfg_if_digwv.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 
 namespace {
@@ -57,6 +61,12 @@ void type_and_leave(ui_frame_t *frame, const QString &text)
     QTest::keyClicks(frame->spinbox, text);
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(frame->spinbox, &out);
+}
+
+QByteArray file_bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
 }
 
 // What a user can see of a document: its samples and their count, the scale they are
@@ -147,6 +157,20 @@ protected:
         ASSERT_NE(form, nullptr);
         click(b);
     }
+
+    static QString on_disk(const QString &name)
+    {
+        return QString::fromStdString(test_working_disk().path()) + "/" + name;
+    }
+    // File > Save As, its dialog answered with `name` in the working folder.
+    void save_as(const QString &name)
+    {
+        ui_dialog_provider_t p;
+        const QString path = on_disk(name);
+        p.get_save_file_name = [path](QWidget *, const QString &, const QString &, const QString &) { return path; };
+        ui_set_dialog_provider(p);
+        window->controls.file_save_as->trigger();
+    }
 };
 
 struct disk_case_t
@@ -217,6 +241,28 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
         EXPECT_EQ(tool<ui_wvmath_form_t>(), nullptr);
         EXPECT_EQ(doc->get_undo_stack()->count(), steps + 1);
         EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+    };
+    const auto save_as_case = [this](const char *name) {
+        return disk_case_t{
+            name,
+            [this, name] {
+                doc->set_saved(false);
+                QFile old(on_disk(name));
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                old.write("the user's good file");
+            },
+            [this, name] { save_as(name); }, [](doc_state_t s) { return s; }, [] {},
+            [this, name](bool made) {
+                EXPECT_EQ(doc->is_saved(), made);
+                EXPECT_EQ(window->get_cur_wave_name().endsWith("-" + QFileInfo(name).completeBaseName()), made);
+                if (made) {
+                    EXPECT_NE(file_bytes(on_disk(name)), "the user's good file");
+                } else {
+                    EXPECT_EQ(file_bytes(on_disk(name)), "the user's good file") << "the old file whole";
+                }
+                EXPECT_EQ(QDir(on_disk("")).entryList({QString(name) + "*"}, QDir::Files | QDir::Hidden),
+                          QStringList{name}) << "no temporary left";
+            }};
     };
     const auto equation_compile_case = disk_case_t{
         "Equation Editor, Compile",
@@ -340,6 +386,9 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
                  click(button(f, "Cancel"));
          }},
         equation_compile_case,
+        save_as_case("saved.csv"),
+        save_as_case("saved.dat"),
+        save_as_case("saved.bin"),
     };
     for (const disk_case_t &c : cases)
         for (const bool room : {false, true}) {
