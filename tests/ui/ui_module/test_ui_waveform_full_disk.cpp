@@ -10,6 +10,7 @@
 #include "ui_wvmath_form_form.h"
 #include "ui_coustom_comb.h"
 #include "ui_dialog_provider.h"
+#include "ui_wv_property_form.h"
 #include "cfg_if_digwv.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTableWidget>
 
 namespace {
 
@@ -184,6 +186,8 @@ struct disk_case_t
     std::function<void()> finish;
     // What the edit shows besides the document, made or refused.
     std::function<void(bool made)> check = nullptr;
+    // An edit that needs a page only is refused with no room at all, not with little.
+    bool no_room = false;
 };
 
 // Every edit, with little room and with room enough: refused whole with the one message
@@ -264,6 +268,39 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
                           QStringList{name}) << "no temporary left";
             }};
     };
+    // A new document's file is grown without pages: a cell typed needs room for one.
+    QString cell_shown, cell_before;
+    const auto property_cell_case = disk_case_t{
+        "Waveform Properties, a cell of a new document typed, OK",
+        [&] {
+            window->set_new_wave_param(1000, 1000.0f);
+            ASSERT_EQ(window->open_new_wave_window(""), 0);
+            window->reset_new_wave_param();
+            doc = window->current_wave();
+            click(window->controls.btn_wv_property);
+            ASSERT_NE(tool<ui_wv_property_form_t>(), nullptr);
+            cell_before = tool<ui_wv_property_form_t>()->findChild<QTableWidget *>()->item(0, 1)->text();
+        },
+        [&] {
+            ui_wv_property_form_t *f = tool<ui_wv_property_form_t>();
+            QTableWidget *table = f->findChild<QTableWidget *>();
+            const lib_wv_data_t<short int> *data = doc->get_wave_data();
+            table->item(0, 1)->setText(QString::number(double(data->offset) + double(data->amp) / 2.0, 'f', 6));
+            cell_shown = table->item(0, 1)->text();
+            click(button(f, "OK"));
+        },
+        [](doc_state_t s) {
+            s.samples[0] = 32767;
+            return s;
+        },
+        [] {},
+        [&](bool made) {
+            EXPECT_EQ(tool<ui_wv_property_form_t>(), nullptr);
+            if (!made) {
+                EXPECT_EQ(cell_shown.toStdString(), cell_before.toStdString()) << "the cell put back";
+            }
+        },
+        true};
     const auto equation_compile_case = disk_case_t{
         "Equation Editor, Compile",
         [this] {
@@ -385,6 +422,7 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
              if (ui_wv_property_form_t *f = tool<ui_wv_property_form_t>())
                  click(button(f, "Cancel"));
          }},
+        property_cell_case,
         equation_compile_case,
         save_as_case("saved.csv"),
         save_as_case("saved.dat"),
@@ -403,7 +441,7 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
             const int steps = doc->get_undo_stack()->count();
             prompt_script_t prompts;
             if (!room) {
-                ASSERT_TRUE(test_working_disk().leave_room(little)) << test_working_disk().room();
+                ASSERT_TRUE(test_working_disk().leave_room(c.no_room ? 0 : little)) << test_working_disk().room();
             }
             c.edit();
             test_working_disk().free_room();
