@@ -20,6 +20,10 @@
 #include <QMenu>
 #include <QTableWidget>
 
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString disk_full = "There is not enough room on the disk.\nPlease free some space on the disk, and try again.";
@@ -745,6 +749,57 @@ TEST_F(MathFullDisk, ConstantAddedIsMadeWholeOrRefusedOnceAtEveryRoom)
         if (room == last) {
             EXPECT_TRUE(made);
         }
+    }
+}
+
+// The editor's whole-pattern buttons on a pattern whose file cannot be read (a folder in
+// its place) or is gone: the reason once, and the pattern as it was.
+TEST_F(DigitalEditorFullDisk, AnUnreadablePatternIsLeftAsItWasWithTheReason)
+{
+    const QString unreadable = "The digital wave could not be read: nothing was changed.";
+    enum fault_t { folder, gone };
+    const struct
+    {
+        const char *name;
+        std::function<void()> prepare;
+        std::function<void()> edit;
+        fault_t fault;
+    } cases[] = {
+        {"Zero of D0", [] {}, [this] { click(editor()->get_form()->btn_zero); }, folder},
+        {"Invert of D0", [] {}, [this] { click(editor()->get_form()->btn_invert); }, folder},
+        {"Default of D0", [] {}, [this] { click(editor()->get_form()->btn_default); }, folder},
+        {"Channel Copy D0 to D1", [this] {
+             editor()->get_form()->src_comb->setCurrentIndex(0);
+             editor()->get_form()->dest_comb->setCurrentIndex(1);
+         }, [this] { click(editor()->get_form()->btn_ch_copy); }, folder},
+        {"Zero of all channels, the file gone", [this] { click(editor()->get_form()->rdbtn_all_ch); },
+         [this] { click(editor()->get_form()->btn_zero); }, gone},
+        {"Invert of D0, the file gone", [] {}, [this] { click(editor()->get_form()->btn_invert); }, gone},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.prepare();
+        const std::vector<short int> before = pattern();
+        const doc_state_t document = state();
+        const std::string path = editor()->get_digwv()->get_wv_data()->samples.get_path();
+        const std::string kept = path + ".kept";
+        ASSERT_EQ(std::rename(path.c_str(), kept.c_str()), 0);
+        if (c.fault == folder) {
+            ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+        }
+        prompt_script_t prompts;
+        c.edit();
+        // The file back: whatever the edit left in its place goes.
+        if (::rmdir(path.c_str()) != 0)
+            std::remove(path.c_str());
+        ASSERT_EQ(std::rename(kept.c_str(), path.c_str()), 0);
+        EXPECT_EQ(prompts.texts.join("|").toStdString(), unreadable.toStdString()) << "one message, naming the cause";
+        EXPECT_EQ(pattern() == before, true) << "the pattern as it was";
+        expect_same(state(), document);
+        go_to(0);
+        expect_shows(before);
     }
 }
 
