@@ -87,7 +87,32 @@ struct doc_state_t
     lib_wv_type_t type = LIB_WV_NONE;
 };
 
-class FullDisk : public DocumentKeys
+// The main window with the whole small disk free, whatever a test left filled.
+class SmallDisk : public DocumentKeys
+{
+protected:
+    void SetUp() override
+    {
+        test_working_disk().free_room();
+        DocumentKeys::SetUp();
+    }
+    void TearDown() override
+    {
+        test_working_disk().free_room();
+        DocumentKeys::TearDown();
+    }
+    // A new document of `points` samples, the current one: its file is grown, not written.
+    void open_document(uint32 points)
+    {
+        window->set_new_wave_param(points, 1000.0f);
+        ASSERT_EQ(window->open_new_wave_window(""), 0);
+        window->reset_new_wave_param();
+        doc = window->current_wave();
+        ASSERT_NE(doc, nullptr);
+    }
+};
+
+class FullDisk : public SmallDisk
 {
 protected:
     static constexpr uint32 n = 200000;
@@ -96,13 +121,8 @@ protected:
 
     void SetUp() override
     {
-        test_working_disk().free_room();
-        DocumentKeys::SetUp();
-        window->set_new_wave_param(n, 1000.0f);
-        ASSERT_EQ(window->open_new_wave_window(""), 0);
-        window->reset_new_wave_param();
-        doc = window->current_wave();
-        ASSERT_NE(doc, nullptr);
+        SmallDisk::SetUp();
+        open_document(n);
         set_doc_samples(doc, spread(n));
         ASSERT_EQ(doc->set_wave_data(*doc->get_wave_data()), 0);
         doc->commit_edit();
@@ -110,11 +130,6 @@ protected:
         drag_zone(100, 199);
         key(Qt::Key_C);
         ASSERT_EQ(copy_buffer(), slice(spread(n), 100, 200));
-    }
-    void TearDown() override
-    {
-        test_working_disk().free_room();
-        DocumentKeys::TearDown();
     }
 
     doc_state_t state() const
@@ -277,10 +292,7 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
     const auto property_cell_case = disk_case_t{
         "Waveform Properties, a cell of a new document typed, OK",
         [&] {
-            window->set_new_wave_param(1000, 1000.0f);
-            ASSERT_EQ(window->open_new_wave_window(""), 0);
-            window->reset_new_wave_param();
-            doc = window->current_wave();
+            open_document(1000);
             click(window->controls.btn_wv_property);
             ASSERT_NE(tool<ui_wv_property_form_t>(), nullptr);
             cell_before = tool<ui_wv_property_form_t>()->findChild<QTableWidget *>()->item(0, 1)->text();
@@ -664,27 +676,17 @@ TEST_F(DigitalEditorFullDisk, AnEditIsWrittenWholeOrRefusedWithTheReason)
 // Waveform Math on a short sine, its constant typed key by key, across the room the disk
 // has left in steps of a page: the sum is made whole without a word, or refused with one
 // message and the document as it was, however often the dialog recomputed on the way.
-class MathFullDisk : public DocumentKeys
+class MathFullDisk : public SmallDisk
 {
 protected:
     static constexpr uint32 n = 4099;
 
     void SetUp() override
     {
-        test_working_disk().free_room();
-        DocumentKeys::SetUp();
-        window->set_new_wave_param(n, 1000.0f);
-        ASSERT_EQ(window->open_new_wave_window(""), 0);
-        window->reset_new_wave_param();
-        doc = window->current_wave();
-        ASSERT_NE(doc, nullptr);
+        SmallDisk::SetUp();
+        open_document(n);
         standard([this] { click(window->commands.btn_bswv[0]); }, n);
         ASSERT_EQ(doc->wave_object->get_wv_type(), LIB_WV_SINE);
-    }
-    void TearDown() override
-    {
-        test_working_disk().free_room();
-        DocumentKeys::TearDown();
     }
 
     // Math, Math Data, "+", "-2" typed and the field left, OK; Cancel when a refusal left
