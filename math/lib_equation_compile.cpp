@@ -176,7 +176,7 @@ int32 compile_run_t::expression(const std::string &text)
         m_capacity = lib_math_buffer_samples(uint64(m_samples));
         m_values = lib_alloc_array<float>(m_capacity);
         if (!m_values)
-            return LIB_EXPR_SYSTEM;
+            return LIB_EXPR_NO_MEMORY;
     }
     lib_expr_program_t program;
     if (g_fast_path.load())
@@ -230,7 +230,7 @@ int32 compile_run_t::expression(const std::string &text)
         return status;
     }
     if (!ok)
-        return LIB_EXPR_SYSTEM;
+        return LIB_EXPR_NOT_WRITTEN;
     m_written += total;
     m_calc.set_var(x_at(end, length));
     return LIB_EXPR_OK;
@@ -244,7 +244,7 @@ int32 compile_run_t::convert(record_t *result)
     lib_fd_t in = lib_open_read(m_scratch_path);
     const std::int64_t len = lib_file_length(m_scratch_path);
     if (!in.ok() || len < 0 || !result)
-        return LIB_EXPR_SYSTEM;
+        return LIB_EXPR_NOT_WRITTEN;
     const uint64 count = uint64(len) / sizeof(float);
 
     lib_math_replace_file_t out(result->samples.path, true);
@@ -252,7 +252,7 @@ int32 compile_run_t::convert(record_t *result)
     std::unique_ptr<float[]> values = lib_alloc_array<float>(block);
     std::unique_ptr<short int[]> codes = lib_alloc_array<short int>(block);
     if (!values || !codes)
-        return LIB_EXPR_SYSTEM;
+        return LIB_EXPR_NO_MEMORY;
     const bool ok = lib_math_stream_blocks(count, [&](int, uint64 at, uint64 k, uint64 slot) {
         if (lib_pread_all(in.get(), values.get() + slot, k * sizeof(float), at * sizeof(float)) != k * sizeof(float))
             return false;
@@ -265,7 +265,7 @@ int32 compile_run_t::convert(record_t *result)
         return out.write(codes.get() + slot, k * sizeof(short int), at * sizeof(short int));
     });
     if (!ok || !out.commit())
-        return LIB_EXPR_SYSTEM;
+        return LIB_EXPR_NOT_WRITTEN;
     result->amp = half;
     result->offset = mid;
     return LIB_EXPR_OK;
@@ -278,7 +278,7 @@ int32 lib_equation_compile(const QStringList &lines, int32 samples, record_t *re
 {
     compile_run_t run(samples, span);
     if (!run.open_scratch())
-        return LIB_EXPR_SYSTEM;
+        return LIB_EXPR_NOT_WRITTEN;
     int32 status = LIB_EXPR_NO_EQUATION;
     for (int l = 0; l < lines.size(); ++l) {
         *line = l + 1;

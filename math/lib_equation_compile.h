@@ -26,10 +26,12 @@ struct lib_equation_span_t
 //
 // Returns the status of the last line handed to the evaluator (above 37 on success),
 // 34 when there was none, or the failure: the evaluator's 30 to 33, 36 and 37, 33 for
-// a value that is not finite, 36 for every line when samples is below 1, and 30 when
-// the scratch file or the result's file fails or memory runs out. *line is the 1-based
-// number of the line being worked on when the compile ended. A failure leaves result
-// untouched. The scratch file is deleted when the compile ends, whatever its status.
+// a value that is not finite, 36 for every line when samples is below 1,
+// LIB_EXPR_NOT_WRITTEN when the scratch file or the result's file fails (a full disk),
+// and LIB_EXPR_NO_MEMORY when memory runs out: neither is the line's fault. *line is
+// the 1-based number of the line being worked on when the compile ended. A failure
+// leaves result untouched. The scratch file is deleted when the compile ends, whatever
+// its status.
 int32 lib_equation_compile(const QStringList &lines, int32 samples, lib_wv_data_t<short int> *result, int32 *line,
                            lib_equation_span_t *span);
 

@@ -7,6 +7,8 @@
 // Outcomes of the expression evaluator; the equation editor turns each into a message.
 enum lib_expr_status_t : int32
 {
+    LIB_EXPR_NOT_WRITTEN = 28,  // (the compile) a file of the values could not be written whole
+    LIB_EXPR_NO_MEMORY = 29,    // (the compile) no memory for the values
     LIB_EXPR_SYSTEM = 30,       // malformed range line; an operator without two operands
     LIB_EXPR_CHARACTER = 31,    // a parameter definition not at the start; a blank
     LIB_EXPR_FUNCTION = 32,     // a function name without argument

@@ -611,6 +611,10 @@ Please check the connection of instrument.</translation>
       <source>Value</source>
       <translation>Value</translation>
     </message>
+    <message>
+      <source>The digital wave could not be read: nothing was changed.</source>
+      <translation>The digital wave could not be read: nothing was changed.</translation>
+    </message>
   </context>
   <context>
     <name>ui_draw_point_t</name>

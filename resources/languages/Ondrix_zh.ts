@@ -611,6 +611,10 @@ Please check the connection of instrument.</source>
       <source>Value</source>
       <translation>数值</translation>
     </message>
+    <message>
+      <source>The digital wave could not be read: nothing was changed.</source>
+      <translation>无法读取数字波形，未做任何更改。</translation>
+    </message>
   </context>
   <context>
     <name>ui_draw_point_t</name>

@@ -28,27 +28,40 @@ bool write_text(const char *path, const std::string &text)
     return ok;
 }
 
+// A user namespace in which this process is root, with its own mounts: what serves where
+// the process may not mount (not root, or root without CAP_SYS_ADMIN, as in a container).
+bool enter_user_namespace(std::string &why)
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+        why = failed("unshare(CLONE_NEWUSER | CLONE_NEWNS)");
+        return false;
+    }
+    // Older kernels have no setgroups file; the maps then work without it.
+    write_text("/proc/self/setgroups", "deny");
+    if (!write_text("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") ||
+        !write_text("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n")) {
+        why = failed("writing the user namespace's maps");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool test_private_mounts(std::string &why)
 {
-    if (::geteuid() == 0) {
-        if (::unshare(CLONE_NEWNS) != 0) {
-            why = failed("unshare(CLONE_NEWNS)");
+    if (::geteuid() != 0) {
+        if (!enter_user_namespace(why))
             return false;
-        }
-    } else {
-        const uid_t uid = ::geteuid();
-        const gid_t gid = ::getegid();
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
-            why = failed("unshare(CLONE_NEWUSER | CLONE_NEWNS)");
-            return false;
-        }
-        // Older kernels have no setgroups file; the maps then work without it.
-        write_text("/proc/self/setgroups", "deny");
-        if (!write_text("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") ||
-            !write_text("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n")) {
-            why = failed("writing the user namespace's maps");
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+        // Root without CAP_SYS_ADMIN, as in a container, may not have a mount namespace
+        // of its own, but a user namespace serves there too.
+        const bool denied = errno == EPERM;
+        const std::string refused = failed("unshare(CLONE_NEWNS)");
+        if (!denied || !enter_user_namespace(why)) {
+            why = denied ? refused + "; " + why : refused;
             return false;
         }
     }

@@ -7,7 +7,7 @@
 // size) cannot play.
 
 // Gives the process mounts of its own: a mount namespace (with a user namespace when not
-// run as root) whose mounts nobody else sees. Must be the first thing main does, before
+// run as root, or as root without CAP_SYS_ADMIN) whose mounts nobody else sees. Must be the first thing main does, before
 // any thread starts. False, with the reason, when it cannot be had.
 bool test_private_mounts(std::string &why);
 

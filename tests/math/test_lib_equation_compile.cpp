@@ -1,5 +1,6 @@
 #include "lib_alloc.h"
 #include "lib_equation_compile.h"
+#include "lib_expr_calc.h"
 #include "math_test_util.h"
 
 #include <algorithm>
@@ -240,10 +241,10 @@ TEST(EquationCompile, NoScratchFileIsLeftWhicheverWayACompileEnds)
         {"the very first value fails", "1/x", 4, none, 33},
         {"a line fails after the values of another", "range(1,2)\nx\nlog(0-1)", 4, none, 33},
         {"no samples", "x", 0, none, 36},
-        {"the disk fills", "k0=1\nx*k0", 1000, full_disk, 30},
-        {"no memory for the values", "x", 10, no_value_buffer, 30},
-        {"no memory for the conversion", "x", 10, no_conversion_buffer, 30},
-        {"the result's file cannot be written", "x", 10, unwritable_result, 30},
+        {"the disk fills", "k0=1\nx*k0", 1000, full_disk, LIB_EXPR_NOT_WRITTEN},
+        {"no memory for the values", "x", 10, no_value_buffer, LIB_EXPR_NO_MEMORY},
+        {"no memory for the conversion", "x", 10, no_conversion_buffer, LIB_EXPR_NO_MEMORY},
+        {"the result's file cannot be written", "x", 10, unwritable_result, LIB_EXPR_NOT_WRITTEN},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,7 +305,9 @@ TEST(EquationCompile, CompiledAndTextualPathsGiveTheSameResult)
     EXPECT_EQ(a.value_max, b.value_max);
 }
 
-TEST(EquationCompile, SystemFailuresReportStatus30)
+// A file or memory failure is no line's error: it has a status of its own, which the
+// evaluator never gives.
+TEST(EquationCompile, FileAndMemoryFailuresNameTheirCause)
 {
     record_t result;
     lib_equation_span_t span;
@@ -314,22 +317,22 @@ TEST(EquationCompile, SystemFailuresReportStatus30)
         // The scratch file outgrows the disk on the first expression line.
         file_size_limit_t limit(1000);
         const run_t r = compile("k0=1\nx*k0", 1000, result, span);
-        EXPECT_EQ(30, r.status);
+        EXPECT_EQ(LIB_EXPR_NOT_WRITTEN, r.status);
         EXPECT_EQ(2, r.line);
     }
     {
         lib_alloc_fail_scope_t fail(1);
-        EXPECT_EQ(30, compile("x", 10, result, span).status) << "value buffer";
+        EXPECT_EQ(LIB_EXPR_NO_MEMORY, compile("x", 10, result, span).status) << "value buffer";
     }
     {
         lib_alloc_fail_scope_t fail(2);
-        EXPECT_EQ(30, compile("x", 10, result, span).status) << "conversion buffer";
+        EXPECT_EQ(LIB_EXPR_NO_MEMORY, compile("x", 10, result, span).status) << "conversion buffer";
     }
     EXPECT_EQ(before, contents(result));
 
     const std::string own = result.samples.path;
     result.samples.path = "no_such_dir/result.bin";
-    EXPECT_EQ(30, compile("x", 10, result, span).status) << "the result's file";
+    EXPECT_EQ(LIB_EXPR_NOT_WRITTEN, compile("x", 10, result, span).status) << "the result's file";
     result.samples.path = own;
     EXPECT_EQ(before, contents(result));
 }

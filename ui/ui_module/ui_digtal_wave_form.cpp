@@ -294,15 +294,12 @@ void ui_digtal_wave_form_t::btn_slot_func()
         show_page(a);
         show_page_of_index(a);
     } else if (s == m_ui->btn_zero || s == m_ui->btn_invert || s == m_ui->btn_default) {
-        bool written;
         if (s == m_ui->btn_zero)
-            written = zero_channel();
+            refuse_pass(zero_channel());
         else if (s == m_ui->btn_invert)
-            written = invert_channel();
+            refuse_pass(invert_channel());
         else
-            written = set_default_clock();
-        if (!written)
-            refuse_unwritten();
+            refuse_pass(set_default_clock());
         const uint32 a = index_value();
         show_page(a);
         show_page_of_index(a);
@@ -310,8 +307,7 @@ void ui_digtal_wave_form_t::btn_slot_func()
         const int src = m_ui->src_comb->currentIndex();
         const int dest = m_ui->dest_comb->currentIndex();
         if (src != dest) {
-            if (!copy_channel(dest, src))
-                refuse_unwritten();
+            refuse_pass(copy_channel(dest, src));
             show_page(index_value());
         }
     }

@@ -140,14 +140,23 @@ private:
 
     // Pattern operations (ui_digtal_wave_form_ops.cpp).
     void init_menu();
-    // The whole-pattern operations write the pattern anew: false when it could not be
-    // written whole (no room on the disk), every sample then as it was.
+    // The whole-pattern operations write the pattern anew, or leave every sample as it was
+    // when the pattern could not be read or the new one not written whole (no room on the
+    // disk).
+    enum pass_result_t
+    {
+        PASS_WRITTEN,
+        PASS_UNREADABLE,
+        PASS_UNWRITTEN,
+    };
     template <typename F>
-    bool bulk_pass(F transform, bool read_first);
-    bool zero_channel();
-    bool invert_channel();
-    bool set_default_clock();
-    bool copy_channel(int dest, int src);
+    pass_result_t bulk_pass(F transform, bool read_first);
+    pass_result_t zero_channel();
+    pass_result_t invert_channel();
+    pass_result_t set_default_clock();
+    pass_result_t copy_channel(int dest, int src);
+    // The message of a pass not made, once; nothing for one written.
+    void refuse_pass(pass_result_t result);
     // The message of an edit the disk had no room for.
     void refuse_unwritten();
     std::vector<int> selected_rows() const;

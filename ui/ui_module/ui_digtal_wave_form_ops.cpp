@@ -63,26 +63,28 @@ void ui_digtal_wave_form_t::contextMenuEvent(QContextMenuEvent *event)
 }
 
 template <typename F>
-bool ui_digtal_wave_form_t::bulk_pass(F transform, bool read_first)
+ui_digtal_wave_form_t::pass_result_t ui_digtal_wave_form_t::bulk_pass(F transform, bool read_first)
 {
     // The new pattern takes the old one's place only when written whole: a pass the disk
     // has no room for leaves every sample as it was, not the first chunks changed.
+    const uint64 count = m_wv_data->samples.size();
+    // The editor never holds an empty pattern: none is a file that could not be read.
+    if (count == 0)
+        return PASS_UNREADABLE;
     std::vector<short int> buffer(k_chunk);
     cfg_wv_sample_sink_t sink(*m_wv_data, false);
-    const uint64 count = m_wv_data->samples.size();
     for (uint64 position = 0; position < count && sink.ok();) {
         const uint32 n = static_cast<uint32>(std::min<uint64>(count - position, k_chunk));
-        // An unreadable pattern changes nothing; its reader has said why on standard error.
         if (read_first && m_wv_data->samples.read(static_cast<uint32>(position), buffer.data(), n) != n)
-            return true;
+            return PASS_UNREADABLE;
         transform(buffer.data(), n, position);
         sink.append(buffer.data(), n);
         position += n;
     }
-    return sink.commit();
+    return sink.commit() ? PASS_WRITTEN : PASS_UNWRITTEN;
 }
 
-bool ui_digtal_wave_form_t::zero_channel()
+ui_digtal_wave_form_t::pass_result_t ui_digtal_wave_form_t::zero_channel()
 {
     const int c = m_channel;
     if (c == 16)
@@ -93,7 +95,7 @@ bool ui_digtal_wave_form_t::zero_channel()
     }, true);
 }
 
-bool ui_digtal_wave_form_t::invert_channel()
+ui_digtal_wave_form_t::pass_result_t ui_digtal_wave_form_t::invert_channel()
 {
     const int c = m_channel;
     const uint16 mask = c == 16 ? uint16(0xFFFF) : uint16(1u << c);
@@ -103,27 +105,35 @@ bool ui_digtal_wave_form_t::invert_channel()
     }, true);
 }
 
-bool ui_digtal_wave_form_t::set_default_clock()
+ui_digtal_wave_form_t::pass_result_t ui_digtal_wave_form_t::set_default_clock()
 {
     const int c = m_channel;
     if (c == 16)
-        return m_digwv->init_wv_data();
+        return m_digwv->init_wv_data() ? PASS_WRITTEN : PASS_UNWRITTEN;
     return bulk_pass([c](short int *w, uint32 n, uint64 first) {
         for (uint32 i = 0; i < n; ++i)
             w[i] = static_cast<short int>(set_channel_bit(c, static_cast<uint16>(w[i]), ((first + i) & 1u) == 0));
     }, true);
 }
 
-bool ui_digtal_wave_form_t::copy_channel(int dest, int src)
+ui_digtal_wave_form_t::pass_result_t ui_digtal_wave_form_t::copy_channel(int dest, int src)
 {
     if (dest == src)
-        return true;
+        return PASS_WRITTEN;
     return bulk_pass([dest, src](short int *w, uint32 n, uint64) {
         for (uint32 i = 0; i < n; ++i) {
             const uint16 word = static_cast<uint16>(w[i]);
             w[i] = static_cast<short int>(set_channel_bit(dest, word, get_channel_bit(src, word)));
         }
     }, true);
+}
+
+void ui_digtal_wave_form_t::refuse_pass(pass_result_t result)
+{
+    if (result == PASS_UNREADABLE)
+        tool_form_show_info(this, tr("The digital wave could not be read: nothing was changed."));
+    else if (result == PASS_UNWRITTEN)
+        refuse_unwritten();
 }
 
 void ui_digtal_wave_form_t::refuse_unwritten()

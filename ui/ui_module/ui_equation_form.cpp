@@ -3,6 +3,7 @@
 #include "cfg_instr_limit.h"
 #include "cfg_safe_save.h"
 #include "lib_equation_compile.h"
+#include "lib_expr_calc.h"
 #include "lib_file_io.h"
 #include "lib_path.h"
 #include "ui_combx.h"
@@ -357,6 +358,14 @@ void ui_equation_form_t::refresh_preview()
 
 void ui_equation_form_t::show_compile_result(int32 status, int32 line)
 {
+    if (status == LIB_EXPR_NOT_WRITTEN || status == LIB_EXPR_NO_MEMORY) {
+        // No line is at fault: the status stays empty, and the box names the cause.
+        form->ptedit_status->clear();
+        form->ptedit_status->setStyleSheet(QString());
+        tool_form_show_info(this, status == LIB_EXPR_NO_MEMORY ? tool_form_out_of_memory_text()
+                                                               : tool_form_disk_full_text());
+        return;
+    }
     const QString where = QString::number(status) + "\n" + tr("Error in line: ") + QString::number(line);
     QString text;
     switch (status) {

@@ -3,6 +3,7 @@
 
 #include "cfg_file_main.h"
 #include "cfg_if_wv.h"
+#include "cfg_safe_save.h"
 #include "lib_path.h"
 #include "ui_app_hand_over.h"
 #include "ui_dialog_provider.h"
@@ -309,6 +310,11 @@ void ui_ondrix_t::save_file_slot_func(QString file_path)
     // as the open takes it.
     params->set_generator(wave->get_instr_type(), wave->get_ch());
     int result = writer->save_outside_file(bytes, wave);
+    // The file that stood there stays whole; the disk is named as every edit names it.
+    if (result == CFG_SAVE_NO_ROOM) {
+        system_info_slot_func(3);
+        return;
+    }
     if (result < 0) {
         QString text = tr("File save failed, the file could not be written.");
         if (result == -10)

@@ -253,6 +253,9 @@ void ui_waveform_t::create_default_wave()
     wave_object->set_wv_len(n);
     wave_object->set_freq(static_cast<double>(frequency));
     wave_object->get_wv_data()->resize(n, 0);
+    // The sample rate of these points, not the default object's: OK in a dialog left as it
+    // was would otherwise change it, a step the user never made.
+    keep_count_in_step();
     // No sample file (the working folder cannot be read or written): no document.
     if (!lib_file_exists(wave_object->get_wv_data()->samples.get_path()))
         status = 1;

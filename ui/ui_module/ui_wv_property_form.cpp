@@ -13,6 +13,7 @@
 #include "ui_prompt.h"
 #include "ui_spinb.h"
 #include "ui_spinbx_frame.h"
+#include "ui_tool_form_util.h"
 #include "ui_unit.h"
 #include "ui_wv_ledit.h"
 
@@ -482,24 +483,32 @@ void ui_wv_property_form_t::wv_property_form_btn_slot_func(ui_wv_property_form_t
 void ui_wv_property_form_t::point_table_slot_func(int row, int column)
 {
     const uint32 index = row_to_index(row);
-    data_changed = true;
     if (column != 1 || row < 0 || index >= data->samples.size())
         return;
     QTableWidgetItem *item = ui->tableWidget->item(row, column);
     const QString text = item ? item->text() : QString();
+    short int sample = 0;
     if (!text.isEmpty()) {
         bool ok = false;
         double v = text.toDouble(&ok);
         if (!ok)
             v = 0.0;
-        data->samples.set(index, typed_sample(v, data->amp, data->offset));
-        return;
+        sample = typed_sample(v, data->amp, data->offset);
     }
-    // Sample 0 stands for the offset: the cell shows what the data now holds.
+    // A sample where a new document's file has no page yet needs room on the disk.
+    const bool written = data->samples.set(index, sample);
+    data_changed = data_changed || written;
+    if (written && !text.isEmpty())
+        return;
+    // The cell shows what the data holds: sample 0 stands for the offset, and a sample
+    // the disk had no room for keeps its value.
+    short int held = 0;
+    data->samples.at(index, &held);
     connect_table(false);
-    ui->tableWidget->setItem(row, 1, new QTableWidgetItem(volts_text(0)));
+    ui->tableWidget->setItem(row, 1, new QTableWidgetItem(volts_text(held)));
     connect_table(true);
-    data->samples.set(index, 0);
+    if (!written)
+        tool_form_show_info(this, tool_form_disk_full_text());
 }
 
 void ui_wv_property_form_t::closeEvent(QCloseEvent *event)

@@ -380,13 +380,22 @@ void ui_wvmath_form_t::_calc_result_wv()
     if (n > 0 && source && (operation != 3 || is_division_allowed())) {
         calc_status = lib_math_get_data_by(static_cast<lib_math_op_t>(operation), document, source,
                                            &result_wv_data, {0.0, double(n)});
-        if (calc_status == 0)
-            result_ready = true;
-        else
-            tell_owner(calc_status == -2 ? k_no_memory : k_no_room);
+        result_ready = calc_status == 0;
     }
     plot_result_wave();
-    form->btn_ok->setEnabled(result_ready);
+    // A result without room on the disk or in memory is computed once more on OK, which
+    // alone is refused then: the recomputes of a user's typing say nothing.
+    form->btn_ok->setEnabled(result_ready || calc_status != 0);
+}
+
+void ui_wvmath_form_t::ok_clicked()
+{
+    if (!result_ready && calc_status != 0)
+        _calc_result_wv();
+    if (result_ready)
+        emit btn_info_signal(this, 3);
+    else if (calc_status != 0)
+        tell_owner(calc_status == -2 ? k_no_memory : k_no_room);
 }
 
 void ui_wvmath_form_t::tell_owner(int32 status)
@@ -490,7 +499,7 @@ void ui_wvmath_form_t::btn_slot_func()
 {
     QObject *s = sender();
     if (s == form->btn_ok)
-        emit btn_info_signal(this, 3);
+        ok_clicked();
     else if (s == form->btn_cancel)
         emit btn_info_signal(this, 2);
     else if (s == rdbtn_library)

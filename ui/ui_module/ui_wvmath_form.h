@@ -22,7 +22,8 @@ class ui_stdwvform_t;
 // waveform, a constant voltage or the document's copy buffer placed where it was copied),
 // by addition, subtraction, multiplication or division. Every change recomputes the
 // result over the whole document. OK (3), Cancel (2) and the window frame (8) reach the
-// owner through arith_math_form_btn_signal; OK is offered only while a result is held.
+// owner through arith_math_form_btn_signal; OK is offered while a result is held or one
+// failed for room or memory, which OK then computes again or refuses.
 class ui_wvmath_form_t : public QWidget
 {
     Q_OBJECT
@@ -113,8 +114,11 @@ private:
     int32 build_value_source();
     int32 build_clipboard_source();
     int32 fill_clipboard_source(uint32 first);
-    // The result of the chosen operation; a failed one leaves no result to offer.
+    // The result of the chosen operation; one that failed for room or memory leaves OK to
+    // try it again.
     void _calc_result_wv();
+    // OK: the result to the owner, or the reason there is none, once.
+    void ok_clicked();
     // The owner's message for a failed build (status 1 or 3).
     void tell_owner(int32 status);
     void _update_oper_state();

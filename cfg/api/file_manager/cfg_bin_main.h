@@ -102,13 +102,14 @@ public:
     int read_dat_file(const std::string &path, lib_wv_data_t<short int> &record);
     int read_bin_file(const std::string &path, lib_wv_data_t<short int> &record);
 
-    // 0 written, -1 empty or .dat path, -13 nothing or only part could be written; -10
+    // 0 written, -1 empty or .dat path, -13 nothing or only part could be written
+    // (CFG_SAVE_NO_ROOM when for want of room on the disk); -10
     // (more than CFG_TEXT_FILE_MAX_VALUES samples) or -11 (fewer than 2) for a waveform
     // the text readers would refuse, checked before anything is written.
     int write_csv_file(const std::string &path, cfg_if_wv_t *wave);
     // The .dat layout the .dat reader takes: "xpos,value" and rows as in a .csv, each
-    // chosen for the scale that reader takes from their extremes. 0, -10, -11 or -13 as
-    // above.
+    // chosen for the scale that reader takes from their extremes. 0, -10, -11, -13 or
+    // CFG_SAVE_NO_ROOM as above.
     int write_dat_file(const std::string &path, cfg_if_wv_t *wave);
 
     // Writes the values of a .csv or .dat file, scaled between their extremes and 0 V, as

@@ -216,7 +216,7 @@ int cfg_bin_main_t::write_text_file(const std::string &path, cfg_if_wv_t &wave, 
     }
     head += "xpos,value\r\n";
     if (!out.write(head.data(), head.size()))
-        return -13;
+        return out.failure();
 
     volt_text_table_t table(wave_amp, wave_offset);
     if (!with_parameters) {
@@ -256,7 +256,7 @@ int cfg_bin_main_t::write_text_file(const std::string &path, cfg_if_wv_t &wave, 
         }
     }
     if (!ok)
-        return -13;
+        return out.failure();
     return out.commit();
 }
 

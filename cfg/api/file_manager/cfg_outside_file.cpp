@@ -72,7 +72,7 @@ int copy_wave_data_file(const std::string &destination, lib_wv_data_t<short int>
     }
     if (!out.copy_from(in.get(), static_cast<std::uint64_t>(length)) || out.commit() != 0) {
         lib_diag_line("文件" + destination + "写入失败");
-        return -13;
+        return out.failure();
     }
     return 1;
 }

@@ -14,7 +14,8 @@ int get_outside_file_type(const std::string &path);
 int convert_float2short(const std::vector<float> &values, float high, float low, std::vector<short int> &out);
 
 // Saves a record's samples as a .bin file: 1, or -13 when the sample file cannot be
-// read or the destination cannot be written (which then stays as it was).
+// read or the destination cannot be written (which then stays as it was),
+// CFG_SAVE_NO_ROOM when the disk had no room for it.
 int copy_wave_data_file(const std::string &destination, lib_wv_data_t<short int> &record);
 
 // The key-word search shared by the .csv and .dat readers: finds the header line,

@@ -1,5 +1,6 @@
 #include "cfg_safe_save.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <sys/stat.h>
@@ -74,12 +75,19 @@ int cfg_safe_save_t::open(const std::string &destination)
     return 0;
 }
 
+void cfg_safe_save_t::fail()
+{
+    failed = true;
+    no_room = no_room || errno == ENOSPC || errno == EDQUOT;
+}
+
 bool cfg_safe_save_t::write(const void *data, std::size_t bytes)
 {
     if (failed || !file.ok())
         return false;
+    errno = 0;
     if (lib_pwrite_all(file.get(), data, bytes, written) != bytes) {
-        failed = true;
+        fail();
         return false;
     }
     written += bytes;
@@ -90,8 +98,9 @@ bool cfg_safe_save_t::copy_from(int in_fd, std::uint64_t bytes)
 {
     if (failed || !file.ok())
         return false;
+    errno = 0;
     if (lib_copy_bytes(in_fd, 0, file.get(), written, bytes) != bytes) {
-        failed = true;
+        fail();
         return false;
     }
     written += bytes;
@@ -101,20 +110,14 @@ bool cfg_safe_save_t::copy_from(int in_fd, std::uint64_t bytes)
 int cfg_safe_save_t::commit()
 {
     if (failed || !file.ok())
-        return -13;
+        return failure();
+    errno = 0;
     // On disk before it takes the old file's name: a crash right after the rename must not
     // leave an empty file where the user's good one was.
-    if (::fdatasync(file.get()) != 0 || !lib_name_save_temp(file.get(), target, temp)) {
-        failed = true;
-        return -13;
-    }
-    if (::close(file.release()) != 0) {
-        failed = true;
-        return -13;
-    }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        failed = true;
-        return -13;
+    if (::fdatasync(file.get()) != 0 || !lib_name_save_temp(file.get(), target, temp) ||
+        ::close(file.release()) != 0 || std::rename(temp.c_str(), target.c_str()) != 0) {
+        fail();
+        return failure();
     }
     temp.clear();
     return 0;

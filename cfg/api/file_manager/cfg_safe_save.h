@@ -10,6 +10,10 @@
 // destination only when complete; a save killed halfway leaves no file behind. A destination that exists but may
 // not be written, or a loop of links, is refused up front; a symbolic link is
 // followed, so the link stays and its target is replaced.
+// What a save refused for want of room on the disk returns, where -13 stands for every
+// other failure.
+constexpr int CFG_SAVE_NO_ROOM = -14;
+
 class cfg_safe_save_t
 {
 public:
@@ -24,8 +28,10 @@ public:
     bool write(const void *data, std::size_t bytes);
     // Copies `bytes` from an open file; false when not all of them arrived.
     bool copy_from(int in_fd, std::uint64_t bytes);
-    // Puts the finished file in place: 0, or -13.
+    // Puts the finished file in place: 0, or failure().
     int commit();
+    // Why the save failed: CFG_SAVE_NO_ROOM when the disk had no room for it, else -13.
+    int failure() const { return no_room ? CFG_SAVE_NO_ROOM : -13; }
 
     const std::string &target_path() const { return target; }
 
@@ -35,4 +41,8 @@ private:
     lib_fd_t file;
     std::uint64_t written = 0;
     bool failed = false;
+    bool no_room = false;
+
+    // Marks the save failed, by the errno of the call that just failed.
+    void fail();
 };

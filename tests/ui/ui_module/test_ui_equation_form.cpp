@@ -3,7 +3,9 @@
 #include "cfg_if_bswv_dc.h"
 #include "cfg_instr_limit.h"
 #include "create_test_util.h"
+#include "lib_alloc.h"
 #include "prompt_script.h"
+#include "test_fsize_limit.h"
 #include "tool_docs.h"
 #include "ui_coustom_comb.h"
 #include "ui_application.h"
@@ -24,6 +26,7 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <sys/resource.h>
 
 using create_test::type_base;
@@ -526,6 +529,40 @@ TEST(UiEquationForm, NameWithoutExtensionIsSavedAsEqua)
     prompts.answers = {QMessageBox::Yes};
     QTest::mouseClick(d->get_form()->btn_save, Qt::LeftButton);
     EXPECT_EQ(file_bytes(here + "/eq1.equa"), QByteArray("x*3"));
+}
+
+// A compile that finds no room on the disk or in memory is no line's error: one box names
+// the cause, the status blames no line, and OK waits for a compile that works.
+TEST(UiEquationForm, CompileWithoutRoomNamesTheCauseNotALine)
+{
+    enum fault_t { none, full_disk, no_memory };
+    const struct
+    {
+        const char *name;
+        fault_t fault;
+        const char *box, *status;
+    } cases[] = {
+        {"room and memory", none, "", "Compile Successfully."},
+        {"the disk full", full_disk,
+         "There is not enough room on the disk.\nPlease free some space on the disk, and try again.", ""},
+        {"no memory", no_memory,
+         "The system has run out of memory.\nPlease reduce number of points or files, and try again.", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt_script_t prompts;
+        equation_dialog_t d;
+        d.set_text("0.5*sin(2*pi*x)");
+        {
+            std::unique_ptr<test_fsize_limit_t> disk(c.fault == full_disk ? new test_fsize_limit_t(1000) : nullptr);
+            std::unique_ptr<lib_alloc_fail_scope_t> memory(c.fault == no_memory ? new lib_alloc_fail_scope_t(1)
+                                                                                 : nullptr);
+            d.compile();
+        }
+        EXPECT_EQ(prompts.texts.join("|").toStdString(), c.box);
+        EXPECT_EQ(d.status().toStdString(), c.status);
+        EXPECT_EQ(d.ok_enabled(), c.fault == none);
+    }
 }
 
 TEST(UiEquationForm, FileFailuresKeepTextAndFile)

@@ -9,10 +9,20 @@
 #include "ui_window_form_form.h"
 #include "ui_wvmath_form_form.h"
 #include "ui_coustom_comb.h"
+#include "ui_dialog_provider.h"
+#include "ui_wv_property_form.h"
 #include "cfg_if_digwv.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
+#include <QTableWidget>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +59,22 @@ std::vector<short int> clock_words(size_t n)
     return v;
 }
 
+// Types a value into a field and leaves the field, as Tab does: Enter would also press OK.
+void type_and_leave(ui_frame_t *frame, const QString &text)
+{
+    frame->unit_combx->reset_unit();
+    frame->spinbox->selectAll();
+    QTest::keyClicks(frame->spinbox, text);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(frame->spinbox, &out);
+}
+
+QByteArray file_bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+}
+
 // What a user can see of a document: its samples and their count, the scale they are
 // read at, and what the copy buffer holds.
 struct doc_state_t
@@ -61,7 +87,32 @@ struct doc_state_t
     lib_wv_type_t type = LIB_WV_NONE;
 };
 
-class FullDisk : public DocumentKeys
+// The main window with the whole small disk free, whatever a test left filled.
+class SmallDisk : public DocumentKeys
+{
+protected:
+    void SetUp() override
+    {
+        test_working_disk().free_room();
+        DocumentKeys::SetUp();
+    }
+    void TearDown() override
+    {
+        test_working_disk().free_room();
+        DocumentKeys::TearDown();
+    }
+    // A new document of `points` samples, the current one: its file is grown, not written.
+    void open_document(uint32 points)
+    {
+        window->set_new_wave_param(points, 1000.0f);
+        ASSERT_EQ(window->open_new_wave_window(""), 0);
+        window->reset_new_wave_param();
+        doc = window->current_wave();
+        ASSERT_NE(doc, nullptr);
+    }
+};
+
+class FullDisk : public SmallDisk
 {
 protected:
     static constexpr uint32 n = 200000;
@@ -70,13 +121,8 @@ protected:
 
     void SetUp() override
     {
-        test_working_disk().free_room();
-        DocumentKeys::SetUp();
-        window->set_new_wave_param(n, 1000.0f);
-        ASSERT_EQ(window->open_new_wave_window(""), 0);
-        window->reset_new_wave_param();
-        doc = window->current_wave();
-        ASSERT_NE(doc, nullptr);
+        SmallDisk::SetUp();
+        open_document(n);
         set_doc_samples(doc, spread(n));
         ASSERT_EQ(doc->set_wave_data(*doc->get_wave_data()), 0);
         doc->commit_edit();
@@ -84,11 +130,6 @@ protected:
         drag_zone(100, 199);
         key(Qt::Key_C);
         ASSERT_EQ(copy_buffer(), slice(spread(n), 100, 200));
-    }
-    void TearDown() override
-    {
-        test_working_disk().free_room();
-        DocumentKeys::TearDown();
     }
 
     doc_state_t state() const
@@ -137,6 +178,20 @@ protected:
         ASSERT_NE(form, nullptr);
         click(b);
     }
+
+    static QString on_disk(const QString &name)
+    {
+        return QString::fromStdString(test_working_disk().path()) + "/" + name;
+    }
+    // File > Save As, its dialog answered with `name` in the working folder.
+    void save_as(const QString &name)
+    {
+        ui_dialog_provider_t p;
+        const QString path = on_disk(name);
+        p.get_save_file_name = [path](QWidget *, const QString &, const QString &, const QString &) { return path; };
+        ui_set_dialog_provider(p);
+        window->controls.file_save_as->trigger();
+    }
 };
 
 struct disk_case_t
@@ -148,6 +203,10 @@ struct disk_case_t
     std::function<doc_state_t(doc_state_t)> done;
     // After the checks: what the edit left open is closed.
     std::function<void()> finish;
+    // What the edit shows besides the document, made or refused.
+    std::function<void(bool made)> check = nullptr;
+    // An edit that needs a page only is refused with no room at all, not with little.
+    bool no_room = false;
 };
 
 // Every edit, with little room and with room enough: refused whole with the one message
@@ -194,6 +253,84 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
         EXPECT_EQ(f->get_form()->btn_ok->isEnabled(), f->has_result());
         press(f, f->get_form()->btn_cancel);
     };
+    // A refused OK keeps the dialog, whose OK makes the edit once there is room.
+    const auto retry_math = [this] {
+        ui_wvmath_form_t *f = tool<ui_wvmath_form_t>();
+        if (!f)
+            return;
+        const int steps = doc->get_undo_stack()->count();
+        prompt_script_t prompts;
+        press(f, f->get_form()->btn_ok);
+        EXPECT_EQ(tool<ui_wvmath_form_t>(), nullptr);
+        EXPECT_EQ(doc->get_undo_stack()->count(), steps + 1);
+        EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+    };
+    const auto save_as_case = [this](const char *name) {
+        return disk_case_t{
+            name,
+            [this, name] {
+                doc->set_saved(false);
+                QFile old(on_disk(name));
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                old.write("the user's good file");
+            },
+            [this, name] { save_as(name); }, [](doc_state_t s) { return s; }, [] {},
+            [this, name](bool made) {
+                EXPECT_EQ(doc->is_saved(), made);
+                EXPECT_EQ(window->get_cur_wave_name().endsWith("-" + QFileInfo(name).completeBaseName()), made);
+                if (made) {
+                    EXPECT_NE(file_bytes(on_disk(name)), "the user's good file");
+                } else {
+                    EXPECT_EQ(file_bytes(on_disk(name)), "the user's good file") << "the old file whole";
+                }
+                EXPECT_EQ(QDir(on_disk("")).entryList({QString(name) + "*"}, QDir::Files | QDir::Hidden),
+                          QStringList{name}) << "no temporary left";
+            }};
+    };
+    // A new document's file is grown without pages: a cell typed needs room for one.
+    QString cell_shown, cell_before;
+    const auto property_cell_case = disk_case_t{
+        "Waveform Properties, a cell of a new document typed, OK",
+        [&] {
+            open_document(1000);
+            click(window->controls.btn_wv_property);
+            ASSERT_NE(tool<ui_wv_property_form_t>(), nullptr);
+            cell_before = tool<ui_wv_property_form_t>()->findChild<QTableWidget *>()->item(0, 1)->text();
+        },
+        [&] {
+            ui_wv_property_form_t *f = tool<ui_wv_property_form_t>();
+            QTableWidget *table = f->findChild<QTableWidget *>();
+            const lib_wv_data_t<short int> *data = doc->get_wave_data();
+            table->item(0, 1)->setText(QString::number(double(data->offset) + double(data->amp) / 2.0, 'f', 6));
+            cell_shown = table->item(0, 1)->text();
+            click(button(f, "OK"));
+        },
+        [](doc_state_t s) {
+            s.samples[0] = 32767;
+            return s;
+        },
+        [] {},
+        [&](bool made) {
+            EXPECT_EQ(tool<ui_wv_property_form_t>(), nullptr);
+            if (!made) {
+                EXPECT_EQ(cell_shown.toStdString(), cell_before.toStdString()) << "the cell put back";
+            }
+        },
+        true};
+    const auto equation_compile_case = disk_case_t{
+        "Equation Editor, Compile",
+        [this] {
+            click(window->commands.btn_equation);
+            tool<ui_equation_form_t>()->get_form()->ptedit_cmd->setPlainText("0.5*sin(2*pi*x)");
+        },
+        [this] { click(tool<ui_equation_form_t>()->get_form()->btn_compile); }, keep,
+        [this] { click(tool<ui_equation_form_t>()->get_form()->btn_cancle); },
+        [this](bool made) {
+            Ui_ui_equation_form_t *f = tool<ui_equation_form_t>()->get_form();
+            EXPECT_EQ(f->btn_ok->isEnabled(), made);
+            // A disk without room is no fault of a line.
+            EXPECT_EQ(f->ptedit_status->toPlainText().toStdString(), made ? "Compile Successfully." : "");
+        }};
     const disk_case_t cases[] = {
         {"Copy of a zone", [this] { zone(); }, [this] { key(Qt::Key_C); }, took_copy(20000, 180000), nothing},
         {"Select All, Copy", [this] { key(Qt::Key_A); }, [this] { key(Qt::Key_C); }, took_copy(0, n), nothing},
@@ -237,9 +374,18 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
              tool<ui_wvmath_form_t>()->get_form()->rdbtn_mul->click();
          }, [this] { press(tool<ui_wvmath_form_t>(), tool<ui_wvmath_form_t>()->get_form()->btn_ok); }, changed,
          nothing},
-        // The dialog's own steps, each refused once.
-        {"Waveform Math, an operation chosen", [this] { click(window->controls.btn_math); },
-         [this] { tool<ui_wvmath_form_t>()->get_form()->rdbtn_mul->click(); }, keep, leave_math},
+        // A result the dialog could not compute is refused by OK, once.
+        {"Waveform Math, an operation chosen, OK", [this] { click(window->controls.btn_math); },
+         [this] {
+             tool<ui_wvmath_form_t>()->get_form()->rdbtn_mul->click();
+             press(tool<ui_wvmath_form_t>(), tool<ui_wvmath_form_t>()->get_form()->btn_ok);
+         }, changed, retry_math},
+        {"Waveform Math, the copy buffer chosen, OK", [this] { click(window->controls.btn_math); },
+         [this] {
+             tool<ui_wvmath_form_t>()->get_clipboard_radio()->click();
+             press(tool<ui_wvmath_form_t>(), tool<ui_wvmath_form_t>()->get_form()->btn_ok);
+         }, changed, retry_math},
+        // A source the dialog could not build is refused at once.
         {"Waveform Math, a library waveform chosen", [this] { click(window->controls.btn_math); },
          [this] {
              ui_coustom_comb_t *library = tool<ui_wvmath_form_t>()->get_library_comb();
@@ -247,8 +393,6 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
              emit library->activated(3);
              click(tool<ui_stdwvform_t>()->get_form()->btn_ok);
          }, keep, leave_math},
-        {"Waveform Math, the copy buffer chosen", [this] { click(window->controls.btn_math); },
-         [this] { tool<ui_wvmath_form_t>()->get_clipboard_radio()->click(); }, keep, leave_math},
         {"Filter, Design Filter", [this] { click(window->controls.btn_filter); },
          [this] { click(tool<ui_filter_form_t>()->get_form()->btn_design_filter); }, keep, [this] {
              if (ui_filter_form_t *f = tool<ui_filter_form_t>())
@@ -294,6 +438,11 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
              if (ui_wv_property_form_t *f = tool<ui_wv_property_form_t>())
                  click(button(f, "Cancel"));
          }},
+        property_cell_case,
+        equation_compile_case,
+        save_as_case("saved.csv"),
+        save_as_case("saved.dat"),
+        save_as_case("saved.bin"),
     };
     for (const disk_case_t &c : cases)
         for (const bool room : {false, true}) {
@@ -308,7 +457,7 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
             const int steps = doc->get_undo_stack()->count();
             prompt_script_t prompts;
             if (!room) {
-                ASSERT_TRUE(test_working_disk().leave_room(little)) << test_working_disk().room();
+                ASSERT_TRUE(test_working_disk().leave_room(c.no_room ? 0 : little)) << test_working_disk().room();
             }
             c.edit();
             test_working_disk().free_room();
@@ -322,6 +471,8 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
                 EXPECT_EQ(prompts.texts.join("|").toStdString(), disk_full.toStdString()) << "one message, naming the disk";
                 EXPECT_EQ(doc->get_undo_stack()->count(), steps) << "no step";
             }
+            if (c.check)
+                c.check(room);
             c.finish();
         }
 }
@@ -350,16 +501,6 @@ protected:
     QTableWidget *table() { return editor()->get_form()->tableWidget; }
     std::vector<short int> pattern() { return create_test::samples_of(editor()->get_digwv()->get_wv_data()); }
 
-    // Types a value into a field of the editor and leaves the field, as Tab does: Enter
-    // would also press OK.
-    static void type_and_leave(ui_frame_t *frame, const QString &text)
-    {
-        frame->unit_combx->reset_unit();
-        frame->spinbox->selectAll();
-        QTest::keyClicks(frame->spinbox, text);
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(frame->spinbox, &out);
-    }
     // The page of the 0-based sample s, its row current.
     void go_to(uint32 s) { type_and_leave(editor()->get_index_frame(), QString::number(s + 1)); }
     void select_rows(std::initializer_list<int> rows)
@@ -530,6 +671,138 @@ TEST_F(DigitalEditorFullDisk, AnEditIsWrittenWholeOrRefusedWithTheReason)
             EXPECT_EQ(doc->wave_object->get_wv_type(), LIB_WV_DIGITAL);
             EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
         }
+}
+
+// Waveform Math on a short sine, its constant typed key by key, across the room the disk
+// has left in steps of a page: the sum is made whole without a word, or refused with one
+// message and the document as it was, however often the dialog recomputed on the way.
+class MathFullDisk : public SmallDisk
+{
+protected:
+    static constexpr uint32 n = 4099;
+
+    void SetUp() override
+    {
+        SmallDisk::SetUp();
+        open_document(n);
+        standard([this] { click(window->commands.btn_bswv[0]); }, n);
+        ASSERT_EQ(doc->wave_object->get_wv_type(), LIB_WV_SINE);
+    }
+
+    // Math, Math Data, "+", "-2" typed and the field left, OK; Cancel when a refusal left
+    // the dialog open. Each step recomputes the result.
+    void add_minus_two()
+    {
+        click(window->controls.btn_math);
+        ui_wvmath_form_t *f = open_dialog<ui_wvmath_form_t>(window.get());
+        if (!f)
+            return;
+        click(f->get_value_radio());
+        click(f->get_form()->rdbtn_add);
+        type_and_leave(f->get_value_frame(), "-2");
+        click(f->get_form()->btn_ok);
+        if ((f = open_dialog<ui_wvmath_form_t>(window.get())))
+            click(f->get_form()->btn_cancel);
+    }
+};
+
+TEST_F(MathFullDisk, ConstantAddedIsMadeWholeOrRefusedOnceAtEveryRoom)
+{
+    const std::vector<short int> sine = doc_samples(doc);
+    const float sine_amp = doc->get_wave_data()->amp, sine_offset = doc->get_wave_data()->offset;
+    {
+        prompt_script_t prompts;
+        add_minus_two();
+        ASSERT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+    }
+    const std::vector<short int> sum = doc_samples(doc);
+    const float sum_amp = doc->get_wave_data()->amp, sum_offset = doc->get_wave_data()->offset;
+    // The same shape, 2 V lower.
+    ASSERT_NEAR(sum_offset, sine_offset - 2.0f, 1e-4f);
+
+    constexpr uint64 last = 128u << 10;
+    for (uint64 room = 0; room <= last; room += 4096) {
+        SCOPED_TRACE(std::to_string(room >> 10) + " KiB free");
+        TearDown();
+        SetUp();
+        ASSERT_EQ(doc_samples(doc), sine);
+        const int steps = doc->get_undo_stack()->count();
+        prompt_script_t prompts;
+        ASSERT_TRUE(test_working_disk().leave_room(room)) << test_working_disk().room();
+        add_minus_two();
+        test_working_disk().free_room();
+        const bool made = prompts.texts.isEmpty();
+        if (made) {
+            EXPECT_EQ(doc_samples(doc) == sum, true) << "the sum";
+            EXPECT_EQ(doc->get_wave_data()->amp, sum_amp);
+            EXPECT_EQ(doc->get_wave_data()->offset, sum_offset);
+            EXPECT_EQ(doc->get_undo_stack()->count(), steps + 1) << "one step";
+        } else {
+            EXPECT_EQ(prompts.texts.join("|").toStdString(), disk_full.toStdString()) << "one message, naming the disk";
+            EXPECT_EQ(doc_samples(doc) == sine, true) << "the sine as it was";
+            EXPECT_EQ(doc->get_wave_data()->amp, sine_amp);
+            EXPECT_EQ(doc->get_wave_data()->offset, sine_offset);
+            EXPECT_EQ(doc->get_undo_stack()->count(), steps) << "no step";
+        }
+        // The rows span both outcomes.
+        if (room == 0) {
+            EXPECT_FALSE(made);
+        }
+        if (room == last) {
+            EXPECT_TRUE(made);
+        }
+    }
+}
+
+// The editor's whole-pattern buttons on a pattern whose file cannot be read (a folder in
+// its place) or is gone: the reason once, and the pattern as it was.
+TEST_F(DigitalEditorFullDisk, AnUnreadablePatternIsLeftAsItWasWithTheReason)
+{
+    const QString unreadable = "The digital wave could not be read: nothing was changed.";
+    enum fault_t { folder, gone };
+    const struct
+    {
+        const char *name;
+        std::function<void()> prepare;
+        std::function<void()> edit;
+        fault_t fault;
+    } cases[] = {
+        {"Zero of D0", [] {}, [this] { click(editor()->get_form()->btn_zero); }, folder},
+        {"Invert of D0", [] {}, [this] { click(editor()->get_form()->btn_invert); }, folder},
+        {"Default of D0", [] {}, [this] { click(editor()->get_form()->btn_default); }, folder},
+        {"Channel Copy D0 to D1", [this] {
+             editor()->get_form()->src_comb->setCurrentIndex(0);
+             editor()->get_form()->dest_comb->setCurrentIndex(1);
+         }, [this] { click(editor()->get_form()->btn_ch_copy); }, folder},
+        {"Zero of all channels, the file gone", [this] { click(editor()->get_form()->rdbtn_all_ch); },
+         [this] { click(editor()->get_form()->btn_zero); }, gone},
+        {"Invert of D0, the file gone", [] {}, [this] { click(editor()->get_form()->btn_invert); }, gone},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.prepare();
+        const std::vector<short int> before = pattern();
+        const doc_state_t document = state();
+        const std::string path = editor()->get_digwv()->get_wv_data()->samples.get_path();
+        const std::string kept = path + ".kept";
+        ASSERT_EQ(std::rename(path.c_str(), kept.c_str()), 0);
+        if (c.fault == folder) {
+            ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
+        }
+        prompt_script_t prompts;
+        c.edit();
+        // The file back: whatever the edit left in its place goes.
+        if (::rmdir(path.c_str()) != 0)
+            std::remove(path.c_str());
+        ASSERT_EQ(std::rename(kept.c_str(), path.c_str()), 0);
+        EXPECT_EQ(prompts.texts.join("|").toStdString(), unreadable.toStdString()) << "one message, naming the cause";
+        EXPECT_EQ(pattern() == before, true) << "the pattern as it was";
+        expect_same(state(), document);
+        go_to(0);
+        expect_shows(before);
+    }
 }
 
 } // namespace

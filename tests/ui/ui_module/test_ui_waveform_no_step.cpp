@@ -59,6 +59,8 @@ TEST_F(DocumentSteps, AnEditThatChangesNothingIsNoStep)
     };
     const no_step_case_t cases[] = {
         {"Waveform Properties, OK untouched", sine, properties(nullptr, false), 0},
+        {"Waveform Properties of a new document of 1,000 points, OK untouched",
+         [this] { new_document(1000, 1000.0f); }, properties(nullptr, false), 0},
         {"Waveform Properties on a pattern of 7,000 points at 125 MHz, OK untouched", pattern(7000, "125"),
          properties(nullptr, false), 0},
         {"Waveform Properties on a pattern of 28 points at 2 MHz, OK untouched", pattern(28, "2"),

@@ -528,20 +528,36 @@ TEST(UiWvmathForm, OutOfMemory)
     d.open();
     ASSERT_EQ(d->init_status, 0);
     QSignalSpy info(d.dlg, SIGNAL(system_info_signal(int32)));
+    QSignalSpy handed(d.dlg, SIGNAL(arith_math_form_btn_signal(ui_wvmath_form_t *, int32)));
+    // A recompute without memory says nothing: OK computes it again, and only a refused OK
+    // is told, once.
     {
         lib_alloc_fail_scope_t fail(0, 1);
         d.op(1)->click();
     }
+    EXPECT_EQ(info.count(), 0);
+    EXPECT_FALSE(d->has_result());
+    EXPECT_TRUE(d.ok_enabled());
+    {
+        lib_alloc_fail_scope_t fail(0, 1);
+        QTest::mouseClick(d->get_form()->btn_ok, Qt::LeftButton);
+    }
     ASSERT_EQ(info.count(), 1);
     EXPECT_EQ(info.at(0).at(0).toInt(), 0);
-    EXPECT_FALSE(d.ok_enabled());
-    d.op(0)->click();
-    EXPECT_TRUE(d.ok_enabled()) << "a later recompute brings OK back";
+    EXPECT_EQ(handed.count(), 0) << "no result handed over";
+    EXPECT_TRUE(d.ok_enabled());
+    QTest::mouseClick(d->get_form()->btn_ok, Qt::LeftButton);
+    EXPECT_EQ(info.count(), 1);
+    ASSERT_EQ(handed.count(), 1) << "with memory, OK hands the result over";
+    EXPECT_EQ(handed.at(0).at(1).toInt(), 3);
+    expect_result(d.dlg, d.doc, 1);
+    // A source without memory is refused at once, and leaves no result to offer.
     {
         lib_alloc_fail_scope_t fail(0, 1);
         d.kind(2)->click();
     }
     ASSERT_EQ(info.count(), 2);
+    EXPECT_EQ(info.at(1).at(0).toInt(), 0);
     EXPECT_FALSE(d.ok_enabled());
 }
 
