@@ -3,14 +3,19 @@
 // a .bin of samples over half the full scale ("open_bin") and, at 20,971,520, of a .csv
 // whose parameter lines give 2 V while its values span -0.5 .. 0.5 V ("open_csv", the
 // document then shown); Display Properties OK with Auto Scale ("auto_scale": the samples
-// rewritten to the full scale of their span); OK with Auto Scale off and a range twice
-// as wide as that full scale ("fixed_range": the samples rewritten to it); and the
-// reload of the curve alone, the plot loaded anew from the document's samples
-// ("reload"). The first paint after a step can land in heap memory the process has not
-// touched yet, which depends on what earlier steps happened to allocate; the same fixed
-// range once more after an Auto Scale ("fixed_range_again") times it with the paint's
-// memory in use already. Counters in ms. A process runs each step once; the files are
-// written into the working folder once and kept for the next process.
+// rewritten to the full scale of their span) and the same OK once more at once
+// ("auto_scale_repeat": the samples fill the scale already, the scan and the redraw);
+// OK with Auto Scale off and a range twice as wide as that full scale ("fixed_range":
+// the samples rewritten to it); and the reload of the curve alone, the plot loaded anew
+// from the document's samples ("reload"). The first paint after a step can land in heap
+// memory the process has not touched yet, which depends on what earlier steps happened
+// to allocate; Auto Scale after the fixed range ("auto_scale_refit": the second rewrite
+// to the span in the process) and the same fixed range once more after it
+// ("fixed_range_again") time their steps with the paint's memory in use already. Last,
+// the scan of the samples' extremes alone ("scan") beside one read of the document's
+// sample file by `cat` to /dev/null, the file warm ("cat"). Counters in ms. A process
+// runs each step once; the files are written into the working folder once and kept for
+// the next process.
 //
 // The source uses only what the main window offered before the plot followed the
 // document's scale, so that compare_scale.py can build it unchanged at an older commit.
@@ -28,6 +33,10 @@
 #include <QDir>
 #include <QMdiSubWindow>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <chrono>
@@ -102,6 +111,20 @@ void write_csv(const std::string &path, uint32 n)
     std::fclose(f);
 }
 
+// `cat path > /dev/null`; false when it did not run to a good end.
+bool cat_to_null(const std::string &path)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    char *argv[] = {const_cast<char *>("cat"), const_cast<char *>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    const bool spawned = posix_spawnp(&pid, "cat", &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return spawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Display Properties answered with `setting` and OK, as the main window takes it.
 void display_properties(ui_ondrix_t &window, const ui_view_setting_t &setting)
 {
@@ -162,6 +185,7 @@ void BM_scale(benchmark::State &state)
         ui_view_setting_t setting = doc->get_view_setting();
         setting.auto_scale = true;
         timed("auto_scale", [&] { display_properties(*window, setting); });
+        timed("auto_scale_repeat", [&] { display_properties(*window, setting); });
         const float amp = doc->get_wave_data()->amp, offset = doc->get_wave_data()->offset;
         setting.auto_scale = false;
         setting.y_min = offset - amp;
@@ -175,12 +199,23 @@ void BM_scale(benchmark::State &state)
         });
         ui_view_setting_t fit = setting;
         fit.auto_scale = true;
-        const int before_fit = plot.paints;
-        display_properties(*window, fit);
-        painted = bench_settle(plot, before_fit) && painted;
+        timed("auto_scale_refit", [&] { display_properties(*window, fit); });
         timed("fixed_range_again", [&] { display_properties(*window, setting); });
         if (!painted)
             state.SkipWithError("a step was not painted");
+        short int hi = 0, lo = 0;
+        bench_clock::time_point t0 = bench_clock::now();
+        const int scanned = doc->wave_object->get_wv_max_min(hi, lo);
+        state.counters["scan"] = bench_ms_since(t0);
+        if (scanned != 1 || !(hi > lo))
+            state.SkipWithError("the scan found no span");
+        const std::string samples = doc->get_wave_data()->samples.path;
+        bool read = cat_to_null(samples);
+        t0 = bench_clock::now();
+        read = cat_to_null(samples) && read;
+        state.counters["cat"] = bench_ms_since(t0);
+        if (!read)
+            state.SkipWithError("cat did not read the sample file");
         for (QMdiSubWindow *sub : window->get_sub_window_list())
             if (auto *w = qobject_cast<ui_waveform_t *>(sub->widget()))
                 w->set_saved(true);

@@ -4,13 +4,15 @@ earlier commit (--before, 7375ecb by default: before the plot followed the docum
 scale), at 20,971,520 and 100,000,000 samples: File > Open of a .bin and (20,971,520
 only: text files hold no more) of a .csv, Y auto-scale and a fixed range wider than the
 full scale from Display Properties, each timed from the command to the repainted plot,
-the reload of the curve alone, and the fixed range once more after an Auto Scale. The code before is built from an export of the
-commit (in build/bench_before/<commit>, kept for the next run) with bench_scale.cpp as
-it is here. Every round runs both builds once per size, each in a process of its own,
-the order reversed every other round; the files are written once and shared. Reported:
-the medians, the per-round ratios' median new/before (aim: within 1.1x, apart from the
-reload the new code adds to Y auto-scale and a fixed range), and each round's ratio
-beside its load average.
+Y auto-scale repeated at once, the reload of the curve alone, Y auto-scale again after
+the fixed range and the fixed range once more after it; then the scan of the extremes
+alone beside a warm `cat` of the sample file to /dev/null. The code before is built
+from an export of the commit (in build/bench_before/<commit>, kept for the next run)
+with bench_scale.cpp as it is here. Every round runs both builds once per size, each in
+a process of its own, the order reversed every other round; the files are written once
+and shared. Reported: the medians, the per-round ratios' median new/before (aim: within
+1.1x, apart from the reload the new code adds to Y auto-scale and a fixed range), each
+round's ratio beside its load average, and per build the scan's time over cat's.
 
 usage: bench/compare_scale.py [--rounds N] [--before COMMIT] [--sizes 20971520,100000000]"""
 import argparse
@@ -19,7 +21,8 @@ import tempfile
 import bench_common
 from bench_common import alternate, build, exact, load_text, median, run_once
 
-STEPS = ["open_csv", "open_bin", "auto_scale", "fixed_range", "reload", "fixed_range_again"]
+STEPS = ["open_csv", "open_bin", "auto_scale", "auto_scale_repeat", "fixed_range", "reload", "auto_scale_refit",
+         "fixed_range_again", "scan", "cat"]
 
 
 def main():
@@ -59,6 +62,10 @@ def main():
                 print("  %-17s new %9.1f ms  before %9.1f ms  new/before %.3f"
                       % (step, median(new), median(old), median(ratios)))
                 print("    per round: " + ", ".join("%.3f (load %.1f)" % (r, l) for r, l in zip(ratios, loads)))
+            for which in ("new", "before"):
+                scan, cat = times[which + " scan"], times[which + " cat"]
+                print("  %-6s scan/cat %.2f (median of the rounds' ratios; scan %.1f ms, cat %.1f ms)"
+                      % (which, median([a / b for a, b in zip(scan, cat)]), median(scan), median(cat)))
 
 
 if __name__ == "__main__":

@@ -21,8 +21,6 @@ void print_freq(double f)
     lib_diag_out(buf);
 }
 
-constexpr uint32 k_scan_block = 10485760;
-
 } // namespace
 
 cfg_if_wv_t::cfg_if_wv_t()
@@ -296,27 +294,7 @@ std::string cfg_if_wv_t::get_wv_template_path(lib_wv_type_t type) const
 
 int cfg_if_wv_t::get_wv_max_min(short int &maximum, short int &minimum)
 {
-    const uint32 n = wv_data.samples.size();
-    if (n == 0)
-        return 0;
-    short int first = wv_data.samples[0];
-    maximum = first;
-    minimum = first;
-    std::vector<short int> block(std::min(n, k_scan_block));
-    for (uint32 start = 0; start < n;) {
-        uint32 got = wv_data.samples.read(start, block.data(), std::min(k_scan_block, n - start));
-        if (got == 0)
-            break;
-        for (uint32 i = 0; i < got; ++i) {
-            short int s = block[i];
-            if (s >= maximum)
-                maximum = s;
-            if (s <= minimum)
-                minimum = s;
-        }
-        start += got;
-    }
-    return 1;
+    return lib_math_scan_extremes(wv_data, minimum, maximum) ? 1 : 0;
 }
 
 bool cfg_if_wv_t::resize_wv_data(uint32 count)

@@ -3,9 +3,11 @@
 #include "cfg_wv_sample_sink.h"
 #include "lib_diag.h"
 #include "lib_file_io.h"
+#include "lib_parallel.h"
 #include "lib_sample_conv.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -25,6 +27,7 @@ uint64 sample_count(const lib_wv_data_t<short int> &r)
 // for the two sides of a comparison.
 constexpr uint64 k_half_block = LIB_TRANSFER_BYTES / 2 / sizeof(short int);
 constexpr uint64 k_block = LIB_TRANSFER_BYTES / sizeof(short int);
+static_assert(LIB_MATH_SCAN_BLOCK * sizeof(short int) <= LIB_TRANSFER_BYTES, "a scan block fits the transfer buffer");
 
 // Streams the samples [first, first + count) of a record through the transfer buffer.
 template <typename F>
@@ -249,23 +252,49 @@ int32 lib_math_rescale_data(const lib_wv_data_t<short int> &source, lib_wv_data_
     return 1;
 }
 
-std::pair<double, double> lib_math_get_min_max(const lib_wv_data_t<short int> &source)
+bool lib_math_scan_extremes(const lib_wv_data_t<short int> &source, short int &lo, short int &hi)
 {
     const uint64 n = sample_count(source);
-    if (n == 0)
-        return {0.0, 0.0};
-    bool seeded = false;
-    short int lo = 0, hi = 0;
-    for_each_block(source, 0, n, [&](const short int *b, uint64 len) {
-        if (!seeded) {
-            lo = hi = b[0];
-            seeded = true;
+    lib_fd_t in = lib_open_read(source.samples.path);
+    if (n == 0 || !in.ok())
+        return false;
+    const uint64 blocks = (n + LIB_MATH_SCAN_BLOCK - 1) / LIB_MATH_SCAN_BLOCK;
+    std::vector<std::pair<short int, short int>> found(blocks);
+    std::atomic<bool> ok{true};
+    // Beyond a few threads the scan waits on memory, not on the processors.
+    lib_share_items(blocks, std::min(4, lib_team_size(n, 4 * LIB_MATH_SCAN_BLOCK)), [&](uint64 k) {
+        // Each block is read into its thread's transfer buffer, kept from call to call,
+        // and scanned while it is still in the core's cache.
+        short int *buf = reinterpret_cast<short int *>(lib_transfer_buffer());
+        const uint64 first = k * LIB_MATH_SCAN_BLOCK;
+        const uint64 len = std::min(LIB_MATH_SCAN_BLOCK, n - first);
+        const std::size_t bytes = std::size_t(len) * sizeof(short int);
+        if (lib_pread_all(in.get(), buf, bytes, first * sizeof(short int)) != bytes) {
+            ok = false;
+            return;
         }
-        for (uint64 i = 0; i < len; ++i) {
-            lo = std::min(lo, b[i]);
-            hi = std::max(hi, b[i]);
+        short int a = buf[0], b = buf[0];
+        for (uint64 i = 1; i < len; ++i) {
+            a = std::min(a, buf[i]);
+            b = std::max(b, buf[i]);
         }
+        found[k] = {a, b};
     });
+    if (!ok)
+        return false;
+    lo = found[0].first;
+    hi = found[0].second;
+    for (const std::pair<short int, short int> &f : found) {
+        lo = std::min(lo, f.first);
+        hi = std::max(hi, f.second);
+    }
+    return true;
+}
+
+std::pair<double, double> lib_math_get_min_max(const lib_wv_data_t<short int> &source)
+{
+    short int lo = 0, hi = 0;
+    lib_math_scan_extremes(source, lo, hi);
     return {double(lo), double(hi)};
 }
 

@@ -37,7 +37,14 @@ void lib_str_erase_all(const std::string &needle, std::string &text);
 int32 lib_math_rescale_data(const lib_wv_data_t<short int> &source, lib_wv_data_t<short int> &target,
                             float amplitude, float offset);
 
-// {min, max} of all samples; {0, 0} for an empty file.
+// Samples per block of the extremes' scan, each block scanned whole by one thread.
+constexpr uint64 LIB_MATH_SCAN_BLOCK = uint64(1) << 18;
+
+// The smallest and largest sample, scanned on the thread team without a copy of the
+// file in memory. False, lo and hi untouched, when the file holds no sample or could not
+// be read whole.
+bool lib_math_scan_extremes(const lib_wv_data_t<short int> &source, short int &lo, short int &hi);
+// {min, max} of all samples; {0, 0} for an empty or unreadable file.
 std::pair<double, double> lib_math_get_min_max(const lib_wv_data_t<short int> &source);
 // 0 when source holds fewer than n samples; else target becomes its first n, result 1.
 int32 lib_math_copy_data_points(const lib_wv_data_t<short int> &source, lib_wv_data_t<short int> &target, uint32 n);

@@ -168,6 +168,73 @@ TEST(UncalledOps, MinMaxCopyReverseInvert)
     EXPECT_EQ(samples_of(src), std::vector<short int>(v.rbegin(), v.rend()));
 }
 
+// The extremes wherever they lie against the scan's blocks: the first or last sample of a
+// block, of the file, a file of one sample and sizes around one block. Each case's file
+// holds one largest and one smallest sample, so a block scanned twice, skipped or cut
+// short shows.
+TEST(ScanExtremes, FindsTheExtremesAtEveryBlockEdge)
+{
+    constexpr uint64 b = LIB_MATH_SCAN_BLOCK;
+    struct case_t
+    {
+        uint64 n, at_max, at_min;
+    };
+    const case_t small[] = {
+        {1, 0, 0},         {2, 1, 0},         {b - 1, 0, b - 2},     {b, b - 1, 0},
+        {b + 1, b, b - 1}, {b + 1, 0, b},     {2 * b + 1, b, 2 * b}, {3 * b, 2 * b - 1, 2 * b},
+    };
+    std::vector<case_t> cases(std::begin(small), std::end(small));
+    // Enough blocks for a team of four: every edge, each extreme on either side of it.
+    const uint64 big = 17 * b + 3;
+    for (uint64 e = b; e < big; e += b) {
+        cases.push_back({big, e - 1, e});
+        cases.push_back({big, e, e - 1});
+    }
+    cases.push_back({big, big - 1, 0});
+    cases.push_back({big, 0, big - 1});
+
+    lib_wv_data_t<short int> rec;
+    std::vector<short int> base;
+    uint64 written = 0;
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(testing::Message() << "n " << c.n << " max at " << c.at_max << " min at " << c.at_min);
+        if (c.n != written) {
+            base.resize(c.n);
+            for (uint64 i = 0; i < c.n; ++i)
+                base[i] = short(int(i % 2001) - 1000);
+            set_samples(rec, base);
+            written = c.n;
+        }
+        const short int top = 31000, bottom = -31000;
+        ASSERT_TRUE(rec.samples.set(uint32(c.at_max), top));
+        ASSERT_TRUE(rec.samples.set(uint32(c.at_min), c.n == 1 ? top : bottom));
+        for (int team : {1, 8}) {
+            test_team_scope_t threads(team);
+            short int lo = 1, hi = -1;
+            ASSERT_TRUE(lib_math_scan_extremes(rec, lo, hi)) << team;
+            EXPECT_EQ(hi, top) << team;
+            EXPECT_EQ(lo, c.n == 1 ? top : bottom) << team;
+        }
+        EXPECT_EQ(lib_math_get_min_max(rec), (std::pair<double, double>{c.n == 1 ? top : bottom, top}));
+        ASSERT_TRUE(rec.samples.set(uint32(c.at_max), base[c.at_max]));
+        ASSERT_TRUE(rec.samples.set(uint32(c.at_min), base[c.at_min]));
+    }
+}
+
+TEST(ScanExtremes, NoSampleOrNoFileLeavesTheResultsAlone)
+{
+    lib_wv_data_t<short int> empty, gone;
+    set_samples(gone, {5, -5});
+    std::remove(gone.samples.path.c_str());
+    for (lib_wv_data_t<short int> *rec : {&empty, &gone}) {
+        short int lo = 7, hi = 9;
+        EXPECT_FALSE(lib_math_scan_extremes(*rec, lo, hi));
+        EXPECT_EQ(lo, 7);
+        EXPECT_EQ(hi, 9);
+        EXPECT_EQ(lib_math_get_min_max(*rec), (std::pair<double, double>{0.0, 0.0}));
+    }
+}
+
 TEST(UncalledOps, DecimateVectorAppendsAndScaleSaturates)
 {
     lib_wv_data_t<short int> dst;

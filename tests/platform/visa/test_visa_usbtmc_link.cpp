@@ -188,8 +188,10 @@ TEST_F(VisaUsbtmcTransfer, AReadThatTimesOutAbortsTheTransferOnTheDevice)
 TEST_F(VisaUsbtmcTransfer, AWriteThatTimesOutPartWayReportsWhatWasTakenAndAbortsIt)
 {
     // Long enough that the first mebibyte is taken before the deadline even on a loaded
-    // machine: the time-out must strike while the stalled transfer is pending.
-    ASSERT_EQ(viSetAttribute(vi, VI_ATTR_TMO_VALUE, 2000), VI_SUCCESS);
+    // machine (on one processor shared with six busy loops a mebibyte takes about 1.3 s
+    // under the sanitizers): the time-out must strike while the stalled transfer is
+    // pending. The test waits for all of it.
+    ASSERT_EQ(viSetAttribute(vi, VI_ATTR_TMO_VALUE, 5000), VI_SUCCESS);
     instrument->set_out_stops_after(MAX + 12 + 1000);
     const std::string command = "C1:WVDT WVNM,cut,WAVEDATA," + pattern(3 * MAX);
     ViUInt32 written = 0;

@@ -62,10 +62,17 @@ protected:
         return found;
     }
 
+    // A session whose time-out a transfer of a few MiB through the emulated bus meets on
+    // a busy machine under the sanitizers, which the 2 s default does not: the tests
+    // check bytes, not time. A test of a time-out sets its own.
     ViSession open(const std::string &name = k_name)
     {
         ViSession vi = 0;
-        EXPECT_EQ(viOpen(rm, name.c_str(), 0, 0, &vi), VI_SUCCESS) << name;
+        const ViStatus opened = viOpen(rm, name.c_str(), 0, 0, &vi);
+        EXPECT_EQ(opened, VI_SUCCESS) << name;
+        if (opened == VI_SUCCESS) {
+            EXPECT_EQ(viSetAttribute(vi, VI_ATTR_TMO_VALUE, k_busy_machine_ms), VI_SUCCESS) << name;
+        }
         return vi;
     }
 
@@ -99,6 +106,8 @@ protected:
     }
 
     static constexpr const char *k_name = "USB0::0x3A7D::0x0210::SIMUSB01::INSTR";
+    // The program's own time-out for a download.
+    static constexpr ViUInt32 k_busy_machine_ms = 60000;
 
     usb_testbed_t bed;
     std::vector<std::unique_ptr<usbtmc_sim_instrument_t>> instruments;
