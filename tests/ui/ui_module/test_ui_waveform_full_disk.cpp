@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QTableWidget>
 
+#include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -265,6 +266,54 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
         EXPECT_EQ(doc->get_undo_stack()->count(), steps + 1);
         EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
     };
+    // The copy buffer refused as Math's source leaves the dialog on the library's sine,
+    // which OK then subtracts; chosen, it is what OK subtracts.
+    std::vector<short int> math_sine;
+    const auto codes = [](const lib_wv_data_t<short int> *r) {
+        std::vector<short int> v;
+        r->read_all(v);
+        return v;
+    };
+    const auto math_copy_source_case = disk_case_t{
+        "Waveform Math, the copy buffer chosen",
+        [&] {
+            click(window->controls.btn_math);
+            math_sine = codes(tool<ui_wvmath_form_t>()->get_source_wv_data());
+        },
+        [this] { tool<ui_wvmath_form_t>()->get_clipboard_radio()->click(); }, keep, nothing,
+        [&](bool made) {
+            ui_wvmath_form_t *f = tool<ui_wvmath_form_t>();
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->get_clipboard_radio()->isChecked(), made);
+            EXPECT_EQ(f->get_library_radio()->isChecked(), !made);
+            EXPECT_EQ(f->get_library_comb()->isEnabled(), !made);
+            const lib_wv_data_t<short int> *source = f->get_source_wv_data();
+            if (!made) {
+                EXPECT_EQ(codes(source) == math_sine, true) << "the sine computed from";
+            }
+            const auto volts = [&](const lib_wv_data_t<short int> *r) {
+                std::vector<double> v;
+                for (short int c : codes(r))
+                    v.push_back(double(r->offset) + c * double(r->amp) / 65534.0);
+                return v;
+            };
+            const std::vector<double> a = volts(doc->get_wave_data()), b = volts(source);
+            const double source_code = source->amp / 65534.0;
+            if (made) {
+                EXPECT_NEAR(b[150], a[150], source_code) << "the copy where it was copied";
+                EXPECT_NEAR(b[1000], 0.0, source_code) << "0 V elsewhere";
+            }
+            f->get_form()->rdbtn_sub->click();
+            press(f, f->get_form()->btn_ok);
+            const std::vector<double> r = volts(doc->get_wave_data());
+            ASSERT_EQ(r.size(), a.size());
+            const double code = doc->get_wave_data()->amp / 65534.0;
+            size_t off = 0;
+            for (size_t i = 0; i < r.size(); ++i)
+                off += std::fabs(r[i] - (a[i] - b[i])) > code + source_code;
+            EXPECT_EQ(off, 0u) << "samples away from the document less the source shown";
+        },
+        true};
     const auto save_as_case = [this](const char *name) {
         return disk_case_t{
             name,
@@ -380,6 +429,7 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
              tool<ui_wvmath_form_t>()->get_form()->rdbtn_mul->click();
              press(tool<ui_wvmath_form_t>(), tool<ui_wvmath_form_t>()->get_form()->btn_ok);
          }, changed, retry_math},
+        math_copy_source_case,
         {"Waveform Math, the copy buffer chosen, OK", [this] { click(window->controls.btn_math); },
          [this] {
              tool<ui_wvmath_form_t>()->get_clipboard_radio()->click();
