@@ -380,6 +380,47 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
             // A disk without room is no fault of a line.
             EXPECT_EQ(f->ptedit_status->toPlainText().toStdString(), made ? "Compile Successfully." : "");
         }};
+    // The Equation Editor's Save, to a new file or over the user's: written whole and read
+    // back as written, or refused naming the disk, the old file whole and no temporary.
+    const QString equation = "# two tones\nk0=0.25\nk0*sin(2*pi*x)+0.5*sin(6*pi*x)";
+    const auto equation_save_case = [&](const char *name, bool over) {
+        return disk_case_t{
+            name,
+            [=] {
+                if (over) {
+                    QFile old(on_disk(name));
+                    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                    old.write("the user's good equation");
+                }
+                click(window->commands.btn_equation);
+                tool<ui_equation_form_t>()->get_form()->ptedit_cmd->setPlainText(equation);
+                ui_dialog_provider_t p;
+                const QString path = on_disk(name);
+                p.get_save_file_name = [path](QWidget *, const QString &, const QString &, const QString &) {
+                    return path;
+                };
+                p.get_open_file_name = p.get_save_file_name;
+                ui_set_dialog_provider(p);
+            },
+            [this] { click(tool<ui_equation_form_t>()->get_form()->btn_save); }, keep,
+            [this] { click(tool<ui_equation_form_t>()->get_form()->btn_cancle); },
+            [=](bool made) {
+                if (made) {
+                    EXPECT_EQ(file_bytes(on_disk(name)), equation.toUtf8());
+                    Ui_ui_equation_form_t *f = tool<ui_equation_form_t>()->get_form();
+                    f->ptedit_cmd->setPlainText("x");
+                    click(f->btn_open);
+                    EXPECT_EQ(f->ptedit_cmd->toPlainText().toStdString(), equation.toStdString()) << "read back";
+                } else {
+                    EXPECT_EQ(file_bytes(on_disk(name)), over ? QByteArray("the user's good equation")
+                                                               : QByteArray("(none)"));
+                }
+                EXPECT_EQ(QDir(on_disk("")).entryList({QString(name) + "*"}, QDir::Files | QDir::Hidden),
+                          made || over ? QStringList{name} : QStringList{})
+                    << "no temporary left";
+            },
+            true};
+    };
     const disk_case_t cases[] = {
         {"Copy of a zone", [this] { zone(); }, [this] { key(Qt::Key_C); }, took_copy(20000, 180000), nothing},
         {"Select All, Copy", [this] { key(Qt::Key_A); }, [this] { key(Qt::Key_C); }, took_copy(0, n), nothing},
@@ -490,6 +531,8 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
          }},
         property_cell_case,
         equation_compile_case,
+        equation_save_case("new.equa", false),
+        equation_save_case("kept.equa", true),
         save_as_case("saved.csv"),
         save_as_case("saved.dat"),
         save_as_case("saved.bin"),
