@@ -22,6 +22,13 @@ float amp_holding(float amp, float offset, double lo, double hi)
     return amp;
 }
 
+// The step from |v| to the next float above.
+double ulp_of(float v)
+{
+    const float a = std::fabs(v);
+    return double(std::nextafter(a, INFINITY)) - double(a);
+}
+
 bool within_rails(const cfg_wv_scale_t &s, float max_amp)
 {
     return s.amp <= max_amp && s.offset >= instr_min_offset_within(max_amp, s.amp) &&
@@ -89,6 +96,39 @@ cfg_wv_scale_t cfg_scale_within_rails(cfg_wv_scale_t s, double lo, double hi, fl
             return t;
     }
     return s;
+}
+
+cfg_wv_scale_t cfg_scale_fitting_codes(cfg_wv_scale_t now, short lo_code, short hi_code, float min_amp,
+                                       float max_amp)
+{
+    const double code = double(now.amp) / 65534.0;
+    const double lo = double(now.offset) + lo_code * code, hi = double(now.offset) + hi_code * code;
+    const cfg_wv_scale_t fit = cfg_scale_spanning(lo, hi, min_amp, max_amp);
+    if (fit == now || !(now.amp >= min_amp) || !(now.amp > 0.0f))
+        return fit;
+    // What the rounding of a press moves: each end by half a code, the float offset taken
+    // from their middle by a step of that float, the amplitude by twice both (it holds the
+    // end farther from the offset) and a step of its own. Twice that, for margin.
+    const double offset_step = ulp_of(std::max(std::fabs(fit.offset), std::fabs(now.offset)));
+    const double offset_slack = code + 2.0 * offset_step;
+    const double amp_slack = 2.0 * code + 4.0 * offset_step + 2.0 * ulp_of(fit.amp);
+    const bool sized = double(now.amp) <= double(fit.amp) + amp_slack;
+    // Placed as a press places it: about the middle, or where that passes a rail, at the
+    // bound the generator takes. Judged by that rule rather than by the place the fit
+    // gives these ends: the ends a press rounded may lie on the other side of where the
+    // rails' search stops finding a bound, or their middle just inside a rail.
+    const double middle = (lo + hi) * 0.5;
+    const bool centred = std::fabs(double(now.offset) - middle) <= offset_slack;
+    const bool within = max_amp > 0.0f && within_rails(now, max_amp);
+    const double top = within ? instr_max_offset_within(max_amp, now.amp) : 0.0;
+    const double bottom = within ? instr_min_offset_within(max_amp, now.amp) : 0.0;
+    const bool at_rail = within && ((std::fabs(now.offset - top) <= offset_slack && middle > top - offset_slack) ||
+                                    (std::fabs(now.offset - bottom) <= offset_slack && middle < bottom + offset_slack));
+    // A scale the generator refuses stays only where the volts pass a rail, give or take
+    // half a code: the ends a press rounded may lie inside a rail the volts passed.
+    const bool taken = !(max_amp > 0.0f) || within || lo - code * 0.5 < instr_min_offset_within(max_amp, 0.0f) ||
+                       hi + code * 0.5 > instr_max_offset_within(max_amp, 0.0f);
+    return sized && (centred || at_rail) && taken ? now : fit;
 }
 
 cfg_wv_scale_t cfg_paste_scale(cfg_wv_scale_t doc, cfg_wv_scale_t copy, short lo_code, short hi_code)

@@ -33,6 +33,16 @@ cfg_wv_scale_t cfg_scale_of_values(double lo, double hi, float min_amp, float ma
 // codes. s itself where no such scale holds them (volts beyond a rail), or max_amp is 0.
 cfg_wv_scale_t cfg_scale_within_rails(cfg_wv_scale_t s, double lo, double hi, float max_amp);
 
+// The scale Y auto-scale gives samples whose extreme codes at scale now are lo_code ..
+// hi_code: cfg_scale_spanning's for their volts, or now itself where it already is one a
+// press gives but for the rounding a press leaves (each end moved to a code of the new
+// scale, and the float offset and the amplitude holding both ends after it): at least
+// min_amp and no wider than the fit, about the middle of the volts or at the bound of a
+// rail the middle passes, and one the generator takes unless the volts pass a rail. So
+// a second press changes nothing.
+cfg_wv_scale_t cfg_scale_fitting_codes(cfg_wv_scale_t now, short lo_code, short hi_code, float min_amp,
+                                       float max_amp);
+
 // The scale a paste gives the document: its own while the copy's volts (codes lo_code ..
 // hi_code at the copy's scale) lie within its full scale, give or take half a code, else
 // the one spanning both its full scale and the copy's volts.

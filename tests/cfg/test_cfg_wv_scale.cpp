@@ -1,10 +1,13 @@
 #include "cfg_wv_scale.h"
 
 #include "cfg_instr_limit.h"
+#include "lib_sample_conv.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
+#include <random>
 #include <vector>
 
 namespace {
@@ -168,5 +171,115 @@ TEST(SpanningScale, AScaleNearARailIsOneTheGeneratorTakes)
         // Grown by no more than the rounding of the offset to float takes.
         const double ulp = std::nextafter(std::fabs(s.offset), INFINITY) - std::fabs(s.offset);
         EXPECT_LE(double(s.amp), std::max(c.hi - c.lo, double(least)) + 4 * ulp);
+    }
+}
+
+namespace {
+
+// The codes lo .. hi of scale `from` at scale `to`, as a rescale writes them.
+std::pair<short, short> codes_at(const cfg_wv_scale_t &from, const cfg_wv_scale_t &to, short lo, short hi)
+{
+    const lib_code_map_t map = lib_code_map_t::between(from.amp, from.offset, to.amp, to.offset);
+    return {map(lo), map(hi)};
+}
+
+} // namespace
+
+// Y auto-scale pressed on what it made keeps it: seeded documents of several models, their
+// codes spanning below, at and above the least amplitude, an odd or an even number of
+// codes apart, about 0 V, at 3 V and -3 V, at either rail, or anywhere, at a wider scale.
+// The first press holds both ends within half a code, and a scale the generator takes
+// where the ends lie within its rails.
+TEST(FittingScale, APressOnWhatAPressMadeKeepsIt)
+{
+    struct model_t
+    {
+        instr_zqw_t model;
+        float freq;
+        lib_ch_t ch;
+    };
+    const model_t models[] = {{INSTR_ZQW6000X, 1000.0f, LIB_CH1}, {INSTR_ZQW6000X, 3e7f, LIB_CH1},
+                              {INSTR_ZQW8000A, 1000.0f, LIB_CH1}, {INSTR_ZQW5000, 1000.0f, LIB_CH1},
+                              {INSTR_ZQW1000, 1000.0f, LIB_CH2}, {INSTR_MZK1021, 1000.0f, LIB_CH1}};
+    std::mt19937_64 rng(20261213);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    int moved = 0, refused = 0, tried = 0;
+    for (int i = 0; i < 60000; ++i) {
+        const model_t &m = models[i % 6];
+        const float least = *instr_get_min_amp(m.model);
+        const float most = instr_get_max_amp(m.model, m.freq, m.ch);
+        const double rail = most * 0.5;
+        const int kind = int(rng() % 4);
+        const double span = kind == 0 ? least * u(rng) : kind == 1 ? least : kind == 2 ? least * (1 + 3 * u(rng))
+                                                                               : std::pow(10.0, -3 + 4 * u(rng));
+        const float amp = std::max(float(span * (1.0 + 3.0 * u(rng))), least);
+        const double code = amp / 65534.0;
+        const int width = std::min(65534, std::max(1, int(span / code / 2) * 2 + int(rng() % 2)));
+        const short lo = short(-32767 + int(rng() % uint64(65535 - width)));
+        const short hi = short(lo + width);
+        const int place = int(rng() % 5);
+        const double side = rng() % 2 ? 1.0 : -1.0;
+        const double middle = place == 0   ? (u(rng) - 0.5) * 1e-3
+                              : place == 1 ? side * 3.0 + (u(rng) - 0.5) * 1e-3
+                              : place == 2 ? side * (rail - width * code / 2 - u(rng) * 1e-3)
+                              : place == 3 ? side * (rail - width * code / 2 + (u(rng) - 0.5) * 1e-5)
+                                           : (u(rng) - 0.5) * (rail - width * code / 2);
+        const cfg_wv_scale_t doc{amp, float(middle - (lo + hi) / 2.0 * code)};
+
+        const cfg_wv_scale_t first = cfg_scale_fitting_codes(doc, lo, hi, least, most);
+        const std::pair<short, short> made = codes_at(doc, first, lo, hi);
+        const cfg_wv_scale_t second = cfg_scale_fitting_codes(first, made.first, made.second, least, most);
+        ++tried;
+        if (second != first && moved++ < 5)
+            ADD_FAILURE() << std::setprecision(12) << "model " << m.model << ", codes " << lo << " .. " << hi << " of "
+                          << doc.amp << " / " << doc.offset << ": " << first.amp << " / " << first.offset << ", then "
+                          << second.amp << " / " << second.offset;
+        const double lo_v = volts_of(doc, lo), hi_v = volts_of(doc, hi);
+        expect_within_full_scale(first, {lo_v, hi_v});
+        EXPECT_GE(first.amp, least);
+        // Ends within the rails as the send's check places them: a scale it takes.
+        const bool inside = hi_v <= instr_max_offset_within(most, 0.0f) && lo_v >= instr_min_offset_within(most, 0.0f);
+        if (inside && !(first.offset >= instr_min_offset_within(most, first.amp) &&
+                        first.offset <= instr_max_offset_within(most, first.amp)) && refused++ < 5)
+            ADD_FAILURE() << std::setprecision(12) << "refused offset " << first.offset << " for " << lo_v << " .. "
+                          << hi_v;
+    }
+    EXPECT_EQ(moved, 0) << "of " << tried;
+    EXPECT_EQ(refused, 0) << "of " << tried;
+}
+
+// A scale off by more than a press's rounding is fitted anew, and one within it kept: a
+// full scale wider than the span, an offset several codes away, an amplitude below the
+// model's least, a scale past a rail where one within holds the volts; samples at their
+// own span kept, about 0 V and on 3 V.
+TEST(FittingScale, AScaleOffTheSamplesIsFittedAnew)
+{
+    const float least = *instr_get_min_amp(INSTR_ZQW6000X);
+    const float most = instr_get_max_amp(INSTR_ZQW6000X, 1000.0f, LIB_CH1);
+    struct case_t
+    {
+        const char *name;
+        cfg_wv_scale_t doc;
+        short lo, hi;
+        bool kept;
+    };
+    const case_t cases[] = {
+        {"samples at their own span of 2 V", {2.0f, 0.0f}, -32767, 32767, true},
+        {"samples at their own span of 10 mV on 3 V", {0.01f, 3.0f}, -32767, 32767, true},
+        {"2 mV raised to the least, centred", {0.002f, 0.5f}, -16000, 16000, true},
+        {"the full scale a code wider than the span", {2.0f, 0.0f}, -32766, 32766, true},
+        {"the full scale ten codes wider", {2.0f, 0.0f}, -32757, 32757, false},
+        {"an offset five codes off the middle", {2.0f, 0.0f}, -32757, 32767, false},
+        {"a wide scale", {4.0f, 0.0f}, -16383, 16383, false},
+        {"below the model's least amplitude", {0.001f, 0.0f}, -32767, 32767, false},
+        {"the least, past the top rail", {0.002f, 9.9995f}, -1000, 1000, false},
+    };
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        const cfg_wv_scale_t got = cfg_scale_fitting_codes(c.doc, c.lo, c.hi, least, most);
+        EXPECT_EQ(got == c.doc, c.kept) << got.amp << " / " << got.offset;
+        if (!c.kept) {
+            EXPECT_EQ(got, cfg_scale_spanning(volts_of(c.doc, c.lo), volts_of(c.doc, c.hi), least, most));
+        }
     }
 }

@@ -522,7 +522,11 @@ void ui_equation_form_t::save_equation_file()
     const QByteArray text = form->ptedit_cmd->toPlainText().toUtf8();
     // Written beside the old file and put in its place only when whole.
     cfg_safe_save_t save;
-    if (save.open(lib_file_path_bytes(path)) != 0 || !save.write(text.constData(), std::size_t(text.size())) ||
-        save.commit() != 0)
-        tool_form_show_info(this, tr("The file could not be saved."));
+    int r = save.open(lib_file_path_bytes(path));
+    if (r == 0)
+        r = save.write(text.constData(), std::size_t(text.size())) ? save.commit() : save.failure();
+    // A disk without room is named as every edit names it.
+    if (r != 0)
+        tool_form_show_info(this, r == CFG_SAVE_NO_ROOM ? tool_form_disk_full_text()
+                                                        : tr("The file could not be saved."));
 }

@@ -141,7 +141,7 @@ public:
     void _do_mirror_waveform();
     // Y auto-scale as one edit: the scale becomes the samples' own span, lowest to
     // highest volts (at least the model's least amplitude), each code the one nearest its
-    // volts there.
+    // volts there. A scale it already gave stays, so pressing it again changes nothing.
     void fit_scale_to_samples();
     // The fixed range of the view setting beyond the full scale: the amplitude grows about
     // the same offset to take it in, as far as the model allows, the codes rewritten to

@@ -264,15 +264,14 @@ void ui_waveform_t::fit_scale_to_samples()
     if (max == min)
         return;
     const lib_wv_data_t<short int> *data = wave_object->get_wv_data();
-    const double amp = data->amp, off = data->offset;
-    const double high = off + max * amp / 65534.0, low = off + min * amp / 65534.0;
     // Both ends stay within the new full scale although its offset is a float; a span
     // below the model's least amplitude keeps its volts at that one, within the offsets
-    // the model takes.
+    // the model takes. A scale a press already gave stays: pressed again, it changes nothing.
     const instr_zqw_t model = wave_object->get_instr_type();
     const float most = instr_get_max_amp(model, static_cast<float>(*wave_object->get_freq()), wave_object->get_ch());
-    const cfg_wv_scale_t span = cfg_scale_spanning(low, high, *instr_get_min_amp(model), most);
-    if (span.amp == data->amp && span.offset == data->offset)
+    const cfg_wv_scale_t now{data->amp, data->offset};
+    const cfg_wv_scale_t span = cfg_scale_fitting_codes(now, min, max, *instr_get_min_amp(model), most);
+    if (span == now)
         return;
     if (!guarded_share_backup())
         return;

@@ -528,20 +528,23 @@ void ui_wvmath_form_t::source_radio_clicked(int32 kind)
         _update_oper_state();
         return;
     }
-    if (r == 2) {
+    if (previous == kind) {
+        // The source chosen again was cleared for the rebuild: there is none to compute from.
+        result_ready = false;
+        form->btn_ok->setEnabled(false);
+    } else {
+        // Nothing was built for the new choice: the dialog shows the source it still
+        // computes from again, whose result stands.
         source_kind = previous;
         QRadioButton *radios[3] = {rdbtn_library, rdbtn_value, rdbtn_clipboard};
         radios[previous]->setChecked(true);
         _update_source_state();
+        _update_oper_state();
         show_zones();
         plots[0]->update_plot();
-        return;
     }
-    // Nothing was built for the new choice: the result of the old one no longer matches
-    // what the dialog shows.
-    result_ready = false;
-    form->btn_ok->setEnabled(false);
-    tell_owner(r);
+    if (r != 2)
+        tell_owner(r);
 }
 
 void ui_wvmath_form_t::operation_clicked(int32 op)
@@ -585,14 +588,14 @@ void ui_wvmath_form_t::std_wv_form_btn_slot_func(ui_stdwvform_t *sender_form, in
     }
     if (btn != 3)
         return;
-    last_library_index = library_comb->currentIndex();
-    library_ready = false;
-    int32 r = generate_library_source();
-    if (r == 0 && source_kind == 0)
-        r = _update_source_wv(1);
-    if (r != 0) {
-        result_ready = false;
-        form->btn_ok->setEnabled(false);
+    // A shape refused keeps the library's waveform and the result from it: closing the
+    // dialog puts the list back on the shape they come from.
+    const int32 r = generate_library_source();
+    if (r == 0) {
+        last_library_index = library_comb->currentIndex();
+        if (source_kind == 0)
+            _update_source_wv(1);
+    } else {
         tell_owner(r);
     }
     sender_form->close();

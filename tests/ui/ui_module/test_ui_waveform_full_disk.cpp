@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QTableWidget>
 
+#include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -265,6 +266,54 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
         EXPECT_EQ(doc->get_undo_stack()->count(), steps + 1);
         EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
     };
+    // The copy buffer refused as Math's source leaves the dialog on the library's sine,
+    // which OK then subtracts; chosen, it is what OK subtracts.
+    std::vector<short int> math_sine;
+    const auto codes = [](const lib_wv_data_t<short int> *r) {
+        std::vector<short int> v;
+        r->read_all(v);
+        return v;
+    };
+    const auto math_copy_source_case = disk_case_t{
+        "Waveform Math, the copy buffer chosen",
+        [&] {
+            click(window->controls.btn_math);
+            math_sine = codes(tool<ui_wvmath_form_t>()->get_source_wv_data());
+        },
+        [this] { tool<ui_wvmath_form_t>()->get_clipboard_radio()->click(); }, keep, nothing,
+        [&](bool made) {
+            ui_wvmath_form_t *f = tool<ui_wvmath_form_t>();
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->get_clipboard_radio()->isChecked(), made);
+            EXPECT_EQ(f->get_library_radio()->isChecked(), !made);
+            EXPECT_EQ(f->get_library_comb()->isEnabled(), !made);
+            const lib_wv_data_t<short int> *source = f->get_source_wv_data();
+            if (!made) {
+                EXPECT_EQ(codes(source) == math_sine, true) << "the sine computed from";
+            }
+            const auto volts = [&](const lib_wv_data_t<short int> *r) {
+                std::vector<double> v;
+                for (short int c : codes(r))
+                    v.push_back(double(r->offset) + c * double(r->amp) / 65534.0);
+                return v;
+            };
+            const std::vector<double> a = volts(doc->get_wave_data()), b = volts(source);
+            const double source_code = source->amp / 65534.0;
+            if (made) {
+                EXPECT_NEAR(b[150], a[150], source_code) << "the copy where it was copied";
+                EXPECT_NEAR(b[1000], 0.0, source_code) << "0 V elsewhere";
+            }
+            f->get_form()->rdbtn_sub->click();
+            press(f, f->get_form()->btn_ok);
+            const std::vector<double> r = volts(doc->get_wave_data());
+            ASSERT_EQ(r.size(), a.size());
+            const double code = doc->get_wave_data()->amp / 65534.0;
+            size_t off = 0;
+            for (size_t i = 0; i < r.size(); ++i)
+                off += std::fabs(r[i] - (a[i] - b[i])) > code + source_code;
+            EXPECT_EQ(off, 0u) << "samples away from the document less the source shown";
+        },
+        true};
     const auto save_as_case = [this](const char *name) {
         return disk_case_t{
             name,
@@ -331,6 +380,47 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
             // A disk without room is no fault of a line.
             EXPECT_EQ(f->ptedit_status->toPlainText().toStdString(), made ? "Compile Successfully." : "");
         }};
+    // The Equation Editor's Save, to a new file or over the user's: written whole and read
+    // back as written, or refused naming the disk, the old file whole and no temporary.
+    const QString equation = "# two tones\nk0=0.25\nk0*sin(2*pi*x)+0.5*sin(6*pi*x)";
+    const auto equation_save_case = [&](const char *name, bool over) {
+        return disk_case_t{
+            name,
+            [=] {
+                if (over) {
+                    QFile old(on_disk(name));
+                    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                    old.write("the user's good equation");
+                }
+                click(window->commands.btn_equation);
+                tool<ui_equation_form_t>()->get_form()->ptedit_cmd->setPlainText(equation);
+                ui_dialog_provider_t p;
+                const QString path = on_disk(name);
+                p.get_save_file_name = [path](QWidget *, const QString &, const QString &, const QString &) {
+                    return path;
+                };
+                p.get_open_file_name = p.get_save_file_name;
+                ui_set_dialog_provider(p);
+            },
+            [this] { click(tool<ui_equation_form_t>()->get_form()->btn_save); }, keep,
+            [this] { click(tool<ui_equation_form_t>()->get_form()->btn_cancle); },
+            [=](bool made) {
+                if (made) {
+                    EXPECT_EQ(file_bytes(on_disk(name)), equation.toUtf8());
+                    Ui_ui_equation_form_t *f = tool<ui_equation_form_t>()->get_form();
+                    f->ptedit_cmd->setPlainText("x");
+                    click(f->btn_open);
+                    EXPECT_EQ(f->ptedit_cmd->toPlainText().toStdString(), equation.toStdString()) << "read back";
+                } else {
+                    EXPECT_EQ(file_bytes(on_disk(name)), over ? QByteArray("the user's good equation")
+                                                               : QByteArray("(none)"));
+                }
+                EXPECT_EQ(QDir(on_disk("")).entryList({QString(name) + "*"}, QDir::Files | QDir::Hidden),
+                          made || over ? QStringList{name} : QStringList{})
+                    << "no temporary left";
+            },
+            true};
+    };
     const disk_case_t cases[] = {
         {"Copy of a zone", [this] { zone(); }, [this] { key(Qt::Key_C); }, took_copy(20000, 180000), nothing},
         {"Select All, Copy", [this] { key(Qt::Key_A); }, [this] { key(Qt::Key_C); }, took_copy(0, n), nothing},
@@ -380,6 +470,7 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
              tool<ui_wvmath_form_t>()->get_form()->rdbtn_mul->click();
              press(tool<ui_wvmath_form_t>(), tool<ui_wvmath_form_t>()->get_form()->btn_ok);
          }, changed, retry_math},
+        math_copy_source_case,
         {"Waveform Math, the copy buffer chosen, OK", [this] { click(window->controls.btn_math); },
          [this] {
              tool<ui_wvmath_form_t>()->get_clipboard_radio()->click();
@@ -440,6 +531,8 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
          }},
         property_cell_case,
         equation_compile_case,
+        equation_save_case("new.equa", false),
+        equation_save_case("kept.equa", true),
         save_as_case("saved.csv"),
         save_as_case("saved.dat"),
         save_as_case("saved.bin"),

@@ -2,6 +2,7 @@
 
 #include "create_test_util.h"
 #include "lib_alloc.h"
+#include "lib_wv_file_buffer.h"
 #include "prompt_script.h"
 #include "tool_docs.h"
 #include "ui_coustom_comb.h"
@@ -21,7 +22,10 @@
 #include <qwt_plot_zoneitem.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
+
+#include <sys/stat.h>
 
 using create_test::type_base;
 
@@ -358,6 +362,81 @@ TEST(UiWvmathForm, SelectionOutsideTheDocumentKeepsThePreviousSource)
     EXPECT_TRUE(d.ok_enabled());
 }
 
+// A second source the dialog cannot build leaves it showing the one it still computes
+// from: its radio, the library's shape, its list or field enabled, and OK hands over the
+// result of the chosen operation on it. The copy buffer refused for memory and for a copy
+// outside the document, a library shape whose waveform cannot be stored (a folder where
+// its new file is written); controls: the copy buffer, Math Data and a library shape built.
+TEST(UiWvmathForm, ARefusedSourceLeavesTheDialogOnTheSourceInUse)
+{
+    enum fault_t { none, no_memory, outside, unstored };
+    const struct
+    {
+        const char *name;
+        int kind; // the radio clicked, or 0 for a shape from the library's list
+        fault_t fault;
+    } cases[] = {
+        {"the copy buffer without memory", 2, no_memory},
+        {"the copy buffer copied outside the document", 2, outside},
+        {"a library shape that cannot be stored", 0, unstored},
+        {"control: the copy buffer", 2, none},
+        {"control: Math Data", 1, none},
+        {"control: a library shape", 0, none},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        math_dialog_t d;
+        std::vector<short int> codes(200);
+        for (size_t i = 0; i < codes.size(); ++i)
+            codes[i] = short(int(i) * 300 - 30000);
+        fill(d.doc, codes, 4.0f, 1.0f);
+        fill(d.clip, {-16000, 0, 1000}, 4.0f, 1.0f);
+        d.sel = c.fault == outside ? range_data_t{250.0, 260.0} : range_data_t{10.0, 12.0};
+        d.open();
+        ASSERT_EQ(d->init_status, 0);
+        const std::vector<short int> sine = codes_of(d->get_source_wv_data());
+        QSignalSpy info(d.dlg, SIGNAL(system_info_signal(int32)));
+        QSignalSpy handed(d.dlg, SIGNAL(arith_math_form_btn_signal(ui_wvmath_form_t *, int32)));
+        prompt_script_t prompts;
+        // The library's new samples are written beside its file first: a folder there.
+        const std::string scratch = lib_wv_scratch_path(d->get_source_wv_data()->samples.get_path());
+        if (c.fault == unstored) {
+            ASSERT_EQ(::mkdir(scratch.c_str(), 0700), 0);
+        }
+        if (c.kind == 0) {
+            // Square from the list, OK in the standard-waveform dialog.
+            d->get_library_comb()->setCurrentIndex(1);
+            emit d->get_library_comb()->activated(1);
+            QTest::mouseClick(d->get_stdwvform()->get_form()->btn_ok, Qt::LeftButton);
+        } else {
+            lib_alloc_fail_scope_t fail(0, c.fault == no_memory ? 1 : 0);
+            d.kind(c.kind)->click();
+        }
+        if (c.fault == unstored) {
+            ASSERT_EQ(::rmdir(scratch.c_str()), 0);
+        }
+        const bool made = c.fault == none;
+        EXPECT_EQ(info.count() + prompts.texts.size(), made ? 0 : 1) << "the refusal told once";
+        const int shown = made ? c.kind : 0;
+        EXPECT_EQ(d->get_source_kind(), shown);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(d.kind(k)->isChecked(), k == shown) << "radio " << k;
+        EXPECT_EQ(d->get_library_comb()->isEnabled(), shown == 0);
+        EXPECT_EQ(d->get_value_frame()->isEnabled(), shown == 1);
+        EXPECT_EQ(d->get_library_comb()->currentIndex(), made && c.kind == 0 ? 1 : 0) << "the shape shown";
+        if (!made) {
+            EXPECT_EQ(codes_of(d->get_source_wv_data()), sine) << "the library's sine computed from";
+        }
+        // Subtraction, then OK: the result of the source shown.
+        d.op(1)->click();
+        ASSERT_TRUE(d.ok_enabled());
+        QTest::mouseClick(d->get_form()->btn_ok, Qt::LeftButton);
+        ASSERT_EQ(handed.count(), 1);
+        EXPECT_EQ(handed.at(0).at(1).toInt(), 3);
+        expect_result(d.dlg, d.doc, 1);
+    }
+}
+
 // Cancel in the standard-waveform dialog puts the list back and keeps the source; OK there
 // makes its waveform the source.
 TEST(UiWvmathForm, StandardWaveformDialogCancelAndOk)
@@ -551,14 +630,16 @@ TEST(UiWvmathForm, OutOfMemory)
     ASSERT_EQ(handed.count(), 1) << "with memory, OK hands the result over";
     EXPECT_EQ(handed.at(0).at(1).toInt(), 3);
     expect_result(d.dlg, d.doc, 1);
-    // A source without memory is refused at once, and leaves no result to offer.
+    // A source without memory is refused at once: the dialog stays on the source it had,
+    // whose result OK offers.
     {
         lib_alloc_fail_scope_t fail(0, 1);
         d.kind(2)->click();
     }
     ASSERT_EQ(info.count(), 2);
     EXPECT_EQ(info.at(1).at(0).toInt(), 0);
-    EXPECT_FALSE(d.ok_enabled());
+    EXPECT_TRUE(d->get_library_radio()->isChecked());
+    EXPECT_TRUE(d.ok_enabled());
 }
 
 TEST(UiWvmathForm, ButtonsAndFrameSendTheirCodes)
