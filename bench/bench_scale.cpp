@@ -23,8 +23,11 @@
 // ("math_value": two recomputes), and OK ("math_ok": the document 1 V higher); "math"
 // is the three together. Last, the scan of the samples' extremes alone ("scan") beside
 // one read of the document's sample file by `cat` to /dev/null, the file warm ("cat").
-// Counters in ms. A process runs each step once; the files opened are written into the
-// working folder once and kept for the next process.
+// Counters in ms, and beside each step the pages the process touched for the first
+// time in it ("<step>_faults"). With range(1) = 0 the three Auto Scale steps are left
+// out: the commands then meet the heap as the open left it, whatever an Auto Scale of
+// the code under test allocates. A process runs each step once; the files opened are
+// written into the working folder once and kept for the next process.
 //
 // The source uses only what the main window offered before the plot followed the
 // document's scale, so that compare_scale.py can build it unchanged at an older commit.
@@ -52,6 +55,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,6 +134,13 @@ void write_csv(const std::string &path, uint32 n)
     std::fclose(f);
 }
 
+// The pages the process has touched for the first time so far, its threads included.
+long minor_faults()
+{
+    struct rusage usage;
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_minflt : 0;
+}
+
 // `cat path > /dev/null`; false when it did not run to a good end.
 bool cat_to_null(const std::string &path)
 {
@@ -174,10 +185,12 @@ void BM_scale(benchmark::State &state)
         std::unique_ptr<ui_ondrix_t> window = bench_shown_main_window();
         const auto open = [&](const std::string &path, const char *counter) -> ui_waveform_t * {
             ui_waveform_t *before = window->current_wave();
+            const long faults = minor_faults();
             const bench_clock::time_point t0 = bench_clock::now();
             window->open_file_slot_func(QString::fromStdString(path));
             flush_events();
             state.counters[counter] = bench_ms_since(t0);
+            state.counters[std::string(counter) + "_faults"] = double(minor_faults() - faults);
             ui_waveform_t *doc = window->current_wave();
             return doc == before || !doc || doc->get_wave_data()->samples.size() != n ? nullptr : doc;
         };
@@ -194,17 +207,29 @@ void BM_scale(benchmark::State &state)
         doc->wave_object->set_instr_type(INSTR_ZQW8000A);
         bench_paint_counter_t plot(doc->plot->canvas());
         bool painted = true;
-        const auto timed = [&](const char *counter, const std::function<void()> &step) {
+        const auto measured = [&](const char *counter, bool repaints, const std::function<void()> &step) {
             const int before = plot.paints;
+            const long faults = minor_faults();
             const bench_clock::time_point t0 = bench_clock::now();
             step();
-            painted = bench_settle(plot, before) && painted;
+            if (repaints)
+                painted = bench_settle(plot, before) && painted;
+            else
+                flush_events();
             state.counters[counter] = bench_ms_since(t0);
+            state.counters[std::string(counter) + "_faults"] = double(minor_faults() - faults);
         };
+        const auto timed = [&](const char *counter, const std::function<void()> &step) { measured(counter, true, step); };
+        const auto settled = [&](const char *counter, const std::function<void()> &step) {
+            measured(counter, false, step);
+        };
+        const bool auto_scales = state.range(1) != 0;
         ui_view_setting_t setting = doc->get_view_setting();
         setting.auto_scale = true;
-        timed("auto_scale", [&] { display_properties(*window, setting); });
-        timed("auto_scale_repeat", [&] { display_properties(*window, setting); });
+        if (auto_scales) {
+            timed("auto_scale", [&] { display_properties(*window, setting); });
+            timed("auto_scale_repeat", [&] { display_properties(*window, setting); });
+        }
         const float amp = doc->get_wave_data()->amp, offset = doc->get_wave_data()->offset;
         setting.auto_scale = false;
         setting.y_min = offset - amp;
@@ -218,14 +243,9 @@ void BM_scale(benchmark::State &state)
         });
         ui_view_setting_t fit = setting;
         fit.auto_scale = true;
-        timed("auto_scale_refit", [&] { display_properties(*window, fit); });
+        if (auto_scales)
+            timed("auto_scale_refit", [&] { display_properties(*window, fit); });
         timed("fixed_range_again", [&] { display_properties(*window, setting); });
-        const auto settled = [&](const char *counter, const std::function<void()> &step) {
-            const bench_clock::time_point t0 = bench_clock::now();
-            step();
-            flush_events();
-            state.counters[counter] = bench_ms_since(t0);
-        };
         const auto save_as = [&](const char *counter, const char *suffix, std::int64_t least) {
             const std::string path = folder + "/bench_scale_saved" + suffix;
             std::remove(path.c_str());
@@ -279,18 +299,19 @@ void BM_scale(benchmark::State &state)
             window->open_wvmath_form();
             math = window->findChild<ui_wvmath_form_t *>();
         });
-        if (!math) {
-            state.SkipWithError("Waveform Math did not open");
-            return;
+        if (math) {
+            settled("math_value", [&] {
+                math->get_value_radio()->click();
+                math->get_value_frame()->set_spinbox_value(1.0);
+                math->get_value_frame()->enter_press_info_slot_func();
+            });
+            timed("math_ok", [&] { math->get_form()->btn_ok->click(); });
+            for (const std::string suffix : {"", "_faults"})
+                state.counters["math" + suffix] = state.counters["math_open" + suffix] +
+                                                  state.counters["math_value" + suffix] +
+                                                  state.counters["math_ok" + suffix];
         }
-        settled("math_value", [&] {
-            math->get_value_radio()->click();
-            math->get_value_frame()->set_spinbox_value(1.0);
-            math->get_value_frame()->enter_press_info_slot_func();
-        });
-        timed("math_ok", [&] { math->get_form()->btn_ok->click(); });
-        state.counters["math"] = state.counters["math_open"] + state.counters["math_value"] + state.counters["math_ok"];
-        if (!(std::fabs(volts_at(0) - volts_before - 1.0) < 0.01))
+        if (!math || !(std::fabs(volts_at(0) - volts_before - 1.0) < 0.01))
             state.SkipWithError("Waveform Math did not add 1 V");
         if (!painted)
             state.SkipWithError("a step was not painted");
@@ -318,9 +339,8 @@ void BM_scale(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_scale)
-    ->ArgName("points")
-    ->Arg(k_csv_points)
-    ->Arg(100000000)
+    ->ArgNames({"points", "auto"})
+    ->ArgsProduct({{k_csv_points, 100000000}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
