@@ -1,4 +1,4 @@
-// The document's scale in the main window at range(0) samples (20,971,520 or
+// The document's scale and the main window's commands at range(0) samples (20,971,520 or
 // 100,000,000), each step timed from the command to the repainted plot: File > Open of
 // a .bin of samples over half the full scale ("open_bin") and, at 20,971,520, of a .csv
 // whose parameter lines give 2 V while its values span -0.5 .. 0.5 V ("open_csv", the
@@ -11,11 +11,23 @@
 // memory the process has not touched yet, which depends on what earlier steps happened
 // to allocate; Auto Scale after the fixed range ("auto_scale_refit": the second rewrite
 // to the span in the process) and the same fixed range once more after it
-// ("fixed_range_again") time their steps with the paint's memory in use already. Last,
-// the scan of the samples' extremes alone ("scan") beside one read of the document's
-// sample file by `cat` to /dev/null, the file warm ("cat"). Counters in ms. A process
-// runs each step once; the files are written into the working folder once and kept for
-// the next process.
+// ("fixed_range_again") time their steps with the paint's memory in use already.
+// Then the commands on that document, a step that changes no sample timed until the
+// events it leaves have run out: Save As .bin ("save_as_bin") and, at 20,971,520,
+// .csv ("save_as_csv"), each to a name no file has, the written file synced by the
+// save; Select All and Edit > Copy ("copy": the whole waveform into the copy buffer);
+// Edit > Copy of a selected stretch of 1,000,000 samples ("copy_stretch"), Edit > Cut
+// of it ("cut") and the paste dialog's OK with "at the end" ("paste": the stretch back,
+// the count as it was); Waveform Math opened ("math_open": its first result, the
+// library sine added over the whole document), "Math Data:" chosen and 1 V entered
+// ("math_value": two recomputes), and OK ("math_ok": the document 1 V higher); "math"
+// is the three together. Last, the scan of the samples' extremes alone ("scan") beside
+// one read of the document's sample file by `cat` to /dev/null, the file warm ("cat").
+// Counters in ms, and beside each step the pages the process touched for the first
+// time in it ("<step>_faults"). With range(1) = 0 the three Auto Scale steps are left
+// out: the commands then meet the heap as the open left it, whatever an Auto Scale of
+// the code under test allocates. A process runs each step once; the files opened are
+// written into the working folder once and kept for the next process.
 //
 // The source uses only what the main window offered before the plot followed the
 // document's scale, so that compare_scale.py can build it unchanged at an older commit.
@@ -23,24 +35,34 @@
 #include "cfg_if_wv.h"
 #include "lib_file_io.h"
 #include "sim_visa_env.h"
+#include "ui_dspinbx_frame.h"
 #include "ui_ondrix.h"
+#include "ui_paste_option.h"
+#include "ui_plot_cursor.h"
 #include "ui_plot_loader.h"
 #include "ui_preview_plot.h"
 #include "ui_view_property.h"
 #include "ui_waveform.h"
+#include "ui_wvmath_form.h"
+#include "ui_wvmath_form_form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -51,6 +73,7 @@ namespace {
 
 constexpr uint32 k_csv_points = 20971520;
 constexpr uint32 k_period = 1000;
+constexpr uint32 k_stretch = 1000000;
 
 bool exists(const std::string &path)
 {
@@ -111,6 +134,13 @@ void write_csv(const std::string &path, uint32 n)
     std::fclose(f);
 }
 
+// The pages the process has touched for the first time so far, its threads included.
+long minor_faults()
+{
+    struct rusage usage;
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_minflt : 0;
+}
+
 // `cat path > /dev/null`; false when it did not run to a good end.
 bool cat_to_null(const std::string &path)
 {
@@ -155,10 +185,12 @@ void BM_scale(benchmark::State &state)
         std::unique_ptr<ui_ondrix_t> window = bench_shown_main_window();
         const auto open = [&](const std::string &path, const char *counter) -> ui_waveform_t * {
             ui_waveform_t *before = window->current_wave();
+            const long faults = minor_faults();
             const bench_clock::time_point t0 = bench_clock::now();
             window->open_file_slot_func(QString::fromStdString(path));
             flush_events();
             state.counters[counter] = bench_ms_since(t0);
+            state.counters[std::string(counter) + "_faults"] = double(minor_faults() - faults);
             ui_waveform_t *doc = window->current_wave();
             return doc == before || !doc || doc->get_wave_data()->samples.size() != n ? nullptr : doc;
         };
@@ -175,17 +207,29 @@ void BM_scale(benchmark::State &state)
         doc->wave_object->set_instr_type(INSTR_ZQW8000A);
         bench_paint_counter_t plot(doc->plot->canvas());
         bool painted = true;
-        const auto timed = [&](const char *counter, const std::function<void()> &step) {
+        const auto measured = [&](const char *counter, bool repaints, const std::function<void()> &step) {
             const int before = plot.paints;
+            const long faults = minor_faults();
             const bench_clock::time_point t0 = bench_clock::now();
             step();
-            painted = bench_settle(plot, before) && painted;
+            if (repaints)
+                painted = bench_settle(plot, before) && painted;
+            else
+                flush_events();
             state.counters[counter] = bench_ms_since(t0);
+            state.counters[std::string(counter) + "_faults"] = double(minor_faults() - faults);
         };
+        const auto timed = [&](const char *counter, const std::function<void()> &step) { measured(counter, true, step); };
+        const auto settled = [&](const char *counter, const std::function<void()> &step) {
+            measured(counter, false, step);
+        };
+        const bool auto_scales = state.range(1) != 0;
         ui_view_setting_t setting = doc->get_view_setting();
         setting.auto_scale = true;
-        timed("auto_scale", [&] { display_properties(*window, setting); });
-        timed("auto_scale_repeat", [&] { display_properties(*window, setting); });
+        if (auto_scales) {
+            timed("auto_scale", [&] { display_properties(*window, setting); });
+            timed("auto_scale_repeat", [&] { display_properties(*window, setting); });
+        }
         const float amp = doc->get_wave_data()->amp, offset = doc->get_wave_data()->offset;
         setting.auto_scale = false;
         setting.y_min = offset - amp;
@@ -199,8 +243,76 @@ void BM_scale(benchmark::State &state)
         });
         ui_view_setting_t fit = setting;
         fit.auto_scale = true;
-        timed("auto_scale_refit", [&] { display_properties(*window, fit); });
+        if (auto_scales)
+            timed("auto_scale_refit", [&] { display_properties(*window, fit); });
         timed("fixed_range_again", [&] { display_properties(*window, setting); });
+        const auto save_as = [&](const char *counter, const char *suffix, std::int64_t least) {
+            const std::string path = folder + "/bench_scale_saved" + suffix;
+            std::remove(path.c_str());
+            settled(counter, [&] { window->save_file_slot_func(QString::fromStdString(path)); });
+            if (lib_file_length(path) < least || !doc->is_saved())
+                state.SkipWithError("Save As did not write the file");
+            doc->set_saved(false);
+            std::remove(path.c_str());
+        };
+        save_as("save_as_bin", ".bin", std::int64_t(n) * 2);
+        if (n <= k_csv_points)
+            save_as("save_as_csv", ".csv", std::int64_t(n) * 4);
+        settled("copy", [&] {
+            doc->select_all();
+            window->controls.edit_copy->trigger();
+        });
+        if (doc->get_data()->samples.size() != n)
+            state.SkipWithError("Copy did not take the whole waveform");
+        const auto select_stretch = [&] {
+            doc->cursor->set_selzone_range(100, 100 + k_stretch - 1);
+            doc->cursor->show_selzone(100, 100 + k_stretch - 1);
+            doc->set_select_kind(0);
+        };
+        settled("copy_stretch", [&] {
+            select_stretch();
+            window->controls.edit_copy->trigger();
+        });
+        if (doc->get_data()->samples.size() != k_stretch)
+            state.SkipWithError("Copy did not take the stretch");
+        timed("cut", [&] {
+            select_stretch();
+            window->controls.edit_cut->trigger();
+        });
+        if (doc->get_wave_data()->samples.size() != n - k_stretch)
+            state.SkipWithError("Cut did not take the stretch out");
+        timed("paste", [&] {
+            // The paste dialog's OK with "at the end".
+            ui_paste_option_t *form = new ui_paste_option_t(doc, false);
+            form->set_paste_type(1);
+            doc->paste_option_form_btn_slot_func(form, 3);
+        });
+        if (doc->get_wave_data()->samples.size() != n)
+            state.SkipWithError("Paste did not put the stretch back");
+        const auto volts_at = [&](uint32 i) {
+            lib_wv_data_t<short int> &d = *doc->get_wave_data();
+            return d.samples[i] / 32767.0 * d.amp / 2.0 + d.offset;
+        };
+        const double volts_before = volts_at(0);
+        ui_wvmath_form_t *math = nullptr;
+        settled("math_open", [&] {
+            window->open_wvmath_form();
+            math = window->findChild<ui_wvmath_form_t *>();
+        });
+        if (math) {
+            settled("math_value", [&] {
+                math->get_value_radio()->click();
+                math->get_value_frame()->set_spinbox_value(1.0);
+                math->get_value_frame()->enter_press_info_slot_func();
+            });
+            timed("math_ok", [&] { math->get_form()->btn_ok->click(); });
+            for (const std::string suffix : {"", "_faults"})
+                state.counters["math" + suffix] = state.counters["math_open" + suffix] +
+                                                  state.counters["math_value" + suffix] +
+                                                  state.counters["math_ok" + suffix];
+        }
+        if (!math || !(std::fabs(volts_at(0) - volts_before - 1.0) < 0.01))
+            state.SkipWithError("Waveform Math did not add 1 V");
         if (!painted)
             state.SkipWithError("a step was not painted");
         short int hi = 0, lo = 0;
@@ -227,9 +339,8 @@ void BM_scale(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_scale)
-    ->ArgName("points")
-    ->Arg(k_csv_points)
-    ->Arg(100000000)
+    ->ArgNames({"points", "auto"})
+    ->ArgsProduct({{k_csv_points, 100000000}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

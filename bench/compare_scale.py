@@ -1,20 +1,27 @@
 #!/usr/bin/env python3
-"""The document's scale in the main window (bench_scale.cpp) against the code of an
-earlier commit (--before, 7375ecb by default: before the plot followed the document's
-scale), at 20,971,520 and 100,000,000 samples: File > Open of a .bin and (20,971,520
-only: text files hold no more) of a .csv, Y auto-scale and a fixed range wider than the
-full scale from Display Properties, each timed from the command to the repainted plot,
-Y auto-scale repeated at once, the reload of the curve alone, Y auto-scale again after
-the fixed range and the fixed range once more after it; then the scan of the extremes
-alone beside a warm `cat` of the sample file to /dev/null. The code before is built
-from an export of the commit (in build/bench_before/<commit>, kept for the next run)
-with bench_scale.cpp as it is here. Every round runs both builds once per size, each in
+"""The document's scale and the commands of the main window (bench_scale.cpp) against the
+code of an earlier commit (--before, 7375ecb by default: before the plot followed the
+document's scale), at 20,971,520 and 100,000,000 samples: File > Open of a .bin and
+(20,971,520 only: text files hold no more) of a .csv, Y auto-scale and a fixed range
+wider than the full scale from Display Properties, each timed from the command to the
+repainted plot, Y auto-scale repeated at once, the reload of the curve alone, Y
+auto-scale again after the fixed range and the fixed range once more after it; Save As
+.bin and (20,971,520 only) .csv, synced as the save syncs; Copy of the whole waveform
+and of a stretch of 1,000,000 samples, Cut of the stretch and Paste of it at the end;
+Waveform Math opened, 1 V entered as its source and OK ("math" the three together);
+then the scan of the extremes alone beside a warm `cat` of the sample file to
+/dev/null. The code before is built from an export of the commit (in
+build/bench_before/<commit>, kept for the next run) with bench_scale.cpp as it is here. Every round runs both builds once per size, each in
 a process of its own, the order reversed every other round; the files are written once
 and shared. Reported: the medians, the per-round ratios' median new/before (aim: within
 1.1x, apart from the reload the new code adds to Y auto-scale and a fixed range), each
 round's ratio beside its load average, and per build the scan's time over cat's.
+Beside each step stand the medians of the pages the process touched for the first time
+in it: a step whose memory an earlier step of the same process touched already pays no
+fault for it. --no-auto-scale leaves the Y auto-scale steps out, so that what the code
+under test allocates there does not decide what the later commands find.
 
-usage: bench/compare_scale.py [--rounds N] [--before COMMIT] [--sizes 20971520,100000000]"""
+usage: bench/compare_scale.py [--rounds N] [--before COMMIT] [--sizes 20971520,100000000] [--no-auto-scale]"""
 import argparse
 import tempfile
 
@@ -22,7 +29,8 @@ import bench_common
 from bench_common import alternate, build, exact, load_text, median, run_once
 
 STEPS = ["open_csv", "open_bin", "auto_scale", "auto_scale_repeat", "fixed_range", "reload", "auto_scale_refit",
-         "fixed_range_again", "scan", "cat"]
+         "fixed_range_again", "save_as_bin", "save_as_csv", "copy", "copy_stretch", "cut", "paste", "math_open",
+         "math_value", "math_ok", "math", "scan", "cat"]
 
 
 def main():
@@ -30,6 +38,9 @@ def main():
     parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--before", default="7375ecb")
     parser.add_argument("--sizes", default="20971520,100000000")
+    parser.add_argument("--no-auto-scale", action="store_true",
+                        help="leave the three Y auto-scale steps out, so that the commands meet the heap as the open "
+                             "left it")
     args = parser.parse_args()
     build("bench_scale")
     new_build = bench_common.BUILD
@@ -44,23 +55,28 @@ def main():
                     counters = run_once("bench_scale", exact(name), work)[1][name]
                 finally:
                     bench_common.BUILD = new_build
-                return {"%s %s" % (which, k): counters[k] for k in STEPS if k in counters}
+                return {"%s %s" % (which, k): counters[k] for k in counters
+                        if k in STEPS or k[:-len("_faults")] in STEPS}
             return run
 
         for n in [int(s) for s in args.sizes.split(",")]:
-            name = "BM_scale/points:%d" % n
+            name = "BM_scale/points:%d/auto:%d" % (n, 0 if args.no_auto_scale else 1)
             # The files are written by the first run, outside the rounds.
             one("new", name)()
             times, loads = alternate([("new", one("new", name)), ("before", one("before", name))], args.rounds)
-            print("%d samples: %d rounds alternated, each build in a process of its own (%s)"
-                  % (n, args.rounds, load_text(loads)))
+            print("%d samples%s: %d rounds alternated, each build in a process of its own (%s)"
+                  % (n, ", no Y auto-scale" if args.no_auto_scale else "", args.rounds, load_text(loads)))
             for step in STEPS:
                 if "new " + step not in times:
                     continue
                 new, old = times["new " + step], times["before " + step]
                 ratios = [a / b for a, b in zip(new, old)]
-                print("  %-17s new %9.1f ms  before %9.1f ms  new/before %.3f"
-                      % (step, median(new), median(old), median(ratios)))
+                faults = ""
+                if "new %s_faults" % step in times:
+                    faults = "  pages first touched new %d before %d" % (median(times["new %s_faults" % step]),
+                                                                        median(times["before %s_faults" % step]))
+                print("  %-17s new %9.1f ms  before %9.1f ms  new/before %.3f%s"
+                      % (step, median(new), median(old), median(ratios), faults))
                 print("    per round: " + ", ".join("%.3f (load %.1f)" % (r, l) for r, l in zip(ratios, loads)))
             for which in ("new", "before"):
                 scan, cat = times[which + " scan"], times[which + " cat"]

@@ -244,12 +244,22 @@ void ui_waveform_t::apply_y_axis_setting(ui_view_setting_t setting)
 {
     // The document is shown over the range the setting asks for from now on.
     view_setting = setting;
+    const lib_wv_data_t<short int> *data = wave_object->get_wv_data();
+    const cfg_wv_scale_t was{data->amp, data->offset};
     // A pattern's samples are the bits of its channels, not volts: no scale rewrites them.
     if (wave_object->get_wv_type() != LIB_WV_DIGITAL) {
         if (setting.auto_scale)
             fit_scale_to_samples();
         else
             fit_yright_scale();
+    }
+    // Only a new scale rewrites the samples. Without one the curve on the plot is still
+    // theirs, and only the axes move: reading a long waveform again would cost more than
+    // the whole change.
+    if (cfg_wv_scale_t{data->amp, data->offset} == was) {
+        show_volts_axes();
+        plot->replot();
+        return;
     }
     show_document();
 }

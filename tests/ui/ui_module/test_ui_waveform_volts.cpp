@@ -7,6 +7,7 @@
 #include "cfg_wv_scale.h"
 #include "text_rows.h"
 #include "ui_dspinb.h"
+#include "ui_qwt_plot_curve.h"
 #include "ui_xp_scale_draw.h"
 
 #include <QCheckBox>
@@ -519,6 +520,52 @@ TEST_F(DocumentVolts, YAutoScalePressedAgainChangesNothing)
         EXPECT_EQ(doc->get_undo_stack()->count(), index);
         check_drawn("after the second press", made, 0.0);
         EXPECT_EQ(send_prompts(false, r.m.to), QStringList{"Send waveform to AWG successfully."}) << "second press";
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+// Display Properties OK that leaves the document's scale as it was moves only the axes:
+// the curve the plot holds is the samples' still and is not read from the file again.
+// A range the scale must widen for rewrites the samples, and the curve is read anew.
+TEST_F(DocumentVolts, ARangeTheScaleHoldsMovesOnlyTheAxes)
+{
+    struct range_case_t
+    {
+        const char *name;
+        bool auto_scale;
+        double y_min, y_max;
+        bool rewritten;
+    };
+    // In turn on a 2 V sine in a 4 V document: each row starts from the scale the rows
+    // before left.
+    const range_case_t k_ranges[] = {
+        {"a fixed range within the full scale", false, -1.5, 1.5, false},
+        {"a fixed range beyond it", false, -1.0, 3.0, true},
+        {"the same fixed range again", false, -1.0, 3.0, false},
+        {"a fixed range within the widened scale", false, -2.0, 2.0, false},
+        {"Auto Scale", true, 0.0, 0.0, true},
+        {"Auto Scale again", true, 0.0, 0.0, false},
+    };
+    prompt_script_t prompts;
+    volts_document(4.0f, 0.0f, sine_of(0, 1, 1000));
+    for (const range_case_t &c : k_ranges) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> was = volts();
+        const QwtSeriesData<QPointF> *curve = doc->plot->get_curve(0)->data();
+        const int steps = doc->get_undo_stack()->index();
+        display_properties(c.auto_scale, c.y_min, c.y_max);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(doc->plot->get_curve(0)->data() != curve, c.rewritten) << "the curve read anew";
+        EXPECT_EQ(doc->get_undo_stack()->index(), steps + (c.rewritten ? 1 : 0));
+        const lib_wv_data_t<short int> *data = doc->get_wave_data();
+        const ui_range_t shown = doc->plot->get_yleft_interval();
+        EXPECT_DOUBLE_EQ(shown.first, c.auto_scale ? data->offset - data->amp * 0.5 : c.y_min);
+        EXPECT_DOUBLE_EQ(shown.second, c.auto_scale ? data->offset + data->amp * 0.5 : c.y_max);
+        std::string first;
+        EXPECT_EQ(samples_drawn_away(first), 0) << "first: " << first;
+        const std::vector<double> now = volts();
+        for (size_t i = 0; i < now.size(); ++i)
+            ASSERT_NEAR(now[i], was[i], 0.5 * data->amp / 65534.0 + 1e-12) << i;
     }
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
