@@ -1,9 +1,12 @@
 #include "lib_file_io.h"
 
+#include "lib_alloc.h"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -299,6 +302,21 @@ char *lib_transfer_buffer()
 {
     thread_local std::unique_ptr<char[]> buf(new char[LIB_TRANSFER_BYTES]);
     return buf.get();
+}
+
+char *lib_work_space(std::size_t bytes, std::unique_ptr<char[]> &own)
+{
+    if (bytes > LIB_TRANSFER_BYTES) {
+        own = lib_alloc_array<char>(bytes);
+        return own.get();
+    }
+    if (!lib_alloc_allowed(bytes))
+        return nullptr;
+    try {
+        return lib_transfer_buffer();
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
 }
 
 std::uint64_t lib_copy_bytes(int in_fd, std::uint64_t in_off, int out_fd, std::uint64_t out_off,

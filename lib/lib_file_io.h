@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // Owns one open file descriptor and closes it.
@@ -93,3 +94,10 @@ std::uint64_t lib_copy_bytes(int in_fd, std::uint64_t in_off, int out_fd, std::u
 // waveform neither allocates per call nor holds more than a few MiB.
 constexpr std::size_t LIB_TRANSFER_BYTES = 4u << 20;
 char *lib_transfer_buffer();
+// Work space of `bytes` for one pass of the calling thread: its transfer buffer where
+// that is large enough, kept from call to call so a pass run again touches no fresh
+// pages, else a buffer of the pass's own, which `own` then holds. Null when the memory
+// cannot be had; the allocation gate (lib_alloc.h) is asked either way, so the pass
+// refuses for memory alike with either. Nothing the pass calls on this thread may use
+// the transfer buffer meanwhile.
+char *lib_work_space(std::size_t bytes, std::unique_ptr<char[]> &own);

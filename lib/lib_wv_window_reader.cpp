@@ -18,12 +18,18 @@ constexpr uint32 k_read_ahead = 1u << 16;
 
 lib_wv_window_reader_t::lib_wv_window_reader_t(const std::string &path, uint32 ahead)
     : m_own(std::make_unique<lib_wv_sample_source_t>(path)), m_src(*m_own),
-      m_ahead(std::min(ahead, LIB_SCAN_CHUNK_SAMPLES))
+      m_ahead(std::min(ahead, LIB_SCAN_CHUNK_SAMPLES)), m_buf(m_own_buf)
 {
 }
 
 lib_wv_window_reader_t::lib_wv_window_reader_t(const lib_wv_sample_source_t &source, uint32 ahead)
-    : m_src(source), m_ahead(std::min(ahead, LIB_SCAN_CHUNK_SAMPLES))
+    : m_src(source), m_ahead(std::min(ahead, LIB_SCAN_CHUNK_SAMPLES)), m_buf(m_own_buf)
+{
+}
+
+lib_wv_window_reader_t::lib_wv_window_reader_t(const lib_wv_sample_source_t &source, uint32 ahead,
+                                               std::vector<int16> &kept)
+    : m_src(source), m_ahead(std::min(ahead, LIB_SCAN_CHUNK_SAMPLES)), m_buf(kept)
 {
 }
 
@@ -108,8 +114,17 @@ void lib_wv_scan_stretches(const lib_wv_sample_source_t &source, uint32 M, uint6
         }
         const uint64 k = item - extra;
         const uint32 i0 = uint32(uint64(M) * k / stretches), i1 = uint32(uint64(M) * (k + 1) / stretches);
-        lib_wv_window_reader_t rd(source, k_read_ahead);
-        stretch(rd, i0, i1);
+        // Each thread keeps its read-ahead block from stretch to stretch and from one
+        // extraction to the next: a block of its own per stretch would be fresh pages
+        // every time, and the plots are extracted anew after every edit. A block grown
+        // for a wide window is let go.
+        thread_local std::vector<int16> kept;
+        {
+            lib_wv_window_reader_t rd(source, k_read_ahead, kept);
+            stretch(rd, i0, i1);
+        }
+        if (kept.size() > k_read_ahead)
+            std::vector<int16>().swap(kept);
     });
     lib_wv_print_ms("part 2 time", t1);
 }

@@ -21,6 +21,11 @@ class lib_wv_window_reader_t
 public:
     explicit lib_wv_window_reader_t(const std::string &path, uint32 ahead = 0);
     lib_wv_window_reader_t(const lib_wv_sample_source_t &source, uint32 ahead);
+    // Reads into `kept`, a block its caller keeps from reader to reader, so that the
+    // next reader finds its memory touched already.
+    lib_wv_window_reader_t(const lib_wv_sample_source_t &source, uint32 ahead, std::vector<int16> &kept);
+    lib_wv_window_reader_t(const lib_wv_window_reader_t &) = delete;
+    lib_wv_window_reader_t &operator=(const lib_wv_window_reader_t &) = delete;
 
     // Samples at or past `end` are not read ahead (another thread's or the range's end).
     void set_read_ahead_end(uint64 end) { m_ahead_end = end; }
@@ -40,7 +45,8 @@ private:
     const lib_wv_sample_source_t &m_src;
     uint32 m_ahead;
     uint64 m_ahead_end = 0;
-    std::vector<int16> m_buf;
+    std::vector<int16> m_own_buf;
+    std::vector<int16> &m_buf;
     uint64 m_first = 0;
     uint32 m_len = 0;
 };

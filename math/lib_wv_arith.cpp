@@ -2,7 +2,6 @@
 
 #include "cfg_wv_gen.h"
 #include "cfg_wv_scale.h"
-#include "lib_alloc.h"
 #include "lib_diag.h"
 #include "lib_file_io.h"
 #include "lib_math_block.h"
@@ -104,7 +103,8 @@ void first_pass(const short int *ca, const short int *cb, uint64 count, const sc
 }
 
 // The results again, each as the code of (amplitude, offset) nearest to it: a stretch of
-// them scaled, then rounded in the vector lanes of the one rounding.
+// them scaled, then rounded in the vector lanes of the one rounding. out may be ca: a
+// stretch is read whole before its codes are written.
 template <arith_op_t OP>
 void second_pass(const short int *ca, const short int *cb, short int *out, uint64 count, const scales_t &s,
                  float amplitude, float offset)
@@ -160,17 +160,20 @@ int32 run(const record_t *a, const record_t *b, record_t *dst, range_data_t rang
         return -1;
     }
 
+    // The operands' codes side by side in the thread's kept work space, a block of each
+    // (the dialog computes again at every change: fresh buffers would fault in anew each
+    // time); the team shares it by slots, and the results take the first operand's place.
     const uint64 chunk = lib_math_buffer_samples(count);
-    std::unique_ptr<short int[]> codes_a = lib_alloc_array<short int>(chunk);
-    std::unique_ptr<short int[]> codes_b = lib_alloc_array<short int>(chunk);
-    std::unique_ptr<short int[]> codes_out = lib_alloc_array<short int>(chunk);
-    if (!codes_a || !codes_b || !codes_out)
+    std::unique_ptr<char[]> own;
+    short int *const codes_a = reinterpret_cast<short int *>(lib_work_space(2 * chunk * sizeof(short int), own));
+    if (!codes_a)
         return -2;
+    short int *const codes_b = codes_a + chunk;
     const auto read_operands = [&](uint64 done, uint64 k, uint64 slot) {
         const std::size_t bytes = std::size_t(k) * sizeof(short int);
         const uint64 at = (first + done) * sizeof(short int);
-        return lib_pread_all(in_a.get(), codes_a.get() + slot, bytes, at) == bytes &&
-               lib_pread_all(io_b.get(), codes_b.get() + slot, bytes, at) == bytes;
+        return lib_pread_all(in_a.get(), codes_a + slot, bytes, at) == bytes &&
+               lib_pread_all(io_b.get(), codes_b + slot, bytes, at) == bytes;
     };
 
     // First pass: the extremes of the results, which decide their scale. Each thread
@@ -180,7 +183,7 @@ int32 run(const record_t *a, const record_t *b, record_t *dst, range_data_t rang
     bool ok = lib_math_stream_blocks(count, [&](int t, uint64 done, uint64 k, uint64 slot) {
         if (!read_operands(done, k, slot))
             return false;
-        first_pass<OP>(codes_a.get() + slot, codes_b.get() + slot, k, scales, runs[t]);
+        first_pass<OP>(codes_a + slot, codes_b + slot, k, scales, runs[t]);
         return true;
     });
     if (!ok) {
@@ -217,12 +220,12 @@ int32 run(const record_t *a, const record_t *b, record_t *dst, range_data_t rang
     ok = lib_math_stream_blocks(count, [&](int, uint64 done, uint64 k, uint64 slot) {
         if (!read_operands(done, k, slot))
             return false;
-        second_pass<OP>(codes_a.get() + slot, codes_b.get() + slot, codes_out.get() + slot, k, scales, amplitude,
-                        offset);
+        short int *const out = codes_a + slot;
+        second_pass<OP>(codes_a + slot, codes_b + slot, out, k, scales, amplitude, offset);
         const std::size_t bytes = std::size_t(k) * sizeof(short int);
         if (replace)
-            return replace->write(codes_out.get() + slot, bytes, done * sizeof(short int));
-        return lib_pwrite_all(io_b.get(), codes_out.get() + slot, bytes, (first + done) * sizeof(short int)) == bytes;
+            return replace->write(out, bytes, done * sizeof(short int));
+        return lib_pwrite_all(io_b.get(), out, bytes, (first + done) * sizeof(short int)) == bytes;
     });
     if (!ok || (replace && !replace->commit())) {
         lib_diag_line(tag + "file error");

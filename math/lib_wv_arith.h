@@ -15,7 +15,7 @@
 //
 // Results: 0 done; -1 when a or b is null, the range holds less than one sample or
 // does not lie within both records, a file cannot be read or written, or the result
-// is not finite; -2 when the work buffers cannot be allocated. On failure b keeps its
+// is not finite; -2 when its work space cannot be had. On failure b keeps its
 // amplitude and offset, and its samples unless the final write itself failed.
 // `points` is carried for the dialog; the range alone decides what is processed.
 

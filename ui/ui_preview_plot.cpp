@@ -455,16 +455,19 @@ ui_range_t ui_preview_plot_t::get_wv_data_range(lib_wv_file_buffer_t<short int> 
     short int first = 0;
     samples.at(0, &first);
     int lo = first, hi = first;
-    // one bounded buffer, read front to back: the waveform never has to fit in memory
-    std::vector<short int> buf(std::min<uint32>(n, LIB_SCAN_CHUNK_SAMPLES));
+    // Read front to back through the thread's transfer buffer, kept from call to call: the
+    // waveform never has to fit in memory, and a dialog that asks at every open touches
+    // no fresh pages for it.
+    short int *const buf = reinterpret_cast<short int *>(lib_transfer_buffer());
+    constexpr uint32 block = LIB_TRANSFER_BYTES / sizeof(short int);
     lib_fd_t fd = lib_open_read(samples.get_path());
     for (uint32 pos = 0; pos < n && fd.ok();) {
-        const uint32 k = std::min<uint32>(static_cast<uint32>(buf.size()), n - pos);
+        const uint32 k = std::min<uint32>(block, n - pos);
         const std::size_t got =
-            lib_pread_all(fd.get(), buf.data(), std::size_t(k) * 2, std::uint64_t(pos) * 2) / 2;
+            lib_pread_all(fd.get(), buf, std::size_t(k) * 2, std::uint64_t(pos) * 2) / 2;
         if (got == 0)
             break;
-        auto mm = std::minmax_element(buf.begin(), buf.begin() + got);
+        auto mm = std::minmax_element(buf, buf + got);
         lo = std::min<int>(lo, *mm.first);
         hi = std::max<int>(hi, *mm.second);
         pos += static_cast<uint32>(got);

@@ -1,8 +1,11 @@
 #include "lib_file_io.h"
 
+#include "lib_alloc.h"
+
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -65,6 +68,42 @@ TEST(LibOpenTrunc, MakesANewFileAndKeepsOtherNames)
     EXPECT_EQ("new", content("a.bin"));
     EXPECT_EQ("samples", content("b.bin"));
     EXPECT_FALSE(lib_same_file("a.bin", "b.bin"));
+}
+
+// Work space up to the transfer buffer's size is that buffer, the same at every call;
+// more is a buffer the caller holds; without memory neither is given.
+TEST(LibWorkSpace, KeptUpToTheTransferBufferAndOwnBeyond)
+{
+    const struct
+    {
+        const char *name;
+        std::size_t bytes;
+        bool refused, kept;
+    } cases[] = {
+        {"one byte", 1, false, true},
+        {"the whole transfer buffer", LIB_TRANSFER_BYTES, false, true},
+        {"one byte more", LIB_TRANSFER_BYTES + 1, false, false},
+        {"one byte without memory", 1, true, false},
+        {"one byte more without memory", LIB_TRANSFER_BYTES + 1, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<char[]> own;
+        char *space = nullptr;
+        {
+            lib_alloc_fail_scope_t fail(0, c.refused ? 1 : 0);
+            space = lib_work_space(c.bytes, own);
+        }
+        if (c.refused) {
+            EXPECT_EQ(space, nullptr);
+            EXPECT_EQ(own, nullptr);
+            continue;
+        }
+        ASSERT_NE(space, nullptr);
+        EXPECT_EQ(space == lib_transfer_buffer(), c.kept);
+        EXPECT_EQ(space == own.get(), !c.kept);
+        space[0] = space[c.bytes - 1] = 1; // all of it is there to write
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "test_team_scope.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -404,6 +405,31 @@ TEST(LibWvExtract, ThreadedExtractionShowsThePlainPairsAtEveryWindowEdge)
             EXPECT_EQ(std::vector<short int>(part.begin(), part.end()), want_tail);
         }
     }
+}
+
+// The plots are extracted anew after every edit: an extraction run again reads where
+// the last one did and touches no fresh pages for it (a read-ahead block per stretch
+// would be 32 pages each, over a hundred stretches here).
+TEST(LibWvExtract, ExtractingAgainTouchesNoFreshPages)
+{
+    std::vector<short int> s(4000001);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<short int>(i % 30011);
+    lib_wv_data_t<short int> data;
+    fill(data, s);
+    const auto minor_faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt;
+    };
+    test_team_scope_t threads(4);
+    std::vector<short int> first, again;
+    ASSERT_EQ(lib_math_extract_data_algorithm(&data, first, 3000), 1);
+    again.reserve(first.size());
+    const long before = minor_faults();
+    ASSERT_EQ(lib_math_extract_data_algorithm(&data, again, 3000), 1);
+    EXPECT_LT(minor_faults() - before, 64);
+    EXPECT_EQ(again, first);
 }
 
 // Slow: a 42 MB sample file. A window wider than the scan buffer is scanned in pieces;

@@ -1,4 +1,5 @@
 #include "lib_alloc.h"
+#include "lib_file_io.h"
 #include "lib_sample_conv.h"
 #include "lib_wv_arith.h"
 #include "math_test_util.h"
@@ -318,19 +319,70 @@ TEST(WaveArith, NonFiniteResultIsRefused)
     EXPECT_EQ(2e30f, b.amp);
 }
 
+// Without memory for its work space, the thread's kept one or, for blocks whose operands
+// outgrow it, one of its own, the pass refuses and b stays as it was.
 TEST(WaveArith, FailedAllocationReturnsMinusTwo)
 {
-    const record_t a = make(ramp_samples(64), 2.0f, 0.0f);
-    for (std::size_t nth = 1; nth <= 3; ++nth) {
-        record_t b = make(ramp_samples(64, 9), 2.0f, 0.0f);
+    const uint32 beyond = uint32(LIB_TRANSFER_BYTES / (2 * sizeof(short))) + 1;
+    const struct
+    {
+        const char *name;
+        uint32 n, block;
+    } cases[] = {{"kept work space", 64, 0}, {"work space of its own", beyond, beyond}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        block_scope_t blocks(c.block);
+        const record_t a = make(ramp_samples(int(c.n)), 2.0f, 0.0f);
+        record_t b = make(ramp_samples(int(c.n), 9), 2.0f, 0.0f);
         {
-            lib_alloc_fail_scope_t fail(nth);
-            EXPECT_EQ(-2, lib_math_get_data_by_add(&a, 64, &b, {0.0, 64.0})) << nth;
+            lib_alloc_fail_scope_t fail(1);
+            EXPECT_EQ(-2, lib_math_get_data_by_add(&a, c.n, &b, {0.0, double(c.n)}));
         }
-        EXPECT_EQ(ramp_samples(64, 9), contents(b));
+        EXPECT_TRUE(same_samples(ramp_samples(int(c.n), 9), contents(b)));
         EXPECT_EQ(2.0f, b.amp);
         EXPECT_FALSE(file_exists(lib_wv_companion_path(a.samples.path)));
     }
+}
+
+// Blocks whose operands outgrow the kept work space are staged in one of the pass's own,
+// laid out alike: the same codes and scale.
+TEST(WaveArith, BlocksBeyondTheKeptWorkSpaceGiveTheSameResult)
+{
+    const uint32 block = uint32(LIB_TRANSFER_BYTES / (2 * sizeof(short))) + 1, n = block + 1000;
+    const record_t a = make(scrambled_samples(n, 1), 3.0f, 0.5f);
+    const record_t b = make(scrambled_samples(n, 2), 2.0f, -0.25f);
+    for (const auto &o : k_ops) {
+        SCOPED_TRACE(int(o.op));
+        record_t kept = make({0}, 2.0f, 0.0f), own = make({0}, 2.0f, 0.0f);
+        ASSERT_EQ(0, lib_math_get_data_by(o.op, &a, &b, &kept, {0.0, double(n)}));
+        {
+            block_scope_t blocks(block);
+            ASSERT_EQ(0, lib_math_get_data_by(o.op, &a, &b, &own, {0.0, double(n)}));
+        }
+        EXPECT_TRUE(same_samples(contents(kept), contents(own)));
+        EXPECT_EQ(kept.amp, own.amp);
+        EXPECT_EQ(kept.offset, own.offset);
+    }
+}
+
+// The dialog computes again at every change: a pass run again stages its operands where
+// the last one did and touches no fresh pages for them (two blocks of operands and one of
+// results would be 3 * 512 pages).
+TEST(WaveArith, ComputingAgainTouchesNoFreshPages)
+{
+    const uint32 n = LIB_MATH_BLOCK_SAMPLES + LIB_MATH_BLOCK_SAMPLES / 2;
+    const record_t a = make(scrambled_samples(n, 3), 2.0f, 0.0f);
+    const record_t b = make(scrambled_samples(n, 4), 2.0f, 0.0f);
+    record_t out = make({0}, 2.0f, 0.0f);
+    const auto minor_faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt;
+    };
+    ASSERT_EQ(0, lib_math_get_data_by(LIB_MATH_ADD, &a, &b, &out, {0.0, double(n)}));
+    const long before = minor_faults();
+    ASSERT_EQ(0, lib_math_get_data_by(LIB_MATH_MUL, &a, &b, &out, {0.0, double(n)}));
+    EXPECT_LT(minor_faults() - before, 64);
 }
 
 // The form with its own result record computes what the in-place form writes into b,
