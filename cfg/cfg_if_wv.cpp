@@ -138,9 +138,9 @@ int cfg_if_wv_t::set_amp_offset(const float &amplitude, const float &off)
     return set_low_level(low);
 }
 
-int cfg_if_wv_t::set_scale(float amplitude, float offset)
+int cfg_if_wv_t::set_scale(float amplitude, float offset, lib_wv_shown_t *shown)
 {
-    return take_scale_from(wv_data, amplitude, offset);
+    return take_scale_from(wv_data, amplitude, offset, shown);
 }
 
 int cfg_if_wv_t::take_scaled_samples(const lib_wv_data_t<short int> &data)
@@ -148,7 +148,8 @@ int cfg_if_wv_t::take_scaled_samples(const lib_wv_data_t<short int> &data)
     return take_scale_from(data, data.amp, data.offset);
 }
 
-int cfg_if_wv_t::take_scale_from(const lib_wv_data_t<short int> &source, float amplitude, float offset)
+int cfg_if_wv_t::take_scale_from(const lib_wv_data_t<short int> &source, float amplitude, float offset,
+                                 lib_wv_shown_t *shown)
 {
     if (!std::isfinite(offset) || std::isinf(amplitude))
         return -1;
@@ -161,7 +162,7 @@ int cfg_if_wv_t::take_scale_from(const lib_wv_data_t<short int> &source, float a
     const bool same = wv_type == LIB_WV_DIGITAL || (a == source.amp && offset == source.offset);
     const bool own = &source == &wv_data;
     // A new file replaces the samples only once written whole.
-    if (same ? !own && !wv_data.assign(source) : lib_math_rescale_data(source, wv_data, a, offset) != 1)
+    if (same ? !own && !wv_data.assign(source) : lib_math_rescale_data(source, wv_data, a, offset, shown) != 1)
         return -1;
     set_amp(a);
     set_offset(offset);

@@ -1,6 +1,7 @@
 #pragma once
 #include "cfg_wv_types.h"
 #include "lib_wv_data.h"
+#include "lib_wv_extract.h"
 
 #include <memory>
 #include <string>
@@ -47,8 +48,9 @@ public:
     // code nearest its volts where the scale is another; a pattern's words (wave type
     // digital) are never rewritten, only the scale is taken. Amplitude, offset, the
     // record's scale and the levels then agree. 0, or -1 when the samples could not be
-    // rewritten (a full disk): nothing changed.
-    int set_scale(float amplitude, float offset);
+    // rewritten (a full disk): nothing changed. `shown` gets the display points of
+    // samples rewritten (lib_wv_rewrite_shown).
+    int set_scale(float amplitude, float offset, lib_wv_shown_t *shown = nullptr);
     // New samples at their own scale (data's amplitude and offset), taken as set_scale
     // takes a scale: 0, or -1 when they could not be written whole (nothing changed).
     int take_scaled_samples(const lib_wv_data_t<short int> &data);
@@ -122,5 +124,6 @@ protected:
 private:
     // The samples of `source` (the object's own record or another) at (amplitude, offset)
     // by the rule of set_scale.
-    int take_scale_from(const lib_wv_data_t<short int> &source, float amplitude, float offset);
+    int take_scale_from(const lib_wv_data_t<short int> &source, float amplitude, float offset,
+                        lib_wv_shown_t *shown = nullptr);
 };

@@ -241,11 +241,12 @@ void lib_str_erase_all(const std::string &needle, std::string &text)
 }
 
 int32 lib_math_rescale_data(const lib_wv_data_t<short int> &source, lib_wv_data_t<short int> &target,
-                            float amplitude, float offset)
+                            float amplitude, float offset, lib_wv_shown_t *shown)
 {
     const lib_code_map_t map = lib_code_map_t::between(source.amp, source.offset, amplitude, offset);
+    const std::vector<lib_wv_piece_t> pieces{{source.samples.path, 0, sample_count(source), map}};
     // The new file is made whole before it replaces target's, which may be source's.
-    if (!target.rewrite({{source.samples.path, 0, sample_count(source), map}}))
+    if (!(shown ? lib_wv_rewrite_shown(target, pieces, *shown) : target.rewrite(pieces)))
         return -1;
     target.amp = amplitude;
     target.offset = offset;

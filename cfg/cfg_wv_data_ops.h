@@ -1,6 +1,7 @@
 #pragma once
 #include "lib_types.h"
 #include "lib_wv_data.h"
+#include "lib_wv_extract.h"
 #include "lib_wv_file_buffer.h"
 
 #include <string>
@@ -33,9 +34,10 @@ void lib_str_erase_all(const std::string &needle, std::string &text);
 // code nearest to the same volts (lib_code_map_t), saturated, mapped on the thread team;
 // target then carries that amplitude and offset. target may be source. The new samples
 // go to a new file that takes the old one's place: 1; -1 when a file could not be read
-// or written whole (target unchanged).
+// or written whole (target unchanged). With `shown`, its display points of the new
+// samples are extracted as they are written (lib_wv_rewrite_shown).
 int32 lib_math_rescale_data(const lib_wv_data_t<short int> &source, lib_wv_data_t<short int> &target,
-                            float amplitude, float offset);
+                            float amplitude, float offset, lib_wv_shown_t *shown = nullptr);
 
 // Samples per block of the extremes' scan, each block scanned whole by one thread.
 constexpr uint64 LIB_MATH_SCAN_BLOCK = uint64(1) << 18;

@@ -1,6 +1,7 @@
 #include "lib_wv_extract.h"
 
 #include "lib_diag.h"
+#include "lib_parallel.h"
 #include "lib_wv_sample_source.h"
 #include "lib_wv_window_reader.h"
 
@@ -138,6 +139,69 @@ void extract_windows(const lib_wv_sample_source_t &source, uint32 N, int16 *out,
                           });
 }
 
+// The copy of a source whose every sample goes through a map, with the display points
+// taken from the codes of each block as it is written: the samples pass through this
+// process once either way, so reading the new file again would only cost a second
+// pass. A block holds parts of a few windows; the parts of a window that spans blocks
+// are put together afterwards in sample order, so each extreme stays where it first
+// occurs, as a scan of the written file finds it. False when a block failed.
+bool copy_mapped_and_extract(const lib_wv_sample_source_t &source, uint32 N, int out_fd, int16 *out, uint32 M)
+{
+    const std::vector<uint64> table = window_table(N, M);
+    const auto window_holding = [&](uint64 j) {
+        return static_cast<uint32>(std::upper_bound(table.begin(), table.end(), j) - table.begin() - 1);
+    };
+    // Where each block's parts start among all of them.
+    const uint64 items = source.copy_items();
+    std::vector<uint64> part_at(items + 1, 0);
+    for (uint64 i = 1; i < items; ++i) {
+        const uint64 f = source.item_first(i), c = source.item_count(i);
+        part_at[i + 1] = part_at[i] + (window_holding(f + c - 1) - window_holding(f) + 1);
+    }
+    std::vector<extremes_t<int16>> parts(part_at[items]);
+    std::atomic<bool> ok{true};
+    lib_share_items(items, lib_team_size(N, 1u << 20), [&](uint64 i) {
+        if (!ok.load(std::memory_order_relaxed))
+            return;
+        const bool copied = source.copy_item(out_fd, i, [&](uint64 first, const int16 *v, uint64 count) {
+            extremes_t<int16> *p = parts.data() + part_at[i];
+            for (uint32 k = window_holding(first); k < M && table[k] < first + count; ++k) {
+                const uint64 a = std::max(table[k], first), b = std::min(table[k + 1], first + count);
+                extremes_t<int16> e = extremes_of(v + (a - first), static_cast<uint32>(b - a));
+                e.lo_at += a;
+                e.hi_at += a;
+                *p++ = e;
+            }
+        });
+        if (!copied)
+            ok = false;
+    });
+    if (!ok)
+        return false;
+    std::vector<extremes_t<int16>> windows(M);
+    std::vector<bool> begun(M, false);
+    for (uint64 i = 1; i < items; ++i) {
+        uint32 k = window_holding(source.item_first(i));
+        for (uint64 j = part_at[i]; j < part_at[i + 1]; ++j, ++k) {
+            const extremes_t<int16> &e = parts[j];
+            extremes_t<int16> &w = windows[k];
+            // the blocks come in sample order: a later equal extreme is not the first
+            if (!begun[k] || e.lo < w.lo) {
+                w.lo = e.lo;
+                w.lo_at = e.lo_at;
+            }
+            if (!begun[k] || e.hi > w.hi) {
+                w.hi = e.hi;
+                w.hi_at = e.hi_at;
+            }
+            begun[k] = true;
+        }
+    }
+    for (uint32 k = 0; k < M; ++k)
+        windows[k].put(out + uint64(k) * LIB_VALUES_PER_DISPLAY_POINT);
+    return true;
+}
+
 } // namespace
 
 uint64 lib_display_window_first(uint64 k, uint64 N, uint32 M)
@@ -236,10 +300,13 @@ int32 lib_math_copy_and_extract(const std::vector<lib_wv_piece_t> &pieces, int o
         // kernel where they are kept as they are (never through this process's memory),
         // in blocks shared out on the team where they are mapped.
         const lib_wv_sample_source_t source(pieces);
-        extract_windows(source, N, result.data(), M, 0, true, t0, source.copy_items(), [&](uint64 item) {
-            if (copied.load(std::memory_order_relaxed) && !source.copy_item(out_fd, item))
-                copied = false;
-        });
+        if (source.all_mapped())
+            copied = copy_mapped_and_extract(source, N, out_fd, result.data(), M);
+        else
+            extract_windows(source, N, result.data(), M, 0, true, t0, source.copy_items(), [&](uint64 item) {
+                if (copied.load(std::memory_order_relaxed) && !source.copy_item(out_fd, item))
+                    copied = false;
+            });
         lib_wv_print_extract_time(t0);
     } catch (const std::bad_alloc &) {
         return -2;
@@ -250,6 +317,28 @@ int32 lib_math_copy_and_extract(const std::vector<lib_wv_piece_t> &pieces, int o
         return 0;
     out.swap(result);
     return 1;
+}
+
+bool lib_wv_rewrite_shown(lib_wv_data_t<short int> &doc, const std::vector<lib_wv_piece_t> &pieces,
+                          lib_wv_shown_t &shown)
+{
+    shown.made = false;
+    uint64 total = 0;
+    for (const lib_wv_piece_t &p : pieces)
+        total += p.count;
+    int32 rc = -1;
+    if (total > shown.M) {
+        const bool written = doc.rewrite_with([&](int fd) {
+            rc = lib_math_copy_and_extract(pieces, fd, shown.points, shown.M);
+            return rc == 1;
+        });
+        // nothing to reduce, or no memory for the points: the plain copy
+        if (rc != -1 && rc != -2) {
+            shown.made = written;
+            return written;
+        }
+    }
+    return doc.rewrite(pieces);
 }
 
 bool lib_math_extract_data_to_vector(lib_wv_data_t<short int> *data, std::vector<short int> &out,

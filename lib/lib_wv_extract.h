@@ -47,6 +47,21 @@ bool lib_math_extract_data_to_vector(lib_wv_data_t<short int> *data, std::vector
 int32 lib_math_copy_and_extract(const std::vector<lib_wv_piece_t> &pieces, int out_fd, std::vector<short int> &out,
                                  uint32 M);
 
+// Display points an edit extracts while it writes the new samples, for the plot to
+// show instead of reading the new file again: M asked for (0 for none), `made` once
+// `points` holds them.
+struct lib_wv_shown_t
+{
+    uint32 M = 0;
+    std::vector<short int> points;
+    bool made = false;
+};
+// doc rewritten as `pieces` (as doc.rewrite does), with shown.M display points of the
+// new samples extracted on the way when there are more samples than that. False, the
+// samples unchanged, when the new file could not be written whole.
+bool lib_wv_rewrite_shown(lib_wv_data_t<short int> &doc, const std::vector<lib_wv_piece_t> &pieces,
+                          lib_wv_shown_t &shown);
+
 // The same over values in memory: M < N appends 2 M values to out, else every value.
 // 1, or -2 with out unchanged when memory runs out.
 int32 lib_math_decimate_vector(const std::vector<float> &in, std::vector<float> &out, uint32 M);

@@ -58,7 +58,12 @@ std::size_t lib_wv_sample_source_t::read(int16 *buf, uint64 first, std::size_t l
     return done;
 }
 
-bool lib_wv_sample_source_t::copy_item(int fd, uint64 item) const
+bool lib_wv_sample_source_t::all_mapped() const
+{
+    return std::all_of(m_segs.begin(), m_segs.end(), [](const segment_t &s) { return s.mapped; });
+}
+
+bool lib_wv_sample_source_t::copy_item(int fd, uint64 item, const seen_t &seen) const
 {
     if (item == 0) {
         for (const segment_t &s : m_segs) {
@@ -76,6 +81,8 @@ bool lib_wv_sample_source_t::copy_item(int fd, uint64 item) const
     if (!s.fd.ok() || lib_pread_all(s.fd.get(), buf, bytes, (s.first + b.at - s.at) * sizeof(int16)) != bytes)
         return false;
     lib_map_codes(s.map, buf, buf, std::size_t(b.count));
+    if (seen)
+        seen(b.at, buf, b.count);
     return lib_pwrite_all(fd, buf, bytes, b.at * sizeof(int16)) == bytes;
 }
 

@@ -9,6 +9,7 @@
 #include "lib_wv_data.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,15 @@ public:
     // disturbed), then blocks of the mapped stretches, read, mapped and written. An item
     // gives false when its samples could not be copied whole.
     uint64 copy_items() const { return 1 + m_blocks.size(); }
-    bool copy_item(int fd, uint64 item) const;
+    // `seen` (when given) looks at a mapped block's codes as they are written:
+    // seen(first sample, codes, count), on the item's thread.
+    using seen_t = std::function<void(uint64, const int16 *, uint64)>;
+    bool copy_item(int fd, uint64 item, const seen_t &seen = {}) const;
+    // Samples of item 1 .. copy_items() - 1 (a mapped block): the first, and how many.
+    uint64 item_first(uint64 item) const { return m_blocks[item - 1].at; }
+    uint64 item_count(uint64 item) const { return m_blocks[item - 1].count; }
+    // Every sample goes through a map: item 0 copies nothing.
+    bool all_mapped() const;
     // Every item, on the thread team; false when one failed.
     bool copy_to(int fd) const;
 

@@ -127,6 +127,23 @@ void plot_show_waveform_vector(ui_preview_plot_t *plot, uint32 n, std::vector<sh
     plot->update_plot();
 }
 
+lib_wv_shown_t plot_points_to_extract(uint64 n, uint32 M)
+{
+    lib_wv_shown_t shown;
+    if (uint64(10) * M < n)
+        shown.M = M;
+    return shown;
+}
+
+void plot_show_or_load_vector(ui_preview_plot_t *plot, lib_wv_data_t<short int> *data, lib_wv_shown_t &shown,
+                              uint32 M)
+{
+    if (shown.made && data)
+        plot_show_waveform_vector(plot, data->samples.size(), shown.points);
+    else
+        plot_load_waveform_vector(plot, data, M);
+}
+
 void plot_load_float_vector(ui_preview_plot_t *plot, std::vector<float> &values, uint32 M)
 {
     if (!plot)

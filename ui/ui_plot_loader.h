@@ -5,6 +5,7 @@
 // M = 3000.
 #include "lib_types.h"
 #include "lib_wv_data.h"
+#include "lib_wv_extract.h"
 
 #include <vector>
 
@@ -22,6 +23,13 @@ void plot_load_waveform_vector(ui_preview_plot_t *plot, lib_wv_data_t<short int>
 // The same with the display points already extracted from the n samples of the waveform
 // (as plot_load_waveform_vector would extract them: fewer values than n are pairs).
 void plot_show_waveform_vector(ui_preview_plot_t *plot, uint32 n, std::vector<short int> &points);
+// Points an edit that writes n samples can extract on the way for the plot, as
+// plot_load_waveform_vector would extract them: M when it extracts, else none.
+lib_wv_shown_t plot_points_to_extract(uint64 n, uint32 M);
+// plot_show_waveform_vector of the points the edit extracted, else
+// plot_load_waveform_vector.
+void plot_show_or_load_vector(ui_preview_plot_t *plot, lib_wv_data_t<short int> *data, lib_wv_shown_t &shown,
+                              uint32 M);
 // Values in volts, against yLeft.
 void plot_load_float_vector(ui_preview_plot_t *plot, std::vector<float> &values, uint32 M);
 void plot_set_yrange_and_reload(ui_preview_plot_t *plot, fp32 *y_max, fp32 *y_min,

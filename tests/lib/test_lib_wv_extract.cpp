@@ -640,3 +640,68 @@ TEST(LibWvExtract, MappedPieceCutShortFailsTheCopy)
               0);
     EXPECT_EQ(points, (std::vector<short int>{1, 2}));
 }
+
+// A whole document through one map (a new scale): every sample passes through the copy's
+// blocks, and the display is taken from them as they are written. The points equal the
+// written file's and, where the windows are plain to reckon, a plain reading's, with one
+// thread and with a team, whatever the length against the blocks, however wide the
+// windows, with equal extremes on both sides of every block's edge (the first counts).
+TEST(LibWvExtract, AWholeDocumentThroughAMapIsShownAsItsWrittenFile)
+{
+    constexpr uint64 block = 262144;
+    const lib_code_map_t widen = lib_code_map_t::between(2.0, 0.0, 4.0, 1.0);
+    const lib_code_map_t saturating = lib_code_map_t::between(4.0, -1.0, 1.0, 0.0);
+    struct case_t
+    {
+        const char *name;
+        uint32 n;
+        lib_code_map_t map;
+    } cases[] = {
+        {"ending on a block's edge", uint32(3 * block), widen},
+        {"one past a block's edge", uint32(3 * block + 1), widen},
+        {"one short of a block's edge", uint32(4 * block - 1), saturating},
+        {"within one block", uint32(block / 2 + 1), widen},
+    };
+    for (const case_t &c : cases) {
+        std::vector<short int> s = noisy(c.n, 7);
+        // equal extremes on both sides of each edge, the other extreme between them
+        for (uint64 b = block; b + 2 < c.n; b += block) {
+            s[b - 2] = s[b + 1] = 32767;
+            s[b - 1] = s[b] = -32768;
+        }
+        lib_wv_data_t<short int> a;
+        fill(a, s);
+        std::vector<short int> want(s.size());
+        for (std::size_t j = 0; j < s.size(); ++j)
+            want[j] = c.map(s[j]);
+        for (uint32 M : {3000u, 7u, 2u, 1u, c.n / 11, c.n - 1}) {
+            std::vector<short int> one_thread;
+            for (int team : {1, 8}) {
+                SCOPED_TRACE(std::string(c.name) + ", M = " + std::to_string(M) + ", team of " + std::to_string(team));
+                lib_wv_data_t<short int> out;
+                lib_fd_t fd = lib_open_trunc(out.samples.get_path());
+                ASSERT_TRUE(fd.ok());
+                std::vector<short int> points;
+                {
+                    test_team_scope_t threads(team);
+                    ASSERT_EQ(lib_math_copy_and_extract({{a.samples.get_path(), 0, c.n, c.map}}, fd.get(), points, M),
+                              1);
+                }
+                fd.reset();
+                ASSERT_TRUE(samples_of(out) == want);
+                {
+                    test_team_scope_t one(1);
+                    EXPECT_TRUE(points == file_pairs(out, M));
+                }
+                if (M > 1 && (c.n - 1) % 2 == 1) {
+                    EXPECT_TRUE(points == plain_pairs(want, M));
+                }
+                if (team == 1) {
+                    one_thread = points;
+                } else {
+                    EXPECT_TRUE(points == one_thread);
+                }
+            }
+        }
+    }
+}

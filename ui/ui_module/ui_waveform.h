@@ -19,6 +19,7 @@ class QCloseEvent;
 class QMenu;
 class QMouseEvent;
 class cfg_if_wv_t;
+struct lib_wv_shown_t;
 class ui_draw_point_t;
 class ui_paste_option_t;
 class ui_plot_cursor_t;
@@ -91,8 +92,9 @@ public:
     // fixed range of the view setting when Auto Scale is off; the codes axis over the same
     // stretch at the document's scale, so that every sample is drawn at its volts; the
     // curve loaded from the samples, the stretch the user zoomed to kept while the count
-    // stays.
-    void show_document();
+    // stays. `shown`: the points of the whole document an edit extracted as it wrote the
+    // samples, taken instead of reading them again.
+    void show_document(lib_wv_shown_t *shown = nullptr);
     uint32 get_wv_len();
     ui_wv_undo_stack_t *get_undo_stack() const { return undo_stack; }
     ui_qwt_plotzoomer_t *get_zoomer() const { return zoomer; }
@@ -142,15 +144,16 @@ public:
     // Y auto-scale as one edit: the scale becomes the samples' own span, lowest to
     // highest volts (at least the model's least amplitude), each code the one nearest its
     // volts there. A scale it already gave stays, so pressing it again changes nothing.
-    void fit_scale_to_samples();
+    void fit_scale_to_samples(lib_wv_shown_t *shown = nullptr);
     // The fixed range of the view setting beyond the full scale: the amplitude grows about
     // the same offset to take it in, as far as the model allows, the codes rewritten to
     // their volts, as one edit.
-    void fit_yright_scale();
+    void fit_yright_scale(lib_wv_shown_t *shown = nullptr);
     // The document's scale becomes (amplitude, offset) through the object's set_scale, the
     // samples keeping their volts; false, nothing changed and the full disk reported, when
-    // they could not be rewritten. The caller shows the document.
-    bool rescale_wave_data(float amplitude, float offset);
+    // they could not be rewritten. The caller shows the document (with `shown`, the
+    // display points extracted on the way).
+    bool rescale_wave_data(float amplitude, float offset, lib_wv_shown_t *shown = nullptr);
 
     // Mouse tools.
     void do_mouse_event(ui_mouse_act_t act, QMouseEvent *event);

@@ -246,12 +246,15 @@ void ui_waveform_t::apply_y_axis_setting(ui_view_setting_t setting)
     view_setting = setting;
     const lib_wv_data_t<short int> *data = wave_object->get_wv_data();
     const cfg_wv_scale_t was{data->amp, data->offset};
+    // A new scale passes every sample through this process: the curve is taken from them
+    // on the way instead of from a second read of the new file.
+    lib_wv_shown_t shown = plot_points_to_extract(get_wv_len(), k_display_points);
     // A pattern's samples are the bits of its channels, not volts: no scale rewrites them.
     if (wave_object->get_wv_type() != LIB_WV_DIGITAL) {
         if (setting.auto_scale)
-            fit_scale_to_samples();
+            fit_scale_to_samples(&shown);
         else
-            fit_yright_scale();
+            fit_yright_scale(&shown);
     }
     // Only a new scale rewrites the samples. Without one the curve on the plot is still
     // theirs, and only the axes move: reading a long waveform again would cost more than
@@ -261,10 +264,10 @@ void ui_waveform_t::apply_y_axis_setting(ui_view_setting_t setting)
         plot->replot();
         return;
     }
-    show_document();
+    show_document(&shown);
 }
 
-void ui_waveform_t::fit_scale_to_samples()
+void ui_waveform_t::fit_scale_to_samples(lib_wv_shown_t *shown)
 {
     if (get_wv_len() == 0)
         return;
@@ -285,21 +288,21 @@ void ui_waveform_t::fit_scale_to_samples()
         return;
     if (!guarded_share_backup())
         return;
-    rescale_wave_data(span.amp, span.offset);
+    rescale_wave_data(span.amp, span.offset, shown);
     commit_edit();
 }
 
-bool ui_waveform_t::rescale_wave_data(float amplitude, float offset)
+bool ui_waveform_t::rescale_wave_data(float amplitude, float offset, lib_wv_shown_t *shown)
 {
     // A new file replaces the samples: a full disk leaves them and their scale as they were.
-    if (wave_object->set_scale(amplitude, offset) != 0) {
+    if (wave_object->set_scale(amplitude, offset, shown) != 0) {
         emit system_info_signal(3);
         return false;
     }
     return true;
 }
 
-void ui_waveform_t::fit_yright_scale()
+void ui_waveform_t::fit_yright_scale(lib_wv_shown_t *shown)
 {
     const double lo = std::min(view_setting.y_min, view_setting.y_max);
     const double hi = std::max(view_setting.y_min, view_setting.y_max);
@@ -317,6 +320,6 @@ void ui_waveform_t::fit_yright_scale()
         return;
     if (!guarded_share_backup())
         return;
-    rescale_wave_data(amp, data->offset);
+    rescale_wave_data(amp, data->offset, shown);
     commit_edit();
 }

@@ -85,39 +85,24 @@ public:
     // False when the new file could not be written whole (the samples then unchanged).
     bool rewrite(lib_wv_data_t<short int> &doc, const std::vector<lib_wv_piece_t> &pieces)
     {
-        m_shown = false;
+        m_shown.made = false;
         if (pieces.empty())
             return true;
         uint64 n = 0;
         for (const lib_wv_piece_t &p : pieces)
             n += p.count;
-        // The waveform is shown whole, and extracted only when long (see load_vector).
-        if (n <= uint64(k_display_points) * 10)
-            return doc.rewrite(pieces);
-        int32 rc = -1;
-        const bool written = doc.rewrite_with([&](int fd) {
-            rc = lib_math_copy_and_extract(pieces, fd, m_points, k_display_points);
-            return rc == 1;
-        });
-        // Out of memory for the display points: the plain copy, the points read after.
-        if (rc == -2)
-            return doc.rewrite(pieces);
-        m_shown = written;
-        return written;
+        m_shown = plot_points_to_extract(n, k_display_points);
+        return lib_wv_rewrite_shown(doc, pieces, m_shown);
     }
 
     // Shows the document: the points extracted while writing, else read anew.
     void show(ui_preview_plot_t *plot, lib_wv_data_t<short int> *doc)
     {
-        if (m_shown)
-            plot_show_waveform_vector(plot, doc->samples.size(), m_points);
-        else
-            plot_load_waveform_vector(plot, doc, k_display_points);
+        plot_show_or_load_vector(plot, doc, m_shown, k_display_points);
     }
 
 private:
-    std::vector<short int> m_points;
-    bool m_shown = false;
+    lib_wv_shown_t m_shown;
 };
 
 } // namespace
@@ -544,7 +529,7 @@ void ui_waveform_t::undo_clicked_slot_func(int index, bool is_undo_clicked)
     emit update_control_state_signal();
 }
 
-void ui_waveform_t::show_document()
+void ui_waveform_t::show_document(lib_wv_shown_t *shown)
 {
     const ui_xp_scale_draw_t *draw = plot->get_xp_scale_draw();
     const uint32 n = get_wv_len();
@@ -552,9 +537,11 @@ void ui_waveform_t::show_document()
     // result of the same length): the positions it shows still hold the same samples.
     const bool zoomed = n > 0 && draw->get_wave_points() == n && draw->get_end_index() < double(n) &&
                         (draw->get_start_index() > 0.0 || draw->get_end_index() < double(n) - 1.0);
-    show_replaced_samples([this, zoomed] {
+    show_replaced_samples([this, zoomed, shown] {
         if (zoomed)
             plot_reload_visible(plot, get_wave_data(), k_display_points);
+        else if (shown)
+            plot_show_or_load_vector(plot, get_wave_data(), *shown, k_display_points);
         else
             plot_load_waveform_vector(plot, get_wave_data(), k_display_points);
     });

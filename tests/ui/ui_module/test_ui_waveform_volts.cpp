@@ -4,6 +4,8 @@
 // amplitude, and a Send is not refused for it.
 #include "waveform_volts_fixture.h"
 
+#include "ui_plot_loader.h"
+
 #include <functional>
 
 namespace {
@@ -234,9 +236,32 @@ TEST_F(DocumentVolts, ANewScaleKeepsTheStretchZoomedTo)
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
+namespace {
+
+// The curve's values, and those loading the document afresh puts on a plot.
+std::vector<double> curve_values(const ui_preview_plot_t *plot)
+{
+    const QwtSeriesData<QPointF> *d = plot->get_curve(0)->data();
+    std::vector<double> y(d->size());
+    for (size_t i = 0; i < y.size(); ++i)
+        y[i] = d->sample(i).y();
+    return y;
+}
+
+std::vector<double> loaded_afresh(ui_waveform_t *doc)
+{
+    ui_preview_plot_t plot;
+    plot_load_waveform_vector(&plot, doc->get_wave_data(), 3000);
+    return curve_values(&plot);
+}
+
+} // namespace
+
 // Display Properties OK that leaves the document's scale as it was moves only the axes:
 // the curve the plot holds is the samples' still and is not read from the file again.
-// A range the scale must widen for rewrites the samples, and the curve is read anew.
+// A range the scale must widen for rewrites the samples, and the curve is read anew; on
+// a document long enough to be shown by display points, the points taken while the
+// samples were rewritten are those loading the document gives.
 TEST_F(DocumentVolts, ARangeTheScaleHoldsMovesOnlyTheAxes)
 {
     struct range_case_t
@@ -257,28 +282,39 @@ TEST_F(DocumentVolts, ARangeTheScaleHoldsMovesOnlyTheAxes)
         {"Auto Scale again", true, 0.0, 0.0, false},
     };
     prompt_script_t prompts;
-    volts_document(4.0f, 0.0f, sine_of(0, 1, 1000));
-    for (const range_case_t &c : k_ranges) {
-        SCOPED_TRACE(c.name);
-        const std::vector<double> was = volts();
-        const QwtSeriesData<QPointF> *curve = doc->plot->get_curve(0)->data();
-        const int steps = doc->get_undo_stack()->index();
-        display_properties(c.auto_scale, c.y_min, c.y_max);
-        ASSERT_FALSE(HasFatalFailure());
-        EXPECT_EQ(doc->plot->get_curve(0)->data() != curve, c.rewritten) << "the curve read anew";
-        EXPECT_EQ(doc->get_undo_stack()->index(), steps + (c.rewritten ? 1 : 0));
-        const lib_wv_data_t<short int> *data = doc->get_wave_data();
-        const ui_range_t shown = doc->plot->get_yleft_interval();
-        EXPECT_DOUBLE_EQ(shown.first, c.auto_scale ? data->offset - data->amp * 0.5 : c.y_min);
-        EXPECT_DOUBLE_EQ(shown.second, c.auto_scale ? data->offset + data->amp * 0.5 : c.y_max);
-        std::string first;
-        EXPECT_EQ(samples_drawn_away(first), 0) << "first: " << first;
-        const std::vector<double> now = volts();
-        for (size_t i = 0; i < now.size(); ++i)
-            ASSERT_NEAR(now[i], was[i], 0.5 * data->amp / 65534.0 + 1e-12) << i;
+    for (const uint32 n : {1000u, 300001u}) {
+        std::vector<double> v = sine_of(0, 1, n);
+        // ties for the windows' extremes once the scale widens
+        for (uint32 i = 0; i < n; i += 7)
+            v[i] = -v[i];
+        volts_document(4.0f, 0.0f, v);
+        for (const range_case_t &c : k_ranges) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(n) + " samples");
+            const std::vector<double> was = volts();
+            const QwtSeriesData<QPointF> *curve = doc->plot->get_curve(0)->data();
+            const int steps = doc->get_undo_stack()->index();
+            display_properties(c.auto_scale, c.y_min, c.y_max);
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_EQ(doc->plot->get_curve(0)->data() != curve, c.rewritten) << "the curve read anew";
+            EXPECT_EQ(doc->get_undo_stack()->index(), steps + (c.rewritten ? 1 : 0));
+            const lib_wv_data_t<short int> *data = doc->get_wave_data();
+            const ui_range_t shown = doc->plot->get_yleft_interval();
+            EXPECT_DOUBLE_EQ(shown.first, c.auto_scale ? data->offset - data->amp * 0.5 : c.y_min);
+            EXPECT_DOUBLE_EQ(shown.second, c.auto_scale ? data->offset + data->amp * 0.5 : c.y_max);
+            if (n <= 30000) {
+                std::string first;
+                EXPECT_EQ(samples_drawn_away(first), 0) << "first: " << first;
+            } else {
+                EXPECT_EQ(curve_values(doc->plot), loaded_afresh(doc));
+            }
+            const std::vector<double> now = volts();
+            for (size_t i = 0; i < now.size(); ++i)
+                ASSERT_NEAR(now[i], was[i], 0.5 * data->amp / 65534.0 + 1e-12) << i;
+        }
     }
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
+
 
 // A pattern's samples are the bits of its 16 channels: Display Properties with Auto
 // Scale, and with a fixed range, show them and leave every bit as it was.
