@@ -39,6 +39,11 @@ ui_preview_plot_t::ui_preview_plot_t(QWidget *parent) : QwtPlot(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     canvas()->setCursor(Qt::ArrowCursor);
+    // Every change of what a plot shows replots, which drops the canvas's own backing
+    // pixmap: an image of the canvas's size allocated anew and filled at each paint costs
+    // more than drawing the 3000 points straight into the window.
+    if (QwtPlotCanvas *c = qobject_cast<QwtPlotCanvas *>(canvas()))
+        c->setPaintAttribute(QwtPlotCanvas::BackingStore, false);
 
     grid = new QwtPlotGrid;
     grid->setPen(QColor(92, 92, 92, 255), 0, Qt::SolidLine);

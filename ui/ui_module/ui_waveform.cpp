@@ -133,11 +133,6 @@ void ui_waveform_t::build_central_area()
     grid->addWidget(status_bar, 1, 0);
     central_widget->setLayout(grid);
     plot->canvas()->setCursor(Qt::ArrowCursor);
-    // Every edit replots, which drops the canvas's own backing pixmap: a window-sized
-    // image allocated anew and filled at each paint cost more than drawing the 3000
-    // points straight into the window.
-    if (QwtPlotCanvas *canvas = qobject_cast<QwtPlotCanvas *>(plot->canvas()))
-        canvas->setPaintAttribute(QwtPlotCanvas::BackingStore, false);
     plot->set_xbottom_scale(0.0f, 32767.0f);
     plot->set_yleft_scale_clamped(-1.0f, 1.0f);
     plot->set_axis_show(true);
