@@ -298,7 +298,8 @@ int32 lib_math_copy_and_extract(const std::vector<lib_wv_piece_t> &pieces, int o
         result.resize(uint64(M) * LIB_VALUES_PER_DISPLAY_POINT);
         // The pieces are copied while the team reads them for the display: by the
         // kernel where they are kept as they are (never through this process's memory),
-        // in blocks shared out on the team where they are mapped.
+        // in blocks shared out on the team where they are mapped. When every sample is
+        // mapped, each block passes through this process anyway and is looked at there.
         const lib_wv_sample_source_t source(pieces);
         if (source.all_mapped())
             copied = copy_mapped_and_extract(source, N, out_fd, result.data(), M);
