@@ -636,9 +636,10 @@ TEST(LibWvExtract, MappedPieceCutShortFailsTheCopy)
 
 // A whole document through one map (a new scale): every sample passes through the copy's
 // blocks, and the display is taken from them as they are written. The points equal the
-// written file's and, where the windows are plain to reckon, a plain reading's, with one
-// thread and with a team, whatever the length against the blocks, however wide the
+// written file's and a plain reading's, with one thread and with a team (the long row
+// is long enough for several), whatever the length against the blocks, however wide the
 // windows, with equal extremes on both sides of every block's edge (the first counts).
+// Every length n has n - 1 odd, so that the plain reading places each sample.
 TEST(LibWvExtract, AWholeDocumentThroughAMapIsShownAsItsWrittenFile)
 {
     constexpr uint64 block = 262144;
@@ -651,9 +652,10 @@ TEST(LibWvExtract, AWholeDocumentThroughAMapIsShownAsItsWrittenFile)
         lib_code_map_t map;
     } cases[] = {
         {"ending on a block's edge", uint32(3 * block), widen},
-        {"one past a block's edge", uint32(3 * block + 1), widen},
-        {"one short of a block's edge", uint32(4 * block - 1), saturating},
-        {"within one block", uint32(block / 2 + 1), widen},
+        {"two past a block's edge", uint32(3 * block + 2), widen},
+        {"two short of a block's edge", uint32(4 * block - 2), saturating},
+        {"within one block", uint32(block / 2 + 2), widen},
+        {"sixteen blocks and a few, for a team", uint32(16 * block + 4), widen},
     };
     for (const case_t &c : cases) {
         std::vector<short int> s = noisy(c.n, 7);
@@ -673,7 +675,7 @@ TEST(LibWvExtract, AWholeDocumentThroughAMapIsShownAsItsWrittenFile)
                 SCOPED_TRACE(std::string(c.name) + ", M = " + std::to_string(M) + ", team of " + std::to_string(team));
                 std::vector<short int> points;
                 ASSERT_NO_FATAL_FAILURE(copy_and_check({{a.samples.get_path(), 0, c.n, c.map}}, M, team, want, points));
-                if (M > 1 && (c.n - 1) % 2 == 1) {
+                if (M > 1) {
                     EXPECT_TRUE(points == plain_pairs(want, M));
                 }
                 if (team == 1) {
