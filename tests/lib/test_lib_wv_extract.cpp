@@ -1,13 +1,14 @@
 #include "lib_wv_extract.h"
 
 #include "lib_file_io.h"
+#include "test_alloc_count.h"
 #include "test_team_scope.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -407,9 +408,14 @@ TEST(LibWvExtract, ThreadedExtractionShowsThePlainPairsAtEveryWindowEdge)
     }
 }
 
-// The plots are extracted anew after every edit: an extraction run again reads where
-// the last one did and touches no fresh pages for it (a read-ahead block per stretch
-// would be 32 pages each, over a hundred stretches here).
+// The plots are extracted anew after every edit: an extraction run again reuses the
+// read-ahead blocks its threads keep and allocates only what its points take (their window
+// table and the points themselves), never a block per stretch or per call (32 pages each,
+// over a hundred stretches here). What the work asks for is counted where it asks, so that
+// neither the rest of the process, the sanitizers nor the machine's load moves the figure.
+// A thread of the pool that got no processor in an earlier extraction makes its block when
+// it first scans a stretch, once: the pool has at most 32 threads, so of 33 extractions run
+// again at least one finds every worker's block made.
 TEST(LibWvExtract, ExtractingAgainTouchesNoFreshPages)
 {
     std::vector<short int> s(4000001);
@@ -417,19 +423,20 @@ TEST(LibWvExtract, ExtractingAgainTouchesNoFreshPages)
         s[i] = static_cast<short int>(i % 30011);
     lib_wv_data_t<short int> data;
     fill(data, s);
-    const auto minor_faults = [] {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_minflt;
-    };
+    constexpr uint32 M = 3000;
+    const std::size_t own = (M + 1) * sizeof(uint64) + M * LIB_VALUES_PER_DISPLAY_POINT * sizeof(short int);
+    const std::size_t bound = own + (16u << 10);
     test_team_scope_t threads(4);
     std::vector<short int> first, again;
-    ASSERT_EQ(lib_math_extract_data_algorithm(&data, first, 3000), 1);
-    again.reserve(first.size());
-    const long before = minor_faults();
-    ASSERT_EQ(lib_math_extract_data_algorithm(&data, again, 3000), 1);
-    EXPECT_LT(minor_faults() - before, 64);
-    EXPECT_EQ(again, first);
+    ASSERT_EQ(lib_math_extract_data_algorithm(&data, first, M), 1);
+    std::size_t least = SIZE_MAX;
+    for (int i = 0; i < 33 && least > bound; ++i) {
+        test_alloc_count_t count;
+        ASSERT_EQ(lib_math_extract_data_algorithm(&data, again, M), 1);
+        least = std::min(least, count.bytes());
+        ASSERT_EQ(again, first);
+    }
+    EXPECT_LE(least, bound) << "bytes allocated by an extraction run again, at the least";
 }
 
 // Slow: a 42 MB sample file. A window wider than the scan buffer is scanned in pieces;
