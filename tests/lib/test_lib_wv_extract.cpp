@@ -562,6 +562,43 @@ TEST(LibWvExtract, CopyAndExtractRefusesShortPiecesAndNothingToReduce)
     EXPECT_EQ(points, (std::vector<short int>{1, 2}));
 }
 
+// An edit asks for display points on the way only for a long document. With none asked,
+// or no more samples than points, the rewrite is the plain copy: done without a word on
+// standard error and without a scratch file left; with points asked of more samples they
+// are made as the written file gives them.
+TEST(LibWvExtract, RewriteWithoutPointsToMakeIsAPlainCopyWithoutAWord)
+{
+    const struct
+    {
+        const char *name;
+        uint32 n, M;
+        bool made;
+    } cases[] = {
+        {"a short document, no points asked", 100, 0, false},
+        {"no more samples than points", 3000, 3000, false},
+        {"control: points of a long document", 100000, 3000, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        lib_wv_data_t<short int> doc;
+        const std::vector<short int> s = noisy(c.n, 8);
+        fill(doc, s);
+        const uint32 cut = c.n / 10;
+        lib_wv_shown_t shown;
+        shown.M = c.M;
+        testing::internal::CaptureStderr();
+        const bool written = lib_wv_rewrite_shown(doc, doc.erase_pieces(0, cut), shown);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(written);
+        EXPECT_TRUE(samples_of(doc) == std::vector<short int>(s.begin() + cut, s.end()));
+        EXPECT_EQ(shown.made, c.made);
+        if (c.made) {
+            EXPECT_TRUE(shown.points == file_pairs(doc, c.M));
+        }
+        EXPECT_FALSE(lib_file_exists(lib_wv_scratch_path(doc.samples.get_path())));
+    }
+}
+
 namespace {
 
 // The samples the pieces make up, each code through its piece's map one at a time.
