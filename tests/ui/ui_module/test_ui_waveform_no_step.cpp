@@ -330,6 +330,15 @@ TEST_F(DialogsUntouched, OkOnADialogLeftAsItWasChangesNothing)
              fixed_range("-3500", "-2500");
          }, display, true},
         {"Display Properties, auto scale on 2 mV at -3 V", [this] { start(16384, 0.002f, -3.0f); }, display, true},
+        // The plot shows no more than ±40 V; the range is the document's as typed.
+        {"Display Properties, fixed -50 .. 50 V", [this] {
+             start(16384);
+             fixed_range("-50000", "50000");
+         }, display, true},
+        {"Display Properties, fixed -3 .. 45 V", [this] {
+             start(16384);
+             fixed_range("-3000", "45000");
+         }, display, true},
         {"Cursor Settings, X cursors between points at 942.25 and 2826.75", [this] {
              start(16384);
              x_cursors_at(942.25f, 2826.75f);
