@@ -18,6 +18,8 @@ struct disk_case_t
     std::function<void(bool made)> check = nullptr;
     // An edit that needs a page only is refused with no room at all, not with little.
     bool no_room = false;
+    // Refused where no new file can be made, with all the room there is.
+    bool no_files = false;
 };
 
 // Every edit, with little room and with room enough: refused whole with the one message
@@ -124,9 +126,9 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
             EXPECT_EQ(off, 0u) << "samples away from the document less the source shown";
         },
         true};
-    const auto save_as_case = [this](const char *name) {
+    const auto save_as_case = [this](const char *name, const char *title = nullptr) {
         return disk_case_t{
-            name,
+            title ? title : name,
             [this, name] {
                 doc->set_saved(false);
                 QFile old(on_disk(name));
@@ -144,7 +146,8 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
                 }
                 EXPECT_EQ(QDir(on_disk("")).entryList({QString(name) + "*"}, QDir::Files | QDir::Hidden),
                           QStringList{name}) << "no temporary left";
-            }};
+            },
+            false, title != nullptr};
     };
     // A new document's file is grown without pages: a cell typed needs room for one.
     QString cell_shown, cell_before;
@@ -193,9 +196,9 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
     // The Equation Editor's Save, to a new file or over the user's: written whole and read
     // back as written, or refused naming the disk, the old file whole and no temporary.
     const QString equation = "# two tones\nk0=0.25\nk0*sin(2*pi*x)+0.5*sin(6*pi*x)";
-    const auto equation_save_case = [&](const char *name, bool over) {
+    const auto equation_save_case = [&](const char *name, bool over, const char *title = nullptr) {
         return disk_case_t{
-            name,
+            title ? title : name,
             [=] {
                 if (over) {
                     QFile old(on_disk(name));
@@ -229,7 +232,7 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
                           made || over ? QStringList{name} : QStringList{})
                     << "no temporary left";
             },
-            true};
+            true, title != nullptr};
     };
     const disk_case_t cases[] = {
         {"Copy of a zone", [this] { zone(); }, [this] { key(Qt::Key_C); }, took_copy(20000, 180000), nothing},
@@ -346,6 +349,12 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
         save_as_case("saved.csv"),
         save_as_case("saved.dat"),
         save_as_case("saved.bin"),
+        // The save temporary itself cannot be made.
+        save_as_case("unmade.csv", "Save As .csv, no file can be made"),
+        save_as_case("unmade.dat", "Save As .dat, no file can be made"),
+        save_as_case("unmade.bin", "Save As .bin, no file can be made"),
+        equation_save_case("unmade.equa", false, "Equation Save, no file can be made"),
+        equation_save_case("kept_unmade.equa", true, "Equation Save over a file, no file can be made"),
     };
     for (const disk_case_t &c : cases)
         for (const bool room : {false, true}) {
@@ -359,7 +368,9 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
             const doc_state_t before = state();
             const int steps = doc->get_undo_stack()->count();
             prompt_script_t prompts;
-            if (!room) {
+            if (!room && c.no_files) {
+                ASSERT_TRUE(test_working_disk().leave_no_files());
+            } else if (!room) {
                 ASSERT_TRUE(test_working_disk().leave_room(c.no_room ? 0 : little)) << test_working_disk().room();
             }
             c.edit();
