@@ -260,11 +260,13 @@ int32 ui_wvmath_form_t::generate_library_source()
 int32 ui_wvmath_form_t::build_value_source()
 {
     const double v = value_frame->get_value();
-    source_range = {v, v};
     // A file of zero codes costs nothing to make: it is grown, never written.
     value_wv_data.clear();
     if (!value_wv_data.resize(points, 0))
         return k_no_room;
+    // Only a source built has its range: a refused one leaves the dialog on the source it
+    // had, whose range decides whether Division is offered.
+    source_range = {v, v};
     value_wv_data.amp = 2.0f;
     value_wv_data.offset = static_cast<float>(v);
     source = &value_wv_data;

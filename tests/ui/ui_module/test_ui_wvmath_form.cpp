@@ -4,6 +4,7 @@
 #include "lib_alloc.h"
 #include "lib_wv_file_buffer.h"
 #include "prompt_script.h"
+#include "test_fsize_limit.h"
 #include "tool_docs.h"
 #include "ui_coustom_comb.h"
 #include "ui_dspinbx_frame.h"
@@ -363,13 +364,15 @@ TEST(UiWvmathForm, SelectionOutsideTheDocumentKeepsThePreviousSource)
 }
 
 // A second source the dialog cannot build leaves it showing the one it still computes
-// from: its radio, the library's shape, its list or field enabled, and OK hands over the
-// result of the chosen operation on it. The copy buffer refused for memory and for a copy
-// outside the document, a library shape whose waveform cannot be stored (a folder where
-// its new file is written); controls: the copy buffer, Math Data and a library shape built.
+// from: its radio, the library's shape, its list or field enabled, Division offered as
+// for that source, and OK hands over the result of the chosen operation on it. The copy
+// buffer refused for memory and for a copy outside the document, Math Data (2 V typed
+// before, one-signed) without room for its file, a library shape whose waveform cannot be
+// stored (a folder where its new file is written); controls: the copy buffer, Math Data
+// and a library shape built.
 TEST(UiWvmathForm, ARefusedSourceLeavesTheDialogOnTheSourceInUse)
 {
-    enum fault_t { none, no_memory, outside, unstored };
+    enum fault_t { none, no_memory, no_room, outside, unstored };
     const struct
     {
         const char *name;
@@ -378,6 +381,7 @@ TEST(UiWvmathForm, ARefusedSourceLeavesTheDialogOnTheSourceInUse)
     } cases[] = {
         {"the copy buffer without memory", 2, no_memory},
         {"the copy buffer copied outside the document", 2, outside},
+        {"Math Data without room for its file", 1, no_room},
         {"a library shape that cannot be stored", 0, unstored},
         {"control: the copy buffer", 2, none},
         {"control: Math Data", 1, none},
@@ -395,6 +399,12 @@ TEST(UiWvmathForm, ARefusedSourceLeavesTheDialogOnTheSourceInUse)
         d.open();
         ASSERT_EQ(d->init_status, 0);
         const std::vector<short int> sine = codes_of(d->get_source_wv_data());
+        // 2 V typed as Math Data, then back to the library's sine.
+        d.kind(1)->click();
+        type_base(d->get_value_frame(), "2");
+        ASSERT_TRUE(d->get_form()->rdbtn_div->isEnabled());
+        d.kind(0)->click();
+        ASSERT_FALSE(d->get_form()->rdbtn_div->isEnabled()) << "the sine crosses 0 V";
         QSignalSpy info(d.dlg, SIGNAL(system_info_signal(int32)));
         QSignalSpy handed(d.dlg, SIGNAL(arith_math_form_btn_signal(ui_wvmath_form_t *, int32)));
         prompt_script_t prompts;
@@ -410,6 +420,7 @@ TEST(UiWvmathForm, ARefusedSourceLeavesTheDialogOnTheSourceInUse)
             QTest::mouseClick(d->get_stdwvform()->get_form()->btn_ok, Qt::LeftButton);
         } else {
             lib_alloc_fail_scope_t fail(0, c.fault == no_memory ? 1 : 0);
+            test_fsize_limit_t full(c.fault == no_room ? 64 : RLIM_INFINITY);
             d.kind(c.kind)->click();
         }
         if (c.fault == unstored) {
@@ -423,6 +434,7 @@ TEST(UiWvmathForm, ARefusedSourceLeavesTheDialogOnTheSourceInUse)
             EXPECT_EQ(d.kind(k)->isChecked(), k == shown) << "radio " << k;
         EXPECT_EQ(d->get_library_comb()->isEnabled(), shown == 0);
         EXPECT_EQ(d->get_value_frame()->isEnabled(), shown == 1);
+        EXPECT_EQ(d->get_form()->rdbtn_div->isEnabled(), shown == 1) << "Division for 2 V only";
         EXPECT_EQ(d->get_library_comb()->currentIndex(), made && c.kind == 0 ? 1 : 0) << "the shape shown";
         if (!made) {
             EXPECT_EQ(codes_of(d->get_source_wv_data()), sine) << "the library's sine computed from";
