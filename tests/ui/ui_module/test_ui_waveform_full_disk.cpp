@@ -3,6 +3,8 @@
 // names the disk, and nothing changes: not the document, not the copy buffer.
 #include "full_disk_fixture.h"
 
+#include "ui_qwt_plot_curve.h"
+
 namespace {
 
 struct disk_case_t
@@ -415,6 +417,15 @@ protected:
         click(f->get_value_radio());
         click(f->get_form()->rdbtn_add);
         type_and_leave(f->get_value_frame(), "-2");
+        // The preview shows the result, or says that it could not be computed: never the
+        // source alone in its place, as if that were what OK gives.
+        ui_preview_plot_t *result = f->get_plot(2);
+        const QwtPlotItemList notes = result->itemList(QwtPlotItem::Rtti_PlotTextLabel);
+        EXPECT_EQ(notes.size(), 1);
+        if (notes.size() == 1) {
+            EXPECT_EQ(notes.first()->isVisible(), !f->has_result());
+        }
+        EXPECT_EQ(result->get_curve(0)->dataSize(), f->has_result() ? n : 0u);
         click(f->get_form()->btn_ok);
         if ((f = open_dialog<ui_wvmath_form_t>(window.get())))
             click(f->get_form()->btn_cancel);

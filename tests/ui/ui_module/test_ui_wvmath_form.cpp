@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <qwt_plot_textlabel.h>
 #include <qwt_plot_zoneitem.h>
 
 #include <cmath>
@@ -445,6 +446,56 @@ TEST(UiWvmathForm, ARefusedSourceLeavesTheDialogOnTheSourceInUse)
         QTest::mouseClick(d->get_form()->btn_ok, Qt::LeftButton);
         ASSERT_EQ(handed.count(), 1);
         EXPECT_EQ(handed.at(0).at(1).toInt(), 3);
+        expect_result(d.dlg, d.doc, 1);
+    }
+}
+
+// A result the dialog could not compute (no room on the disk for it, or no memory) is
+// said on its plot, which shows no curve: the source in its place would look like a
+// result, which OK would not give. OK computes it again. Control: a result computed.
+TEST(UiWvmathForm, AResultThatCouldNotBeComputedIsSaidOnItsPlot)
+{
+    enum fault_t { none, no_memory, no_room };
+    const struct
+    {
+        const char *name;
+        fault_t fault;
+    } cases[] = {
+        {"no room on the disk", no_room},
+        {"no memory", no_memory},
+        {"control: computed", none},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        math_dialog_t d;
+        std::vector<short int> codes(200);
+        for (size_t i = 0; i < codes.size(); ++i)
+            codes[i] = short(int(i) * 300 - 30000);
+        fill(d.doc, codes, 4.0f, 1.0f);
+        d.open();
+        ASSERT_EQ(d->init_status, 0);
+        d.kind(1)->click();
+        type_base(d->get_value_frame(), "-2");
+        {
+            lib_alloc_fail_scope_t fail(0, c.fault == no_memory ? 1 : 0);
+            test_fsize_limit_t full(c.fault == no_room ? 64 : RLIM_INFINITY);
+            d.op(2)->click();
+        }
+        const bool made = c.fault == none;
+        EXPECT_EQ(d->has_result(), made);
+        EXPECT_TRUE(d.ok_enabled());
+        ui_preview_plot_t *plot = d->get_plot(2);
+        const QwtPlotItemList labels = plot->itemList(QwtPlotItem::Rtti_PlotTextLabel);
+        ASSERT_EQ(labels.size(), 1);
+        const auto *note = static_cast<const QwtPlotTextLabel *>(labels.first());
+        EXPECT_EQ(note->isVisible(), !made);
+        EXPECT_EQ(note->text().text().toStdString(), "The result could not be computed.");
+        EXPECT_EQ(plot->get_curve(0)->dataSize(), made ? codes.size() : 0u);
+        // With room and memory again, the next change computes it and the note goes.
+        d.op(1)->click();
+        EXPECT_TRUE(d->has_result());
+        EXPECT_FALSE(note->isVisible());
+        EXPECT_EQ(plot->get_curve(0)->dataSize(), codes.size());
         expect_result(d.dlg, d.doc, 1);
     }
 }
