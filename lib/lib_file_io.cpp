@@ -219,9 +219,9 @@ lib_fd_t lib_create_save_temp(const std::string &destination, std::string &temp_
         lib_lock_file(unnamed);
         return lib_fd_t(unnamed);
     }
+    int error = errno;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = save_temp_candidate(destination);
-        int error = 0;
         lib_fd_t fd = lib_create_new(candidate, &error);
         if (fd.ok()) {
             lib_lock_file(fd.get());
@@ -231,6 +231,7 @@ lib_fd_t lib_create_save_temp(const std::string &destination, std::string &temp_
         if (error != EEXIST)
             break;
     }
+    errno = error;
     return lib_fd_t();
 }
 

@@ -71,7 +71,7 @@ bool lib_remove_if_unheld(const std::string &path);
 // "<destination>.ondrix.tmp" followed by six letters or digits. Creating one first
 // removes the stale named ones of the same destination (left by a save that was killed;
 // no live process holds them), then makes a new one and locks it. `temp_path` receives
-// the name, empty for a file without one.
+// the name, empty for a file without one. When none can be made, errno says why.
 lib_fd_t lib_create_save_temp(const std::string &destination, std::string &temp_path);
 // Gives a finished save temporary without a name a save-temporary name (a named one is
 // left as it is), so that it can be renamed over the destination. False when the link

@@ -324,22 +324,18 @@ bool lib_wv_rewrite_shown(lib_wv_data_t<short int> &doc, const std::vector<lib_w
                           lib_wv_shown_t &shown)
 {
     shown.made = false;
-    uint64 total = 0;
-    for (const lib_wv_piece_t &p : pieces)
-        total += p.count;
-    int32 rc = -1;
-    if (total > shown.M) {
-        const bool written = doc.rewrite_with([&](int fd) {
-            rc = lib_math_copy_and_extract(pieces, fd, shown.points, shown.M);
-            return rc == 1;
-        });
-        // nothing to reduce, or no memory for the points: the plain copy
-        if (rc != -1 && rc != -2) {
-            shown.made = written;
-            return written;
-        }
-    }
-    return doc.rewrite(pieces);
+    int32 rc = 0;
+    // One new file either way: with no points asked, nothing to reduce or no memory for
+    // the points, the samples are copied plainly into it. A failed first try would be
+    // reported as a failed rewrite although the copy then succeeds.
+    const bool written = doc.rewrite_with([&](int fd) {
+        rc = lib_math_copy_and_extract(pieces, fd, shown.points, shown.M);
+        if (rc == -1 || rc == -2)
+            return lib_wv_sample_source_t(pieces).copy_to(fd);
+        return rc == 1;
+    });
+    shown.made = written && rc == 1;
+    return written;
 }
 
 bool lib_math_extract_data_to_vector(lib_wv_data_t<short int> *data, std::vector<short int> &out,

@@ -2887,6 +2887,10 @@ Please change and retry.</translation>
       <translation>Copy from Clipboard</translation>
     </message>
     <message>
+      <source>The result could not be computed.</source>
+      <translation>The result could not be computed.</translation>
+    </message>
+    <message>
       <source>The data in the clipboard is too large.</source>
       <translation>The data in the clipboard is too large.</translation>
     </message>

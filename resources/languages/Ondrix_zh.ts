@@ -2887,6 +2887,10 @@ Please change and retry.</source>
       <translation>从剪贴板复制</translation>
     </message>
     <message>
+      <source>The result could not be computed.</source>
+      <translation>无法计算结果。</translation>
+    </message>
+    <message>
       <source>The data in the clipboard is too large.</source>
       <translation>剪贴板中的数据太大。</translation>
     </message>

@@ -140,6 +140,7 @@ ZH.update({
 'Selected Waveform':'选中的波形','Operation':'运算','Addition':'加法','Subtraction':'减法','Multiplication':'乘法',
 'Division':'除法','Waveform Library:':'波形库：','Math Data:':'数值：','Copy from Clipboard':'从剪贴板复制',
 'The data in the clipboard is too large.':'剪贴板中的数据太大。',
+'The result could not be computed.':'无法计算结果。',
 })
 ZH.update({
 'Communication Settings':'通信设置','Select Resource':'选择资源','Connect':'连接','Disconnect':'断开',

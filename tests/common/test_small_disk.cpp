@@ -127,7 +127,27 @@ bool test_small_disk_t::leave_room(std::uint64_t bytes)
     return grown;
 }
 
+bool test_small_disk_t::leave_no_files()
+{
+    free_room();
+    struct statvfs s;
+    if (::statvfs(m_path.c_str(), &s) != 0 || s.f_files < s.f_ffree)
+        return false;
+    const std::uint64_t files = s.f_files;
+    // A tmpfs may be told again how many files it takes, no fewer than it holds.
+    const std::string options = "nr_inodes=" + std::to_string(s.f_files - s.f_ffree);
+    if (::mount(nullptr, m_path.c_str(), nullptr, MS_REMOUNT | MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+        return false;
+    m_files = files;
+    return true;
+}
+
 void test_small_disk_t::free_room()
 {
     ::unlink((m_path + "/" + k_filler).c_str());
+    if (m_files != 0) {
+        const std::string options = "nr_inodes=" + std::to_string(m_files);
+        if (::mount(nullptr, m_path.c_str(), nullptr, MS_REMOUNT | MS_NOSUID | MS_NODEV, options.c_str()) == 0)
+            m_files = 0;
+    }
 }

@@ -30,7 +30,10 @@ public:
     // Fills the file system with a filler file until `bytes` (to its page) are left; false
     // when that much room is not there.
     bool leave_room(std::uint64_t bytes);
-    // Removes the filler: all the room there is again.
+    // All the room, but no new file can be made (as on a disk out of inodes or over its
+    // quota): false when that cannot be had.
+    bool leave_no_files();
+    // Removes the filler and lets files be made again: all the room there is again.
     void free_room();
 
 private:
@@ -38,6 +41,8 @@ private:
     std::string m_old;
     std::string m_error;
     bool m_mounted = false;
+    // The files the file system takes when not limited by leave_no_files (0: not limited).
+    std::uint64_t m_files = 0;
 };
 
 // The disk the working folder of this test executable lies on (set up by its main).

@@ -1,13 +1,14 @@
 #include "lib_wv_extract.h"
 
 #include "lib_file_io.h"
+#include "test_alloc_count.h"
 #include "test_team_scope.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -407,9 +408,14 @@ TEST(LibWvExtract, ThreadedExtractionShowsThePlainPairsAtEveryWindowEdge)
     }
 }
 
-// The plots are extracted anew after every edit: an extraction run again reads where
-// the last one did and touches no fresh pages for it (a read-ahead block per stretch
-// would be 32 pages each, over a hundred stretches here).
+// The plots are extracted anew after every edit: an extraction run again reuses the
+// read-ahead blocks its threads keep and allocates only what its points take (their window
+// table and the points themselves), never a block per stretch or per call (32 pages each,
+// over a hundred stretches here). What the work asks for is counted where it asks, so that
+// neither the rest of the process, the sanitizers nor the machine's load moves the figure.
+// A thread of the pool that got no processor in an earlier extraction makes its block when
+// it first scans a stretch, once: the pool has at most 32 threads, so of 33 extractions run
+// again at least one finds every worker's block made.
 TEST(LibWvExtract, ExtractingAgainTouchesNoFreshPages)
 {
     std::vector<short int> s(4000001);
@@ -417,19 +423,20 @@ TEST(LibWvExtract, ExtractingAgainTouchesNoFreshPages)
         s[i] = static_cast<short int>(i % 30011);
     lib_wv_data_t<short int> data;
     fill(data, s);
-    const auto minor_faults = [] {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_minflt;
-    };
+    constexpr uint32 M = 3000;
+    const std::size_t own = (M + 1) * sizeof(uint64) + M * LIB_VALUES_PER_DISPLAY_POINT * sizeof(short int);
+    const std::size_t bound = own + (16u << 10);
     test_team_scope_t threads(4);
     std::vector<short int> first, again;
-    ASSERT_EQ(lib_math_extract_data_algorithm(&data, first, 3000), 1);
-    again.reserve(first.size());
-    const long before = minor_faults();
-    ASSERT_EQ(lib_math_extract_data_algorithm(&data, again, 3000), 1);
-    EXPECT_LT(minor_faults() - before, 64);
-    EXPECT_EQ(again, first);
+    ASSERT_EQ(lib_math_extract_data_algorithm(&data, first, M), 1);
+    std::size_t least = SIZE_MAX;
+    for (int i = 0; i < 33 && least > bound; ++i) {
+        test_alloc_count_t count;
+        ASSERT_EQ(lib_math_extract_data_algorithm(&data, again, M), 1);
+        least = std::min(least, count.bytes());
+        ASSERT_EQ(again, first);
+    }
+    EXPECT_LE(least, bound) << "bytes allocated by an extraction run again, at the least";
 }
 
 // Slow: a 42 MB sample file. A window wider than the scan buffer is scanned in pieces;
@@ -553,6 +560,43 @@ TEST(LibWvExtract, CopyAndExtractRefusesShortPiecesAndNothingToReduce)
     fd.reset();
     EXPECT_TRUE(samples_of(out).empty());
     EXPECT_EQ(points, (std::vector<short int>{1, 2}));
+}
+
+// An edit asks for display points on the way only for a long document. With none asked,
+// or no more samples than points, the rewrite is the plain copy: done without a word on
+// standard error and without a scratch file left; with points asked of more samples they
+// are made as the written file gives them.
+TEST(LibWvExtract, RewriteWithoutPointsToMakeIsAPlainCopyWithoutAWord)
+{
+    const struct
+    {
+        const char *name;
+        uint32 n, M;
+        bool made;
+    } cases[] = {
+        {"a short document, no points asked", 100, 0, false},
+        {"no more samples than points", 3000, 3000, false},
+        {"control: points of a long document", 100000, 3000, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        lib_wv_data_t<short int> doc;
+        const std::vector<short int> s = noisy(c.n, 8);
+        fill(doc, s);
+        const uint32 cut = c.n / 10;
+        lib_wv_shown_t shown;
+        shown.M = c.M;
+        testing::internal::CaptureStderr();
+        const bool written = lib_wv_rewrite_shown(doc, doc.erase_pieces(0, cut), shown);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(written);
+        EXPECT_TRUE(samples_of(doc) == std::vector<short int>(s.begin() + cut, s.end()));
+        EXPECT_EQ(shown.made, c.made);
+        if (c.made) {
+            EXPECT_TRUE(shown.points == file_pairs(doc, c.M));
+        }
+        EXPECT_FALSE(lib_file_exists(lib_wv_scratch_path(doc.samples.get_path())));
+    }
 }
 
 namespace {

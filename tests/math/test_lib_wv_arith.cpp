@@ -3,6 +3,7 @@
 #include "lib_sample_conv.h"
 #include "lib_wv_arith.h"
 #include "math_test_util.h"
+#include "test_alloc_count.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -365,24 +366,21 @@ TEST(WaveArith, BlocksBeyondTheKeptWorkSpaceGiveTheSameResult)
     }
 }
 
-// The dialog computes again at every change: a pass run again stages its operands where
-// the last one did and touches no fresh pages for them (two blocks of operands and one of
-// results would be 3 * 512 pages).
+// The dialog computes again at every change: a pass run again stages its operands in the
+// work space the calling thread keeps and allocates no block for them (two blocks of
+// operands and one of results would be 3 * 512 pages), only its bookkeeping. What the pass
+// asks for is counted where it asks, so that neither the rest of the process, the
+// sanitizers nor the machine's load moves the figure.
 TEST(WaveArith, ComputingAgainTouchesNoFreshPages)
 {
     const uint32 n = LIB_MATH_BLOCK_SAMPLES + LIB_MATH_BLOCK_SAMPLES / 2;
     const record_t a = make(scrambled_samples(n, 3), 2.0f, 0.0f);
     const record_t b = make(scrambled_samples(n, 4), 2.0f, 0.0f);
     record_t out = make({0}, 2.0f, 0.0f);
-    const auto minor_faults = [] {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_minflt;
-    };
     ASSERT_EQ(0, lib_math_get_data_by(LIB_MATH_ADD, &a, &b, &out, {0.0, double(n)}));
-    const long before = minor_faults();
+    test_alloc_count_t count;
     ASSERT_EQ(0, lib_math_get_data_by(LIB_MATH_MUL, &a, &b, &out, {0.0, double(n)}));
-    EXPECT_LT(minor_faults() - before, 64);
+    EXPECT_LT(count.bytes(), 16u << 10) << "bytes allocated by a pass run again";
 }
 
 // The form with its own result record computes what the in-place form writes into b,

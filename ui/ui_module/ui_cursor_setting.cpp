@@ -113,7 +113,9 @@ void size_frame(frame_t *f)
 
 ui_cursor_setting_t::ui_cursor_setting_t(QWidget *parent, fp32 x1, fp32 x2, fp32 y1, fp32 y2, double x_min,
                                          double x_max, double y_min, double y_max, bool x_on, bool y_on)
-    : QWidget(parent), form(new Ui_ui_cursor_setting_t), X1(0), X2(0), Y1(0.0f), Y2(0.0f)
+    : QWidget(parent), form(new Ui_ui_cursor_setting_t), X1(0), X2(0),
+      x1_given(std::isfinite(x1) ? x1 : 0.0), x2_given(std::isfinite(x2) ? x2 : 0.0),
+      x1_shown(-2147483647 - 1), x2_shown(-2147483647 - 1), Y1(0.0f), Y2(0.0f)
 {
     ui_init_resources();
     ui_register_meta_types();
@@ -165,12 +167,14 @@ ui_cursor_setting_t::ui_cursor_setting_t(QWidget *parent, fp32 x1, fp32 x2, fp32
     y2_frame->set_min_value(y_min);
     y1_frame->set_max_value(y_max);
     y2_frame->set_max_value(y_max);
-    X1 = trunc_to_int32(x1);
-    X2 = trunc_to_int32(x2);
     Y1 = y1;
     Y2 = y2;
-    x1_frame->spinbox_int->setValue(shown_number(X1));
-    x2_frame->spinbox_int->setValue(shown_number(X2));
+    x1_frame->spinbox_int->setValue(shown_number(trunc_to_int32(x1)));
+    x2_frame->spinbox_int->setValue(shown_number(trunc_to_int32(x2)));
+    x1_shown = x1_frame->spinbox_int->value();
+    x2_shown = x2_frame->spinbox_int->value();
+    X1 = x1_given;
+    X2 = x2_given;
     y1_frame->fill_value(y1);
     y2_frame->fill_value(y2);
     x1_frame->setEnabled(x_on);
@@ -199,9 +203,9 @@ void ui_cursor_setting_t::spinb_pram_change_slot_func(int data)
 {
     const int32 index = data == -2147483647 - 1 ? data : data - 1;
     if (sender() == x1_frame.get())
-        X1 = index;
+        X1 = data == x1_shown ? x1_given : index;
     else if (sender() == x2_frame.get())
-        X2 = index;
+        X2 = data == x2_shown ? x2_given : index;
 }
 
 void ui_cursor_setting_t::spinb_pram_change_slot_func(double data)

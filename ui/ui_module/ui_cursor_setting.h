@@ -9,7 +9,8 @@ class ui_dspinbx_frame_t;
 class ui_spinbx_frame_t;
 struct Ui_ui_cursor_setting_t;
 
-// "Cursor Settings": X cursors typed as point numbers (from 1), Y cursors in volts. OK
+// "Cursor Settings": X cursors typed as point numbers (from 1), Y cursors in volts; a
+// cursor whose field is left as it was comes back where it was given. OK
 // (3) and Cancel (2) go out through cursor_setting_form_btn_signal.
 class ui_cursor_setting_t : public QWidget
 {
@@ -40,8 +41,12 @@ public slots:
 
 private:
     std::unique_ptr<Ui_ui_cursor_setting_t> form;
-    int32 X1;
-    int32 X2;
+    double X1;
+    double X2;
+    // The positions given and the point numbers shown for them: a position between two
+    // points (a cursor dragged there) stays where it is while its field shows that number.
+    double x1_given, x2_given;
+    int x1_shown, x2_shown;
     fp32 Y1;
     fp32 Y2;
     std::unique_ptr<ui_spinbx_frame_t> x1_frame, x2_frame;

@@ -202,9 +202,13 @@ void ui_ondrix_t::open_view_property_form()
     setting.grid_show = plot->is_grid_show();
     setting.time_scale_show = plot->get_time_scale_show();
     setting.curve_style = plot->get_curve_type();
-    const ui_range_t y = plot->get_yleft_interval();
-    setting.y_max = y.second;
-    setting.y_min = y.first;
+    // A fixed range is offered as the document keeps it: the plot shows it only within its
+    // own limits (±40 V), and an untouched OK must not narrow it to them.
+    if (setting.auto_scale) {
+        const ui_range_t y = plot->get_yleft_interval();
+        setting.y_max = y.second;
+        setting.y_min = y.first;
+    }
     auto *form = new ui_view_property_t(this, m_cur_wave_name, setting);
     connect(form, SIGNAL(view_property_form_btn_signal(ui_view_property_t *, int32)), this,
             SLOT(view_property_form_btn_slot_func(ui_view_property_t *, int32)));

@@ -23,6 +23,7 @@
 #include <QDebug>
 #include <QGridLayout>
 #include <qwt_plot_canvas.h>
+#include <qwt_plot_textlabel.h>
 #include <qwt_plot_zoneitem.h>
 
 #include <algorithm>
@@ -37,6 +38,14 @@ constexpr uint32 k_display_points = 3000;
 // which the user was told): the owner says which.
 constexpr int32 k_no_room = 1;   // a file could not be written whole: no room on the disk
 constexpr int32 k_no_memory = 3;
+
+// A note drawn over the whole canvas, its words wrapped within it (a label's own rect is
+// the text's one-line size, which a wrapped text overflows).
+class canvas_note_t : public QwtPlotTextLabel
+{
+public:
+    QRectF textRect(const QRectF &canvas, const QSizeF &) const override { return canvas; }
+};
 
 const char *const k_library_names[11] = {
     QT_TRANSLATE_NOOP("ui_wvmath_form_t", "Sine"),
@@ -57,7 +66,8 @@ const char *const k_library_names[11] = {
 ui_wvmath_form_t::ui_wvmath_form_t(QWidget *parent, lib_wv_data_t<short int> *document_data,
                                    lib_wv_data_t<short int> *copy_buffer, range_data_t selection_range,
                                    uint32 points_arg, instr_zqw_t instr_type, double frequency)
-    : QWidget(parent), init_status(0), form(new Ui_ui_wvmath_form_t), plots{}, zones{}, document(document_data),
+    : QWidget(parent), init_status(0), form(new Ui_ui_wvmath_form_t), plots{}, zones{}, result_note(nullptr),
+      document(document_data),
       points(0), full_range{0.0, 0.0}, selection(selection_range), source_range{0.0, 0.0}, library_range{0.0, 0.0},
       source_kind(0), operation(0), std_form(nullptr), last_library_index(0), rdbtn_library(nullptr),
       rdbtn_value(nullptr), rdbtn_clipboard(nullptr), library_comb(nullptr), value_frame(nullptr), source(nullptr),
@@ -184,6 +194,14 @@ void ui_wvmath_form_t::init_plots()
         zones[i]->setVisible(false);
         zones[i]->attach(plots[i]);
     }
+    QwtText note(tr("The result could not be computed."));
+    note.setColor(Qt::white);
+    // Within the plot's canvas, narrower than the line in some languages.
+    note.setRenderFlags(Qt::AlignCenter | Qt::TextWordWrap);
+    result_note = new canvas_note_t();
+    result_note->setText(note);
+    result_note->setVisible(false);
+    result_note->attach(plots[2]);
 }
 
 void ui_wvmath_form_t::set_style_names()
@@ -260,11 +278,13 @@ int32 ui_wvmath_form_t::generate_library_source()
 int32 ui_wvmath_form_t::build_value_source()
 {
     const double v = value_frame->get_value();
-    source_range = {v, v};
     // A file of zero codes costs nothing to make: it is grown, never written.
     value_wv_data.clear();
     if (!value_wv_data.resize(points, 0))
         return k_no_room;
+    // Only a source built has its range: a refused one leaves the dialog on the source it
+    // had, whose range decides whether Division is offered.
+    source_range = {v, v};
     value_wv_data.amp = 2.0f;
     value_wv_data.offset = static_cast<float>(v);
     source = &value_wv_data;
@@ -485,6 +505,16 @@ void ui_wvmath_form_t::plot_source_wave()
 
 void ui_wvmath_form_t::plot_result_wave()
 {
+    // A result that could not be computed (no room on the disk or in memory) is said so:
+    // the source in its place would look like a result that OK does not give.
+    const bool failed = calc_status != 0;
+    result_note->setVisible(failed);
+    if (failed) {
+        std::vector<short int> none;
+        plots[2]->plot_wv_data(none, false);
+        plots[2]->update_plot();
+        return;
+    }
     // Without a result the store stands for the source, as it was built.
     lib_wv_data_t<short int> *shown = result_ready ? &result_wv_data : source;
     if (!shown)

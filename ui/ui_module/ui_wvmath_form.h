@@ -11,6 +11,7 @@
 class QCloseEvent;
 class QEvent;
 class QRadioButton;
+class QwtPlotTextLabel;
 class QwtPlotZoneItem;
 class Ui_ui_wvmath_form_t;
 class ui_coustom_comb_t;
@@ -138,6 +139,8 @@ private:
     Ui_ui_wvmath_form_t *form;
     ui_preview_plot_t *plots[3]; // selected, source, result
     QwtPlotZoneItem *zones[3];
+    // Said on the result plot when the result could not be computed (owned by the plot).
+    QwtPlotTextLabel *result_note;
     lib_wv_data_t<short int> *document;
     uint32 points;
     lib_wv_data_t<short int> clipboard_wv_data;

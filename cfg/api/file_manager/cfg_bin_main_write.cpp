@@ -199,8 +199,8 @@ int cfg_bin_main_t::write_text_file(const std::string &path, cfg_if_wv_t &wave, 
         return -11;
 
     cfg_safe_save_t out;
-    if (out.open(path) != 0)
-        return -13;
+    if (const int opened = out.open(path))
+        return opened;
 
     std::string head;
     if (with_parameters) {

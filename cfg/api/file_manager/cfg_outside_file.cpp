@@ -66,9 +66,9 @@ int copy_wave_data_file(const std::string &destination, lib_wv_data_t<short int>
         return -13;
     }
     cfg_safe_save_t out;
-    if (out.open(destination) != 0) {
+    if (const int opened = out.open(destination)) {
         lib_diag_line("文件" + destination + "打开失败");
-        return -13;
+        return opened;
     }
     if (!out.copy_from(in.get(), static_cast<std::uint64_t>(length)) || out.commit() != 0) {
         lib_diag_line("文件" + destination + "写入失败");

@@ -63,7 +63,10 @@ int cfg_safe_save_t::open(const std::string &destination)
     file = lib_create_save_temp(target, temp);
     if (!file.ok()) {
         temp.clear();
-        return -13;
+        // A folder with no room for one more file is a full disk as much as a write that
+        // ran out is.
+        fail();
+        return failure();
     }
     if (exists) {
         // The replacement keeps what the user set on the old file.

@@ -22,7 +22,8 @@ public:
     cfg_safe_save_t(const cfg_safe_save_t &) = delete;
     cfg_safe_save_t &operator=(const cfg_safe_save_t &) = delete;
 
-    // 0, or -13 when the destination cannot be written.
+    // 0, CFG_SAVE_NO_ROOM when the disk has no room for the save temporary, or -13 when
+    // the destination cannot be written.
     int open(const std::string &destination);
     // Appends bytes; false (and every later call fails) when the write fell short.
     bool write(const void *data, std::size_t bytes);

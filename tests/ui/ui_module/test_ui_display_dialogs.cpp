@@ -185,8 +185,8 @@ TEST(UiCursorSetting, ShowsPointNumbersAndReportsIndices)
     ASSERT_NE(x1, nullptr);
     EXPECT_EQ(x1->spinbox_int->value(), 100);
     EXPECT_EQ(x2->spinbox_int->value(), 11);
-    EXPECT_EQ(dlg->get_x1(), 99.0);
-    EXPECT_EQ(dlg->get_x2(), 10.0);
+    EXPECT_EQ(dlg->get_x1(), double(99.7f)) << "as given";
+    EXPECT_EQ(dlg->get_x2(), double(10.2f));
     EXPECT_FLOAT_EQ(dlg->get_y1(), 0.25f);
     EXPECT_FLOAT_EQ(dlg->get_y2(), -1.0f) << "a level outside the volts range is clamped";
     x1->spinbox_int->setValue(5000);
@@ -219,6 +219,51 @@ TEST(UiCursorSetting, LevelsLeftAsTheyWereComeBackAsGiven)
         EXPECT_EQ(dlg->get_y1(), c.y1);
         EXPECT_EQ(dlg->get_y2(), c.y2);
         EXPECT_EQ(frame<ui_dspinbx_frame_t>(dlg, "Y1:")->unit_combx->currentText().toStdString(), c.unit);
+    }
+}
+
+// X cursors between points (dragged there) show the point they lie on; left as they were
+// (their fields visited, nothing typed) they come back where they were given, and a number
+// typed is the point typed. Whole points are the control rows.
+TEST(UiCursorSetting, PositionsLeftAsTheyWereComeBackAsGiven)
+{
+    struct position_case_t
+    {
+        const char *name;
+        fp32 x1, x2;
+        int shown1, shown2;
+        const char *typed; // into X2, or null
+        double x2_after;
+    };
+    const position_case_t cases[] = {
+        {"between points", 942.25f, 2826.75f, 943, 2827, nullptr, 2826.75},
+        {"near the ends", 0.5f, 16382.999f, 1, 16383, nullptr, double(16382.999f)},
+        {"whole points", 10.0f, 20.0f, 11, 21, nullptr, 20.0},
+        {"X2 typed", 942.25f, 2826.75f, 943, 2827, "2000", 1999.0},
+        {"X2 typed as the number shown", 942.25f, 2826.75f, 943, 2827, "2827", 2826.75},
+    };
+    for (const position_case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget owner;
+        auto *dlg = new ui_cursor_setting_t(&owner, c.x1, c.x2, 0.0f, 0.0f, 1.0, 16384.0, -1.0, 1.0, true, true);
+        dlg->show();
+        QApplication::setActiveWindow(dlg);
+        ui_spinbx_frame_t *x1 = frame<ui_spinbx_frame_t>(dlg, "X1:");
+        ui_spinbx_frame_t *x2 = frame<ui_spinbx_frame_t>(dlg, "X2:");
+        ASSERT_NE(x1, nullptr);
+        ASSERT_NE(x2, nullptr);
+        EXPECT_EQ(x1->spinbox_int->value(), c.shown1);
+        EXPECT_EQ(x2->spinbox_int->value(), c.shown2);
+        for (ui_spinbx_frame_t *f : {x1, x2}) {
+            f->spinbox->setFocus();
+            if (f == x2 && c.typed) {
+                f->spinbox->selectAll();
+                QTest::keyClicks(f->spinbox, c.typed);
+            }
+            f->spinbox->clearFocus();
+        }
+        EXPECT_EQ(dlg->get_x1(), double(c.x1));
+        EXPECT_EQ(dlg->get_x2(), c.x2_after);
     }
 }
 

@@ -1,6 +1,10 @@
 // Cut and Copy after every edit that changes a document's length, driven through the main
-// window's keys as a user drives it: they take the samples the zone and its Points fields show.
+// window's keys as a user drives it: they take the samples the zone and its Points fields
+// show. The edits of a short document say nothing besides what they do.
 #include "document_keys_fixture.h"
+
+#include "ui_combx.h"
+#include "ui_dspinb.h"
 
 namespace {
 
@@ -14,6 +18,24 @@ protected:
         ASSERT_NE(doc, nullptr);
         set_doc_samples(doc, old);
         doc->set_wave_data(*doc->get_wave_data());
+    }
+
+    // Display Properties from the tool bar: Auto Scale, or a fixed range, then OK.
+    void display_properties(bool auto_scale, double y_min = 0.0, double y_max = 0.0)
+    {
+        click(window->controls.btn_view_property);
+        ui_view_property_t *f = dialog<ui_view_property_t>();
+        ASSERT_NE(f, nullptr);
+        QCheckBox *box = check(f, "Auto Scale");
+        if (box->isChecked() != auto_scale)
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+        for (ui_dspinbx_frame_t *frame : f->findChildren<ui_dspinbx_frame_t *>()) {
+            if (auto_scale)
+                break;
+            frame->unit_combx->reset_unit();
+            frame->dspinbox->setValue(frame->label->text() == "Min:" ? y_min : y_max);
+        }
+        click(button(f, "OK"));
     }
 
     const std::vector<short int> old = ramp_of(100);
@@ -124,6 +146,51 @@ TEST_F(EditKeys, CutAndCopyTakeWhatTheZoneShowsAfterEveryLengthChange)
         key(Qt::Key_X);
         EXPECT_EQ(copy_buffer(), taken) << "cut";
         EXPECT_EQ(doc_samples(doc), k.left) << "left after the cut";
+    }
+}
+
+// Every edit that writes a short document's samples anew (no display points to make on
+// the way) says nothing on standard error, where it used to report a failed rewrite before
+// it succeeded, and leaves no scratch file in the working folder.
+TEST_F(EditKeys, EditsOfAShortDocumentSayNothingAndLeaveNoScratchFile)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> edit;
+        uint32 length; // after the edit
+    } cases[] = {
+        {"cut of a zone", [this] {
+             drag_zone(10, 19);
+             key(Qt::Key_X);
+         }, 90},
+        {"paste at the end", [this] {
+             drag_zone(10, 19);
+             key(Qt::Key_C);
+             paste("Append to the waveform");
+         }, 110},
+        {"a fixed range wider than the samples", [this] {
+             display_properties(false, -5.0, 5.0);
+         }, 100},
+        {"Y auto-scale after a fixed range", [this] {
+             display_properties(false, -5.0, 5.0);
+             display_properties(true);
+         }, 100},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        const int steps = doc->get_undo_stack()->count();
+        testing::internal::CaptureStderr();
+        c.edit();
+        // What the offscreen platform says of a dialog shown is not the program's.
+        QString err = QString::fromStdString(testing::internal::GetCapturedStderr());
+        err.remove("This plugin does not support propagateSizeHints()\n");
+        EXPECT_EQ(err.toStdString(), "");
+        EXPECT_EQ(doc->get_wv_len(), c.length);
+        EXPECT_GT(doc->get_undo_stack()->count(), steps) << "the edit was made";
+        EXPECT_EQ(QDir::current().entryList({"*_temp.bin"}, QDir::Files | QDir::Hidden), QStringList());
     }
 }
 

@@ -3,6 +3,8 @@
 // names the disk, and nothing changes: not the document, not the copy buffer.
 #include "full_disk_fixture.h"
 
+#include "ui_qwt_plot_curve.h"
+
 namespace {
 
 struct disk_case_t
@@ -18,6 +20,8 @@ struct disk_case_t
     std::function<void(bool made)> check = nullptr;
     // An edit that needs a page only is refused with no room at all, not with little.
     bool no_room = false;
+    // Refused where no new file can be made, with all the room there is.
+    bool no_files = false;
 };
 
 // Every edit, with little room and with room enough: refused whole with the one message
@@ -124,9 +128,9 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
             EXPECT_EQ(off, 0u) << "samples away from the document less the source shown";
         },
         true};
-    const auto save_as_case = [this](const char *name) {
+    const auto save_as_case = [this](const char *name, const char *title = nullptr) {
         return disk_case_t{
-            name,
+            title ? title : name,
             [this, name] {
                 doc->set_saved(false);
                 QFile old(on_disk(name));
@@ -144,7 +148,8 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
                 }
                 EXPECT_EQ(QDir(on_disk("")).entryList({QString(name) + "*"}, QDir::Files | QDir::Hidden),
                           QStringList{name}) << "no temporary left";
-            }};
+            },
+            false, title != nullptr};
     };
     // A new document's file is grown without pages: a cell typed needs room for one.
     QString cell_shown, cell_before;
@@ -193,9 +198,9 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
     // The Equation Editor's Save, to a new file or over the user's: written whole and read
     // back as written, or refused naming the disk, the old file whole and no temporary.
     const QString equation = "# two tones\nk0=0.25\nk0*sin(2*pi*x)+0.5*sin(6*pi*x)";
-    const auto equation_save_case = [&](const char *name, bool over) {
+    const auto equation_save_case = [&](const char *name, bool over, const char *title = nullptr) {
         return disk_case_t{
-            name,
+            title ? title : name,
             [=] {
                 if (over) {
                     QFile old(on_disk(name));
@@ -229,7 +234,7 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
                           made || over ? QStringList{name} : QStringList{})
                     << "no temporary left";
             },
-            true};
+            true, title != nullptr};
     };
     const disk_case_t cases[] = {
         {"Copy of a zone", [this] { zone(); }, [this] { key(Qt::Key_C); }, took_copy(20000, 180000), nothing},
@@ -346,6 +351,12 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
         save_as_case("saved.csv"),
         save_as_case("saved.dat"),
         save_as_case("saved.bin"),
+        // The save temporary itself cannot be made.
+        save_as_case("unmade.csv", "Save As .csv, no file can be made"),
+        save_as_case("unmade.dat", "Save As .dat, no file can be made"),
+        save_as_case("unmade.bin", "Save As .bin, no file can be made"),
+        equation_save_case("unmade.equa", false, "Equation Save, no file can be made"),
+        equation_save_case("kept_unmade.equa", true, "Equation Save over a file, no file can be made"),
     };
     for (const disk_case_t &c : cases)
         for (const bool room : {false, true}) {
@@ -359,7 +370,9 @@ TEST_F(FullDisk, AnEditIsMadeWholeOrRefusedWithTheReason)
             const doc_state_t before = state();
             const int steps = doc->get_undo_stack()->count();
             prompt_script_t prompts;
-            if (!room) {
+            if (!room && c.no_files) {
+                ASSERT_TRUE(test_working_disk().leave_no_files());
+            } else if (!room) {
                 ASSERT_TRUE(test_working_disk().leave_room(c.no_room ? 0 : little)) << test_working_disk().room();
             }
             c.edit();
@@ -404,6 +417,15 @@ protected:
         click(f->get_value_radio());
         click(f->get_form()->rdbtn_add);
         type_and_leave(f->get_value_frame(), "-2");
+        // The preview shows the result, or says that it could not be computed: never the
+        // source alone in its place, as if that were what OK gives.
+        ui_preview_plot_t *result = f->get_plot(2);
+        const QwtPlotItemList notes = result->itemList(QwtPlotItem::Rtti_PlotTextLabel);
+        EXPECT_EQ(notes.size(), 1);
+        if (notes.size() == 1) {
+            EXPECT_EQ(notes.first()->isVisible(), !f->has_result());
+        }
+        EXPECT_EQ(result->get_curve(0)->dataSize(), f->has_result() ? n : 0u);
         click(f->get_form()->btn_ok);
         if ((f = open_dialog<ui_wvmath_form_t>(window.get())))
             click(f->get_form()->btn_cancel);

@@ -2,6 +2,8 @@
 // saved.
 #include "waveform_values_fixture.h"
 
+#include "ui_spinb.h"
+
 namespace {
 
 struct no_step_case_t
@@ -104,7 +106,8 @@ TEST_F(DocumentSteps, AnEditThatChangesNothingIsNoStep)
 }
 
 // What a dialog could change in a document: its samples as stored, their scale, its
-// timing, the parameters a creation dialog reopens with, the fixed range and the steps.
+// timing, the parameters a creation dialog reopens with, the fixed range, the cursors and
+// the steps.
 struct doc_record_t
 {
     std::string bytes;
@@ -112,6 +115,7 @@ struct doc_record_t
     double freq = 0, bit_rate = 0;
     bool auto_scale = true;
     double y_min = 0, y_max = 0;
+    float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     int index = 0, count = 0;
 };
 
@@ -145,6 +149,10 @@ protected:
         r.auto_scale = view.auto_scale;
         r.y_min = view.y_min;
         r.y_max = view.y_max;
+        r.x1 = doc->cursor->get_x1_pos();
+        r.x2 = doc->cursor->get_x2_pos();
+        r.y1 = doc->cursor->get_y1_value();
+        r.y2 = doc->cursor->get_y2_value();
         r.index = doc->get_undo_stack()->index();
         r.count = doc->get_undo_stack()->count();
         return r;
@@ -206,6 +214,32 @@ protected:
         // The range under Auto Scale comes of the document's float scale.
         expect_shows(f, range_frame(f, "Min:"), view.auto_scale ? data->offset - half : view.y_min, 1e-9);
         expect_shows(f, range_frame(f, "Max:"), view.auto_scale ? data->offset + half : view.y_max, 1e-9);
+        click(button(f, "OK"));
+    }
+    // The X cursors shown and placed at x1 and x2 (between points where they are not whole).
+    void x_cursors_at(float x1, float x2)
+    {
+        click(window->controls.btn_x_cursors);
+        ASSERT_TRUE(doc->cursor->is_x_cursor_visible());
+        doc->cursor->set_x1_pos(x1);
+        doc->cursor->set_x2_pos(x2);
+    }
+    // Cursor Settings from the tool bar, its X fields showing the points the cursors lie
+    // on, visited without typing, then OK.
+    void cursor_settings_ok()
+    {
+        const float x1 = doc->cursor->get_x1_pos(), x2 = doc->cursor->get_x2_pos();
+        click(window->controls.btn_edit_cursors);
+        ui_cursor_setting_t *f = dialog<ui_cursor_setting_t>();
+        ASSERT_NE(f, nullptr);
+        const QList<ui_spinbx_frame_t *> fields = f->findChildren<ui_spinbx_frame_t *>();
+        ASSERT_EQ(fields.size(), 2);
+        for (ui_spinbx_frame_t *field : fields) {
+            EXPECT_EQ(field->spinbox_int->value(), int(field->label->text() == "X1:" ? x1 : x2) + 1);
+            QApplication::setActiveWindow(f);
+            field->spinbox->setFocus();
+            field->spinbox->clearFocus();
+        }
         click(button(f, "OK"));
     }
     void waveform_properties_ok()
@@ -296,6 +330,23 @@ TEST_F(DialogsUntouched, OkOnADialogLeftAsItWasChangesNothing)
              fixed_range("-3500", "-2500");
          }, display, true},
         {"Display Properties, auto scale on 2 mV at -3 V", [this] { start(16384, 0.002f, -3.0f); }, display, true},
+        // The plot shows no more than ±40 V; the range is the document's as typed.
+        {"Display Properties, fixed -50 .. 50 V", [this] {
+             start(16384);
+             fixed_range("-50000", "50000");
+         }, display, true},
+        {"Display Properties, fixed -3 .. 45 V", [this] {
+             start(16384);
+             fixed_range("-3000", "45000");
+         }, display, true},
+        {"Cursor Settings, X cursors between points at 942.25 and 2826.75", [this] {
+             start(16384);
+             x_cursors_at(942.25f, 2826.75f);
+         }, [this] { cursor_settings_ok(); }, true},
+        {"Cursor Settings, X cursors at 942 and 2826", [this] {
+             start(16384);
+             x_cursors_at(942.0f, 2826.0f);
+         }, [this] { cursor_settings_ok(); }, true},
         {"Waveform Properties at 1234.56789 Hz", [this] {
              start(16384);
              ASSERT_TRUE(doc->set_wave_freq(1234.56789));
@@ -340,6 +391,10 @@ TEST_F(DialogsUntouched, OkOnADialogLeftAsItWasChangesNothing)
             EXPECT_EQ(after.y_min, before.y_min);
             EXPECT_EQ(after.y_max, before.y_max);
         }
+        EXPECT_EQ(after.x1, before.x1);
+        EXPECT_EQ(after.x2, before.x2);
+        EXPECT_EQ(after.y1, before.y1);
+        EXPECT_EQ(after.y2, before.y2);
         EXPECT_EQ(after.index, before.index) << "a step";
         EXPECT_EQ(after.count, before.count);
     }

@@ -4,6 +4,7 @@
 #include "lib_alloc.h"
 #include "lib_wv_file_buffer.h"
 #include "prompt_script.h"
+#include "test_fsize_limit.h"
 #include "tool_docs.h"
 #include "ui_coustom_comb.h"
 #include "ui_dspinbx_frame.h"
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <qwt_plot_textlabel.h>
 #include <qwt_plot_zoneitem.h>
 
 #include <cmath>
@@ -363,13 +365,15 @@ TEST(UiWvmathForm, SelectionOutsideTheDocumentKeepsThePreviousSource)
 }
 
 // A second source the dialog cannot build leaves it showing the one it still computes
-// from: its radio, the library's shape, its list or field enabled, and OK hands over the
-// result of the chosen operation on it. The copy buffer refused for memory and for a copy
-// outside the document, a library shape whose waveform cannot be stored (a folder where
-// its new file is written); controls: the copy buffer, Math Data and a library shape built.
+// from: its radio, the library's shape, its list or field enabled, Division offered as
+// for that source, and OK hands over the result of the chosen operation on it. The copy
+// buffer refused for memory and for a copy outside the document, Math Data (2 V typed
+// before, one-signed) without room for its file, a library shape whose waveform cannot be
+// stored (a folder where its new file is written); controls: the copy buffer, Math Data
+// and a library shape built.
 TEST(UiWvmathForm, ARefusedSourceLeavesTheDialogOnTheSourceInUse)
 {
-    enum fault_t { none, no_memory, outside, unstored };
+    enum fault_t { none, no_memory, no_room, outside, unstored };
     const struct
     {
         const char *name;
@@ -378,6 +382,7 @@ TEST(UiWvmathForm, ARefusedSourceLeavesTheDialogOnTheSourceInUse)
     } cases[] = {
         {"the copy buffer without memory", 2, no_memory},
         {"the copy buffer copied outside the document", 2, outside},
+        {"Math Data without room for its file", 1, no_room},
         {"a library shape that cannot be stored", 0, unstored},
         {"control: the copy buffer", 2, none},
         {"control: Math Data", 1, none},
@@ -395,6 +400,12 @@ TEST(UiWvmathForm, ARefusedSourceLeavesTheDialogOnTheSourceInUse)
         d.open();
         ASSERT_EQ(d->init_status, 0);
         const std::vector<short int> sine = codes_of(d->get_source_wv_data());
+        // 2 V typed as Math Data, then back to the library's sine.
+        d.kind(1)->click();
+        type_base(d->get_value_frame(), "2");
+        ASSERT_TRUE(d->get_form()->rdbtn_div->isEnabled());
+        d.kind(0)->click();
+        ASSERT_FALSE(d->get_form()->rdbtn_div->isEnabled()) << "the sine crosses 0 V";
         QSignalSpy info(d.dlg, SIGNAL(system_info_signal(int32)));
         QSignalSpy handed(d.dlg, SIGNAL(arith_math_form_btn_signal(ui_wvmath_form_t *, int32)));
         prompt_script_t prompts;
@@ -410,6 +421,7 @@ TEST(UiWvmathForm, ARefusedSourceLeavesTheDialogOnTheSourceInUse)
             QTest::mouseClick(d->get_stdwvform()->get_form()->btn_ok, Qt::LeftButton);
         } else {
             lib_alloc_fail_scope_t fail(0, c.fault == no_memory ? 1 : 0);
+            test_fsize_limit_t full(c.fault == no_room ? 64 : RLIM_INFINITY);
             d.kind(c.kind)->click();
         }
         if (c.fault == unstored) {
@@ -423,6 +435,7 @@ TEST(UiWvmathForm, ARefusedSourceLeavesTheDialogOnTheSourceInUse)
             EXPECT_EQ(d.kind(k)->isChecked(), k == shown) << "radio " << k;
         EXPECT_EQ(d->get_library_comb()->isEnabled(), shown == 0);
         EXPECT_EQ(d->get_value_frame()->isEnabled(), shown == 1);
+        EXPECT_EQ(d->get_form()->rdbtn_div->isEnabled(), shown == 1) << "Division for 2 V only";
         EXPECT_EQ(d->get_library_comb()->currentIndex(), made && c.kind == 0 ? 1 : 0) << "the shape shown";
         if (!made) {
             EXPECT_EQ(codes_of(d->get_source_wv_data()), sine) << "the library's sine computed from";
@@ -433,6 +446,56 @@ TEST(UiWvmathForm, ARefusedSourceLeavesTheDialogOnTheSourceInUse)
         QTest::mouseClick(d->get_form()->btn_ok, Qt::LeftButton);
         ASSERT_EQ(handed.count(), 1);
         EXPECT_EQ(handed.at(0).at(1).toInt(), 3);
+        expect_result(d.dlg, d.doc, 1);
+    }
+}
+
+// A result the dialog could not compute (no room on the disk for it, or no memory) is
+// said on its plot, which shows no curve: the source in its place would look like a
+// result, which OK would not give. OK computes it again. Control: a result computed.
+TEST(UiWvmathForm, AResultThatCouldNotBeComputedIsSaidOnItsPlot)
+{
+    enum fault_t { none, no_memory, no_room };
+    const struct
+    {
+        const char *name;
+        fault_t fault;
+    } cases[] = {
+        {"no room on the disk", no_room},
+        {"no memory", no_memory},
+        {"control: computed", none},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        math_dialog_t d;
+        std::vector<short int> codes(200);
+        for (size_t i = 0; i < codes.size(); ++i)
+            codes[i] = short(int(i) * 300 - 30000);
+        fill(d.doc, codes, 4.0f, 1.0f);
+        d.open();
+        ASSERT_EQ(d->init_status, 0);
+        d.kind(1)->click();
+        type_base(d->get_value_frame(), "-2");
+        {
+            lib_alloc_fail_scope_t fail(0, c.fault == no_memory ? 1 : 0);
+            test_fsize_limit_t full(c.fault == no_room ? 64 : RLIM_INFINITY);
+            d.op(2)->click();
+        }
+        const bool made = c.fault == none;
+        EXPECT_EQ(d->has_result(), made);
+        EXPECT_TRUE(d.ok_enabled());
+        ui_preview_plot_t *plot = d->get_plot(2);
+        const QwtPlotItemList labels = plot->itemList(QwtPlotItem::Rtti_PlotTextLabel);
+        ASSERT_EQ(labels.size(), 1);
+        const auto *note = static_cast<const QwtPlotTextLabel *>(labels.first());
+        EXPECT_EQ(note->isVisible(), !made);
+        EXPECT_EQ(note->text().text().toStdString(), "The result could not be computed.");
+        EXPECT_EQ(plot->get_curve(0)->dataSize(), made ? codes.size() : 0u);
+        // With room and memory again, the next change computes it and the note goes.
+        d.op(1)->click();
+        EXPECT_TRUE(d->has_result());
+        EXPECT_FALSE(note->isVisible());
+        EXPECT_EQ(plot->get_curve(0)->dataSize(), codes.size());
         expect_result(d.dlg, d.doc, 1);
     }
 }
