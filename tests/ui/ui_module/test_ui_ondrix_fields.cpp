@@ -85,7 +85,8 @@ struct rail_case_t
 
 // An offset typed past a rail of a ±10 V generator (model 2) is taken at the
 // bound the amplitude leaves it, however many digits the bound has, and the field shows
-// the bound itself: OK makes a waveform the generator takes.
+// the bound itself: OK makes a waveform the generator takes. So does an offset the rails
+// move in on when the amplitude or the frequency rises after it.
 TEST_F(DialogFields, AnOffsetClampedAtARailIsTheBoundAndTheGeneratorTakesIt)
 {
     using F = ui_stdwvform_t;
@@ -96,6 +97,13 @@ TEST_F(DialogFields, AnOffsetClampedAtARailIsTheBoundAndTheGeneratorTakesIt)
         {"1.235 V on 10 V", {{F::F_AMP, "1.235"}, {F::F_OFFSET, "10"}}, "9382.500 mV", 9.3825},
         {"0.3747 V on -11.8 V", {{F::F_AMP, "0.3747"}, {F::F_OFFSET, "-11.8"}}, "-9812.650 mV", -9.81265},
         {"0.0047 V on -11.99 V", {{F::F_AMP, "0.0047"}, {F::F_OFFSET, "-11.99"}}, "-9997.650 mV", -9.99765},
+        {"9.9 V on 0.1 V, then 0.3747 V", {{F::F_AMP, "0.1"}, {F::F_OFFSET, "9.9"}, {F::F_AMP, "0.3747"}},
+         "9812.650 mV", 9.81265},
+        {"-9.9 V on 0.1 V, then 0.0047 V and 1.235 V",
+         {{F::F_AMP, "0.1"}, {F::F_OFFSET, "-9.9"}, {F::F_AMP, "0.0047"}, {F::F_AMP, "1.235"}}, "-9382.500 mV",
+         -9.3825},
+        {"9.8 V on 0.3747 V, then 30 MHz", {{F::F_AMP, "0.3747"}, {F::F_OFFSET, "9.8"}, {F::F_FREQ, "30000000"}},
+         "4812.650 mV", 4.81265},
         {"0.3747 V on 9.812 V, inside", {{F::F_AMP, "0.3747"}, {F::F_OFFSET, "9.812"}}, "9.812 V", 9.812},
     };
     for (const rail_case_t &c : cases) {
