@@ -309,7 +309,14 @@ bool ui_frame_t::refuse_below_least(double value, QWidget *parent) const
     ui_unit_choice_t shown{};
     int first = 0, last = 0;
     if (sized_choice(min_value, shown) && ui_unit_prefix_range(unit_type, &first, &last)) {
-        least = QString::number(shown.value, 'f', shown_decimals());
+        int decimals = shown_decimals();
+        // "mbps" beside a field in Mbps reads as megabits: a bit rate below 1 bps is named in
+        // bps, with the digits the field shows.
+        if (unit_type == UI_UNIT_BITRATE && shown.prefix < UI_PREFIX_NONE) {
+            decimals += 3 * (UI_PREFIX_NONE - shown.prefix);
+            shown = {min_value, UI_PREFIX_NONE};
+        }
+        least = QString::number(shown.value, 'f', decimals);
         if (least.contains('.'))
             least.remove(QRegularExpression("\\.?0+$"));
         least += " " + unit_combx->itemText(shown.prefix - first);

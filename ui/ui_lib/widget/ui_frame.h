@@ -60,8 +60,9 @@ public:
     // for the form to refuse it on OK (refuse_below_least): it is not the user's value.
     void set_least_refused(bool refused) { least_refused = refused; }
     // Says in a prompt over `parent` that `value` (base units, the one the form would apply)
-    // lies below the least, naming the least in the frame's units; false, and nothing said,
-    // when it does not or when the field is disabled, where the user cannot correct it.
+    // lies below the least, naming the least in the frame's units (a bit rate below 1 bps in
+    // bps); false, and nothing said, when it does not or when the field is disabled, where
+    // the user cannot correct it.
     bool refuse_below_least(double value, QWidget *parent) const;
 
     QAbstractSpinBox *spinbox;

@@ -391,13 +391,16 @@ struct least_case_t
 };
 
 // A form refuses a value below a frame's least with the least in the frame's unit, as the
-// field would show it; a value at the least, or in a field the user cannot change, passes.
+// field would show it, a bit rate below 1 bps in bps (mbps reads as megabits); a value at
+// the least, or in a field the user cannot change, passes.
 TEST(UiFrame, ARefusalNamesTheLeastInTheFieldsUnit)
 {
     const double least = static_cast<double>(1e-6f);
     const least_case_t cases[] = {
         {1, 3, least, 5e-7, true, "The frequency must be at least 1 \u03bcHz."},
-        {9, 4, 0.001, 1e-5, true, "The bit rate must be at least 1 mbps."},
+        {9, 4, 0.001, 1e-5, true, "The bit rate must be at least 0.001 bps."},
+        {9, 4, 0.016384, 0.0, true, "The bit rate must be at least 0.016384 bps."},
+        {9, 4, 1500.0, 0.0, true, "The bit rate must be at least 1.5 kbps."},
         {1, 3, 0.0015, 0.001, true, "The frequency must be at least 1.5 mHz."},
         {3, 3, 0.002, 0.0, true, "The value must be at least 2 mV."},
         {1, 3, least, 1e-6, true, ""},
