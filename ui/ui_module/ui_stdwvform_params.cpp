@@ -155,7 +155,8 @@ void ui_stdwvform_t::init_param_frames()
         box->setContentsMargins(0, 0, 0, 0);
         box->addWidget(trans[i].frame);
         trans[i].frame->setFixedWidth(170);
-        trans[i].frame->spinbox->setFixedWidth(65);
+        // Room for a value at its decimals (100.000 %, 999.9999 Sa/s) beside the unit box.
+        trans[i].frame->spinbox->setFixedWidth(95);
         trans[i].frame->unit_combx->setFixedWidth(65);
         trans[i].frame->filler->setFixedWidth(65);
         tran->addWidget(g, trans[i].row, trans[i].col);
