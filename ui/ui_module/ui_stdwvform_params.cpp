@@ -155,7 +155,8 @@ void ui_stdwvform_t::init_param_frames()
         box->setContentsMargins(0, 0, 0, 0);
         box->addWidget(trans[i].frame);
         trans[i].frame->setFixedWidth(170);
-        trans[i].frame->spinbox->setFixedWidth(65);
+        // Room for a value at its decimals (100.000 %, 999.9999 Sa/s) beside the unit box.
+        trans[i].frame->spinbox->setFixedWidth(95);
         trans[i].frame->unit_combx->setFixedWidth(65);
         trans[i].frame->filler->setFixedWidth(65);
         tran->addWidget(g, trans[i].row, trans[i].col);
@@ -259,9 +260,17 @@ void ui_stdwvform_t::refresh_limit(int which)
     }
     case 2: {
         const float a = *m_wave->get_amp();
-        m_offset_frame->set_min_value(instr_get_min_offset(model, f, a, ch));
-        m_offset_frame->set_max_value(instr_get_max_offset(model, f, a, ch));
-        set_quietly(m_offset_frame, *m_wave->get_offset());
+        const float lo = instr_get_min_offset(model, f, a, ch);
+        const float hi = instr_get_max_offset(model, f, a, ch);
+        // A larger amplitude leaves the offset less room: it moves to the rail's bound.
+        const float o = std::min(std::max(*m_wave->get_offset(), lo), hi);
+        if (o != *m_wave->get_offset()) {
+            m_wave->set_offset(o);
+            m_wave->set_amp_offset(a, o);
+        }
+        m_offset_frame->set_min_value(lo);
+        m_offset_frame->set_max_value(hi);
+        set_quietly(m_offset_frame, o);
         break;
     }
     case 3: {
@@ -474,7 +483,10 @@ void ui_stdwvform_t::spinb_pram_change_slot_func(double x)
     const float xf = static_cast<float>(x);
     if (s == m_freq_frame) {
         m_wave->set_freq(x);
-        refresh_limit(1);
+        // The rails follow the frequency: every level field takes the limits and values
+        // the first step settled.
+        for (int which = 1; which <= 4; ++which)
+            refresh_limit(which);
     } else if (s == m_amp_frame) {
         m_wave->set_amp(xf);
         m_wave->set_amp_offset(xf, *m_wave->get_offset());

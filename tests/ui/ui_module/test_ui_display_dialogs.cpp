@@ -195,10 +195,12 @@ TEST(UiCursorSetting, ShowsPointNumbersAndReportsIndices)
     EXPECT_EQ(dlg->get_x2(), 699.0);
 }
 
-// Levels finer than the volts field's three decimals show in millivolts, and a dialog
-// left as it was (its fields visited, nothing typed) hands back the levels it was given.
+// Levels finer than the volts field's three decimals show in millivolts, where the text fits
+// under the program's look, and a dialog left as it was (its fields visited, nothing typed)
+// hands back the levels it was given.
 TEST(UiCursorSetting, LevelsLeftAsTheyWereComeBackAsGiven)
 {
+    ui_install_style_sheet();
     struct level_case_t
     {
         fp32 y1, y2;
@@ -220,6 +222,7 @@ TEST(UiCursorSetting, LevelsLeftAsTheyWereComeBackAsGiven)
         EXPECT_EQ(dlg->get_y2(), c.y2);
         EXPECT_EQ(frame<ui_dspinbx_frame_t>(dlg, "Y1:")->unit_combx->currentText().toStdString(), c.unit);
     }
+    qApp->setStyleSheet(QString());
 }
 
 // X cursors between points (dragged there) show the point they lie on; left as they were

@@ -279,8 +279,8 @@ TEST_F(TypedRate, ATypedRateReachesTheDocumentOrIsRefusedNamingTheLeast)
 {
     const std::string mu = "\u03bc";
     const QString least_hz = QString::fromStdString("The frequency must be at least 1 " + mu + "Hz.");
-    // 16,384 points at 1 µHz, the least frequency.
-    const QString least_bps = "The bit rate must be at least 16.384 mbps.";
+    // 16,384 points at 1 µHz, the least frequency, in bps: "mbps" reads as megabits.
+    const QString least_bps = "The bit rate must be at least 0.016384 bps.";
     const typed_rate_case_t cases[] = {
         {standard, "2000", tab, 1000.0, "2.000 kHz", 2000.0},
         {standard, "0.0001", tab, 1000.0, "100.000 \u03bcHz", 1e-4},
@@ -392,18 +392,18 @@ struct least_rate_case_t
 
 // A pattern plays at bit rate / points: OK takes a bit rate down to the one that gives the
 // model's least frequency (1 µHz) and sends, and refuses one below it naming the least
-// for that length, with the document as it was; below 1,000 points the field's own least,
-// 1 mbps, is the one named.
+// for that length in bps, with the document as it was; below 1,000 points the field's own
+// least, 0.001 bps, is the one named.
 TEST_F(TypedRate, ABitRateThatGivesThePatternAFrequencyBelowTheLeastIsRefusedOnOk)
 {
     const least_rate_case_t cases[] = {
         {16384, "0.016384", ""},
-        {16384, "0.016383", "The bit rate must be at least 16.384 mbps."},
-        {16384, "0.00105", "The bit rate must be at least 16.384 mbps."},
+        {16384, "0.016383", "The bit rate must be at least 0.016384 bps."},
+        {16384, "0.00105", "The bit rate must be at least 0.016384 bps."},
         {123457, "0.12346", ""},
-        {123457, "0.12345", "The bit rate must be at least 123.46 mbps."},
+        {123457, "0.12345", "The bit rate must be at least 0.12346 bps."},
         {24, "0.001", ""},
-        {24, "0.0009", "The bit rate must be at least 1 mbps."},
+        {24, "0.0009", "The bit rate must be at least 0.001 bps."},
     };
     for (const least_rate_case_t &c : cases) {
         SCOPED_TRACE(testing::Message() << c.points << " points at " << c.typed << " bps");

@@ -20,6 +20,7 @@
 #include "ui_spinbx_frame.h"
 #include "ui_stdwvform_form.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -451,6 +452,39 @@ TEST(UiDialogLook, StandardWaveformShowsEveryControlWhole)
         QApplication::processEvents();
         ASSERT_EQ(form->get_form()->label_max_point_value->text(), "4294967295");
         EXPECT_EQ(layout_check::faults(form).join("\n").toStdString(), "");
+    }
+    qApp->setStyleSheet(QString());
+}
+
+// Under the program's look a transition field shows the values Wave Parameter fills it with
+// whole, each at its decimals: a duty cycle, a symmetry, a damp factor, a pulse sample rate.
+TEST(UiDialogLook, TransitionFieldsShowTheirValuesWhole)
+{
+    struct transition_case_t
+    {
+        int type;
+        F::frame_id_t field;
+        std::vector<double> values;
+    };
+    const std::vector<double> shares = {0.0, 0.001, 12.345, 50.0, 99.999, 100.0};
+    const transition_case_t cases[] = {
+        {LIB_WV_SQUARE, F::F_DUTY, shares},
+        {LIB_WV_RAMP, F::F_SYMMETRY, shares},
+        {LIB_WV_EXP_RISE, F::F_DAMP, {1.0, 12.3, 99.9, 100.0}},
+        {LIB_WV_MULTI_PULSE, F::F_PULSE_SRATE, {0.01, 1.0, 123.4567, 999.9999, 16384000.0 / 16383.0, 1.2e9}},
+    };
+    ui_install_style_sheet();
+    for (const transition_case_t &c : cases) {
+        dialog_t d(c.type);
+        QApplication::processEvents();
+        ui_frame_t *f = d->get_frame(c.field);
+        ASSERT_TRUE(f->isVisible()) << c.type;
+        const QLineEdit *edit = f->spinbox->findChild<QLineEdit *>();
+        for (double v : c.values) {
+            f->fill_value(v);
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), edit->contentsRect().width() - 4)
+                << c.type << ": " << edit->text().toStdString() << " " << f->unit_combx->currentText().toStdString();
+        }
     }
     qApp->setStyleSheet(QString());
 }

@@ -4,6 +4,8 @@
 
 #include "ui_spinb.h"
 
+#include <QDoubleSpinBox>
+
 namespace {
 
 struct no_step_case_t
@@ -168,14 +170,19 @@ protected:
         QTest::keyClicks(frame->spinbox, text);
         frame->spinbox->clearFocus();
     }
-    // The value a field shows, in base units, is `value` (a float's to its precision); then
-    // the field is visited as a user tabs through it, in and out without typing.
+    // A field shows `value` to its decimals and hands it back whole (a float's to its
+    // precision); then the field is visited as a user tabs through it, in and out without
+    // typing.
     static void expect_shows(QWidget *dialog, ui_frame_t *frame, double value, double precision = 1e-12)
     {
         ASSERT_NE(frame, nullptr);
-        const double shown = frame->to_base_value(frame->get_spinbox_value(), frame->unit_combx->unit_prefix);
-        EXPECT_NEAR(shown, value, std::fabs(value) * precision)
+        const int prefix = frame->unit_combx->unit_prefix;
+        const double shown = frame->to_base_value(frame->get_spinbox_value(), prefix);
+        const int decimals = static_cast<QDoubleSpinBox *>(frame->spinbox)->decimals();
+        const double last_digit = frame->to_base_value(std::pow(10.0, -decimals), prefix);
+        EXPECT_LE(std::fabs(shown - value), last_digit * 0.5 + std::fabs(value) * precision)
             << frame->spinbox->text().toStdString() << " " << frame->unit_combx->currentText().toStdString();
+        EXPECT_NEAR(frame->get_value(), value, std::fabs(value) * precision);
         QApplication::setActiveWindow(dialog);
         frame->spinbox->setFocus();
         frame->spinbox->clearFocus();

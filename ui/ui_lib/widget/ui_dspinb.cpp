@@ -3,6 +3,8 @@
 #include "ui_spin_keys.h"
 
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 ui_dspinb_t::ui_dspinb_t(QWidget *parent) : QDoubleSpinBox(parent), commit(true) {}
 
@@ -36,6 +38,23 @@ double ui_dspinb_t::valueFromText(const QString &text) const
     bool ok = false;
     const double v = locale().toDouble(bare_number(*this, text), &ok);
     return ok ? v : QDoubleSpinBox::valueFromText(text);
+}
+
+bool ui_dspinb_t::text_fits(const QString &text) const
+{
+    // The style sheet's font applies once polished; the entry's place comes of the style, as
+    // the box lays it out, so that a box not yet shown measures as it will show.
+    ensurePolished();
+    const QLineEdit *edit = lineEdit();
+    edit->ensurePolished();
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, this);
+    const QMargins frame = edit->contentsMargins();
+    const QMargins inner = edit->textMargins();
+    // A line edit keeps two pixels of its own on either side of its text.
+    const int room = field.width() - frame.left() - frame.right() - inner.left() - inner.right() - 4;
+    return edit->fontMetrics().horizontalAdvance(prefix() + text + suffix()) <= room;
 }
 
 void ui_dspinb_t::keyPressEvent(QKeyEvent *event)

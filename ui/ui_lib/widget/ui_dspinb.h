@@ -23,6 +23,8 @@ public:
     QValidator::State validate(QString &text, int &pos) const override;
     // The typed value as it stands, digits past the shown decimals included.
     double valueFromText(const QString &text) const override;
+    // True when `text` shows whole in the entry at the box's present width and font.
+    bool text_fits(const QString &text) const;
 
 signals:
     void focus_in_info_signal();

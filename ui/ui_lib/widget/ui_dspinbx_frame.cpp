@@ -69,6 +69,7 @@ void ui_dspinbx_frame_t::set_value(float value)
 {
     if (!(value >= 1e-12f))
         return;
+    drop_filled();
     ui_unit_choice_t shown = choose_unit(value, UI_PREFIX_NANO, UI_PREFIX_KILO);
     unit_combx->set_unit(shown.prefix);
     dspinbox->setValue(shown.value);

@@ -99,11 +99,70 @@ double ui_frame_t::to_base_value(double shown, int prefix) const
     return with_units ? ui_unit_to_base(shown, prefix) : shown;
 }
 
+bool ui_frame_t::shows_filled() const
+{
+    return filled && unit_combx->unit_prefix == filled_prefix && get_spinbox_value() == filled_shown;
+}
+
 double ui_frame_t::get_value() const
 {
-    if (filled && unit_combx->unit_prefix == filled_prefix && get_spinbox_value() == filled_shown)
+    if (shows_filled())
         return filled_base;
     return to_base_value(get_spinbox_value(), unit_combx->unit_prefix);
+}
+
+double ui_frame_t::digits_tolerance() const
+{
+    return unit_type == UI_UNIT_VOLT ? double(FLT_EPSILON) : 1e-9;
+}
+
+double ui_frame_t::rounded(double shown, round_t how) const
+{
+    if (how == round_t::nearest)
+        return shown;
+    const double scale = std::pow(10.0, shown_decimals());
+    if (ui_unit_shows_whole(shown, shown_decimals(), digits_tolerance()))
+        return std::round(shown * scale) / scale;
+    return (how == round_t::down ? std::floor(shown * scale) : std::ceil(shown * scale)) / scale;
+}
+
+bool ui_frame_t::text_fits(double shown) const
+{
+    if (is_int)
+        return false;
+    const auto *box = static_cast<const ui_dspinb_t *>(spinbox);
+    return box->text_fits(box->textFromValue(shown));
+}
+
+ui_unit_choice_t ui_frame_t::readable_choice(double base, round_t how) const
+{
+    ui_unit_choice_t size{};
+    if (!sized_choice(base, size))
+        return {rounded(base, how), unit_combx->unit_prefix};
+    int first = 0, last = 0;
+    ui_unit_prefix_range(unit_type, &first, &last);
+    // A value the unit of its size would round shows in the next smaller unit, where more of
+    // its digits show, as long as that text fits: no further, where only the unit changes.
+    if (size.prefix > first && !ui_unit_shows_whole(size.value, shown_decimals(), digits_tolerance())) {
+        const double finer = rounded(ui_unit_scale(base, UI_PREFIX_NONE - (size.prefix - 1)), how);
+        if (text_fits(finer))
+            return {finer, size.prefix - 1};
+    }
+    return {rounded(size.value, how), size.prefix};
+}
+
+void ui_frame_t::show_kept(double base, const ui_unit_choice_t &shown)
+{
+    auto *box = static_cast<ui_dspinb_t *>(spinbox);
+    // Known before the spin box reports it, so that what it reports is the value given.
+    filled = true;
+    filled_base = base;
+    filled_prefix = with_units ? shown.prefix : unit_combx->unit_prefix;
+    filled_shown = box->valueFromText(box->textFromValue(shown.value));
+    // The prefix first: the spin box reports its new value in the prefix in force.
+    if (with_units)
+        unit_combx->set_unit(shown.prefix);
+    put_shown(shown.value);
 }
 
 void ui_frame_t::fill_value(double base)
@@ -114,21 +173,7 @@ void ui_frame_t::fill_value(double base)
         put_shown(base);
         return;
     }
-    ui_unit_choice_t shown{base, unit_combx->unit_prefix};
-    int first = 0, last = 0;
-    // A document keeps its volts (amplitude, offset) as floats: their digits past a
-    // float's precision are its rounding, not digits to show.
-    const double tolerance = unit_type == UI_UNIT_VOLT ? double(FLT_EPSILON) : 1e-9;
-    if (with_units && ui_unit_prefix_range(unit_type, &first, &last))
-        shown = ui_unit_choose_shown(base, first, last, shown_decimals(), first, tolerance);
-    auto *box = static_cast<ui_dspinb_t *>(spinbox);
-    // Known before the spin box reports it, so that what it reports is the value given.
-    filled = true;
-    filled_base = base;
-    filled_prefix = shown.prefix;
-    filled_shown = box->valueFromText(box->textFromValue(shown.value));
-    unit_combx->set_unit(shown.prefix);
-    put_shown(shown.value);
+    show_kept(base, readable_choice(base, round_t::nearest));
 }
 
 void ui_frame_t::set_frame_enabled(bool enabled)
@@ -152,6 +197,7 @@ void ui_frame_t::set_saved_value(double shown, int prefix)
 
 void ui_frame_t::restore_value()
 {
+    filled = false;
     // The prefix first: the spin box reports its new value in the prefix in force.
     unit_combx->set_unit(saved_prefix);
     put_shown(saved_value);
@@ -160,7 +206,8 @@ void ui_frame_t::restore_value()
 void ui_frame_t::save_clamped_value()
 {
     ui_unit_choice_t shown{get_spinbox_value(), unit_combx->unit_prefix};
-    clamped_choice(shown);
+    double limit = 0.0;
+    clamped_choice(shown, limit);
     set_saved_value(shown.value, shown.prefix);
 }
 
@@ -180,6 +227,7 @@ void ui_frame_t::put_shown(double shown)
 
 void ui_frame_t::set_spinbox_value(double shown)
 {
+    filled = false;
     int first = 0, last = 0;
     const int prefix = unit_combx->unit_prefix;
     if (!is_int && with_units && !ui_unit_shows_whole(shown, shown_decimals()) &&
@@ -216,7 +264,8 @@ void ui_frame_t::auto_range()
 {
     int first = 0, last = 0;
     const double shown = get_spinbox_value();
-    if (!with_units || shown == 0.0 || !ui_unit_prefix_range(unit_type, &first, &last))
+    // A filled value already shows in the unit chosen for it.
+    if (!with_units || shown == 0.0 || shows_filled() || !ui_unit_prefix_range(unit_type, &first, &last))
         return;
     if (is_int) {
         // A whole number is never below 1: it only moves up, one prefix per pass, truncated.
@@ -235,7 +284,7 @@ void ui_frame_t::auto_range()
     put_shown(whole.value);
 }
 
-bool ui_frame_t::clamped_choice(ui_unit_choice_t &shown) const
+bool ui_frame_t::clamped_choice(ui_unit_choice_t &shown, double &limit) const
 {
     if (no_clamp)
         return false;
@@ -244,14 +293,10 @@ bool ui_frame_t::clamped_choice(ui_unit_choice_t &shown) const
         return false;
     if (a < min_value && least_refused)
         return false;
-    double limit = a < min_value ? min_value : max_value;
-    if (!with_units) {
-        shown.value = limit;
-        return true;
-    }
-    // A limit too small for every prefix shows in the first, never as 0 in the base unit.
-    if (!sized_choice(limit, shown))
-        shown = {limit, UI_PREFIX_NONE};
+    const bool below = a < min_value;
+    limit = below ? min_value : max_value;
+    // A limit the field cannot show at its decimals shows inward of it, never past it.
+    shown = readable_choice(limit, below ? round_t::up : round_t::down);
     return true;
 }
 
@@ -264,7 +309,14 @@ bool ui_frame_t::refuse_below_least(double value, QWidget *parent) const
     ui_unit_choice_t shown{};
     int first = 0, last = 0;
     if (sized_choice(min_value, shown) && ui_unit_prefix_range(unit_type, &first, &last)) {
-        least = QString::number(shown.value, 'f', shown_decimals());
+        int decimals = shown_decimals();
+        // "mbps" beside a field in Mbps reads as megabits: a bit rate below 1 bps is named in
+        // bps, with the digits the field shows.
+        if (unit_type == UI_UNIT_BITRATE && shown.prefix < UI_PREFIX_NONE) {
+            decimals += 3 * (UI_PREFIX_NONE - shown.prefix);
+            shown = {min_value, UI_PREFIX_NONE};
+        }
+        least = QString::number(shown.value, 'f', decimals);
         if (least.contains('.'))
             least.remove(QRegularExpression("\\.?0+$"));
         least += " " + unit_combx->itemText(shown.prefix - first);
@@ -282,18 +334,17 @@ bool ui_frame_t::refuse_below_least(double value, QWidget *parent) const
 
 void ui_frame_t::clamp()
 {
-    ui_unit_choice_t shown{get_spinbox_value(), unit_combx->unit_prefix};
-    if (!clamped_choice(shown))
+    ui_unit_choice_t shown{};
+    double limit = 0.0;
+    if (!clamped_choice(shown, limit))
         return;
-    if (!with_units) {
-        put_shown(shown.value);
+    // The limit itself is the value: a bound the decimals round past would be one the
+    // generator refuses.
+    if (!is_int) {
+        show_kept(limit, shown);
         return;
     }
-    if (unit_type == UI_UNIT_SRATE || unit_type == UI_UNIT_BITRATE) {
+    if (with_units)
         unit_combx->set_unit(shown.prefix);
-        put_shown(shown.value);
-    } else {
-        put_shown(shown.value);
-        unit_combx->set_unit(shown.prefix);
-    }
+    put_shown(shown.value);
 }

@@ -27,10 +27,12 @@ public:
     void set_spinbox_value(double shown);
     // A shown value in a prefix, in base units; the prefix applies only with units.
     double to_base_value(double shown, int prefix) const;
-    // Shows a value the field is filled with from a document (base units) in the largest
-    // prefix that keeps all its digits (1.0005 V as 1000.500 mV; volts to a float's
-    // precision), in the first prefix when none does. While the field shows it as it was
-    // filled, its value is the one given, exactly: a field left as it was changes nothing.
+    // Shows a value the field is filled with from a document (base units) in the unit that
+    // suits its size, or in the next smaller one where that shows digits the first would
+    // round away and its text fits the field (1000.0610388 Hz as 1000.061 Hz, not 1.000 kHz
+    // nor 1000061.039 mHz; -3.0005 V as -3000.500 mV); a value below the smallest unit
+    // shows in that unit. While the field shows it as it was filled, its value is the one
+    // given, exactly: a field left as it was changes nothing.
     void fill_value(double base);
 
     int get_unit_type() const { return unit_type; }
@@ -58,8 +60,9 @@ public:
     // for the form to refuse it on OK (refuse_below_least): it is not the user's value.
     void set_least_refused(bool refused) { least_refused = refused; }
     // Says in a prompt over `parent` that `value` (base units, the one the form would apply)
-    // lies below the least, naming the least in the frame's units; false, and nothing said,
-    // when it does not or when the field is disabled, where the user cannot correct it.
+    // lies below the least, naming the least in the frame's units (a bit rate below 1 bps in
+    // bps); false, and nothing said, when it does not or when the field is disabled, where
+    // the user cannot correct it.
     bool refuse_below_least(double value, QWidget *parent) const;
 
     QAbstractSpinBox *spinbox;
@@ -90,15 +93,37 @@ protected:
     // the prefix in force unless the value is too small for it), rounded to the shown
     // decimals there: what the frame reports is what it shows.
     void auto_range();
-    // Brings the committed value inside the limits, in the prefix the limit shows best in.
+    // Brings the committed value inside the limits: the field takes the violated limit itself,
+    // shown as a filled value is, its text rounded inward where the decimals cannot hold it.
     void clamp();
+    // Forgets the filled value: the spin box is given another one.
+    void drop_filled() { filled = false; }
     // True when a shown value keeps all its digits in the prefix its size takes.
     bool shows_whole_in_its_prefix(double shown) const;
 
 private:
-    // The shown value and prefix of the current value once clamped; false when it is
+    // How a shown value is rounded to the field's decimals: as the spin box rounds it, or
+    // inward of a limit (down from the largest, up from the least).
+    enum class round_t { nearest, down, up };
+
+    // The violated limit of the current value and how it shows; false when the value is
     // already inside the limits (or clamping is off).
-    bool clamped_choice(ui_unit_choice_t &shown) const;
+    bool clamped_choice(ui_unit_choice_t &shown, double &limit) const;
+    // The prefix a value in base units shows in, as fill_value describes, and its shown
+    // value rounded as `how` says.
+    ui_unit_choice_t readable_choice(double base, round_t how) const;
+    // A shown value rounded to the field's decimals as `how` says; a value within the
+    // rounding of its arithmetic of a decimal is that decimal.
+    double rounded(double shown, round_t how) const;
+    // Digits past this share of a value are the rounding of its arithmetic: a float's for
+    // volts, which documents keep as floats.
+    double digits_tolerance() const;
+    // True when a shown value, at the field's decimals, fits the spin box's entry.
+    bool text_fits(double shown) const;
+    // Shows `shown` and keeps `base` as the field's value while it shows so.
+    void show_kept(double base, const ui_unit_choice_t &shown);
+    // True while the field shows the value it was filled with.
+    bool shows_filled() const;
     // Decimals the spin box shows: 0 for integers.
     int shown_decimals() const;
     // The prefix a value in base units takes by its size (ui_unit_choose_shown) and the value

@@ -1,3 +1,4 @@
+#include "ui_app_paths.h"
 #include "ui_combx.h"
 #include "ui_dspinb.h"
 #include "ui_dspinbx_frame.h"
@@ -55,6 +56,21 @@ public:
 
 using real_host = frame_host_t<ui_dspinbx_frame_t>;
 using int_host = frame_host_t<ui_spinbx_frame_t>;
+
+// The program's style sheet, and with it its font, for as long as it lives: what fits a
+// field depends on them.
+struct program_look_t
+{
+    program_look_t() { ui_install_style_sheet(); }
+    ~program_look_t() { qApp->setStyleSheet(QString()); }
+};
+
+// The spin box's text shows whole in its entry.
+bool text_fits(QAbstractSpinBox *box)
+{
+    const QLineEdit *edit = box->findChild<QLineEdit *>();
+    return edit->fontMetrics().horizontalAdvance(edit->text()) <= edit->contentsRect().width() - 4;
+}
 
 double last_double(const QSignalSpy &spy)
 {
@@ -222,7 +238,7 @@ TEST(UiDspinbxFrame, AValueFinerThanItsPrefixShowsInThePrefixThatHoldsIt)
         {"digits its prefix shows stay in it", 1, 3, "1234.567", 0, none, false, "1234.567", "Hz", 1234.567},
         {"a digit no prefix of its size shows", 1, 3, "1234.5678", 0, none, false, "1234.567", "Hz", 1234.567},
         {"set below the shown decimals", 1, 3, nullptr, 1e-4, none, false, "100.000", "\u03bcHz", 1e-4},
-        {"a least too small for the base unit", 1, 3, "0", 0, least, false, "1.000", "\u03bcHz", 1e-6},
+        {"a least too small for the base unit", 1, 3, "0", 0, least, false, "1.000", "\u03bcHz", least},
         {"kept below a refused least", 1, 3, "0.0000005", 0, least, true, "0.500", "\u03bcHz", 5e-7},
     };
     for (const fine_case_t &c : cases) {
@@ -257,24 +273,32 @@ struct filled_case_t
     double reported;
 };
 
-// A value a field is filled with shows in the largest prefix that keeps its digits (volts
-// to a float's precision), and the field reports it exactly while it shows it as filled,
-// whether or not it is visited; a value typed over it, or a limit it is clamped to, is
-// what the field reports then.
-TEST(UiDspinbxFrame, AFilledValueShowsInThePrefixThatHoldsItAndStaysExact)
+// A value a field is filled with shows, within the field, in the unit that suits its size,
+// or in the next smaller one where that shows more of its digits and fits (volts to a
+// float's precision); the field reports it exactly while it shows it as filled, whether or
+// not it is visited; a value typed over it, or a limit it is clamped to, is what the field
+// reports then.
+TEST(UiDspinbxFrame, AFilledValueShowsInTheUnitOfItsSizeWithinTheFieldAndStaysExact)
 {
+    const program_look_t look;
     const double none = -1e13;
     const double odd_rate = 123.45678f * 1000.0; // a float frequency times 1,000 points
+    const double cut = 16384000.0 / 16383.0;     // a 1 kHz document of 16,384 points less one
     const filled_case_t cases[] = {
         {"volts finer than V shows", 3, 3, -3.0005, none, nullptr, "-3000.500", "mV", -3.0005},
         {"a float's volts", 3, 3, double(1.0005f), none, nullptr, "1000.500", "mV", double(1.0005f)},
         {"a float's volts whole in V", 3, 3, double(1.1f), none, nullptr, "1.100", "V", double(1.1f)},
         {"volts whole in V", 3, 3, -2.5, none, nullptr, "-2.500", "V", -2.5},
-        {"a frequency in mHz", 1, 3, 1234.56789, none, nullptr, "1234567.890", "mHz", 1234.56789},
+        {"a millivolt", 3, 3, 0.001, none, nullptr, "1.000", "mV", 0.001},
+        {"a frequency finer than kHz", 1, 3, 1234.56789, none, nullptr, "1234.568", "Hz", 1234.56789},
+        {"the frequency a cut leaves", 1, 3, cut, none, nullptr, "1000.061", "Hz", cut},
+        {"a frequency finer than MHz", 1, 3, 16384000.0 / 3.0, none, nullptr, "5461.333", "kHz", 16384000.0 / 3.0},
         {"a frequency whole in kHz", 1, 3, 1000.0, none, nullptr, "1.000", "kHz", 1000.0},
-        {"a rate no prefix holds", 9, 4, odd_rate, none, nullptr, "123456.7795", "bps", odd_rate},
-        {"a bit rate in mbps", 9, 4, 123.45678, none, nullptr, "123456.7800", "mbps", 123.45678},
+        {"below the smallest unit", 1, 3, 1e-7, none, nullptr, "0.100", "\u03bcHz", 1e-7},
+        {"a rate too long for bps", 9, 4, odd_rate, none, nullptr, "123.4568", "kbps", odd_rate},
+        {"a bit rate too long for mbps", 9, 4, 123.45678, none, nullptr, "123.4568", "bps", 123.45678},
         {"another value typed", 3, 3, -3.0005, none, "-3000.4", "-3000.400", "mV", -3.0004},
+        {"a digit of a rounded value typed", 1, 3, cut, none, "1000.062", "1000.062", "Hz", 1000.062},
         {"clamped to the least", 1, 3, 0.5, 1.0, nullptr, "1.000", "Hz", 1.0},
     };
     for (const filled_case_t &c : cases) {
@@ -284,6 +308,7 @@ TEST(UiDspinbxFrame, AFilledValueShowsInThePrefixThatHoldsItAndStaysExact)
         h.frame->set_min_value(c.min);
         QSignalSpy spy(h.frame, SIGNAL(spinbx_value_changed(double)));
         h.frame->fill_value(c.value);
+        EXPECT_TRUE(text_fits(h.spin())) << h.spin()->text().toStdString();
         if (c.typed) {
             h.type(c.typed);
             h.enter();
@@ -293,8 +318,65 @@ TEST(UiDspinbxFrame, AFilledValueShowsInThePrefixThatHoldsItAndStaysExact)
         h.leave();
         EXPECT_EQ(h.spin()->text().toStdString(), c.text);
         EXPECT_EQ(h.frame->unit_combx->currentText().toStdString(), c.unit);
+        EXPECT_TRUE(text_fits(h.spin())) << h.spin()->text().toStdString();
         EXPECT_EQ(last_double(spy), c.reported);
         EXPECT_EQ(h.frame->get_value(), c.reported);
+    }
+}
+
+struct bound_case_t
+{
+    const char *name;
+    int unit_type;
+    int decimals;
+    double min, max;
+    const char *typed; // in the base unit, committed with Enter
+    const char *text;
+    const char *unit;
+};
+
+// A value clamped to a limit with more digits than the field shows is the limit itself, never
+// the limit rounded past it: shown where the field holds it, else with its text rounded
+// inward; a value inside the limits stays as typed.
+TEST(UiDspinbxFrame, AValueClampedToALimitIsTheLimitNeverPastIt)
+{
+    const program_look_t look;
+    // The offsets a ±10 V generator takes with 0.3747 V and 0.0047 V, as floats.
+    const double top = 10.0f - 0.3747f * 0.5f, near_top = 10.0f - 0.0047f * 0.5f;
+    const double odd = 9.8126543, rate = 123.45678, mode_rate = 3e8f / 16383.0f;
+    const bound_case_t cases[] = {
+        {"the top rail's offset", 3, 3, -top, top, "11.8", "9812.650", "mV"},
+        {"just under the rail", 3, 3, -top, top, "9.9", "9812.650", "mV"},
+        {"a thin wave's offset", 3, 3, -near_top, near_top, "11.99", "9997.650", "mV"},
+        {"the bottom rail's offset", 3, 3, -top, top, "-11.8", "-9812.650", "mV"},
+        {"finer than mV, down from the largest", 3, 3, -odd, odd, "11", "9812.654", "mV"},
+        {"finer than mV, up from the least", 3, 3, -odd, odd, "-11", "-9812.654", "mV"},
+        {"a frequency limit finer than Hz", 1, 3, 1.0, mode_rate, "20000", "18311.664", "Hz"},
+        {"a least finer than Hz", 1, 3, 1234.56789, 1e6, "1000", "1234.568", "Hz"},
+        {"a rate too long for mbps, down", 9, 4, 0.0, rate, "200", "123.4567", "bps"},
+        {"a rate too long for mbps, up", 9, 4, rate, 1e9, "100", "123.4568", "bps"},
+        {"inside the limits", 3, 3, -top, top, "9.812", "9.812", "V"},
+    };
+    for (const bound_case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        real_host h(c.unit_type, true);
+        h.frame->dspinbox->setDecimals(c.decimals);
+        h.frame->set_min_value(c.min);
+        h.frame->set_max_value(c.max);
+        QSignalSpy spy(h.frame, SIGNAL(spinbx_value_changed(double)));
+        h.type(c.typed);
+        h.enter();
+        h.leave();
+        const double typed = QString(c.typed).toDouble();
+        const double expected = typed > c.max ? c.max : typed < c.min ? c.min : typed;
+        EXPECT_EQ(h.spin()->text().toStdString(), c.text);
+        EXPECT_EQ(h.frame->unit_combx->currentText().toStdString(), c.unit);
+        EXPECT_TRUE(text_fits(h.spin())) << h.spin()->text().toStdString();
+        EXPECT_EQ(last_double(spy), expected);
+        EXPECT_EQ(h.frame->get_value(), expected);
+        // Shown inward of the limit, never past it, as the generator compares them (floats).
+        const float shown = float(h.frame->to_base_value(h.frame->get_spinbox_value(), h.frame->unit_combx->unit_prefix));
+        EXPECT_TRUE(shown >= float(c.min) && shown <= float(c.max)) << shown;
     }
 }
 
@@ -309,13 +391,16 @@ struct least_case_t
 };
 
 // A form refuses a value below a frame's least with the least in the frame's unit, as the
-// field would show it; a value at the least, or in a field the user cannot change, passes.
+// field would show it, a bit rate below 1 bps in bps (mbps reads as megabits); a value at
+// the least, or in a field the user cannot change, passes.
 TEST(UiFrame, ARefusalNamesTheLeastInTheFieldsUnit)
 {
     const double least = static_cast<double>(1e-6f);
     const least_case_t cases[] = {
         {1, 3, least, 5e-7, true, "The frequency must be at least 1 \u03bcHz."},
-        {9, 4, 0.001, 1e-5, true, "The bit rate must be at least 1 mbps."},
+        {9, 4, 0.001, 1e-5, true, "The bit rate must be at least 0.001 bps."},
+        {9, 4, 0.016384, 0.0, true, "The bit rate must be at least 0.016384 bps."},
+        {9, 4, 1500.0, 0.0, true, "The bit rate must be at least 1.5 kbps."},
         {1, 3, 0.0015, 0.001, true, "The frequency must be at least 1.5 mHz."},
         {3, 3, 0.002, 0.0, true, "The value must be at least 2 mV."},
         {1, 3, least, 1e-6, true, ""},
