@@ -64,6 +64,24 @@ cfg_wv_scale_t cfg_scale_spanning(double lo, double hi, float min_amp, float max
     return cfg_scale_within_rails(s, lo, hi, max_amp);
 }
 
+cfg_scale_bounds_t cfg_scale_bounds_of(instr_zqw_t model, double freq, lib_ch_t ch)
+{
+    return {*instr_get_min_amp(model), instr_get_max_amp(model, static_cast<float>(freq), ch)};
+}
+
+cfg_wv_scale_t cfg_scale_for_volts(const cfg_scale_bounds_t &bounds, double lo, double hi, float least)
+{
+    return cfg_scale_spanning(lo, hi, std::max(bounds.min_amp, least), bounds.max_amp);
+}
+
+cfg_wv_scale_t cfg_scale_raised(cfg_wv_scale_t s, const cfg_scale_bounds_t &bounds)
+{
+    if (s.amp >= bounds.min_amp)
+        return s;
+    const double half = std::isfinite(s.amp) ? std::fabs(double(s.amp)) * 0.5 : 0.0;
+    return cfg_scale_for_volts(bounds, double(s.offset) - half, double(s.offset) + half);
+}
+
 cfg_wv_scale_t cfg_scale_of_values(double lo, double hi, float min_amp, float max_amp)
 {
     const float span = static_cast<float>(hi - lo);
@@ -131,7 +149,8 @@ cfg_wv_scale_t cfg_scale_fitting_codes(cfg_wv_scale_t now, short lo_code, short 
     return sized && (centred || at_rail) && taken ? now : fit;
 }
 
-cfg_wv_scale_t cfg_paste_scale(cfg_wv_scale_t doc, cfg_wv_scale_t copy, short lo_code, short hi_code)
+cfg_wv_scale_t cfg_paste_scale(cfg_wv_scale_t doc, cfg_wv_scale_t copy, short lo_code, short hi_code,
+                               const cfg_scale_bounds_t &bounds)
 {
     if (copy == doc)
         return doc;
@@ -145,5 +164,5 @@ cfg_wv_scale_t cfg_paste_scale(cfg_wv_scale_t doc, cfg_wv_scale_t copy, short lo
     const double slack = half / 65534.0;
     if (lo >= doc_lo - slack && hi <= doc_hi + slack)
         return doc;
-    return cfg_scale_spanning(std::min(lo, doc_lo), std::max(hi, doc_hi));
+    return cfg_scale_for_volts(bounds, std::min(lo, doc_lo), std::max(hi, doc_hi));
 }

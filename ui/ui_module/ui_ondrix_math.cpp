@@ -250,6 +250,13 @@ void ui_ondrix_t::equation_form_btn_slot_func(ui_equation_form_t *form, int32 bt
     wave->set_instr_type(form->get_param_wv()->get_instr_type());
     wave->set_wv_len(count);
     wave->set_freq(form->get_frequency());
+    // The channel the document was made for, before the scale: its rails may be its own.
+    const bool into_current = document_is_current();
+    if (into_current) {
+        cfg_if_wv_t *was = m_cur_wave->wave_object;
+        wave->set_ch(was->get_ch());
+        wave->set_wv_mode(was->get_wv_mode());
+    }
     // The compile codes the values over their span, and its record carries half of it.
     wave->set_amp(2.0f * result->amp);
     wave->set_offset(result->offset);
@@ -258,11 +265,8 @@ void ui_ondrix_t::equation_form_btn_slot_func(ui_equation_form_t *form, int32 bt
         system_info_slot_func(3);
         return;
     }
-    if (document_is_current()) {
+    if (into_current) {
         // One edit of the document, the channel and mode it was made for kept.
-        cfg_if_wv_t *was = m_cur_wave->wave_object;
-        wave->set_ch(was->get_ch());
-        wave->set_wv_mode(was->get_wv_mode());
         m_cur_wave->replace_wave_object(wave.release());
         update_control_state();
     } else {
