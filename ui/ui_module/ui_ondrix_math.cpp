@@ -5,6 +5,7 @@
 #include "cfg_if_bswv_dc.h"
 #include "cfg_if_digwv.h"
 #include "cfg_if_wv.h"
+#include "cfg_wv_scale.h"
 #include "ui_equation_form.h"
 #include "ui_filter_form.h"
 #include "ui_preview_plot.h"
@@ -170,8 +171,12 @@ void ui_ondrix_t::open_wvmath_form()
     if (!begin_tool_on_current())
         return;
     ui_waveform_t *doc = m_cur_wave;
+    cfg_if_wv_t *object = doc->wave_object;
+    // The dialog's own operand takes its defaults; the result, what the document's model takes.
+    const cfg_scale_bounds_t bounds =
+        cfg_scale_bounds_of(object->get_instr_type(), *object->get_freq(), object->get_ch());
     auto *form = new ui_wvmath_form_t(this, doc->get_wave_data(), doc->get_data(), doc->get_select_range(), 16384,
-                                      static_cast<instr_zqw_t>(2), 1000.0);
+                                      static_cast<instr_zqw_t>(2), 1000.0, bounds);
     if (!is_built(this, form)) {
         clear_backup(doc);
         return;
