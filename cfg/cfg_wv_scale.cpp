@@ -82,7 +82,10 @@ cfg_wv_scale_t cfg_scale_raised(cfg_wv_scale_t s, const cfg_scale_bounds_t &boun
     return cfg_scale_for_volts(bounds, double(s.offset) - half, double(s.offset) + half);
 }
 
-cfg_wv_scale_t cfg_scale_of_values(double lo, double hi, float min_amp, float max_amp)
+namespace {
+
+// cfg_scale_of_values but for an end past a rail.
+cfg_wv_scale_t scale_of_values(double lo, double hi, float min_amp, float max_amp)
 {
     const float span = static_cast<float>(hi - lo);
     const float amp = std::max(span, min_amp);
@@ -94,6 +97,25 @@ cfg_wv_scale_t cfg_scale_of_values(double lo, double hi, float min_amp, float ma
     cfg_wv_scale_t s{amp, static_cast<float>(middle)};
     s.amp = amp_holding(s.amp, s.offset, lo, hi);
     return cfg_scale_within_rails(s, lo, hi, max_amp);
+}
+
+} // namespace
+
+cfg_wv_scale_t cfg_scale_of_values(double lo, double hi, float min_amp, float max_amp)
+{
+    const cfg_wv_scale_t s = scale_of_values(lo, hi, min_amp, max_amp);
+    if (!(max_amp > 0.0f))
+        return s;
+    // An end past a rail by less than half a code is saved as the volts of the rail's own
+    // code, and the file saved opens at the scale taken from the rail: taken from there
+    // now, where it holds that end, it opens the same from the first save on.
+    const double in_lo = std::max(lo, double(instr_min_offset_within(max_amp, 0.0f)));
+    const double in_hi = std::min(hi, double(instr_max_offset_within(max_amp, 0.0f)));
+    if ((in_lo == lo && in_hi == hi) || !(in_lo <= in_hi))
+        return s;
+    const cfg_wv_scale_t at_rail = scale_of_values(in_lo, in_hi, min_amp, max_amp);
+    const bool holds = amp_holding(at_rail.amp, at_rail.offset, lo, hi) == at_rail.amp;
+    return holds && within_rails(at_rail, max_amp) ? at_rail : s;
 }
 
 cfg_wv_scale_t cfg_scale_within_rails(cfg_wv_scale_t s, double lo, double hi, float max_amp)

@@ -46,7 +46,8 @@ cfg_wv_scale_t cfg_scale_raised(cfg_wv_scale_t s, const cfg_scale_bounds_t &boun
 // but that the values saved again at their codes open at this scale once more. A span
 // below min_amp is raised from 0 V where it starts there (0 V on the edge of the full
 // scale), else about the middle, half a code lower where its ends are an odd number of
-// codes apart; an offset within a 64th of a code of 0 V is 0 V.
+// codes apart; an offset within a 64th of a code of 0 V is 0 V. An end past a rail of
+// max_amp by less than half a code is taken at the rail, where that scale holds it.
 cfg_wv_scale_t cfg_scale_of_values(double lo, double hi, float min_amp, float max_amp);
 
 // s, or, where a generator whose largest amplitude is max_amp refuses its offset (the
