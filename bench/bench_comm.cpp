@@ -203,7 +203,7 @@ void BM_trace_import(benchmark::State &state)
     ViSession s = open_session();
     instr_scope_t scope;
     for (auto _ : state) {
-        if (scope.scope_read_waveform(s, 0, dest) != 0)
+        if (scope.scope_read_waveform(s, 0, dest, INSTR_ZQW6000X, LIB_CH1) != 0)
             state.SkipWithError("import failed");
     }
 }

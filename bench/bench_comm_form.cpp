@@ -201,9 +201,10 @@ void BM_layer_import(benchmark::State &state)
     const ViSession s = open_session();
     lib_wv_data_t<short int> record;
     instr_scope_t scope;
-    scope.scope_read_waveform(s, 0, record);
+    scope.scope_read_waveform(s, 0, record, INSTR_ZQW6000X, LIB_CH1);
     for (auto _ : state)
-        if (scope.scope_read_waveform(s, 0, record) != 0 || record.samples.size() != k_trace_points)
+        if (scope.scope_read_waveform(s, 0, record, INSTR_ZQW6000X, LIB_CH1) != 0 ||
+            record.samples.size() != k_trace_points)
             state.SkipWithError("import failed");
     drv_device_comm_t::get_instance()->close_instr(s);
 }

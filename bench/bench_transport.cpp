@@ -306,9 +306,9 @@ void BM_trace_import(benchmark::State &state)
     const ViSession s = open_at(keeper.sim.port, k_scope);
     lib_wv_data_t<short> dest;
     instr_scope_t scope;
-    scope.scope_read_waveform(s, 0, dest);
+    scope.scope_read_waveform(s, 0, dest, INSTR_ZQW6000X, LIB_CH1);
     for (auto _ : state)
-        if (scope.scope_read_waveform(s, 0, dest) != 0)
+        if (scope.scope_read_waveform(s, 0, dest, INSTR_ZQW6000X, LIB_CH1) != 0)
             state.SkipWithError("import failed");
     drv_device_comm_t::get_instance()->close_instr(s);
 }

@@ -2,6 +2,7 @@
 
 #include "cfg_instr_limit.h"
 #include "cfg_wv_data_ops.h"
+#include "cfg_wv_scale.h"
 #include "lib_diag.h"
 #include "plat_fs.h"
 
@@ -154,9 +155,10 @@ int cfg_if_wv_t::take_scale_from(const lib_wv_data_t<short int> &source, float a
     if (!std::isfinite(offset) || std::isinf(amplitude))
         return -1;
     // Below the least amplitude (or none at all) the model refuses the waveform: the
-    // samples keep their volts at that least one instead.
-    const float least = *instr_get_min_amp(instr_type);
-    const float a = amplitude >= least ? amplitude : least;
+    // samples keep their volts at that least one instead, within the rails.
+    const cfg_wv_scale_t taken = cfg_scale_raised({amplitude, offset}, cfg_scale_bounds_of(instr_type, freq, ch));
+    const float a = taken.amp;
+    offset = taken.offset;
     // A pattern's words are the bits of its channels, not volts: they stay as they are,
     // and only the scale they are played at is taken.
     const bool same = wv_type == LIB_WV_DIGITAL || (a == source.amp && offset == source.offset);

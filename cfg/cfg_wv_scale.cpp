@@ -64,7 +64,28 @@ cfg_wv_scale_t cfg_scale_spanning(double lo, double hi, float min_amp, float max
     return cfg_scale_within_rails(s, lo, hi, max_amp);
 }
 
-cfg_wv_scale_t cfg_scale_of_values(double lo, double hi, float min_amp, float max_amp)
+cfg_scale_bounds_t cfg_scale_bounds_of(instr_zqw_t model, double freq, lib_ch_t ch)
+{
+    return {*instr_get_min_amp(model), instr_get_max_amp(model, static_cast<float>(freq), ch)};
+}
+
+cfg_wv_scale_t cfg_scale_for_volts(const cfg_scale_bounds_t &bounds, double lo, double hi, float least)
+{
+    return cfg_scale_spanning(lo, hi, std::max(bounds.min_amp, least), bounds.max_amp);
+}
+
+cfg_wv_scale_t cfg_scale_raised(cfg_wv_scale_t s, const cfg_scale_bounds_t &bounds)
+{
+    if (s.amp >= bounds.min_amp)
+        return s;
+    const double half = std::isfinite(s.amp) ? std::fabs(double(s.amp)) * 0.5 : 0.0;
+    return cfg_scale_for_volts(bounds, double(s.offset) - half, double(s.offset) + half);
+}
+
+namespace {
+
+// cfg_scale_of_values but for an end past a rail.
+cfg_wv_scale_t scale_of_values(double lo, double hi, float min_amp, float max_amp)
 {
     const float span = static_cast<float>(hi - lo);
     const float amp = std::max(span, min_amp);
@@ -76,6 +97,25 @@ cfg_wv_scale_t cfg_scale_of_values(double lo, double hi, float min_amp, float ma
     cfg_wv_scale_t s{amp, static_cast<float>(middle)};
     s.amp = amp_holding(s.amp, s.offset, lo, hi);
     return cfg_scale_within_rails(s, lo, hi, max_amp);
+}
+
+} // namespace
+
+cfg_wv_scale_t cfg_scale_of_values(double lo, double hi, float min_amp, float max_amp)
+{
+    const cfg_wv_scale_t s = scale_of_values(lo, hi, min_amp, max_amp);
+    if (!(max_amp > 0.0f))
+        return s;
+    // An end past a rail by less than half a code is saved as the volts of the rail's own
+    // code, and the file saved opens at the scale taken from the rail: taken from there
+    // now, where it holds that end, it opens the same from the first save on.
+    const double in_lo = std::max(lo, double(instr_min_offset_within(max_amp, 0.0f)));
+    const double in_hi = std::min(hi, double(instr_max_offset_within(max_amp, 0.0f)));
+    if ((in_lo == lo && in_hi == hi) || !(in_lo <= in_hi))
+        return s;
+    const cfg_wv_scale_t at_rail = scale_of_values(in_lo, in_hi, min_amp, max_amp);
+    const bool holds = amp_holding(at_rail.amp, at_rail.offset, lo, hi) == at_rail.amp;
+    return holds && within_rails(at_rail, max_amp) ? at_rail : s;
 }
 
 cfg_wv_scale_t cfg_scale_within_rails(cfg_wv_scale_t s, double lo, double hi, float max_amp)
@@ -131,7 +171,8 @@ cfg_wv_scale_t cfg_scale_fitting_codes(cfg_wv_scale_t now, short lo_code, short 
     return sized && (centred || at_rail) && taken ? now : fit;
 }
 
-cfg_wv_scale_t cfg_paste_scale(cfg_wv_scale_t doc, cfg_wv_scale_t copy, short lo_code, short hi_code)
+cfg_wv_scale_t cfg_paste_scale(cfg_wv_scale_t doc, cfg_wv_scale_t copy, short lo_code, short hi_code,
+                               const cfg_scale_bounds_t &bounds)
 {
     if (copy == doc)
         return doc;
@@ -145,5 +186,5 @@ cfg_wv_scale_t cfg_paste_scale(cfg_wv_scale_t doc, cfg_wv_scale_t copy, short lo
     const double slack = half / 65534.0;
     if (lo >= doc_lo - slack && hi <= doc_hi + slack)
         return doc;
-    return cfg_scale_spanning(std::min(lo, doc_lo), std::max(hi, doc_hi));
+    return cfg_scale_for_volts(bounds, std::min(lo, doc_lo), std::max(hi, doc_hi));
 }

@@ -2,6 +2,7 @@
 // The scale of a waveform's codes: volts = offset + code * amp / 65534, so codes -32767
 // .. 32767 span offset - amp / 2 .. offset + amp / 2. The choice of a new scale for
 // samples that must keep their volts.
+#include "cfg_wv_types.h"
 
 struct cfg_wv_scale_t
 {
@@ -20,11 +21,33 @@ struct cfg_wv_scale_t
 // takes, as cfg_scale_within_rails keeps it.
 cfg_wv_scale_t cfg_scale_spanning(double lo, double hi, float min_amp = 0.0f, float max_amp = 0.0f);
 
+// What a generator model takes of a scale at one frequency and channel: an amplitude of
+// min_amp .. max_amp and an offset within instr_min_offset_within .. instr_max_offset_within
+// of max_amp. A max_amp of 0 bounds nothing (no generator).
+struct cfg_scale_bounds_t
+{
+    float min_amp = 0.0f;
+    float max_amp = 0.0f;
+};
+
+cfg_scale_bounds_t cfg_scale_bounds_of(instr_zqw_t model, double freq, lib_ch_t ch);
+
+// The scale new volts lo .. hi (lo <= hi) of a document take, however they came (a math
+// result, a paste, an import): cfg_scale_spanning's with the bounds, its amplitude at
+// least their least one and `least` (a result's own floor), its offset one the generator
+// takes wherever the volts lie within its rails.
+cfg_wv_scale_t cfg_scale_for_volts(const cfg_scale_bounds_t &bounds, double lo, double hi, float least = 0.0f);
+
+// Samples held by the full scale of s at a scale the bounds take: s itself at their least
+// amplitude or above, else the scale cfg_scale_for_volts gives that full scale.
+cfg_wv_scale_t cfg_scale_raised(cfg_wv_scale_t s, const cfg_scale_bounds_t &bounds);
+
 // The scale a file's values spanning lo .. hi open at, as cfg_scale_spanning gives it
 // but that the values saved again at their codes open at this scale once more. A span
 // below min_amp is raised from 0 V where it starts there (0 V on the edge of the full
 // scale), else about the middle, half a code lower where its ends are an odd number of
-// codes apart; an offset within a 64th of a code of 0 V is 0 V.
+// codes apart; an offset within a 64th of a code of 0 V is 0 V. An end past a rail of
+// max_amp by less than half a code is taken at the rail, where that scale holds it.
 cfg_wv_scale_t cfg_scale_of_values(double lo, double hi, float min_amp, float max_amp);
 
 // s, or, where a generator whose largest amplitude is max_amp refuses its offset (the
@@ -45,5 +68,6 @@ cfg_wv_scale_t cfg_scale_fitting_codes(cfg_wv_scale_t now, short lo_code, short 
 
 // The scale a paste gives the document: its own while the copy's volts (codes lo_code ..
 // hi_code at the copy's scale) lie within its full scale, give or take half a code, else
-// the one spanning both its full scale and the copy's volts.
-cfg_wv_scale_t cfg_paste_scale(cfg_wv_scale_t doc, cfg_wv_scale_t copy, short lo_code, short hi_code);
+// the one cfg_scale_for_volts gives both its full scale and the copy's volts.
+cfg_wv_scale_t cfg_paste_scale(cfg_wv_scale_t doc, cfg_wv_scale_t copy, short lo_code, short hi_code,
+                               const cfg_scale_bounds_t &bounds);

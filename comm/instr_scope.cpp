@@ -93,7 +93,8 @@ int32 instr_scope_t::scope_query_channel_params(ViSession session, int channel)
     return 0;
 }
 
-int32 instr_scope_t::scope_read_waveform(ViSession session, int channel, lib_wv_data_t<short int> &data)
+int32 instr_scope_t::scope_read_waveform(ViSession session, int channel, lib_wv_data_t<short int> &data,
+                                         instr_zqw_t model, lib_ch_t ch)
 {
     if (session == 0)
         return -20;
@@ -133,13 +134,17 @@ int32 instr_scope_t::scope_read_waveform(ViSession session, int channel, lib_wv_
     }
     const float v_lo = scope_code_to_volt(static_cast<uint8_t>(lo));
     const float v_hi = scope_code_to_volt(static_cast<uint8_t>(hi));
-    // Both ends within half a code although the scale is kept in floats.
-    const cfg_wv_scale_t scale = cfg_scale_spanning(std::min(v_lo, v_hi), std::max(v_lo, v_hi));
+    const double freq = 1.0 / (10.0 * double(tdiv));
+    // Both ends within half a code although the scale is kept in floats, at a scale the
+    // generator takes.
+    const cfg_wv_scale_t scale =
+        cfg_scale_for_volts(cfg_scale_bounds_of(model, freq, ch), std::min(v_lo, v_hi), std::max(v_lo, v_hi));
     const float amplitude = scale.amp;
     const float offset = scale.offset;
     if (!std::isfinite(amplitude) || !std::isfinite(offset))
         return -1;
-    // Each point the code nearest its volts; a flat trace has no scale: all its samples are 0.
+    // Each point the code nearest its volts; a flat trace has no span: all its samples lie
+    // on one code.
     const lib_volt_code_t code(amplitude, offset);
     short int table[256];
     for (int c = -128; c < 128; ++c)
@@ -158,7 +163,7 @@ int32 instr_scope_t::scope_read_waveform(ViSession session, int channel, lib_wv_
         return -1;
     data.amp = amplitude;
     data.offset = offset;
-    data.freq = 1.0 / (10.0 * double(tdiv));
+    data.freq = freq;
     return 0;
 }
 

@@ -130,7 +130,8 @@ uint64 sample_count(const std::string &path)
 // The results go into b itself (dst == b) or, as a whole new content of the range's
 // length, into dst.
 template <arith_op_t OP>
-int32 run(const record_t *a, const record_t *b, record_t *dst, range_data_t range)
+int32 run(const record_t *a, const record_t *b, record_t *dst, range_data_t range,
+          const cfg_scale_bounds_t &bounds = {})
 {
     const std::string tag = std::string("ui_wvmath_form_t::_get_data_by_") + op_name(OP) + ":";
     if (!a || !b || !dst)
@@ -199,8 +200,10 @@ int32 run(const record_t *a, const record_t *b, record_t *dst, range_data_t rang
     // A zero of either sign counts as +0, whichever the lanes and threads met first.
     ext.lo += 0.0;
     ext.hi += 0.0;
-    // The span, at least 0.1 V, around the middle.
-    const cfg_wv_scale_t scale = ext.finite ? cfg_scale_spanning(ext.lo, ext.hi, 0.1f) : cfg_wv_scale_t{NAN, NAN};
+    // The span, at least 0.1 V, around the middle, or where that passes a rail of the
+    // bounds, at the offset the generator takes.
+    const cfg_wv_scale_t scale =
+        ext.finite ? cfg_scale_for_volts(bounds, ext.lo, ext.hi, 0.1f) : cfg_wv_scale_t{NAN, NAN};
     const float amplitude = scale.amp, offset = scale.offset;
     if (!std::isfinite(amplitude) || !std::isfinite(offset)) {
         lib_diag_line(tag + "the result is not finite");
@@ -259,19 +262,19 @@ int32 lib_math_get_data_by_div(const record_t *a, uint32, record_t *b, range_dat
 }
 
 int32 lib_math_get_data_by(lib_math_op_t op, const record_t *a, const record_t *b, record_t *out,
-                           range_data_t range)
+                           range_data_t range, const cfg_scale_bounds_t &bounds)
 {
     if (out == b) // the in-place form is another call
         return -1;
     switch (op) {
     case LIB_MATH_ADD:
-        return run<arith_op_t::add>(a, b, out, range);
+        return run<arith_op_t::add>(a, b, out, range, bounds);
     case LIB_MATH_SUB:
-        return run<arith_op_t::sub>(a, b, out, range);
+        return run<arith_op_t::sub>(a, b, out, range, bounds);
     case LIB_MATH_MUL:
-        return run<arith_op_t::mul>(a, b, out, range);
+        return run<arith_op_t::mul>(a, b, out, range, bounds);
     case LIB_MATH_DIV:
-        return run<arith_op_t::div>(a, b, out, range);
+        return run<arith_op_t::div>(a, b, out, range, bounds);
     }
     return -1;
 }

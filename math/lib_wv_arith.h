@@ -1,4 +1,5 @@
 #pragma once
+#include "cfg_wv_scale.h"
 #include "cfg_wv_types.h"
 #include "lib_types.h"
 #include "lib_wv_data.h"
@@ -44,6 +45,8 @@ enum lib_math_op_t
 // The same combination with b only read: out's samples become the results of the range
 // (out sample k holds the result of index start + k) with their amplitude and offset, so
 // a caller that keeps its second operand needs no copy of it. out must be neither a nor
-// b. A failure (the codes above) leaves out as it was.
+// b. A failure (the codes above) leaves out as it was. The scale is cfg_scale_for_volts's
+// with `bounds`, those of the generator the result is for: at least 0.1 V, about the
+// middle or, where that passes one of its rails, at the offset it takes.
 int32 lib_math_get_data_by(lib_math_op_t op, const lib_wv_data_t<short int> *a, const lib_wv_data_t<short int> *b,
-                           lib_wv_data_t<short int> *out, range_data_t range);
+                           lib_wv_data_t<short int> *out, range_data_t range, const cfg_scale_bounds_t &bounds = {});

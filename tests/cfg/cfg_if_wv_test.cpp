@@ -1,5 +1,6 @@
 #include "cfg_if_wv.h"
 #include "cfg_if_digwv.h"
+#include "cfg_instr_limit.h"
 #include "plat_fs.h"
 #include "test_fsize_limit.h"
 
@@ -234,6 +235,68 @@ TEST(WaveObject, SetScaleKeepsTheVoltsAtAScaleTheModelTakes)
         ASSERT_EQ(got.size(), codes.size());
         for (size_t i = 0; i < codes.size(); ++i) {
             const double volts = double(c.offset) + codes[i] * double(c.amp) / 65534.0;
+            const double exact = (volts - double(data->offset)) * 65534.0 / double(data->amp);
+            EXPECT_LE(std::fabs(got[i] - exact), 0.5 + 1e-6) << i;
+        }
+    }
+}
+
+// A scale below the least amplitude at a rail of the object's generator (its model, at
+// its frequency on its channel): raised about the same offset, the full scale would pass
+// the rail and a send be refused for the offset. It is raised inward instead, to a scale
+// the send's check takes, the samples within half a code of their volts: every model at
+// both rails, spans of half the least and none at all (a constant at the rail), and a
+// model whose rails depend on the frequency and the channel. Controls: the same away
+// from the rails, and a scale at the least amplitude, which stay as asked.
+TEST(WaveObject, AScaleRaisedAtARailIsOneTheGeneratorTakes)
+{
+    struct case_t
+    {
+        instr_zqw_t model;
+        double freq;
+        lib_ch_t ch;
+        double share; // of the least amplitude, the scale asked for
+        double place; // of the rail, where the full scale asked for ends: 1 at it
+        bool kept;    // the scale asked for stays
+    };
+    std::vector<case_t> cases;
+    for (int m = INSTR_ZQW8000A; m <= INSTR_OVT2000X_PLUS; ++m)
+        for (const double place : {1.0, -1.0})
+            cases.push_back({instr_zqw_t(m), 1000.0, LIB_CH1, m % 2 ? 0.0 : 0.5, place, false});
+    cases.push_back({INSTR_ZQW6000X, 3e7, LIB_CH1, 0.5, 1.0, false});
+    cases.push_back({INSTR_ZQW1000, 1000.0, LIB_CH2, 0.5, -1.0, false});
+    cases.push_back({INSTR_ZQW6000X, 1000.0, LIB_CH1, 0.5, 0.5, true});
+    cases.push_back({INSTR_ZQW6000X, 1000.0, LIB_CH1, 1.0, 1.0, true});
+    const std::vector<short> codes = {-32767, -20000, -1, 0, 1, 12345, 32767};
+    for (const case_t &c : cases) {
+        SCOPED_TRACE("model " + std::to_string(int(c.model)) + " at " + std::to_string(c.freq) + " Hz, channel " +
+                     std::to_string(int(c.ch) + 1) + ", " + std::to_string(c.share) + " of the least, at " +
+                     std::to_string(c.place) + " of the rail");
+        const float least = *instr_get_min_amp(c.model);
+        const float most = instr_get_max_amp(c.model, float(c.freq), c.ch);
+        const float amp = float(least * c.share);
+        const float offset = float(c.place * (most * 0.5 - amp * 0.5));
+        plain_wave_t w;
+        w.set_instr_type(c.model);
+        w.set_freq(c.freq);
+        w.set_ch(c.ch);
+        ASSERT_EQ(take_scale(w, codes, amp, offset, false, amp, offset), 0);
+        const lib_wv_data_t<short> *data = w.get_wv_data();
+        if (c.kept) {
+            EXPECT_EQ(data->offset, offset);
+            EXPECT_EQ(data->amp, least);
+        }
+        // The least amplitude, grown by no more than rounding the offset to float takes.
+        const float step = std::nextafter(std::fabs(data->offset), INFINITY) - std::fabs(data->offset);
+        EXPECT_GE(data->amp, least);
+        EXPECT_LE(data->amp, least + 4.0f * step);
+        EXPECT_GE(data->offset, instr_get_min_offset(c.model, float(c.freq), data->amp, c.ch));
+        EXPECT_LE(data->offset, instr_get_max_offset(c.model, float(c.freq), data->amp, c.ch));
+        std::vector<short> got;
+        data->read_all(got);
+        ASSERT_EQ(got.size(), codes.size());
+        for (size_t i = 0; i < codes.size(); ++i) {
+            const double volts = double(offset) + codes[i] * double(amp) / 65534.0;
             const double exact = (volts - double(data->offset)) * 65534.0 / double(data->amp);
             EXPECT_LE(std::fabs(got[i] - exact), 0.5 + 1e-6) << i;
         }

@@ -72,7 +72,7 @@ TEST(PasteScale, TheDocumentsScaleUnlessTheCopyReachesBeyondIt)
     };
     for (const case_t &c : cases) {
         SCOPED_TRACE(c.name);
-        const cfg_wv_scale_t got = cfg_paste_scale(c.doc, c.copy, c.lo, c.hi);
+        const cfg_wv_scale_t got = cfg_paste_scale(c.doc, c.copy, c.lo, c.hi, {});
         if (c.kept) {
             EXPECT_EQ(got, c.doc);
             continue;
@@ -171,6 +171,43 @@ TEST(SpanningScale, AScaleNearARailIsOneTheGeneratorTakes)
         // Grown by no more than the rounding of the offset to float takes.
         const double ulp = std::nextafter(std::fabs(s.offset), INFINITY) - std::fabs(s.offset);
         EXPECT_LE(double(s.amp), std::max(c.hi - c.lo, double(least)) + 4 * ulp);
+    }
+}
+
+// A paste that widens a document whose full scale ends at a rail of its generator: the
+// copy's volts lie inward beyond the document's other edge, and the scale spanning both
+// ends at the rail too, where rounding the offset to float may take it past the rail and
+// a send would be refused. The scale is one the generator takes, the copy's volts and the
+// document's full scale within half a code: seeded documents of every model, at both
+// rails, spanning from below to above the least amplitude, with copies of several widths.
+TEST(PasteScale, AWideningPasteAtARailIsOneTheGeneratorTakes)
+{
+    std::mt19937_64 rng(80);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (int m = INSTR_ZQW8000A; m <= INSTR_OVT2000X_PLUS; ++m) {
+        const cfg_scale_bounds_t bounds = cfg_scale_bounds_of(instr_zqw_t(m), 1000.0, LIB_CH1);
+        const double rail = bounds.max_amp * 0.5;
+        int refused = 0;
+        for (int i = 0; i < 400; ++i) {
+            const double side = i % 2 ? 1.0 : -1.0;
+            const double span = bounds.min_amp * (0.2 + 3.0 * u(rng));
+            const cfg_wv_scale_t doc = cfg_scale_for_volts(bounds, side > 0 ? rail - span : -rail,
+                                                           side > 0 ? rail : -rail + span);
+            const double width = bounds.min_amp * (0.1 + 2.0 * u(rng));
+            const double edge = side > 0 ? volts_of(doc, -32767) : volts_of(doc, 32767);
+            const double lo = side > 0 ? edge - width : edge, hi = side > 0 ? edge : edge + width;
+            const cfg_wv_scale_t copy = cfg_scale_spanning(lo, hi);
+            const cfg_wv_scale_t s = cfg_paste_scale(doc, copy, -32767, 32767, bounds);
+            expect_within_full_scale(s, {volts_of(copy, -32767), volts_of(copy, 32767), volts_of(doc, -32767),
+                                         volts_of(doc, 32767)});
+            const bool taken = s.amp >= bounds.min_amp && s.amp <= bounds.max_amp &&
+                               s.offset >= instr_min_offset_within(bounds.max_amp, s.amp) &&
+                               s.offset <= instr_max_offset_within(bounds.max_amp, s.amp);
+            if (!taken && refused++ < 3)
+                ADD_FAILURE() << std::setprecision(12) << "model " << m << ": " << doc.amp << " / " << doc.offset
+                              << " and " << lo << " .. " << hi << " give " << s.amp << " / " << s.offset;
+        }
+        EXPECT_EQ(refused, 0) << "model " << m;
     }
 }
 

@@ -88,7 +88,7 @@ TEST_F(CommRoad, SearchIdentifySendReadBackAndImport)
     instr_scope_t scope;
     EXPECT_EQ(scope.scope_get_channel_count(sc), 4);
     lib_wv_data_t<short int> trace;
-    ASSERT_EQ(scope.scope_read_waveform(sc, 1, trace), 0);
+    ASSERT_EQ(scope.scope_read_waveform(sc, 1, trace, INSTR_ZQW6000X, LIB_CH1), 0);
     comm->close_instr(sc);
     append(expected, {100, 100, 100, 3000, 100, 100, 1000, 100, 100, 100, 100, 100, 100});
     EXPECT_EQ(trace.amp, 8.0f);

@@ -184,7 +184,7 @@ TEST_F(CommRoadVxi11, ScopeTraceImport)
     instr_scope_t scope;
     EXPECT_EQ(scope.scope_get_channel_count(s), 4);
     lib_wv_data_t<short int> trace;
-    ASSERT_EQ(scope.scope_read_waveform(s, 1, trace), 0);
+    ASSERT_EQ(scope.scope_read_waveform(s, 1, trace, INSTR_ZQW6000X, LIB_CH1), 0);
     comm->close_instr(s);
     // The simulator's capture spans codes -60 to 60: 1 V a division of 30 codes.
     EXPECT_EQ(trace.amp, 4.0f);

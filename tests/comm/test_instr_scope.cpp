@@ -1,8 +1,11 @@
+#include "cfg_instr_limit.h"
 #include "comm_test_util.h"
 #include "instr_scope.h"
 #include "lib_alloc.h"
 
 #include <sys/stat.h>
+
+#include <cmath>
 
 namespace {
 
@@ -108,7 +111,7 @@ TEST_F(InstrScope, TraceDataStart)
     for (const auto &c : cases) {
         engine->profile().canned["C1:WF? ALL"] = c.reply;
         lib_wv_data_t<short int> record;
-        EXPECT_EQ(scope.scope_read_waveform(session, 0, record), 0) << c.name;
+        EXPECT_EQ(scope.scope_read_waveform(session, 0, record, INSTR_ZQW6000X, LIB_CH1), 0) << c.name;
         EXPECT_EQ(read_samples(record), (std::vector<int16>{32767, -32767, 0})) << c.name;
         EXPECT_EQ(record.amp, 2.0f);
         EXPECT_EQ(record.offset, 0.0f);
@@ -125,7 +128,7 @@ TEST_F(InstrScope, TraceToWaveform)
     engine->tdiv = 1e-3;
     lib_wv_data_t<short int> record;
     env.pauses().clear();
-    EXPECT_EQ(scope.scope_read_waveform(session, 2, record), 0);
+    EXPECT_EQ(scope.scope_read_waveform(session, 2, record, INSTR_ZQW6000X, LIB_CH1), 0);
     EXPECT_EQ(record.amp, 4.0f);
     EXPECT_EQ(record.offset, 1.0f);
     EXPECT_NEAR(record.freq, 100.0, 1e-4); // tdiv is a float: 1 ms is not exact
@@ -135,10 +138,10 @@ TEST_F(InstrScope, TraceToWaveform)
     EXPECT_EQ(timeouts(), (std::vector<uint32>{120000, 2000}));
     EXPECT_EQ(pauses(), (std::vector<uint32>{100, 3000, 100, 100, 1000, 100, 100, 100, 100, 100, 100}));
 
-    // A flat trace: amplitude 0 and every sample 0.
+    // A flat trace: the model's least amplitude about it, every sample 0.
     ch.codes = {12, 12, 12};
-    EXPECT_EQ(scope.scope_read_waveform(session, 2, record), 0);
-    EXPECT_EQ(record.amp, 0.0f);
+    EXPECT_EQ(scope.scope_read_waveform(session, 2, record, INSTR_ZQW6000X, LIB_CH1), 0);
+    EXPECT_EQ(record.amp, 0.002f);
     EXPECT_EQ(record.offset, 1.4f);
     EXPECT_EQ(read_samples(record), (std::vector<int16>{0, 0, 0}));
 }
@@ -153,50 +156,117 @@ TEST_F(InstrScope, FailedImportsLeaveTheRecord)
         EXPECT_EQ(record.amp, 3.0f) << why;
     };
 
-    EXPECT_EQ(scope.scope_read_waveform(0, 0, record), -20);
+    EXPECT_EQ(scope.scope_read_waveform(0, 0, record, INSTR_ZQW6000X, LIB_CH1), -20);
     untouched("session 0");
 
     // First: once taken, the trace buffer is kept and no later import asks for memory.
     {
         lib_alloc_fail_scope_t fail(1);
         env.journal().clear();
-        EXPECT_EQ(scope.scope_read_waveform(session, 0, record), -2);
+        EXPECT_EQ(scope.scope_read_waveform(session, 0, record, INSTR_ZQW6000X, LIB_CH1), -2);
         EXPECT_TRUE(env.journal().writes().empty());
     }
     untouched("no memory");
 
     engine->profile().canned["C1:WF? ALL"] = trace_reply("", {});
-    EXPECT_EQ(scope.scope_read_waveform(session, 0, record), -2);
+    EXPECT_EQ(scope.scope_read_waveform(session, 0, record, INSTR_ZQW6000X, LIB_CH1), -2);
     untouched("359 bytes: no data");
     engine->profile().canned["C1:WF? ALL"] = "garbage";
-    EXPECT_EQ(scope.scope_read_waveform(session, 0, record), -2);
+    EXPECT_EQ(scope.scope_read_waveform(session, 0, record, INSTR_ZQW6000X, LIB_CH1), -2);
     untouched("shorter than a header");
     engine->profile().canned.clear();
 
     env.journal().clear();
     engine->faults().no_reply = "WF?";
-    EXPECT_EQ(scope.scope_read_waveform(session, 0, record), -1);
+    EXPECT_EQ(scope.scope_read_waveform(session, 0, record, INSTR_ZQW6000X, LIB_CH1), -1);
     EXPECT_EQ(timeouts(), (std::vector<uint32>{120000, 2000}));
     untouched("no trace");
     engine->faults().no_reply.reset();
 
     engine->faults().drop_in_reply = "WF?";
-    EXPECT_EQ(scope.scope_read_waveform(session, 0, record), -1);
+    EXPECT_EQ(scope.scope_read_waveform(session, 0, record, INSTR_ZQW6000X, LIB_CH1), -1);
     untouched("connection lost in the trace");
     engine->faults().drop_in_reply.reset();
     session = connect(sim_scope_profile(4), &engine);
 
     engine->faults().no_reply = "tdiv?";
-    EXPECT_EQ(scope.scope_read_waveform(session, 0, record), -1);
+    EXPECT_EQ(scope.scope_read_waveform(session, 0, record, INSTR_ZQW6000X, LIB_CH1), -1);
     untouched("parameter read failed");
     engine->faults().no_reply.reset();
 
     engine->tdiv = 0;
-    EXPECT_EQ(scope.scope_read_waveform(session, 0, record), -1);
+    EXPECT_EQ(scope.scope_read_waveform(session, 0, record, INSTR_ZQW6000X, LIB_CH1), -1);
     untouched("no time base");
     engine->tdiv = 1e-3;
 
     ASSERT_EQ(mkdir(lib_wv_scratch_path(record.samples.path).c_str(), 0755), 0);
-    EXPECT_EQ(scope.scope_read_waveform(session, 0, record), -1);
+    EXPECT_EQ(scope.scope_read_waveform(session, 0, record, INSTR_ZQW6000X, LIB_CH1), -1);
     untouched("samples cannot be written");
+}
+
+// A trace at a rail of the generator the waveform is for, at its least amplitude, below
+// it (raised about the middle, the full scale would pass the rail) and above it: the
+// import's scale is one that generator takes on that channel at the trace's frequency,
+// by the rule the send's check applies, and every point keeps its volts within half a
+// code. Every model at both rails, and the second channel of the model whose channels
+// differ. Control: a trace past the rail keeps a scale that holds it.
+TEST_F(InstrScope, ATraceAtARailImportsAtAScaleTheGeneratorTakes)
+{
+    struct model_t
+    {
+        instr_zqw_t model;
+        lib_ch_t ch;
+    };
+    std::vector<model_t> models;
+    for (int m = INSTR_ZQW8000A; m <= INSTR_OVT2000X_PLUS; ++m)
+        models.push_back({instr_zqw_t(m), LIB_CH1});
+    models.push_back({INSTR_ZQW1000, LIB_CH2});
+    const struct
+    {
+        const char *name;
+        double share; // of the least amplitude
+    } spans[] = {{"below the least", 0.5}, {"at the least", 1.0}, {"above the least", 3.0}};
+    sim_scope_channel_t &ch = engine->scope_channel(0);
+    engine->tdiv = 1e-3;
+    const double freq = 100.0;
+    for (const model_t &m : models)
+        for (const bool top : {true, false})
+            for (const auto &span : spans) {
+                SCOPED_TRACE(std::string(span.name) + (top ? " at the top rail" : " at the bottom rail") +
+                             " of model " + std::to_string(int(m.model)) + ", channel " +
+                             std::to_string(int(m.ch) + 1));
+                const float least = *instr_get_min_amp(m.model);
+                const double rail = instr_get_max_amp(m.model, float(freq), m.ch) * 0.5;
+                // Codes -60 .. 0 or 0 .. 60 span two divisions, from the rail inward.
+                ch.vdiv = least * span.share / 2.0;
+                ch.ofst = top ? -rail : rail;
+                ch.codes.clear();
+                for (int i = 0; i < 1000; ++i) {
+                    const double share = 1.0 + std::sin(2.0 * M_PI * i / 1000.0);
+                    ch.codes.push_back(int8_t(std::lround((top ? -30.0 : 30.0) * share)));
+                }
+                lib_wv_data_t<short int> record;
+                ASSERT_EQ(scope.scope_read_waveform(session, 0, record, m.model, m.ch), 0);
+                const float amp = record.amp, offset = record.offset;
+                EXPECT_GE(amp, least);
+                EXPECT_GE(offset, instr_get_min_offset(m.model, float(freq), amp, m.ch));
+                EXPECT_LE(offset, instr_get_max_offset(m.model, float(freq), amp, m.ch));
+                std::vector<int16> got = read_samples(record);
+                ASSERT_EQ(got.size(), ch.codes.size());
+                for (std::size_t i = 0; i < got.size(); ++i) {
+                    const double volts = scope.scope_code_to_volt(uint8_t(ch.codes[i]));
+                    ASSERT_LE(std::fabs(double(offset) + got[i] * double(amp) / 65534.0 - volts),
+                              double(amp) / 65534.0 * (0.5 + 1e-6))
+                        << "point " << i;
+                }
+            }
+
+    SCOPED_TRACE("control: a trace from the top rail 2 mV outward");
+    ch.vdiv = 0.001;
+    ch.ofst = -10.0;
+    for (int8_t &c : ch.codes)
+        c = int8_t(std::abs(c));
+    lib_wv_data_t<short int> record;
+    ASSERT_EQ(scope.scope_read_waveform(session, 0, record, INSTR_ZQW6000X, LIB_CH1), 0);
+    EXPECT_GE(double(record.offset) + double(record.amp) * 0.5, 10.002 - 1e-6);
 }

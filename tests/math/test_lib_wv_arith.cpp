@@ -1,3 +1,4 @@
+#include "cfg_instr_limit.h"
 #include "lib_alloc.h"
 #include "lib_file_io.h"
 #include "lib_sample_conv.h"
@@ -507,4 +508,53 @@ TEST(WaveArith, ZerosOfEitherSignGiveAPositiveZeroOffset)
             EXPECT_FALSE(std::signbit(out.offset));
         }
     }
+}
+
+// A result near a rail of the generator the document is for: about its middle, at least
+// 0.1 V wide, the full scale would pass the rail and a send would be refused for the
+// offset. Given the generator's bounds, the scale is one it takes, still at least 0.1 V,
+// and every result keeps its volts within half a code: a document at either rail of
+// every model, spanning below, at and above the least amplitude and beyond 0.1 V, plus 0
+// V and times 1 V. Control: without bounds the scale stays about the middle.
+TEST(WaveArith, AResultAtARailHasAScaleTheGeneratorTakes)
+{
+    const uint32 n = 2000;
+    std::vector<short> sine(n);
+    for (uint32 i = 0; i < n; ++i)
+        sine[i] = short(std::lround(32767.0 * std::sin(2.0 * M_PI * i / 1000.0)));
+    const record_t zero = make(std::vector<short>(n, 0), 2.0f, 0.0f);
+    const record_t one = make(std::vector<short>(n, 0), 2.0f, 1.0f);
+    for (int m = INSTR_ZQW8000A; m <= INSTR_OVT2000X_PLUS; ++m)
+        for (const double side : {1.0, -1.0})
+            for (const double span : {0.5, 1.0, 3.0, 150.0}) {
+                const cfg_scale_bounds_t bounds = cfg_scale_bounds_of(instr_zqw_t(m), 1000.0, LIB_CH1);
+                const double rail = bounds.max_amp * 0.5, volts = bounds.min_amp * span;
+                const cfg_wv_scale_t doc = cfg_scale_for_volts(bounds, side > 0 ? rail - volts : -rail,
+                                                               side > 0 ? rail : -rail + volts);
+                const record_t a = make(sine, doc.amp, doc.offset);
+                for (const lib_math_op_t op : {LIB_MATH_ADD, LIB_MATH_MUL}) {
+                    SCOPED_TRACE("model " + std::to_string(m) + (side > 0 ? ", top" : ", bottom") + " rail, " +
+                                 std::to_string(volts) + " V, " + (op == LIB_MATH_ADD ? "+ 0 V" : "x 1 V"));
+                    record_t out = make({0}, 2.0f, 0.0f);
+                    ASSERT_EQ(0, lib_math_get_data_by(op, &a, op == LIB_MATH_ADD ? &zero : &one, &out,
+                                                      {0.0, double(n)}, bounds));
+                    EXPECT_GE(out.amp, 0.1f);
+                    EXPECT_LE(out.amp, bounds.max_amp);
+                    EXPECT_GE(out.offset, instr_min_offset_within(bounds.max_amp, out.amp));
+                    EXPECT_LE(out.offset, instr_max_offset_within(bounds.max_amp, out.amp));
+                    std::vector<short> got;
+                    out.read_all(got);
+                    ASSERT_EQ(got.size(), n);
+                    for (uint32 i = 0; i < n; ++i) {
+                        const double want = double(doc.offset) + sine[i] * double(doc.amp) / 65534.0;
+                        const double at = double(out.offset) + got[i] * double(out.amp) / 65534.0;
+                        ASSERT_LE(std::fabs(at - want), double(out.amp) / 65534.0 * (0.5 + 1e-6)) << i;
+                    }
+                    record_t free = make({0}, 2.0f, 0.0f);
+                    ASSERT_EQ(0, lib_math_get_data_by(op, &a, op == LIB_MATH_ADD ? &zero : &one, &free,
+                                                      {0.0, double(n)}));
+                    // The sine's codes reach -32767 and 32767: its middle is the document's offset.
+                    EXPECT_NEAR(free.offset, doc.offset, 1e-5) << "without bounds, about the middle";
+                }
+            }
 }

@@ -89,7 +89,7 @@ ui_comm_ret_t ui_comm_form_t::import_scope_wave()
     lib_wv_data_t<short int> record;
     record.samples.init();
     instr_scope_t scope;
-    int32 r = scope.scope_read_waveform(session, channel, record);
+    int32 r = scope.scope_read_waveform(session, channel, record, wave->get_instr_type(), wave->get_ch());
     if (r >= 0)
         r = resample_import_wave(record);
     std::remove(record.samples.get_path().c_str());

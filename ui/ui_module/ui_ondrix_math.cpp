@@ -5,6 +5,7 @@
 #include "cfg_if_bswv_dc.h"
 #include "cfg_if_digwv.h"
 #include "cfg_if_wv.h"
+#include "cfg_wv_scale.h"
 #include "ui_equation_form.h"
 #include "ui_filter_form.h"
 #include "ui_preview_plot.h"
@@ -170,8 +171,12 @@ void ui_ondrix_t::open_wvmath_form()
     if (!begin_tool_on_current())
         return;
     ui_waveform_t *doc = m_cur_wave;
+    cfg_if_wv_t *object = doc->wave_object;
+    // The dialog's own operand takes its defaults; the result, what the document's model takes.
+    const cfg_scale_bounds_t bounds =
+        cfg_scale_bounds_of(object->get_instr_type(), *object->get_freq(), object->get_ch());
     auto *form = new ui_wvmath_form_t(this, doc->get_wave_data(), doc->get_data(), doc->get_select_range(), 16384,
-                                      static_cast<instr_zqw_t>(2), 1000.0);
+                                      static_cast<instr_zqw_t>(2), 1000.0, bounds);
     if (!is_built(this, form)) {
         clear_backup(doc);
         return;
@@ -250,6 +255,13 @@ void ui_ondrix_t::equation_form_btn_slot_func(ui_equation_form_t *form, int32 bt
     wave->set_instr_type(form->get_param_wv()->get_instr_type());
     wave->set_wv_len(count);
     wave->set_freq(form->get_frequency());
+    // The channel the document was made for, before the scale: its rails may be its own.
+    const bool into_current = document_is_current();
+    if (into_current) {
+        cfg_if_wv_t *was = m_cur_wave->wave_object;
+        wave->set_ch(was->get_ch());
+        wave->set_wv_mode(was->get_wv_mode());
+    }
     // The compile codes the values over their span, and its record carries half of it.
     wave->set_amp(2.0f * result->amp);
     wave->set_offset(result->offset);
@@ -258,11 +270,8 @@ void ui_ondrix_t::equation_form_btn_slot_func(ui_equation_form_t *form, int32 bt
         system_info_slot_func(3);
         return;
     }
-    if (document_is_current()) {
+    if (into_current) {
         // One edit of the document, the channel and mode it was made for kept.
-        cfg_if_wv_t *was = m_cur_wave->wave_object;
-        wave->set_ch(was->get_ch());
-        wave->set_wv_mode(was->get_wv_mode());
         m_cur_wave->replace_wave_object(wave.release());
         update_control_state();
     } else {

@@ -65,14 +65,15 @@ const char *const k_library_names[11] = {
 
 ui_wvmath_form_t::ui_wvmath_form_t(QWidget *parent, lib_wv_data_t<short int> *document_data,
                                    lib_wv_data_t<short int> *copy_buffer, range_data_t selection_range,
-                                   uint32 points_arg, instr_zqw_t instr_type, double frequency)
+                                   uint32 points_arg, instr_zqw_t instr_type, double frequency,
+                                   const cfg_scale_bounds_t &result_bounds)
     : QWidget(parent), init_status(0), form(new Ui_ui_wvmath_form_t), plots{}, zones{}, result_note(nullptr),
       document(document_data),
       points(0), full_range{0.0, 0.0}, selection(selection_range), source_range{0.0, 0.0}, library_range{0.0, 0.0},
       source_kind(0), operation(0), std_form(nullptr), last_library_index(0), rdbtn_library(nullptr),
       rdbtn_value(nullptr), rdbtn_clipboard(nullptr), library_comb(nullptr), value_frame(nullptr), source(nullptr),
       library_ready(false), clipboard_ready(false), clipboard_one_signed(false), result_ready(false),
-      calc_status(0)
+      calc_status(0), result_bounds(result_bounds)
 {
     ui_register_meta_types();
     form->setupUi(this);
@@ -399,7 +400,7 @@ void ui_wvmath_form_t::_calc_result_wv()
     calc_status = 0;
     if (n > 0 && source && (operation != 3 || is_division_allowed())) {
         calc_status = lib_math_get_data_by(static_cast<lib_math_op_t>(operation), document, source,
-                                           &result_wv_data, {0.0, double(n)});
+                                           &result_wv_data, {0.0, double(n)}, result_bounds);
         result_ready = calc_status == 0;
     }
     plot_result_wave();

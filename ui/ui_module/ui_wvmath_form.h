@@ -1,5 +1,6 @@
 #pragma once
 #include "cfg_if_bswv_sine.h"
+#include "cfg_wv_scale.h"
 #include "cfg_wv_types.h"
 #include "lib_types.h"
 #include "lib_wv_data.h"
@@ -29,8 +30,10 @@ class ui_wvmath_form_t : public QWidget
 {
     Q_OBJECT
 public:
+    // `result_bounds`: what the document's generator takes, which places the result's scale.
     ui_wvmath_form_t(QWidget *parent, lib_wv_data_t<short int> *document, lib_wv_data_t<short int> *copy_buffer,
-                     range_data_t selection, uint32 points, instr_zqw_t instr_type, double frequency);
+                     range_data_t selection, uint32 points, instr_zqw_t instr_type, double frequency,
+                     const cfg_scale_bounds_t &result_bounds = {});
     ~ui_wvmath_form_t() override;
 
     // The result the owner copies into the document on OK.
@@ -173,4 +176,5 @@ private:
     bool result_ready;
     // The arithmetic's last status: 0, -1 a file failed, -2 out of memory.
     int32 calc_status;
+    cfg_scale_bounds_t result_bounds;
 };

@@ -545,16 +545,17 @@ void cfg_bin_main_t::set_generator(instr_zqw_t type, lib_ch_t ch)
     generator_ch = ch;
 }
 
-float cfg_bin_main_t::max_amp_at(double hz) const
+cfg_scale_bounds_t cfg_bin_main_t::bounds_at(double hz) const
 {
-    return has_generator ? instr_get_max_amp(generator_type, static_cast<float>(hz), generator_ch) : 0.0f;
+    return {min_amp, has_generator ? cfg_scale_bounds_of(generator_type, hz, generator_ch).max_amp : 0.0f};
 }
 
 cfg_wv_scale_t cfg_bin_main_t::scale_of_values(double lo, double hi, double hz) const
 {
     // Both ends within half a code although the scale is kept in floats, and the same
     // scale again for a .dat saved from what opened.
-    return cfg_scale_of_values(lo, hi, min_amp, max_amp_at(hz));
+    const cfg_scale_bounds_t bounds = bounds_at(hz);
+    return cfg_scale_of_values(lo, hi, bounds.min_amp, bounds.max_amp);
 }
 
 int32 cfg_bin_main_t::code_spilled(const cfg_value_spill_t &spill, const cfg_wv_scale_t &scale,
@@ -589,15 +590,10 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
     if (all_parameters) {
         high = offset + amp * 0.5f;
         low = offset - amp * 0.5f;
-        // The codes of the scale the file was saved at, exactly as its lines give it.
-        cfg_wv_scale_t scale{amp, offset};
-        if (!(scale.amp >= min_amp)) {
-            // Raised about the file's offset, moved inward where that passes a rail: the
-            // file's own full scale stays within the raised one.
-            const double half = std::fabs(double(amp)) * 0.5;
-            scale = cfg_scale_within_rails({min_amp, offset}, double(offset) - half, double(offset) + half,
-                                           max_amp_at(freq));
-        }
+        // The codes of the scale the file was saved at, exactly as its lines give it; below
+        // the least amplitude raised about the file's offset, moved inward where that
+        // passes a rail: the file's own full scale stays within the raised one.
+        const cfg_wv_scale_t scale = cfg_scale_raised({amp, offset}, bounds_at(freq));
         return read_scaled_as_read(src, static_cast<size_t>(column), pos, scale, record);
     }
     // Without the parameter lines the scale comes from the values: they are read once,

@@ -180,8 +180,9 @@ private:
     // The scale of values from lo to hi volts, at least min_amp wide, within the offsets
     // the generator takes at frequency hz.
     cfg_wv_scale_t scale_of_values(double lo, double hi, double hz) const;
-    // The generator's largest amplitude at frequency hz, 0 without a generator.
-    float max_amp_at(double hz) const;
+    // What the generator takes at frequency hz: min_amp and, without a generator, no
+    // largest amplitude.
+    cfg_scale_bounds_t bounds_at(double hz) const;
     // The spilled values as the record's samples, coded at the scale the record then
     // takes: 1, -9 or -13 (the record's file written).
     int32 code_spilled(const class cfg_value_spill_t &spill, const cfg_wv_scale_t &scale,

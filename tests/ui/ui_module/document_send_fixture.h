@@ -30,11 +30,20 @@ protected:
     // segments), 2 (at most 20,971,520 points) and 6 (16,384 or 524,288 points only).
     enum generator_t { class1 = 0, class0 = 1, class2 = 2, class6 = 3 };
 
+    DocumentSend() : DocumentSend({{"", "generator:1"}, {"", "generator:0"}, {"", "generator:2"}, {"", "generator:6"}})
+    {
+    }
+    // Other generators, up to the six the Send dialog lists: generator_t(i) is the i-th.
+    explicit DocumentSend(const sim_process_t::instruments_t &generators)
+        : sim(generators), generator_count(generators.size())
+    {
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(sim.started()) << sim.output();
         DocumentKeys::SetUp();
-        for (int i = 0; i < 4; ++i)
+        for (std::size_t i = 0; i < generator_count; ++i)
             ASSERT_TRUE(lib_xml_t().add_node(g_config_file_path, "manual_tcp_ip", QString("IP%1").arg(i + 1),
                                              QString::fromStdString(sim.resource(std::size_t(i)))));
         tcp = std::make_unique<tcp_backend_scope_t>();
@@ -57,9 +66,9 @@ protected:
         doc = window->current_wave();
     }
 
-    // Sends the current document from the Send dialog to a generator, on DIGITAL or CH1:
-    // the prompts it gave.
-    QStringList send_prompts(bool digital, generator_t to = class1)
+    // Sends the current document from the Send dialog to a generator, on DIGITAL or the
+    // channel (CH1 unless told): the prompts it gave.
+    QStringList send_prompts(bool digital, generator_t to = class1, int channel = 0)
     {
         window->open_send_comm_form(0);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -75,7 +84,7 @@ protected:
         QTest::mousePress(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseClick(f->form()->btn_connect, Qt::LeftButton);
-        QTest::mouseClick(digital ? static_cast<QAbstractButton *>(f->digital_rdbtn) : f->ch_rdbtns[0],
+        QTest::mouseClick(digital ? static_cast<QAbstractButton *>(f->digital_rdbtn) : f->ch_rdbtns[channel],
                           Qt::LeftButton);
         journal_seen = sim.journal().size();
         prompt_script_t prompts;
@@ -163,7 +172,8 @@ protected:
         return out;
     }
 
-    sim_process_t sim{{"", "generator:1"}, {"", "generator:0"}, {"", "generator:2"}, {"", "generator:6"}};
+    sim_process_t sim;
+    std::size_t generator_count;
     std::unique_ptr<tcp_backend_scope_t> tcp;
     std::size_t journal_seen = 0;
     sim_wave_t received;

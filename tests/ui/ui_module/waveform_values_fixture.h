@@ -50,6 +50,8 @@ inline std::vector<double> concat_volts(const std::vector<double> &a, const std:
 class DocumentValues : public DocumentSend
 {
 protected:
+    using DocumentSend::DocumentSend;
+
     // A document of `points` samples at 1 kHz holding the sine at `share` of the scale
     // (amplitude, offset), the object's scale and levels with it.
     void start(uint32 points, float amp = 2.0f, float offset = 0.0f, double share = 1.0)
@@ -229,6 +231,8 @@ struct step_case_t
 class DocumentSteps : public DocumentValues
 {
 protected:
+    using DocumentValues::DocumentValues;
+
     doc_state_t state(bool pattern)
     {
         doc_state_t d;

@@ -38,6 +38,8 @@ inline bool is_curve(QRgb p)
 class DocumentVolts : public DocumentSteps
 {
 public:
+    using DocumentSteps::DocumentSteps;
+
     // What the table's rows use.
     using DocumentSteps::doc;
     using DocumentSteps::drag_zone;

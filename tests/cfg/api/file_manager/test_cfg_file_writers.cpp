@@ -449,7 +449,8 @@ TEST(DatWriter, EverySampleOpensWithinHalfACodeOfItsVolts)
 // turned by half a code each time (ends an odd number of codes apart, on half-code ties)
 // or a span from 0 V would move every code by one back and forth. Files of a few rows:
 // spans just below, at and above the least amplitude, about 0 V, from it and beside it,
-// and near the rails; read for a generator, as the main window reads and writes them.
+// and near the rails, an end past one by less than half a code (on the rail's own code)
+// or by more; read for a generator, as the main window reads and writes them.
 TEST(DatWriter, FileSavedFromWhatOpenedOpensTheSame)
 {
     const struct
@@ -472,6 +473,11 @@ TEST(DatWriter, FileSavedFromWhatOpenedOpensTheSame)
         {"near the top rail", {9.9995, 10.0, 9.99975}},
         {"near the bottom rail", {-10.0, -9.9995}},
         {"from rail to rail", {-10.0, 10.0, 0.3}},
+        {"21 uV past the bottom rail, from 0 V", {-10.000021, -9.3, -9.9}},
+        {"21 uV past the top rail, from 0 V", {10.000021, 9.3}},
+        {"21 uV past the bottom rail and 0 V", {-10.000021, 0.0, -5.0}},
+        {"past the bottom rail by more than half a code, from 0 V", {-10.0002, -9.3}},
+        {"past the top rail by more than half a code, from 0 V", {10.0002, 9.3}},
     };
     const auto open = [](const std::string &path, samples_t &codes, cfg_wv_scale_t &scale) {
         test_wave_t back;
