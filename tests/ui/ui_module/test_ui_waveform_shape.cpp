@@ -195,17 +195,20 @@ TEST_F(ShapeKept, WaveParameterOpensWithTheShapeAfterEveryChangeOfScale)
         }
         ASSERT_NE((cfg_wv_scale_t{doc->get_wave_data()->amp, doc->get_wave_data()->offset}), as_made)
             << "the full scale changed";
+        // Back to the shape as made and forward again, a stop at each step (a row whose
+        // check pushed steps of its own stops where the stack no longer goes).
         const int last = doc->get_undo_stack()->index();
-        for (int step = last - 1; step >= shape_step; --step) {
+        const auto move_to = [this](bool back, int step) {
+            back ? undo() : redo();
+            EXPECT_EQ(doc->get_undo_stack()->index(), step);
+            return doc->get_undo_stack()->index() == step;
+        };
+        for (int step = last - 1; step >= shape_step && move_to(true, step); --step) {
             SCOPED_TRACE(testing::Message() << "undone to step " << step);
-            undo();
-            ASSERT_EQ(doc->get_undo_stack()->index(), step);
             expect_shape_kept(made);
         }
-        for (int step = shape_step + 1; step <= last; ++step) {
+        for (int step = shape_step + 1; step <= last && move_to(false, step); ++step) {
             SCOPED_TRACE(testing::Message() << "redone to step " << step);
-            redo();
-            ASSERT_EQ(doc->get_undo_stack()->index(), step);
             expect_shape_kept(made);
         }
     }
