@@ -267,13 +267,17 @@ TEST_F(ShapeKept, WaveParameterMakesTheShapeAnewAfterAnEditOrAChangedField)
         EXPECT_EQ(scale_of(), std::make_tuple(0.5f, 0.0f, short(32767), short(-32767), 1000u));
         expect_shape_kept({0.5f, 0.0f, 0.25f, -0.25f, 1000.0});
     }
-    {
-        SCOPED_TRACE("the Standard Waveform button on a document given a fixed range");
+    const std::pair<const char *, std::function<void()>> standard[] = {
+        {"the Standard Waveform button", [this] { click(opener(LIB_WV_SINE)); }},
+        {"File > Standard Waveform", [this] { window->commands.file_standard->trigger(); }},
+    };
+    for (const auto &open : standard) {
+        SCOPED_TRACE(std::string(open.first) + " on a document given a fixed range");
         TearDown();
         SetUp();
         make(sine);
         rescale(wide);
-        click(opener(LIB_WV_SINE));
+        open.second();
         ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
         ASSERT_NE(f, nullptr);
         expect_shows(f, f->get_frame(ui_stdwvform_t::F_AMP), 2.0);
