@@ -19,7 +19,7 @@ public:
     ~cfg_if_adwv_multi_pulse_t() override;
     int create_wv_data() override;
     std::unique_ptr<cfg_if_wv_t> clone_params() const override;
-    bool same_params(const cfg_if_wv_t &other) const override;
+    bool same_shape(const cfg_if_wv_t &other) const override;
 
     uint32 get_pulse_num() const { return pulse_num; }
     void set_pulse_num(uint32 n);

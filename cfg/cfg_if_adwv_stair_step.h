@@ -9,7 +9,7 @@ public:
     ~cfg_if_adwv_stair_step_t() override;
     int create_wv_data() override;
     std::unique_ptr<cfg_if_wv_t> clone_params() const override;
-    bool same_params(const cfg_if_wv_t &other) const override;
+    bool same_shape(const cfg_if_wv_t &other) const override;
     virtual int set_step_count(const int32 &value);
     virtual int32 *get_step_count();
 

@@ -67,9 +67,9 @@ int cfg_if_bswv_noise_t::create_wv_data()
 
 std::unique_ptr<cfg_if_wv_t> cfg_if_bswv_noise_t::clone_params() const { return std::unique_ptr<cfg_if_wv_t>(new cfg_if_bswv_noise_t(*this)); }
 
-bool cfg_if_bswv_noise_t::same_params(const cfg_if_wv_t &other) const
+bool cfg_if_bswv_noise_t::same_shape(const cfg_if_wv_t &other) const
 {
-    if (!cfg_if_wv_t::same_params(other))
+    if (!cfg_if_wv_t::same_shape(other))
         return false;
     const auto &w = static_cast<const cfg_if_bswv_noise_t &>(other);
     return fixed_seed == w.fixed_seed && seed == w.seed;

@@ -8,7 +8,7 @@ public:
     ~cfg_if_bswv_noise_t() override;
     int create_wv_data() override;
     std::unique_ptr<cfg_if_wv_t> clone_params() const override;
-    bool same_params(const cfg_if_wv_t &other) const override;
+    bool same_shape(const cfg_if_wv_t &other) const override;
 
     // Each call seeds the random generator with the calendar time; a fixed seed makes
     // the samples reproducible (tests).

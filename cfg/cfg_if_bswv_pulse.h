@@ -11,7 +11,7 @@ public:
     range_data_t get_cycle_range() override;
     int create_wv_data() override;
     std::unique_ptr<cfg_if_wv_t> clone_params() const override;
-    bool same_params(const cfg_if_wv_t &other) const override;
+    bool same_shape(const cfg_if_wv_t &other) const override;
     virtual int set_pulse_width(const float &value);
     virtual float *get_pulse_width();
     virtual int set_rise_time(const float &value);

@@ -9,7 +9,7 @@ public:
     ~cfg_if_bswv_ramp_t() override;
     int create_wv_data() override;
     std::unique_ptr<cfg_if_wv_t> clone_params() const override;
-    bool same_params(const cfg_if_wv_t &other) const override;
+    bool same_shape(const cfg_if_wv_t &other) const override;
     virtual int set_symmetry(const float &value);
     virtual float *get_symmetry();
 

@@ -69,7 +69,7 @@ bool cfg_if_digwv_t::init_wv_data()
 
 std::unique_ptr<cfg_if_wv_t> cfg_if_digwv_t::clone_params() const { return std::unique_ptr<cfg_if_wv_t>(new cfg_if_digwv_t(*this)); }
 
-bool cfg_if_digwv_t::same_params(const cfg_if_wv_t &other) const
+bool cfg_if_digwv_t::same_shape(const cfg_if_wv_t &other) const
 {
-    return cfg_if_wv_t::same_params(other) && bit_rate == static_cast<const cfg_if_digwv_t &>(other).bit_rate;
+    return cfg_if_wv_t::same_shape(other) && bit_rate == static_cast<const cfg_if_digwv_t &>(other).bit_rate;
 }

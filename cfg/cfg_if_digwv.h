@@ -17,7 +17,7 @@ public:
     double get_play_rate() const override;
     int create_wv_data() override;
     std::unique_ptr<cfg_if_wv_t> clone_params() const override;
-    bool same_params(const cfg_if_wv_t &other) const override;
+    bool same_shape(const cfg_if_wv_t &other) const override;
 
     // The frequency follows at once: bit rate / point count.
     void set_bit_rate(double value);

@@ -27,14 +27,15 @@ void print_freq(double f)
 cfg_if_wv_t::cfg_if_wv_t()
     : clear_on_release(0), amp(2.0f), offset(0.0f), high_level(1.0f), low_level(-1.0f), freq(1000.0),
       period(0.001f), cycle(1), phase(0.0f), wv_len(16384), srate(16384000.0f), instr_type(INSTR_ZQW6000X),
-      wv_mode(0), ch(LIB_CH1), wv_type(LIB_WV_NONE)
+      wv_mode(0), ch(LIB_CH1), wv_type(LIB_WV_NONE), plain_shape(false)
 {
 }
 
 cfg_if_wv_t::cfg_if_wv_t(const cfg_if_wv_t &o)
     : clear_on_release(o.clear_on_release), amp(o.amp), offset(o.offset), high_level(o.high_level),
       low_level(o.low_level), freq(o.freq), period(o.period), cycle(o.cycle), phase(o.phase), wv_len(o.wv_len),
-      srate(o.srate), wv_data(), instr_type(o.instr_type), wv_mode(o.wv_mode), ch(o.ch), wv_type(o.wv_type)
+      srate(o.srate), wv_data(), instr_type(o.instr_type), wv_mode(o.wv_mode), ch(o.ch), wv_type(o.wv_type),
+      plain_shape(o.plain_shape)
 {
     wv_data.amp = o.wv_data.amp;
     wv_data.offset = o.wv_data.offset;
@@ -51,11 +52,15 @@ std::unique_ptr<cfg_if_wv_t> cfg_if_wv_t::clone() const
 
 bool cfg_if_wv_t::same_params(const cfg_if_wv_t &o) const
 {
+    return same_shape(o) && wv_data.amp == o.wv_data.amp && wv_data.offset == o.wv_data.offset;
+}
+
+bool cfg_if_wv_t::same_shape(const cfg_if_wv_t &o) const
+{
     return typeid(*this) == typeid(o) && amp == o.amp && offset == o.offset && high_level == o.high_level &&
            low_level == o.low_level && freq == o.freq && period == o.period && cycle == o.cycle &&
            phase == o.phase && wv_len == o.wv_len && srate == o.srate && instr_type == o.instr_type &&
-           wv_mode == o.wv_mode && ch == o.ch && wv_type == o.wv_type && wv_data.amp == o.wv_data.amp &&
-           wv_data.offset == o.wv_data.offset;
+           wv_mode == o.wv_mode && ch == o.ch && wv_type == o.wv_type;
 }
 
 double cfg_if_wv_t::get_play_rate() const { return wv_len > 0 ? freq * wv_len : double(srate); }
@@ -166,9 +171,17 @@ int cfg_if_wv_t::take_scale_from(const lib_wv_data_t<short int> &source, float a
     // A new file replaces the samples only once written whole.
     if (same ? !own && !wv_data.assign(source) : lib_math_rescale_data(source, wv_data, a, offset, shown) != 1)
         return -1;
-    set_amp(a);
-    set_offset(offset);
-    set_amp_offset(a, offset);
+    wv_data.amp = a;
+    wv_data.offset = offset;
+    if (!own)
+        plain_shape = false;
+    // A standard waveform keeps the amplitude, offset and levels it was made with, which
+    // Wave Parameter opens with; samples of no such shape are described by their scale.
+    if (wv_type > LIB_WV_MULTI_PULSE) {
+        set_amp(a);
+        set_offset(offset);
+        set_amp_offset(a, offset);
+    }
     return 0;
 }
 
@@ -242,7 +255,10 @@ float cfg_if_wv_t::get_limit_freq() { return static_cast<float>(freq); }
 
 int cfg_if_wv_t::set_wv_data(const lib_wv_data_t<short int> &data)
 {
-    return wv_data.assign(data) ? 0 : 3;
+    if (!wv_data.assign(data))
+        return 3;
+    plain_shape = false;
+    return 0;
 }
 
 void cfg_if_wv_t::set_wv_type(lib_wv_type_t type)
@@ -320,6 +336,7 @@ bool cfg_if_wv_t::copy_params_from(cfg_if_wv_t &src)
     set_phase(*src.get_phase());
     set_srate(*src.get_srate());
     const bool copied = update_wv_data(*src.get_wv_data()) == 0;
+    plain_shape = copied && src.plain_shape;
     set_instr_type(src.get_instr_type());
     set_wv_mode(src.get_wv_mode());
     set_ch(src.get_ch());

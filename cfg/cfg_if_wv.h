@@ -23,8 +23,16 @@ public:
     // where names cannot be shared); null when they could not be had (a full disk).
     std::unique_ptr<cfg_if_wv_t> clone() const;
     // True when `other` is of the same kind with the same parameters, the samples' scale
-    // among them; the samples themselves are not compared. Each kind adds its own.
-    virtual bool same_params(const cfg_if_wv_t &other) const;
+    // among them; the samples themselves are not compared.
+    bool same_params(const cfg_if_wv_t &other) const;
+    // The same without the samples' scale: the parameters a generator makes its shape
+    // from, and the model and channel. Each kind adds its own.
+    virtual bool same_shape(const cfg_if_wv_t &other) const;
+    // Whether the samples are the shape these parameters make, at most given another
+    // scale since (set_scale): a generator's samples are; other samples are not, and the
+    // owner of samples edited in place says so (set_plain_shape).
+    bool is_plain_shape() const { return plain_shape; }
+    void set_plain_shape(bool plain) { plain_shape = plain; }
     // The rate the samples are played at: frequency × count, the stored sample rate while
     // there are none (a pattern: its bit rate).
     virtual double get_play_rate() const;
@@ -46,13 +54,17 @@ public:
     // at the record's own amplitude and offset) at the scale (amplitude, offset), its
     // amplitude raised to the model's least about the same offset, each rewritten to the
     // code nearest its volts where the scale is another; a pattern's words (wave type
-    // digital) are never rewritten, only the scale is taken. Amplitude, offset, the
-    // record's scale and the levels then agree. 0, or -1 when the samples could not be
-    // rewritten (a full disk): nothing changed. `shown` gets the display points of
-    // samples rewritten (lib_wv_rewrite_shown).
+    // digital) are never rewritten, only the scale is taken. The scale is the record's
+    // (the full scale that is sent and saved with the codes). A standard waveform (wave
+    // types up to multi-pulse) keeps the amplitude, offset and levels its shape was made
+    // with, and a plain shape stays one; for other samples (arbitrary, a pattern) they
+    // follow the scale.
+    // 0, or -1 when the samples could not be rewritten (a full disk): nothing changed.
+    // `shown` gets the display points of samples rewritten (lib_wv_rewrite_shown).
     int set_scale(float amplitude, float offset, lib_wv_shown_t *shown = nullptr);
     // New samples at their own scale (data's amplitude and offset), taken as set_scale
     // takes a scale: 0, or -1 when they could not be written whole (nothing changed).
+    // They are no plain shape.
     int take_scaled_samples(const lib_wv_data_t<short int> &data);
     virtual int set_freq(const double &value);
     virtual double *get_freq();
@@ -72,7 +84,8 @@ public:
     virtual float get_limit_amp();
     virtual float get_limit_freq();
     virtual int create_wv_data() = 0;
-    // 0, or 3 when the samples could not be copied whole (they are then unchanged).
+    // 0, or 3 when the samples could not be copied whole (they are then unchanged); the
+    // samples copied are no plain shape.
     virtual int set_wv_data(const lib_wv_data_t<short int> &data);
 
     void set_clear_on_release(int value) { clear_on_release = value; }
@@ -96,8 +109,9 @@ public:
     // False when the samples could not be grown whole; they keep their old count then.
     bool resize_wv_data(uint32 count);
     // Takes the other object's parameters exactly (through the setters, without limit
-    // checks), its samples, model, mode and channel; the wave type stays. False when the
-    // samples could not be copied whole (a full disk): this object then has none.
+    // checks), its samples (whether a plain shape too), model, mode and channel; the wave
+    // type stays. False when the samples could not be copied whole (a full disk): this
+    // object then has none.
     bool copy_params_from(cfg_if_wv_t &src);
 
 protected:
@@ -120,6 +134,7 @@ protected:
     int wv_mode;
     lib_ch_t ch;
     lib_wv_type_t wv_type;
+    bool plain_shape;
 
 private:
     // The samples of `source` (the object's own record or another) at (amplitude, offset)

@@ -244,10 +244,11 @@ int instr_check_wv_param(instr_zqw_t type, cfg_if_wv_t *wave, lib_ch_t ch, cfg_w
     float f = static_cast<float>(*wave->get_freq());
     if (f < *instr_get_min_freq(type) || f > instr_get_max_freq(type, 0, n))
         return -21;
-    float a = *wave->get_amp();
+    // The full scale the codes are sent at, not the amplitude the shape was made with.
+    float a = wave->get_wv_data()->amp;
     if (a < *instr_get_min_amp(type) || a > instr_get_max_amp(type, f, ch))
         return -22;
-    float o = *wave->get_offset();
+    float o = wave->get_wv_data()->offset;
     if (o < instr_get_min_offset(type, f, a, ch) || o > instr_get_max_offset(type, f, a, ch))
         return -23;
     return 0;

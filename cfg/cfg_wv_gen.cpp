@@ -81,5 +81,6 @@ int cfg_gen_finish(cfg_if_wv_t &wv, cfg_wv_sample_sink_t &sink)
     lib_wv_data_t<short int> *rec = wv.get_wv_data();
     rec->amp = *wv.get_amp();
     rec->offset = *wv.get_offset();
+    wv.set_plain_shape(true);
     return 0;
 }

@@ -27,7 +27,7 @@ std::unique_ptr<T[]> cfg_gen_alloc(uint64 count)
 }
 
 // Puts the written samples in place and copies the object's amplitude and offset into
-// its record; the frequency stays.
+// its record; the frequency stays. The samples are then the object's plain shape.
 int cfg_gen_finish(cfg_if_wv_t &wv, cfg_wv_sample_sink_t &sink);
 
 // Work memory for a period of samples. Up to CFG_GEN_KEPT_SAMPLES it is memory kept from

@@ -1,4 +1,5 @@
 #include "cfg_if_wv.h"
+#include "cfg_if_bswv_dc.h"
 #include "cfg_if_digwv.h"
 #include "cfg_instr_limit.h"
 #include "plat_fs.h"
@@ -205,9 +206,11 @@ struct scale_case_t
 };
 
 // The one way a scale is set: the samples keep their volts (each the code nearest them)
-// at the scale asked for, raised to the model's least amplitude about the same offset;
-// amplitude, offset, the record's scale and the levels agree. New samples from another
-// record go the same way.
+// at the scale asked for, raised to the model's least amplitude about the same offset.
+// The scale is the record's. A standard waveform's amplitude, offset and levels stay those
+// its shape was made with, and samples that were the plain shape stay so; arbitrary
+// samples' follow the scale. New samples from another record go the same way and are no
+// plain shape.
 TEST(WaveObject, SetScaleKeepsTheVoltsAtAScaleTheModelTakes)
 {
     const scale_case_t cases[] = {
@@ -219,26 +222,35 @@ TEST(WaveObject, SetScaleKeepsTheVoltsAtAScaleTheModelTakes)
         {"another record below the least amplitude", 0.001f, 1.0f, 0.001f, 1.0f, 0.002f, true},
     };
     const std::vector<short> codes = {-32767, -20000, -1, 0, 1, 12345, 32767};
-    for (const scale_case_t &c : cases) {
-        SCOPED_TRACE(c.name);
-        plain_wave_t w;
-        ASSERT_EQ(take_scale(w, codes, c.amp, c.offset, c.other_record, c.to_amp, c.to_offset), 0);
-        const lib_wv_data_t<short> *data = w.get_wv_data();
-        EXPECT_EQ(data->amp, c.kept_amp);
-        EXPECT_EQ(data->offset, c.to_offset);
-        EXPECT_EQ(*w.get_amp(), data->amp);
-        EXPECT_EQ(*w.get_offset(), data->offset);
-        EXPECT_FLOAT_EQ(*w.get_high_level(), c.to_offset + c.kept_amp * 0.5f);
-        EXPECT_FLOAT_EQ(*w.get_low_level(), c.to_offset - c.kept_amp * 0.5f);
-        std::vector<short> got;
-        data->read_all(got);
-        ASSERT_EQ(got.size(), codes.size());
-        for (size_t i = 0; i < codes.size(); ++i) {
-            const double volts = double(c.offset) + codes[i] * double(c.amp) / 65534.0;
-            const double exact = (volts - double(data->offset)) * 65534.0 / double(data->amp);
-            EXPECT_LE(std::fabs(got[i] - exact), 0.5 + 1e-6) << i;
+    for (const scale_case_t &c : cases)
+        for (const lib_wv_type_t type : {LIB_WV_SINE, LIB_WV_MULTI_PULSE, LIB_WV_NONE}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(testing::Message() << "wave type " << type);
+            const bool shape = type != LIB_WV_NONE;
+            plain_wave_t w;
+            w.set_wv_type(type);
+            w.set_amp(0.5f);
+            w.set_offset(0.25f);
+            w.set_amp_offset(0.5f, 0.25f);
+            w.set_plain_shape(shape);
+            ASSERT_EQ(take_scale(w, codes, c.amp, c.offset, c.other_record, c.to_amp, c.to_offset), 0);
+            const lib_wv_data_t<short> *data = w.get_wv_data();
+            EXPECT_EQ(data->amp, c.kept_amp);
+            EXPECT_EQ(data->offset, c.to_offset);
+            EXPECT_EQ(*w.get_amp(), shape ? 0.5f : data->amp);
+            EXPECT_EQ(*w.get_offset(), shape ? 0.25f : data->offset);
+            EXPECT_FLOAT_EQ(*w.get_high_level(), shape ? 0.5f : c.to_offset + c.kept_amp * 0.5f);
+            EXPECT_FLOAT_EQ(*w.get_low_level(), shape ? 0.0f : c.to_offset - c.kept_amp * 0.5f);
+            EXPECT_EQ(w.is_plain_shape(), shape && !c.other_record);
+            std::vector<short> got;
+            data->read_all(got);
+            ASSERT_EQ(got.size(), codes.size());
+            for (size_t i = 0; i < codes.size(); ++i) {
+                const double volts = double(c.offset) + codes[i] * double(c.amp) / 65534.0;
+                const double exact = (volts - double(data->offset)) * 65534.0 / double(data->amp);
+                EXPECT_LE(std::fabs(got[i] - exact), 0.5 + 1e-6) << i;
+            }
         }
-    }
 }
 
 // A scale below the least amplitude at a rail of the object's generator (its model, at
@@ -362,4 +374,45 @@ TEST(WaveObject, SetScaleOnAFullDiskChangesNothing)
     EXPECT_EQ(w.get_wv_data()->offset, 0.0f);
     EXPECT_EQ(*w.get_amp(), 2.0f);
     EXPECT_EQ(*w.get_high_level(), 1.0f);
+}
+
+// Whether the samples are the plain shape of the parameters travels with them: a copy of
+// the object (an undo state, Wave Parameter's copy) says what the original says, new
+// samples copied in are none, and the comparison of shapes leaves the full scale out.
+TEST(WaveObject, APlainShapeTravelsWithItsSamples)
+{
+    plain_wave_t w;
+    put_samples(w, {1, -2, 3});
+    w.set_plain_shape(true);
+    ASSERT_EQ(w.set_scale(4.0f, 1.0f), 0);
+    ASSERT_TRUE(w.is_plain_shape()) << "a new scale keeps it";
+
+    const std::unique_ptr<cfg_if_wv_t> params = w.clone_params();
+    const std::unique_ptr<cfg_if_wv_t> whole = w.clone();
+    ASSERT_TRUE(params && whole);
+    EXPECT_TRUE(params->is_plain_shape());
+    EXPECT_TRUE(whole->is_plain_shape());
+    EXPECT_TRUE(whole->same_params(w));
+
+    plain_wave_t copy;
+    ASSERT_TRUE(copy.copy_params_from(w));
+    EXPECT_TRUE(copy.is_plain_shape());
+    EXPECT_TRUE(copy.same_shape(w));
+    copy.get_wv_data()->amp = 2.0f;
+    EXPECT_TRUE(copy.same_shape(w)) << "another full scale, the same shape";
+    EXPECT_FALSE(copy.same_params(w));
+    copy.set_offset(0.5f);
+    EXPECT_FALSE(copy.same_shape(w));
+
+    cfg_if_bswv_dc_t made;
+    made.set_wv_len(16);
+    EXPECT_FALSE(made.is_plain_shape());
+    ASSERT_EQ(made.create_wv_data(), 0);
+    EXPECT_TRUE(made.is_plain_shape()) << "a generator's samples";
+
+    lib_wv_data_t<short> other;
+    std::vector<short> v = {7, 8};
+    other.samples.write(0, v.data(), 2);
+    ASSERT_EQ(w.update_wv_data(other), 0);
+    EXPECT_FALSE(w.is_plain_shape()) << "samples copied in";
 }

@@ -93,6 +93,28 @@ TEST(InstrLimits, CheckWaveParameters)
     }
 }
 
+// A waveform is checked at the full scale its codes are sent at (its record's), not at
+// the amplitude and offset its shape was made with.
+TEST(InstrLimits, CheckReadsTheFullScale)
+{
+    struct c_t { const char *name; float shape_amp, shape_offset, amp, offset; int expect; };
+    const c_t cases[] = {
+        {"the shape within, the full scale above the largest amplitude", 2.0f, 0.0f, 21.0f, 0.0f, -22},
+        {"the shape within, the full scale past the rail", 2.0f, 0.0f, 18.0f, 2.0f, -23},
+        {"the shape within, the full scale below the least amplitude", 2.0f, 0.0f, 0.001f, 0.0f, -22},
+        {"the shape beyond the rail, the full scale within", 19.0f, 9.0f, 4.0f, 1.0f, 0},
+    };
+    for (const c_t &c : cases) {
+        plain_wave_t w;
+        w.set_wv_len(16384);
+        w.set_amp(c.shape_amp);
+        w.set_offset(c.shape_offset);
+        w.get_wv_data()->amp = c.amp;
+        w.get_wv_data()->offset = c.offset;
+        EXPECT_EQ(instr_check_wv_param(cls(2), &w, LIB_CH1), c.expect) << c.name;
+    }
+}
+
 // A refused length reports the bound the check applied, which the send's message names.
 TEST(InstrLimits, RefusedLengthReportsTheBoundApplied)
 {

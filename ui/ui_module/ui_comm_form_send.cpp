@@ -124,7 +124,9 @@ int32 ui_comm_form_t::send_wave_chunk(int model, uint32 points, const std::strin
     const double freq = *wave->get_freq();
     // A pattern's is its bit rate.
     const double srate = wave->get_play_rate();
-    return instr_send_wave(session, channel, *wave->get_amp(), *wave->get_offset(), freq, srate, *wave->get_phase(),
+    // The codes go with the full scale they are coded at, whatever shape they were made as.
+    const lib_wv_data_t<short int> *scale = wave->get_wv_data();
+    return instr_send_wave(session, channel, scale->amp, scale->offset, freq, srate, *wave->get_phase(),
                            static_cast<int>(points), name, *data, store_location.toUtf8().toStdString(),
                            static_cast<uint32>(model), segment, more);
 }

@@ -295,6 +295,11 @@ void ui_ondrix_t::take_creation_result(form_t *form, int32 btn)
 // edit of the document.
 void ui_ondrix_t::std_wv_form_btn_slot_func(ui_stdwvform_t *form, int32 btn, bool)
 {
+    // OK on Wave Parameter left as it was: the document stays as it is, with no step.
+    if (form && btn == 3 && form->kept_waveform()) {
+        form->close();
+        return;
+    }
     take_creation_result(form, btn);
 }
 

@@ -303,8 +303,9 @@ void ui_ondrix_t::save_file_slot_func(QString file_path)
     cfg_bin_main_t *params = writer->reader.get();
     params->set_points(*wave->get_wv_len());
     params->set_freq(*wave->get_freq());
-    params->set_amp(*wave->get_amp());
-    params->set_offset(*wave->get_offset());
+    // The full scale the codes are saved at, not the amplitude the shape was made with.
+    params->set_amp(wave->get_wv_data()->amp);
+    params->set_offset(wave->get_wv_data()->offset);
     params->set_phase(*wave->get_phase());
     // A .dat keeps no scale: its rows are chosen for the one an open takes, for the model
     // as the open takes it.

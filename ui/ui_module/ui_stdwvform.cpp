@@ -103,12 +103,13 @@ ui_stdwvform_t::ui_stdwvform_t(QWidget *parent, lib_wv_type_t type, uint32 point
                                bool change_para, cfg_if_wv_t *existing)
     : QWidget(parent), ui_property_t(type), m_preview_plot(nullptr), m_wave(nullptr),
       m_form(nullptr), m_operand(operand != 0), m_change_para_flag(change_para),
-      m_handed_over(false), m_tran_gpbx{}, m_type_comb(nullptr),
+      m_handed_over(false), m_kept_waveform(false), m_tran_gpbx{}, m_type_comb(nullptr),
       m_model_form(tr("Instrument Model:")), m_pulse_table(nullptr)
 {
     ui_register_meta_types();
     if (existing && m_change_para_flag) {
         copy_wave_object(existing);
+        m_opened = existing->clone_params();
     } else {
         create_wave_object(LIB_WV_SINE);
         m_wave->set_wv_len(points);
@@ -345,12 +346,18 @@ void ui_stdwvform_t::set_wave_type_prop(int type)
     ui_property_t::set_wave_type(static_cast<lib_wv_type_t>(type));
 }
 
+void ui_stdwvform_t::plot_over(double lo, double hi)
+{
+    const lib_wv_data_t<short int> *data = m_wave->get_wv_data();
+    m_preview_plot->set_volts_axes(lo, hi, data->amp, data->offset);
+    plot_load_waveform_vector(m_preview_plot, m_wave->get_wv_data(), 3000);
+}
+
 void ui_stdwvform_t::plot_samples()
 {
-    m_preview_plot->set_yleft_scale_clamped(*m_wave->get_low_level(), *m_wave->get_high_level());
     m_preview_plot->set_wave_freq(static_cast<float>(*m_wave->get_freq()));
     m_preview_plot->set_wave_points(*m_wave->get_wv_len());
-    plot_load_waveform_vector(m_preview_plot, m_wave->get_wv_data(), 3000);
+    plot_over(*m_wave->get_low_level(), *m_wave->get_high_level());
 }
 
 void ui_stdwvform_t::update_preview()
@@ -364,8 +371,14 @@ void ui_stdwvform_t::update_preview()
     m_preview_plot->set_xbottom_scale(0.0f, static_cast<float>(points));
     m_preview_plot->canvas()->setObjectName("BACKGROUND_BLACK");
     if (m_change_para_flag) {
-        m_preview_plot->set_yleft_scale_clamped(*m_wave->get_low_level(), *m_wave->get_high_level());
-        plot_load_waveform_vector(m_preview_plot, m_wave->get_wv_data(), 3000);
+        // The waveform as it is: a plain shape between its levels, whatever full scale it
+        // was given since; edited samples over the full scale that holds them all.
+        const lib_wv_data_t<short int> *data = m_wave->get_wv_data();
+        const double half = double(data->amp) * 0.5;
+        if (m_wave->is_plain_shape())
+            plot_over(*m_wave->get_low_level(), *m_wave->get_high_level());
+        else
+            plot_over(data->offset - half, data->offset + half);
         return;
     }
     lib_wv_data_t<short int> *data = m_wave->get_wv_data();
@@ -412,6 +425,11 @@ void ui_stdwvform_t::btn_slot_func()
         emit btn_info_signal(this, 2);
         return;
     }
+    if (s == m_form->btn_ok && keeps_waveform()) {
+        m_kept_waveform = true;
+        emit btn_info_signal(this, 3);
+        return;
+    }
     if (s == m_form->btn_ok) {
         const int32 st = _create_wave_data();
         if (st == 0) {
@@ -435,6 +453,13 @@ void ui_stdwvform_t::btn_slot_func()
         else
             report_unwritten(st);
     }
+}
+
+bool ui_stdwvform_t::keeps_waveform() const
+{
+    // Made anew, a plain shape's samples would come out at the scale of its parameters,
+    // not at the one the document gave them since.
+    return m_opened && m_opened->is_plain_shape() && m_wave->same_shape(*m_opened);
 }
 
 void ui_stdwvform_t::std_wv_form_btn_slot_func(ui_stdwvform_t *type, int32 btn)

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QTableWidget;
 class cfg_if_wv_t;
 class ui_preview_plot_t;
@@ -37,6 +39,10 @@ public:
     cfg_if_wv_t *take_wave_object();
     cfg_if_wv_t *get_wave_object() const { return m_wave; }
     bool is_handed_over() const { return m_handed_over; }
+    // OK left the waveform the dialog was opened on as it is: its parameters were not
+    // changed and its samples are still their plain shape (at whatever scale), so there
+    // is nothing to make and no generator to hand over.
+    bool kept_waveform() const { return m_kept_waveform; }
 
     lib_wv_data_t<short int> *get_wave_data();
     bool is_operand() const { return m_operand; }
@@ -94,6 +100,10 @@ private:
     // owner, who shows it.
     void report_unwritten(int32 status);
     void plot_samples();
+    // The generator's samples over volts lo .. hi, each code at its volts by the samples'
+    // own scale.
+    void plot_over(double lo, double hi);
+    bool keeps_waveform() const;
 
     // Parameter panels (ui_stdwvform_params.cpp).
     void init_param_frames();
@@ -127,6 +137,9 @@ private:
     bool m_operand;
     bool m_change_para_flag;
     bool m_handed_over;
+    // The parameters of the waveform Wave Parameter was opened on, as they were.
+    std::unique_ptr<cfg_if_wv_t> m_opened;
+    bool m_kept_waveform;
 
     ui_dspinbx_frame_t *m_points_frame;
     ui_dspinbx_frame_t *m_freq_frame;

@@ -251,9 +251,13 @@ void ui_stdwvform_t::refresh_limit(int which)
         float o = *m_wave->get_offset();
         instr_check_value_limit(&a, f, model);
         instr_check_offset_limit(&o, a, f, model);
-        m_wave->set_amp(a);
-        m_wave->set_offset(o);
-        m_wave->set_amp_offset(a, o);
+        // Only a value the limits moved is taken: levels typed as such, and the scale of
+        // samples being edited, stay as they are.
+        if (a != *m_wave->get_amp() || o != *m_wave->get_offset()) {
+            m_wave->set_amp(a);
+            m_wave->set_offset(o);
+            m_wave->set_amp_offset(a, o);
+        }
         m_amp_frame->set_max_value(instr_get_max_amp(model, f, ch));
         set_quietly(m_amp_frame, a);
         break;
@@ -481,6 +485,9 @@ void ui_stdwvform_t::spinb_pram_change_slot_func(double x)
         return;
     QObject *s = sender();
     const float xf = static_cast<float>(x);
+    // A field left as it was reports its value again: amplitude, offset and levels are
+    // derived from each other only for a value that changed, since the derivation rounds.
+    const auto same = [xf](const float *now) { return xf == *now; };
     if (s == m_freq_frame) {
         m_wave->set_freq(x);
         // The rails follow the frequency: every level field takes the limits and values
@@ -488,17 +495,25 @@ void ui_stdwvform_t::spinb_pram_change_slot_func(double x)
         for (int which = 1; which <= 4; ++which)
             refresh_limit(which);
     } else if (s == m_amp_frame) {
+        if (same(m_wave->get_amp()))
+            return;
         m_wave->set_amp(xf);
         m_wave->set_amp_offset(xf, *m_wave->get_offset());
         refresh_limit(2);
     } else if (s == m_offset_frame) {
+        if (same(m_wave->get_offset()))
+            return;
         m_wave->set_offset(xf);
         m_wave->set_amp_offset(*m_wave->get_amp(), xf);
     } else if (s == m_high_frame) {
+        if (same(m_wave->get_high_level()))
+            return;
         m_wave->set_high_level(xf);
         m_wave->set_high_low_level(xf, *m_wave->get_low_level());
         refresh_limit(4);
     } else if (s == m_low_frame) {
+        if (same(m_wave->get_low_level()))
+            return;
         m_wave->set_low_level(xf);
         m_wave->set_high_low_level(*m_wave->get_high_level(), xf);
         refresh_limit(3);

@@ -350,6 +350,8 @@ bool ui_waveform_t::take_content(std::unique_ptr<cfg_if_wv_t> object, ui_change_
         wave_owner->release_wv_data(true);
     wave_owner = std::move(object);
     wave_object = wave_owner.get();
+    if (how == ui_change_t::edit)
+        edit_keeps_shape = true;
     if (how == ui_change_t::new_waveform)
         forget_steps();
     // The window's first object is shown once the window is built.
@@ -404,8 +406,8 @@ void ui_waveform_t::show_read_samples()
     // Another waveform in the same record: no step of the old one applies to it.
     forget_steps();
     set_saved(false);
-    // The reader coded the samples at a scale the model takes: this only puts the object's
-    // amplitude, offset and levels in step with it.
+    // The reader coded the samples at a scale the model takes: this only takes it as the
+    // document's full scale, the way every scale is taken.
     const lib_wv_data_t<short int> *data = get_wave_data();
     if (wave_object->set_scale(data->amp, data->offset) != 0)
         emit system_info_signal(3);

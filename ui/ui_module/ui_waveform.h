@@ -150,8 +150,8 @@ public:
     // their volts, as one edit.
     void fit_yright_scale(lib_wv_shown_t *shown = nullptr);
     // The document's scale becomes (amplitude, offset) through the object's set_scale, the
-    // samples keeping their volts; false, nothing changed and the full disk reported, when
-    // they could not be rewritten. The caller shows the document (with `shown`, the
+    // samples keeping their volts and the shape they were made as; false, nothing changed
+    // and the full disk reported, when they could not be rewritten. The caller shows the document (with `shown`, the
     // display points extracted on the way).
     bool rescale_wave_data(float amplitude, float offset, lib_wv_shown_t *shown = nullptr);
 
@@ -291,4 +291,8 @@ private:
     bool send_available = true;
     // The user has been told that the edits since the last step cannot be undone.
     bool unrecorded_told = false;
+    // The edit under way only gave the samples a new scale (rescale_wave_data) or gave
+    // the document another object: the commit leaves the object's word on whether its
+    // samples are a plain shape as it is, where any other edit ends it.
+    bool edit_keeps_shape = false;
 };

@@ -298,6 +298,7 @@ bool ui_waveform_t::rescale_wave_data(float amplitude, float offset, lib_wv_show
         emit system_info_signal(3);
         return false;
     }
+    edit_keeps_shape = true;
     return true;
 }
 

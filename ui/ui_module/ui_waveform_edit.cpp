@@ -458,6 +458,11 @@ void ui_waveform_t::update_plot_wv_slot_func()
     QString unrecorded;
     // A step is every value it gives back: the parameters, then the samples.
     if (!wave_object->same_params(*backup_params) || !lib_math_is_data_equal(*doc, backup)) {
+        // Samples given a new scale are still the shape they were made as, and another
+        // object brings its own word on it; after any other change they are no plain
+        // shape, which Wave Parameter's OK then makes anew.
+        if (!edit_keeps_shape)
+            wave_object->set_plain_shape(false);
         // The edit stays whether or not it is recorded: closing must still ask to save it.
         set_saved(false);
         unrecorded = record_step();
@@ -504,6 +509,7 @@ void ui_waveform_t::drop_backup()
 {
     backup.clear();
     backup_params.reset();
+    edit_keeps_shape = false;
 }
 
 bool ui_waveform_t::restore_after_undo(const cfg_if_wv_t &state)

@@ -183,8 +183,9 @@ int cfg_bin_main_t::write_dat_file(const std::string &path, cfg_if_wv_t *wave)
 
 int cfg_bin_main_t::write_text_file(const std::string &path, cfg_if_wv_t &wave, bool with_parameters)
 {
-    const float wave_amp = *wave.get_amp();
-    const float wave_offset = *wave.get_offset();
+    // The full scale of the codes: the amplitude a shape was made with may be another.
+    const float wave_amp = wave.get_wv_data()->amp;
+    const float wave_offset = wave.get_wv_data()->offset;
     const std::string &source = wave.get_wv_data()->samples.get_path();
     lib_fd_t in = lib_open_read(source);
     std::int64_t length = lib_file_length(source);

@@ -1,5 +1,6 @@
 // The results of the dialogs the main window opens, applied to its documents.
 #include "commands_fixture.h"
+#include "create_test_util.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(Commands, CursorSettingsOkPutsTheDocumentInCursorMode)
 }
 
 // Re-parameterising replaces the document's object; the new samples stay readable after
-// the old object released its own.
+// the old object released its own. Left as it was, Wave Parameter keeps the object.
 TEST_F(Commands, WaveParameterReplacesTheObjectAndKeepsItsSamples)
 {
     window->commands.file_standard->trigger();
@@ -189,11 +190,23 @@ TEST_F(Commands, WaveParameterReplacesTheObjectAndKeepsItsSamples)
     ASSERT_NE(form, nullptr);
     QTest::mouseClick(form->get_form()->btn_ok, Qt::LeftButton);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(doc->wave_object, old_object) << "nothing to make";
+    std::vector<short> same;
+    doc->get_wave_data()->read_all(same);
+    EXPECT_EQ(same, first);
+
+    // Two cycles: Enter in the field commits them and presses OK.
+    QTest::mouseClick(window->controls.btn_parameter, Qt::LeftButton);
+    form = open_dialog<ui_stdwvform_t>(window.get());
+    ASSERT_NE(form, nullptr);
+    create_test::type_base(form->get_frame(ui_stdwvform_t::F_CYCLE), "2");
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_NE(doc->wave_object, old_object);
+    EXPECT_EQ(*doc->wave_object->get_cycle(), 2u);
     std::vector<short> second;
     doc->get_wave_data()->read_all(second);
     EXPECT_EQ(second.size(), first.size());
-    EXPECT_EQ(second, first) << "same parameters, same samples";
+    EXPECT_NE(second, first) << "the samples of two cycles";
     EXPECT_EQ(documents(), 1);
 }
 
