@@ -295,6 +295,11 @@ bool ui_frame_t::clamped_choice(ui_unit_choice_t &shown, double &limit) const
         return false;
     const bool below = a < min_value;
     limit = below ? min_value : max_value;
+    // A value filled from the document and left as it was, past a limit by no more than a
+    // float's rounding (levels derived from amplitude and offset), lies on it already:
+    // moved onto it, a dialog left as it was would change the document.
+    if (shows_filled() && std::fabs(a - limit) <= 4.0 * double(FLT_EPSILON) * std::fabs(limit))
+        return false;
     // A limit the field cannot show at its decimals shows inward of it, never past it.
     shown = readable_choice(limit, below ? round_t::up : round_t::down);
     return true;

@@ -380,6 +380,46 @@ TEST(UiDspinbxFrame, AValueClampedToALimitIsTheLimitNeverPastIt)
     }
 }
 
+struct filled_past_case_t
+{
+    const char *name;
+    double min, max;
+    double filled;
+    double reported; // what leaving the field untouched reports
+};
+
+// A value filled from a document and left as it was stays the document's own where it
+// passes a limit only by a float's rounding (a high level derived from amplitude and
+// offset lies a step of its float below low + the least amplitude); past it by more, it
+// is clamped as a typed value is.
+TEST(UiDspinbxFrame, AFilledValuePastALimitByItsRoundingIsLeftAsItIs)
+{
+    const program_look_t look;
+    const float low = -3.001f, least = 0.002f;
+    const double high_min = double(low + least), high = double((0.002f + 2.0f * -3.0f) * 0.5f);
+    const filled_past_case_t cases[] = {
+        {"a high level a float step under low + least", high_min, 10.0, high, high},
+        {"an offset a float step over its bound", -9.81265, double(9.81265f), double(std::nextafter(9.81265f, 20.0f)),
+         double(std::nextafter(9.81265f, 20.0f))},
+        {"a level a millivolt under the least", high_min, 10.0, high_min - 0.001, high_min},
+        {"a level far past the largest", -1.0, 1.0, 5.0, 1.0},
+    };
+    for (const filled_past_case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        real_host h(UI_UNIT_VOLT, true);
+        h.frame->set_min_value(c.min);
+        h.frame->set_max_value(c.max);
+        h.frame->fill_value(c.filled);
+        QSignalSpy spy(h.frame, SIGNAL(spinbx_value_changed(double)));
+        h.spin()->setFocus();
+        h.leave();
+        EXPECT_EQ(h.frame->get_value(), c.reported);
+        if (!spy.isEmpty()) {
+            EXPECT_EQ(last_double(spy), c.reported);
+        }
+    }
+}
+
 struct least_case_t
 {
     int unit_type;
