@@ -1,11 +1,17 @@
+#include "large_blocks.h"
+#include "lib_wv_extract.h"
+#include "ui_plot_loader.h"
 #include "ui_preview_plot.h"
 #include "ui_qwt_plot_curve.h"
 #include "ui_qwt_pointer_data.h"
 #include "ui_xp_scale_draw.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QTest>
+#include <QImage>
 #include <gtest/gtest.h>
+#include <qwt_plot_canvas.h>
 #include <qwt_plot_grid.h>
 #include <qwt_scale_div.h>
 
@@ -299,6 +305,49 @@ TEST(UiPreviewPlot, VoltsLabelsTellEveryTickApart)
         for (double t : yt)
             texts << yd->label(t).text();
         EXPECT_EQ(texts.removeDuplicates(), 0) << texts.join('|').toStdString();
+    }
+}
+
+// The plots are painted again after every change. Their canvas, whose style sheet gives it
+// a background of its own, is painted over what the window holds beneath it instead of
+// over an image of its parent's background made for each paint, a block of the canvas's
+// size that was fresh pages whenever the heap had given its memory back. The picture
+// stays the one the opaque canvas painted, for each style sheet a plot's canvas is given.
+TEST(UiPreviewPlot, CanvasIsPaintedAgainWithoutAnImageOfItsSize)
+{
+    if (!large_blocks_t::available())
+        GTEST_SKIP() << "counting blocks needs the address sanitizer's allocation hooks";
+    lib_wv_data_t<short int> data;
+    std::vector<short int> s(40000);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<short int>(std::lround(20000.0 * std::sin(i * 0.01)));
+    fill(data, s);
+    const char *const sheets[] = {nullptr, "background-color: rgb(0, 0, 0)"};
+    for (const char *sheet : sheets) {
+        SCOPED_TRACE(sheet ? sheet : "the plot's own style sheet");
+        ui_preview_plot_t plot, opaque;
+        for (ui_preview_plot_t *p : {&plot, &opaque}) {
+            if (sheet)
+                p->canvas()->setStyleSheet(sheet);
+            p->resize(1066, 545);
+            p->set_axis_show(true);
+            p->set_grid_show(true);
+            plot_load_waveform(p, &data, static_cast<uint32>(s.size()), 3000);
+            p->show();
+        }
+        // the canvas as Qwt paints an opaque one
+        if (QwtPlotCanvas *c = qobject_cast<QwtPlotCanvas *>(opaque.canvas()))
+            c->setPaintAttribute(QwtPlotCanvas::Opaque, true);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&opaque));
+        QApplication::processEvents();
+        EXPECT_EQ(plot.grab().toImage(), opaque.grab().toImage());
+        plot.canvas()->repaint();
+        const QSize size = plot.canvas()->size();
+        large_blocks_t blocks(std::size_t(size.width()) * size.height());
+        plot.canvas()->repaint();
+        plot.canvas()->repaint();
+        EXPECT_EQ(blocks.count(), 0);
     }
 }
 
