@@ -308,12 +308,13 @@ TEST(UiPreviewPlot, VoltsLabelsTellEveryTickApart)
     }
 }
 
-// The plots are painted again after every change. Their canvas, whose style sheet gives it
-// a background of its own, is painted over what the window holds beneath it instead of
-// over an image of its parent's background made for each paint, a block of the canvas's
-// size that was fresh pages whenever the heap had given its memory back. The picture
-// stays the one the opaque canvas painted, for each style sheet a plot's canvas is given.
-TEST(UiPreviewPlot, CanvasIsPaintedAgainWithoutAnImageOfItsSize)
+// The plots are painted again after every change. Qwt paints an opaque canvas with a
+// style sheet's background over an image of its parent's background, made in the
+// canvas's size at every paint: fresh pages whenever the heap had given its memory back.
+// Where the style sheet covers the canvas with an opaque colour the plot's canvas paints
+// without that image, and the picture is Qwt's own; any other background is painted as
+// Qwt paints it.
+TEST(UiPreviewPlot, CanvasCoveredByItsBackgroundIsPaintedWithoutAnImageOfItsSize)
 {
     if (!large_blocks_t::available())
         GTEST_SKIP() << "counting blocks needs the address sanitizer's allocation hooks";
@@ -322,26 +323,36 @@ TEST(UiPreviewPlot, CanvasIsPaintedAgainWithoutAnImageOfItsSize)
     for (std::size_t i = 0; i < s.size(); ++i)
         s[i] = static_cast<short int>(std::lround(20000.0 * std::sin(i * 0.01)));
     fill(data, s);
-    const char *const sheets[] = {nullptr, "background-color: rgb(0, 0, 0)"};
-    for (const char *sheet : sheets) {
-        SCOPED_TRACE(sheet ? sheet : "the plot's own style sheet");
-        ui_preview_plot_t plot, opaque;
-        for (ui_preview_plot_t *p : {&plot, &opaque}) {
-            if (sheet)
-                p->canvas()->setStyleSheet(sheet);
+    const struct
+    {
+        const char *sheet; // none: the plot's own
+        bool covers;
+    } cases[] = {
+        {nullptr, true},
+        {"background-color: rgb(0, 0, 0)", true},
+        {"background-color: rgba(0, 0, 255, 128)", false},
+        {"background-color: black; border: 2px solid gray; border-radius: 8px", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sheet ? c.sheet : "the plot's own style sheet");
+        ui_preview_plot_t plot, reference;
+        // the canvas as Qwt paints it, through its own backing pixmap
+        if (QwtPlotCanvas *qwt_canvas = qobject_cast<QwtPlotCanvas *>(reference.canvas()))
+            qwt_canvas->setPaintAttribute(QwtPlotCanvas::BackingStore, true);
+        for (ui_preview_plot_t *p : {&plot, &reference}) {
+            if (c.sheet)
+                p->canvas()->setStyleSheet(c.sheet);
             p->resize(1066, 545);
             p->set_axis_show(true);
             p->set_grid_show(true);
             plot_load_waveform(p, &data, static_cast<uint32>(s.size()), 3000);
             p->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(p));
         }
-        // the canvas as Qwt paints an opaque one
-        if (QwtPlotCanvas *c = qobject_cast<QwtPlotCanvas *>(opaque.canvas()))
-            c->setPaintAttribute(QwtPlotCanvas::Opaque, true);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&opaque));
         QApplication::processEvents();
-        EXPECT_EQ(plot.grab().toImage(), opaque.grab().toImage());
+        EXPECT_EQ(plot.grab().toImage(), reference.grab().toImage());
+        if (!c.covers)
+            continue;
         plot.canvas()->repaint();
         const QSize size = plot.canvas()->size();
         large_blocks_t blocks(std::size_t(size.width()) * size.height());
