@@ -11,7 +11,8 @@
 // memory the process has not touched yet, which depends on what earlier steps happened
 // to allocate; Auto Scale after the fixed range ("auto_scale_refit": the second rewrite
 // to the span in the process) and the same fixed range once more after it
-// ("fixed_range_again") time their steps with the paint's memory in use already.
+// ("fixed_range_again") time their steps with the paint's memory in use already; Edit >
+// Undo of that fixed range ("undo_range") and Edit > Redo of it ("redo_range").
 // Then the commands on that document, a step that changes no sample timed until the
 // events it leaves have run out: Save As .bin ("save_as_bin") and, at 20,971,520,
 // .csv ("save_as_csv"), each to a name no file has, the written file synced by the
@@ -21,7 +22,10 @@
 // the count as it was); Waveform Math opened ("math_open": its first result, the
 // library sine added over the whole document), "Math Data:" chosen and 1 V entered
 // ("math_value": two recomputes), and OK ("math_ok": the document 1 V higher); "math"
-// is the three together. Last, the scan of the samples' extremes alone ("scan") beside
+// is the three together. Then Zoom X dragged with the mouse over the middle tenth of the
+// canvas ("zoom_x"), a fixed range twice as wide as the full scale with the plot zoomed
+// so ("fixed_range_zoomed": the shown tenth loaded anew), and its Undo ("undo_zoomed")
+// and Redo ("redo_zoomed"). Last, the scan of the samples' extremes alone ("scan") beside
 // one read of the document's sample file by `cat` to /dev/null, the file warm ("cat").
 // Counters in ms, and beside each step the pages the process touched for the first
 // time in it ("<step>_faults"). With range(1) = 0 the three Auto Scale steps are left
@@ -29,8 +33,8 @@
 // the code under test allocates. A process runs each step once; the files opened are
 // written into the working folder once and kept for the next process.
 //
-// The source uses only what the main window offered before the plot followed the
-// document's scale, so that compare_scale.py can build it unchanged at an older commit.
+// The source uses only what the main window offered before the curve of a new scale was
+// taken from the rewrite, so that compare_scale.py can build it unchanged at an older commit.
 #include "bench_window.h"
 #include "cfg_if_wv.h"
 #include "lib_file_io.h"
@@ -45,11 +49,13 @@
 #include "ui_waveform.h"
 #include "ui_wvmath_form.h"
 #include "ui_wvmath_form_form.h"
+#include "ui_xp_scale_draw.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <benchmark/benchmark.h>
@@ -155,6 +161,29 @@ bool cat_to_null(const std::string &path)
     return spawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A mouse event of the left button (or none) at `at` on the plot's canvas, as the
+// window system delivers it: to the canvas, passed up to the document when not taken.
+void send_mouse(QWidget *canvas, QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent e(type, QPointF(at), QPointF(canvas->mapTo(canvas->window(), at)),
+                  QPointF(canvas->mapToGlobal(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &e);
+}
+
+// Zoom X from the toolbar's mode, dragged over the middle tenth of the canvas, the whole
+// waveform shown.
+void zoom_x_to_tenth(ui_waveform_t &doc)
+{
+    doc.set_zoom_mode(1);
+    QWidget *canvas = doc.plot->canvas();
+    const int y = canvas->height() / 2;
+    const QPoint from(int(canvas->width() * 0.45), y), to(int(canvas->width() * 0.55), y);
+    send_mouse(canvas, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    send_mouse(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send_mouse(canvas, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    send_mouse(canvas, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
 // Display Properties answered with `setting` and OK, as the main window takes it.
 void display_properties(ui_ondrix_t &window, const ui_view_setting_t &setting)
 {
@@ -208,7 +237,7 @@ void BM_scale(benchmark::State &state)
         bench_paint_counter_t plot(doc->plot->canvas());
         bool painted = true;
         const auto measured = [&](const char *counter, bool repaints, const std::function<void()> &step) {
-            const int before = plot.paints;
+        const int before = plot.paints;
             const long faults = minor_faults();
             const bench_clock::time_point t0 = bench_clock::now();
             step();
@@ -246,6 +275,11 @@ void BM_scale(benchmark::State &state)
         if (auto_scales)
             timed("auto_scale_refit", [&] { display_properties(*window, fit); });
         timed("fixed_range_again", [&] { display_properties(*window, setting); });
+        const float ranged = doc->get_wave_data()->amp;
+        timed("undo_range", [&] { window->undo_action()->trigger(); });
+        timed("redo_range", [&] { window->redo_action()->trigger(); });
+        if (doc->get_wave_data()->amp != ranged)
+            state.SkipWithError("Redo did not give the fixed range back");
         const auto save_as = [&](const char *counter, const char *suffix, std::int64_t least) {
             const std::string path = folder + "/bench_scale_saved" + suffix;
             std::remove(path.c_str());
@@ -313,6 +347,24 @@ void BM_scale(benchmark::State &state)
         }
         if (!math || !(std::fabs(volts_at(0) - volts_before - 1.0) < 0.01))
             state.SkipWithError("Waveform Math did not add 1 V");
+        timed("zoom_x", [&] { zoom_x_to_tenth(*doc); });
+        const ui_xp_scale_draw_t *draw = doc->plot->get_xp_scale_draw();
+        const double shown = draw->get_end_index() - draw->get_start_index() + 1.0;
+        if (!(shown > n / 20.0 && shown < n / 5.0))
+            state.SkipWithError("Zoom X did not show a tenth");
+        const float amp_zoomed = doc->get_wave_data()->amp, offset_zoomed = doc->get_wave_data()->offset;
+        ui_view_setting_t zoomed_range = doc->get_view_setting();
+        zoomed_range.auto_scale = false;
+        zoomed_range.y_min = offset_zoomed - amp_zoomed;
+        zoomed_range.y_max = offset_zoomed + amp_zoomed;
+        timed("fixed_range_zoomed", [&] { display_properties(*window, zoomed_range); });
+        if (!(doc->get_wave_data()->amp > amp_zoomed))
+            state.SkipWithError("the fixed range did not widen the zoomed document's scale");
+        const float ranged_zoomed = doc->get_wave_data()->amp;
+        timed("undo_zoomed", [&] { window->undo_action()->trigger(); });
+        timed("redo_zoomed", [&] { window->redo_action()->trigger(); });
+        if (doc->get_wave_data()->amp != ranged_zoomed)
+            state.SkipWithError("Redo did not give the zoomed document's fixed range back");
         if (!painted)
             state.SkipWithError("a step was not painted");
         short int hi = 0, lo = 0;

@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """The document's scale and the commands of the main window (bench_scale.cpp) against the
-code of an earlier commit (--before, 7375ecb by default: before the plot followed the
-document's scale), at 20,971,520 and 100,000,000 samples: File > Open of a .bin and
+code of an earlier commit (--before, 7edb522 by default: before the curve of a new scale
+was taken from the rewrite), at 20,971,520 and 100,000,000 samples: File > Open of a .bin and
 (20,971,520 only: text files hold no more) of a .csv, Y auto-scale and a fixed range
 wider than the full scale from Display Properties, each timed from the command to the
 repainted plot, Y auto-scale repeated at once, the reload of the curve alone, Y
-auto-scale again after the fixed range and the fixed range once more after it; Save As
+auto-scale again after the fixed range and the fixed range once more after it, Undo and
+Redo of that fixed range; Save As
 .bin and (20,971,520 only) .csv, synced as the save syncs; Copy of the whole waveform
 and of a stretch of 1,000,000 samples, Cut of the stretch and Paste of it at the end;
 Waveform Math opened, 1 V entered as its source and OK ("math" the three together);
-then the scan of the extremes alone beside a warm `cat` of the sample file to
+Zoom X dragged over the middle tenth, a fixed range with the plot zoomed so, and its Undo
+and Redo; then the scan of the extremes alone beside a warm `cat` of the sample file to
 /dev/null. The code before is built from an export of the commit (in
 build/bench_before/<commit>, kept for the next run) with bench_scale.cpp as it is here. Every round runs both builds once per size, each in
 a process of its own, the order reversed every other round; the files are written once
@@ -29,14 +31,15 @@ import bench_common
 from bench_common import alternate, build, exact, load_text, median, run_once
 
 STEPS = ["open_csv", "open_bin", "auto_scale", "auto_scale_repeat", "fixed_range", "reload", "auto_scale_refit",
-         "fixed_range_again", "save_as_bin", "save_as_csv", "copy", "copy_stretch", "cut", "paste", "math_open",
-         "math_value", "math_ok", "math", "scan", "cat"]
+         "fixed_range_again", "undo_range", "redo_range", "save_as_bin", "save_as_csv", "copy", "copy_stretch", "cut",
+         "paste", "math_open", "math_value", "math_ok", "math", "zoom_x", "fixed_range_zoomed", "undo_zoomed",
+         "redo_zoomed", "scan", "cat"]
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--rounds", type=int, default=5)
-    parser.add_argument("--before", default="7375ecb")
+    parser.add_argument("--before", default="7edb522")
     parser.add_argument("--sizes", default="20971520,100000000")
     parser.add_argument("--no-auto-scale", action="store_true",
                         help="leave the three Y auto-scale steps out, so that the commands meet the heap as the open "

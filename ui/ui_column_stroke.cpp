@@ -88,10 +88,20 @@ void for_each_pixel_run(long long at, long long step, long long n, long long lo,
 } // namespace
 
 ui_column_stroke_t::ui_column_stroke_t(int first_column, int last_column, int top_row, int bottom_row)
-    : x0(first_column), y0(top_row), y1(bottom_row),
-      firsts(std::size_t(std::max(last_column - first_column, 0)), INT_MAX),
-      lasts(firsts.size(), INT_MIN)
 {
+    reset(first_column, last_column, top_row, bottom_row);
+}
+
+ui_column_stroke_t::ui_column_stroke_t() : ui_column_stroke_t(0, 0, 0, 0) {}
+
+void ui_column_stroke_t::reset(int first_column, int last_column, int top_row, int bottom_row)
+{
+    x0 = first_column;
+    y0 = top_row;
+    y1 = bottom_row;
+    firsts.assign(std::size_t(std::max(last_column - first_column, 0)), INT_MAX);
+    lasts.assign(firsts.size(), INT_MIN);
+    slanted.clear();
 }
 
 void ui_column_stroke_t::add_rows(long long column, long long first, long long last)
@@ -475,9 +485,8 @@ void ui_column_stroke_t::fill(QPainter *painter, const QColor &color)
 {
     add_slanted();
     const int n = static_cast<int>(firsts.size());
-    QVector<QRect> rects;
+    rects.resize(0);
     rects.reserve(2 * n + 16);
-    std::vector<int> up, down;
     for (int i = 0; i < n;) {
         if (firsts[i] > lasts[i]) {
             ++i;

@@ -1,5 +1,7 @@
 #pragma once
 #include <QPointF>
+#include <QRect>
+#include <QVector>
 
 #include <vector>
 
@@ -17,6 +19,11 @@ class ui_column_stroke_t
 public:
     // Keeps columns first_column .. last_column - 1 and rows top_row .. bottom_row - 1.
     ui_column_stroke_t(int first_column, int last_column, int top_row, int bottom_row);
+    // No columns yet.
+    ui_column_stroke_t();
+    // Starts anew over another area, as the constructor does, keeping the memory of the
+    // last picture: a plot paints its curve again at every change.
+    void reset(int first_column, int last_column, int top_row, int bottom_row);
 
     // One QPainter::drawPolyline call: `width` is the pen width in pixels (0 for a
     // cosmetic pen), the points are device coordinates.
@@ -54,4 +61,7 @@ private:
     std::vector<slanted_t> slanted;
     std::vector<QPointF> scratch;
     std::vector<fixed_point_t> fixed_scratch;
+    // fill's rectangles and bar heights
+    QVector<QRect> rects;
+    std::vector<int> up, down;
 };

@@ -2,6 +2,7 @@
 
 #include "lib_file_io.h"
 #include "lib_wv_extract.h"
+#include "ui_plot_canvas.h"
 #include "ui_qwt_picker.h"
 #include "ui_qwt_plot_curve.h"
 #include "ui_xp_scale_draw.h"
@@ -38,12 +39,13 @@ double step_or_level(double step, fp32 level)
 ui_preview_plot_t::ui_preview_plot_t(QWidget *parent) : QwtPlot(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    ui_plot_canvas_t *plot_canvas = new ui_plot_canvas_t(this);
+    setCanvas(plot_canvas);
     canvas()->setCursor(Qt::ArrowCursor);
     // Every change of what a plot shows replots, which drops the canvas's own backing
     // pixmap: an image of the canvas's size allocated anew and filled at each paint costs
     // more than drawing the 3000 points straight into the window.
-    if (QwtPlotCanvas *c = qobject_cast<QwtPlotCanvas *>(canvas()))
-        c->setPaintAttribute(QwtPlotCanvas::BackingStore, false);
+    plot_canvas->setPaintAttribute(QwtPlotCanvas::BackingStore, false);
 
     grid = new QwtPlotGrid;
     grid->setPen(QColor(92, 92, 92, 255), 0, Qt::SolidLine);

@@ -81,12 +81,12 @@ bool ui_qwt_plot_curve_t::draws_columns(const QPainter *painter, int style) cons
            pen.widthF() == std::floor(pen.widthF()) && pen.widthF() <= 64;
 }
 
-// The polyline QwtPlotCurve hands the painter for this style, clipped as it clips it.
-QPolygonF ui_qwt_plot_curve_t::device_polyline(const QPainter *painter, int style, const QwtScaleMap &xMap,
-                                               const QwtScaleMap &yMap, const QRectF &canvasRect, int from,
-                                               int to) const
+// The polyline QwtPlotCurve hands the painter for this style, clipped as it clips it, into
+// `polyline`.
+void ui_qwt_plot_curve_t::device_polyline(const QPainter *painter, int style, const QwtScaleMap &xMap,
+                                          const QwtScaleMap &yMap, const QRectF &canvasRect, int from, int to,
+                                          QPolygonF &polyline) const
 {
-    QPolygonF polyline;
     const auto *points = dynamic_cast<const QwtArraySeriesData<QPointF> *>(data());
     if (style == Lines && points && testPaintAttribute(FilterPoints)) {
         // QwtPointMapper's rounded and weeded polyline, read straight from the points
@@ -139,7 +139,6 @@ QPolygonF ui_qwt_plot_curve_t::device_polyline(const QPainter *painter, int styl
         if (!(left > clip.left() && right < clip.right() && top > clip.top() && bottom < clip.bottom()))
             polyline = QwtClipper::clipPolygonF(clip, polyline, false);
     }
-    return polyline;
 }
 
 void ui_qwt_plot_curve_t::drawCurve(QPainter *painter, int style, const QwtScaleMap &xMap,
@@ -151,10 +150,15 @@ void ui_qwt_plot_curve_t::drawCurve(QPainter *painter, int style, const QwtScale
     }
     if (from > to)
         return;
-    const QPolygonF polyline = device_polyline(painter, style, xMap, yMap, canvasRect, from, to);
+    // The polyline and the columns keep their memory from paint to paint, shared by every
+    // plot the thread paints: blocks of their size made anew at each paint would be
+    // fresh pages every time, and a new plot's first paint finds them touched already.
+    thread_local QPolygonF polyline;
+    thread_local ui_column_stroke_t columns;
+    device_polyline(painter, style, xMap, yMap, canvasRect, from, to, polyline);
     const int width = static_cast<int>(painter->pen().widthF());
     const QRect area = canvasRect.toAlignedRect().adjusted(-width - 1, -width - 1, width + 1, width + 1);
-    ui_column_stroke_t columns(area.left(), area.right() + 1, area.top(), area.bottom() + 1);
+    columns.reset(area.left(), area.right() + 1, area.top(), area.bottom() + 1);
     const int n = polyline.size();
     if (QwtPainter::polylineSplitting()) {
         for (int i = 0; i < n; i += k_split_segments)

@@ -26,8 +26,8 @@ protected:
 
 private:
     bool draws_columns(const QPainter *painter, int style) const;
-    QPolygonF device_polyline(const QPainter *painter, int style, const QwtScaleMap &xMap,
-                              const QwtScaleMap &yMap, const QRectF &canvasRect, int from, int to) const;
+    void device_polyline(const QPainter *painter, int style, const QwtScaleMap &xMap, const QwtScaleMap &yMap,
+                         const QRectF &canvasRect, int from, int to, QPolygonF &polyline) const;
 
     bool strokes = false;
 };

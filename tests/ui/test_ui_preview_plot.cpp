@@ -1,11 +1,17 @@
+#include "large_blocks.h"
+#include "lib_wv_extract.h"
+#include "ui_plot_loader.h"
 #include "ui_preview_plot.h"
 #include "ui_qwt_plot_curve.h"
 #include "ui_qwt_pointer_data.h"
 #include "ui_xp_scale_draw.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QTest>
+#include <QImage>
 #include <gtest/gtest.h>
+#include <qwt_plot_canvas.h>
 #include <qwt_plot_grid.h>
 #include <qwt_scale_div.h>
 
@@ -299,6 +305,60 @@ TEST(UiPreviewPlot, VoltsLabelsTellEveryTickApart)
         for (double t : yt)
             texts << yd->label(t).text();
         EXPECT_EQ(texts.removeDuplicates(), 0) << texts.join('|').toStdString();
+    }
+}
+
+// The plots are painted again after every change. Qwt paints an opaque canvas with a
+// style sheet's background over an image of its parent's background, made in the
+// canvas's size at every paint: fresh pages whenever the heap had given its memory back.
+// Where the style sheet covers the canvas with an opaque colour the plot's canvas paints
+// without that image, and the picture is Qwt's own; any other background is painted as
+// Qwt paints it.
+TEST(UiPreviewPlot, CanvasCoveredByItsBackgroundIsPaintedWithoutAnImageOfItsSize)
+{
+    if (!large_blocks_t::available())
+        GTEST_SKIP() << "counting blocks needs the address sanitizer's allocation hooks";
+    lib_wv_data_t<short int> data;
+    std::vector<short int> s(40000);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<short int>(std::lround(20000.0 * std::sin(i * 0.01)));
+    fill(data, s);
+    const struct
+    {
+        const char *sheet; // none: the plot's own
+        bool covers;
+    } cases[] = {
+        {nullptr, true},
+        {"background-color: rgb(0, 0, 0)", true},
+        {"background-color: rgba(0, 0, 255, 128)", false},
+        {"background-color: black; border: 2px solid gray; border-radius: 8px", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sheet ? c.sheet : "the plot's own style sheet");
+        ui_preview_plot_t plot, reference;
+        // the canvas as Qwt paints it, through its own backing pixmap
+        if (QwtPlotCanvas *qwt_canvas = qobject_cast<QwtPlotCanvas *>(reference.canvas()))
+            qwt_canvas->setPaintAttribute(QwtPlotCanvas::BackingStore, true);
+        for (ui_preview_plot_t *p : {&plot, &reference}) {
+            if (c.sheet)
+                p->canvas()->setStyleSheet(c.sheet);
+            p->resize(1066, 545);
+            p->set_axis_show(true);
+            p->set_grid_show(true);
+            plot_load_waveform(p, &data, static_cast<uint32>(s.size()), 3000);
+            p->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(p));
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(plot.grab().toImage(), reference.grab().toImage());
+        if (!c.covers)
+            continue;
+        plot.canvas()->repaint();
+        const QSize size = plot.canvas()->size();
+        large_blocks_t blocks(std::size_t(size.width()) * size.height());
+        plot.canvas()->repaint();
+        plot.canvas()->repaint();
+        EXPECT_EQ(blocks.count(), 0);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "large_blocks.h"
 #include "lib_wv_extract.h"
 #include "stroke_pictures.h"
 #include "ui_plot_loader.h"
@@ -139,6 +140,33 @@ TEST(UiQwtPlotCurve, ExtractedViewLooksAsTheStrokerDrewIt)
                 }
             }
     }
+}
+
+// A plot paints its curve again at every change: an extracted view drawn column by column
+// keeps its polyline and columns from paint to paint (and from plot to plot), at every
+// pen width and curve style, instead of blocks of their size made anew that were fresh
+// pages at each paint.
+TEST(UiQwtPlotCurve, PaintingAgainMakesNoLargeBlock)
+{
+    if (!large_blocks_t::available())
+        GTEST_SKIP() << "counting blocks needs the address sanitizer's allocation hooks";
+    lib_wv_data_t<short int> data;
+    write_waveform(data, 600000, 37.0, 12000.0, {{20011, 30000}, {450017, -31500}});
+    shown_plot_t shown;
+    plot_load_waveform(&shown.plot, &data, 600000, k_points);
+    ASSERT_TRUE(shown.plot.get_curve(0)->get_strokes());
+    const ui_curvv_show_t styles[] = {UI_CURVE_LINES, UI_CURVE_STEPS, UI_CURVE_INVERTED_STEPS};
+    for (ui_curvv_show_t style : styles)
+        for (int width_kind = 0; width_kind < 4; ++width_kind) {
+            SCOPED_TRACE("style " + std::to_string(style) + ", pen kind " + std::to_string(width_kind));
+            shown.plot.set_curve_type(style);
+            shown.plot.set_curve_pen(k_pen, width_kind);
+            const QImage first = shown.canvas_picture();
+            large_blocks_t blocks(32 * 1024);
+            shown.plot.canvas()->repaint();
+            EXPECT_EQ(blocks.count(), 0);
+            EXPECT_EQ(shown.plot.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32), first);
+        }
 }
 
 // Every way a plot is loaded says whether its points are strokes: only an extraction's

@@ -22,8 +22,13 @@ ui_tbar_btn_t::ui_tbar_btn_t(const QIcon &icon, const QString &text, QWidget *pa
 
 void ui_tbar_btn_t::set_btn_enable(bool enabled)
 {
+    const QString name = enabled ? "TBarBtnStyle" : "TBarBtnGreyStyle";
+    // Every refresh of the controls sets every button: one that is already in the state
+    // asked for is left alone, as styling it anew costs more than the rest of the refresh.
+    if (enabled == btn_enabled && objectName() == name)
+        return;
     btn_enabled = enabled;
-    setObjectName(enabled ? "TBarBtnStyle" : "TBarBtnGreyStyle");
+    setObjectName(name);
     setIcon(enabled ? normal_icon : grey_icon);
     ui_restyle(this);
 }

@@ -113,6 +113,41 @@ TEST(UiStyledWidgets, GreyToolBarButtonIgnoresClicks)
     EXPECT_EQ(clicked.count(), 1);
 }
 
+// Every refresh of the main window's controls sets every tool-bar button: a button set to
+// the state it shows is left alone (styling it anew cost more than the rest of the
+// refresh, twice at each Undo and Redo), one set to the other state takes that state's
+// style and icon.
+TEST(UiStyledWidgets, ToolBarButtonIsRestyledOnlyForANewState)
+{
+    struct paint_count_t : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    const QIcon normal = solid_icon(Qt::green), grey = solid_icon(Qt::gray);
+    for (const bool from : {false, true})
+        for (const bool to : {false, true}) {
+            SCOPED_TRACE(std::string(from ? "normal" : "grey") + " set " + (to ? "normal" : "grey"));
+            ui_tbar_btn_t btn(normal, grey, from);
+            btn.resize(40, 40);
+            btn.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&btn));
+            QApplication::processEvents();
+            paint_count_t count;
+            btn.installEventFilter(&count);
+            btn.set_btn_enable(to);
+            QApplication::processEvents();
+            EXPECT_EQ(count.paints > 0, from != to);
+            EXPECT_EQ(btn.is_btn_enable(), to);
+            EXPECT_EQ(btn.objectName(), to ? "TBarBtnStyle" : "TBarBtnGreyStyle");
+            EXPECT_EQ(btn.icon().cacheKey(), (to ? normal : grey).cacheKey());
+        }
+}
+
 // Docked at the side of a main window, the instrument list opens at its own width,
 // whatever room the window has.
 TEST(UiStyledWidgets, DockOpensAtItsPreferredWidth)
