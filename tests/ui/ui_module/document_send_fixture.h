@@ -11,6 +11,7 @@
 #include "ui_comm_form_form.h"
 #include "ui_coustom_btn.h"
 #include "ui_coustom_rdbtn.h"
+#include "ui_app_paths.h"
 #include "ui_dialog_provider.h"
 
 #include <QFile>
@@ -178,6 +179,24 @@ protected:
     std::size_t journal_seen = 0;
     sim_wave_t received;
     std::vector<std::string> headers; // of each message of the last download received
+};
+
+// The same, its dialogs' fields under the program's style sheet, as the program shows them:
+// what fits a field depends on its font.
+class StyledDocumentSend : public DocumentSend
+{
+protected:
+    using DocumentSend::DocumentSend;
+    void SetUp() override
+    {
+        ui_install_style_sheet();
+        DocumentSend::SetUp();
+    }
+    void TearDown() override
+    {
+        DocumentSend::TearDown();
+        qApp->setStyleSheet(QString());
+    }
 };
 
 } // namespace

@@ -143,21 +143,9 @@ TEST_F(DigitalRate, TheRateShownIsTheRateTheDocumentGetsAndEveryUseTimesTheSampl
 }
 
 // A frequency or a bit rate typed into the dialogs that make or change a document.
-class TypedRate : public DocumentSend
+class TypedRate : public StyledDocumentSend
 {
 protected:
-    // The fields as the program shows them, under its style sheet.
-    void SetUp() override
-    {
-        ui_install_style_sheet();
-        DocumentSend::SetUp();
-    }
-    void TearDown() override
-    {
-        DocumentSend::TearDown();
-        qApp->setStyleSheet(QString());
-    }
-
     enum dialog_kind_t { standard, parameter, properties, blank, equation, digital };
     // Tab commits and leaves the field, a look at it, then OK; Enter commits and presses OK;
     // a click on OK commits as the field loses the focus; untouched: OK only.

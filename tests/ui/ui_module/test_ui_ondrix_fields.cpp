@@ -15,20 +15,9 @@
 
 namespace {
 
-class DialogFields : public DocumentSend
+class DialogFields : public StyledDocumentSend
 {
 protected:
-    void SetUp() override
-    {
-        ui_install_style_sheet();
-        DocumentSend::SetUp();
-    }
-    void TearDown() override
-    {
-        DocumentSend::TearDown();
-        qApp->setStyleSheet(QString());
-    }
-
     // The dialog `button` opens, made active.
     template <typename T> T *open_by(QAbstractButton *button)
     {

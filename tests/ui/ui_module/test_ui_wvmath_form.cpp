@@ -43,6 +43,15 @@ void fill(record_t &r, const std::vector<short int> &codes, float amp, float off
     r.offset = offset;
 }
 
+// 200 codes rising from -30000 in steps of 300: a source that crosses 0 V.
+std::vector<short int> rising_codes()
+{
+    std::vector<short int> codes(200);
+    for (size_t i = 0; i < codes.size(); ++i)
+        codes[i] = short(int(i) * 300 - 30000);
+    return codes;
+}
+
 std::vector<double> volts_of(const record_t *r)
 {
     std::vector<double> v;
@@ -391,10 +400,7 @@ TEST(UiWvmathForm, ARefusedSourceLeavesTheDialogOnTheSourceInUse)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         math_dialog_t d;
-        std::vector<short int> codes(200);
-        for (size_t i = 0; i < codes.size(); ++i)
-            codes[i] = short(int(i) * 300 - 30000);
-        fill(d.doc, codes, 4.0f, 1.0f);
+        fill(d.doc, rising_codes(), 4.0f, 1.0f);
         fill(d.clip, {-16000, 0, 1000}, 4.0f, 1.0f);
         d.sel = c.fault == outside ? range_data_t{250.0, 260.0} : range_data_t{10.0, 12.0};
         d.open();
@@ -468,9 +474,7 @@ TEST(UiWvmathForm, AResultThatCouldNotBeComputedIsSaidOnItsPlot)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         math_dialog_t d;
-        std::vector<short int> codes(200);
-        for (size_t i = 0; i < codes.size(); ++i)
-            codes[i] = short(int(i) * 300 - 30000);
+        const std::vector<short int> codes = rising_codes();
         fill(d.doc, codes, 4.0f, 1.0f);
         d.open();
         ASSERT_EQ(d->init_status, 0);
