@@ -4,6 +4,10 @@
 #include "ui_app_paths.h"
 #include "ui_ondrix.h"
 
+#if __has_include("plat_heap.h")
+#include "plat_heap.h"
+#endif
+
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
@@ -11,9 +15,14 @@
 #include <chrono>
 #include <memory>
 
-// A main window with the program's style sheet, 1400 x 800, shown and painted.
+// A main window with the program's style sheet, 1400 x 800, shown and painted, in a
+// process whose heap is set as the program sets it, where the code under test has that
+// setting (an older commit built by a compare script may not).
 inline std::unique_ptr<ui_ondrix_t> bench_shown_main_window()
 {
+#if __has_include("plat_heap.h")
+    plat_keep_freed_heap();
+#endif
     ui_install_style_sheet();
     std::unique_ptr<ui_ondrix_t> window(new ui_ondrix_t);
     window->resize(1400, 800);

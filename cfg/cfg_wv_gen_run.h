@@ -3,6 +3,7 @@
 #include "cfg_wv_gen.h"
 #include "cfg_wv_sample_sink.h"
 #include "lib_diag.h"
+#include "lib_file_io.h"
 #include "lib_parallel.h"
 
 #include <algorithm>
@@ -82,18 +83,23 @@ void cfg_gen_fill(short int *out, uint64 first, uint64 count, F &compute)
 
 // Computes samples [first, first + count) slab by slab and writes each slab where it
 // belongs as soon as it is computed, so computing and writing overlap and no buffer the
-// size of the waveform is ever touched. False when memory or a write failed.
+// size of the waveform is ever touched. A slab is computed in its thread's transfer
+// buffer, which the thread's other bulk work has touched already: a slab buffer of its
+// own would be fresh pages on every thread at a first generation. Neither the computing
+// nor the write uses that buffer. False when memory or a write failed.
 template <typename F>
 bool cfg_gen_stream(cfg_wv_sample_sink_t &sink, uint64 first, uint64 count, F &compute)
 {
+    static_assert(CFG_GEN_SLAB * sizeof(short int) <= LIB_TRANSFER_BYTES, "a slab fits the transfer buffer");
     return cfg_gen_for_slabs(first, count, [&](uint64 begin, uint64 len) {
-        thread_local std::unique_ptr<short int[]> buf;
-        if (!buf)
-            buf = cfg_gen_alloc<short int>(CFG_GEN_SLAB);
-        if (!buf)
+        short int *buf = nullptr;
+        try {
+            buf = reinterpret_cast<short int *>(lib_transfer_buffer());
+        } catch (const std::bad_alloc &) {
             return false;
-        compute(buf.get(), begin, uint32(len));
-        return sink.write_at(begin, buf.get(), len);
+        }
+        compute(buf, begin, uint32(len));
+        return sink.write_at(begin, buf, len);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "lib_xml.h"
 #include "main_hooks.h"
 #include "plat_crash.h"
+#include "plat_heap.h"
 #include "ui_app_log.h"
 #include "ui_app_paths.h"
 #include "ui_application.h"
@@ -25,6 +26,9 @@ qint64 g_splash_hold_ms = 5000;
 
 int32 qMain(int32 argc, char **argv)
 {
+    // First of all: from the start, a dialog opened after a command that freed its
+    // buffers takes its memory from them rather than from fresh pages.
+    plat_keep_freed_heap();
     // Destroyed at the end of the normal path only: on the "already running" path its
     // clean-up would delete the running instance's sample files.
     auto *app = new ui_application_t(argc, argv, true);

@@ -6,6 +6,10 @@
 #include "cfg_if_bswv_sine.h"
 #include "cfg_if_bswv_square.h"
 #include "cfg_test_util.h"
+#include "cfg_wv_gen_run.h"
+#include "lib_file_io.h"
+#include "lib_parallel.h"
+#include "test_alloc_count.h"
 #include "test_dir.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +20,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -244,6 +249,36 @@ TEST(GeneratorProcedure, ShortPeriodRepeatsOverManyWritesWithACutLastPeriod)
     ASSERT_EQ(s.size(), 100003u);
     for (uint32 k = 0; k < s.size(); ++k)
         ASSERT_EQ(s[k], k % 5 < 2 ? 32767 : -32767) << k;
+}
+
+// A waveform too short for helpers is computed slab by slab on the calling thread, in the
+// transfer buffer the thread's earlier bulk work made: a first generation on a thread
+// allocates no slab of its own (fresh pages on every thread of a team), only its
+// bookkeeping. Counted where the generation asks, so that neither the rest of the process,
+// the sanitizers nor the machine's load moves the figure.
+TEST(GeneratorProcedure, FirstGenerationOnAThreadComputesInItsTransferBuffer)
+{
+    constexpr uint32 n = 100000; // one period: no repeated pattern, every slab computed
+    ASSERT_EQ(lib_team_size(n, CFG_GEN_GRAIN), 1);
+    int rc = -1;
+    std::size_t bytes = 0;
+    std::vector<short int> s;
+    std::thread([&] {
+        lib_transfer_buffer();
+        cfg_if_bswv_square_t sq;
+        sq.set_wv_len(n);
+        {
+            test_alloc_count_t count;
+            rc = sq.create_wv_data();
+            bytes = count.bytes();
+        }
+        s = samples_of(sq);
+    }).join();
+    ASSERT_EQ(rc, 0);
+    EXPECT_LT(bytes, CFG_GEN_SLAB * sizeof(short int)) << "bytes allocated by the generation";
+    ASSERT_EQ(s.size(), n);
+    for (uint32 k = 0; k < n; ++k)
+        ASSERT_EQ(s[k], k < n / 2 ? 32767 : -32767) << k;
 }
 
 TEST(GeneratorEdges, RampSpansMinus32768To32767)
