@@ -257,6 +257,8 @@ private:
     bool restore_after_undo(const cfg_if_wv_t &state);
     // The volts and codes axes of show_document.
     void show_volts_axes();
+    // The plot shows a stretch the user zoomed to, within the samples as they are counted.
+    bool shows_zoomed_stretch();
     // One drawing stroke, press to release: backed up at its first point that writes.
     void draw_stroke(ui_mouse_act_t act, QMouseEvent *event, lib_wv_data_t<short int> &data, double x, double y);
     void end_stroke();

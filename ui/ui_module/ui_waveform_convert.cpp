@@ -246,8 +246,11 @@ void ui_waveform_t::apply_y_axis_setting(ui_view_setting_t setting)
     const lib_wv_data_t<short int> *data = wave_object->get_wv_data();
     const cfg_wv_scale_t was{data->amp, data->offset};
     // A new scale passes every sample through this process: the curve is taken from them
-    // on the way instead of from a second read of the new file.
-    lib_wv_shown_t shown = plot_points_to_extract(get_wv_len(), k_display_points);
+    // on the way instead of from a second read of the new file, unless a zoomed stretch
+    // is shown, which is read again on its own.
+    lib_wv_shown_t shown;
+    if (!shows_zoomed_stretch())
+        shown = plot_points_to_extract(get_wv_len(), k_display_points);
     // A pattern's samples are the bits of its channels, not volts: no scale rewrites them.
     if (wave_object->get_wv_type() != LIB_WV_DIGITAL) {
         if (setting.auto_scale)

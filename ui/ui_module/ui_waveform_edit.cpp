@@ -537,14 +537,19 @@ void ui_waveform_t::undo_clicked_slot_func(int index, bool is_undo_clicked)
     emit update_control_state_signal();
 }
 
-void ui_waveform_t::show_document(lib_wv_shown_t *shown)
+bool ui_waveform_t::shows_zoomed_stretch()
 {
     const ui_xp_scale_draw_t *draw = plot->get_xp_scale_draw();
     const uint32 n = get_wv_len();
+    return n > 0 && draw->get_wave_points() == n && draw->get_end_index() < double(n) &&
+           (draw->get_start_index() > 0.0 || draw->get_end_index() < double(n) - 1.0);
+}
+
+void ui_waveform_t::show_document(lib_wv_shown_t *shown)
+{
     // A stretch zoomed to stays while the samples keep their count (a new scale, a
     // result of the same length): the positions it shows still hold the same samples.
-    const bool zoomed = n > 0 && draw->get_wave_points() == n && draw->get_end_index() < double(n) &&
-                        (draw->get_start_index() > 0.0 || draw->get_end_index() < double(n) - 1.0);
+    const bool zoomed = shows_zoomed_stretch();
     show_replaced_samples([this, zoomed, shown] {
         if (zoomed)
             plot_reload_visible(plot, get_wave_data(), k_display_points);
