@@ -23,8 +23,9 @@ endfunction()
 function(ondrix_add_test name)
   cmake_parse_arguments(T "GUI;NO_FACTORY" "FACTORY;OUTPUT_DIR;MAIN" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  # Test code is assertion tables, not hot loops: -O1 compiles it in a third of the time.
-  target_compile_options(${name} PRIVATE -O1)
+  # Test code is assertion tables, not hot loops: -O0 compiles it in a sixth of the time
+  # of -O2; the code under test keeps its own optimisation.
+  target_compile_options(${name} PRIVATE -O0)
   if(ONDRIX_SANITIZE)
     # Test bodies keep AddressSanitizer (a test reading past what a library handed it is
     # caught) but not the undefined-behaviour checks, which double their compile time;
