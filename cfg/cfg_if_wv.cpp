@@ -161,7 +161,7 @@ int cfg_if_wv_t::take_scale_from(const lib_wv_data_t<short int> &source, float a
         return -1;
     // Below the least amplitude (or none at all) the model refuses the waveform: the
     // samples keep their volts at that least one instead, within the rails.
-    const cfg_wv_scale_t taken = cfg_scale_raised({amplitude, offset}, cfg_scale_bounds_of(instr_type, freq, ch));
+    const cfg_wv_scale_t taken = cfg_scale_raised({amplitude, offset}, scale_bounds());
     const float a = taken.amp;
     offset = taken.offset;
     // A pattern's words are the bits of its channels, not volts: they stay as they are,

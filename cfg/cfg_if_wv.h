@@ -1,4 +1,5 @@
 #pragma once
+#include "cfg_wv_scale.h"
 #include "cfg_wv_types.h"
 #include "lib_wv_data.h"
 #include "lib_wv_extract.h"
@@ -101,6 +102,8 @@ public:
     void reset_wv_mode();
     lib_ch_t get_ch() const { return ch; }
     void set_ch(lib_ch_t channel) { ch = channel; }
+    // What the model takes of a full scale at the waveform's frequency and channel.
+    cfg_scale_bounds_t scale_bounds() const { return cfg_scale_bounds_of(instr_type, freq, ch); }
     bool is_srate_series() const;
     void reset_params();
     void reset_all();

@@ -171,10 +171,8 @@ void ui_ondrix_t::open_wvmath_form()
     if (!begin_tool_on_current())
         return;
     ui_waveform_t *doc = m_cur_wave;
-    cfg_if_wv_t *object = doc->wave_object;
     // The dialog's own operand takes its defaults; the result, what the document's model takes.
-    const cfg_scale_bounds_t bounds =
-        cfg_scale_bounds_of(object->get_instr_type(), *object->get_freq(), object->get_ch());
+    const cfg_scale_bounds_t bounds = doc->wave_object->scale_bounds();
     auto *form = new ui_wvmath_form_t(this, doc->get_wave_data(), doc->get_data(), doc->get_select_range(), 16384,
                                       static_cast<instr_zqw_t>(2), 1000.0, bounds);
     if (!is_built(this, form)) {

@@ -282,8 +282,7 @@ void ui_waveform_t::fit_scale_to_samples(lib_wv_shown_t *shown)
     // Both ends stay within the new full scale although its offset is a float; a span
     // below the model's least amplitude keeps its volts at that one, within the offsets
     // the model takes. A scale a press already gave stays: pressed again, it changes nothing.
-    const cfg_scale_bounds_t model =
-        cfg_scale_bounds_of(wave_object->get_instr_type(), *wave_object->get_freq(), wave_object->get_ch());
+    const cfg_scale_bounds_t model = wave_object->scale_bounds();
     const cfg_wv_scale_t now{data->amp, data->offset};
     const cfg_wv_scale_t span = cfg_scale_fitting_codes(now, min, max, model.min_amp, model.max_amp);
     if (span == now)
@@ -316,8 +315,7 @@ void ui_waveform_t::fit_yright_scale(lib_wv_shown_t *shown)
         return;
     // The full scale grows about its offset up to the model's largest amplitude with
     // that offset: beyond, the range is only shown.
-    const float most =
-        cfg_scale_bounds_of(wave_object->get_instr_type(), *wave_object->get_freq(), wave_object->get_ch()).max_amp;
+    const float most = wave_object->scale_bounds().max_amp;
     const float amp = static_cast<float>(std::min(2.0 * reach, double(most) - 2.0 * std::fabs(off)));
     if (!(amp > data->amp))
         return;

@@ -421,9 +421,7 @@ int32 ui_waveform_t::paste_copy_buffer()
     cfg_wv_scale_t scale = was;
     if (copied != was && !words) {
         const std::pair<double, double> codes = lib_math_get_min_max(*copy);
-        scale = cfg_paste_scale(was, copied, short(codes.first), short(codes.second),
-                                cfg_scale_bounds_of(wave_object->get_instr_type(), *wave_object->get_freq(),
-                                                    wave_object->get_ch()));
+        scale = cfg_paste_scale(was, copied, short(codes.first), short(codes.second), wave_object->scale_bounds());
     }
     const auto map_to = [&scale, words](const cfg_wv_scale_t &from) {
         return from == scale || words ? lib_code_map_t{}
