@@ -130,10 +130,9 @@ float *cfg_if_wv_t::get_low_level() { return &low_level; }
 
 int cfg_if_wv_t::set_high_low_level(const float &high, const float &low)
 {
-    float a = std::max(*instr_get_min_amp(instr_type), high - low);
-    float o = (high + low) * 0.5f;
-    set_amp(a);
-    return set_offset(o);
+    const cfg_wv_scale_t s = cfg_scale_of_levels(high, low, scale_bounds());
+    set_amp(s.amp);
+    return set_offset(s.offset);
 }
 
 int cfg_if_wv_t::set_amp_offset(const float &amplitude, const float &off)

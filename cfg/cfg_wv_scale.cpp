@@ -82,6 +82,45 @@ cfg_wv_scale_t cfg_scale_raised(cfg_wv_scale_t s, const cfg_scale_bounds_t &boun
     return cfg_scale_for_volts(bounds, double(s.offset) - half, double(s.offset) + half);
 }
 
+float cfg_scale_widest_at(float offset, const cfg_scale_bounds_t &bounds)
+{
+    if (!(bounds.max_amp > 0.0f))
+        return INFINITY;
+    const double room = double(bounds.max_amp) - 2.0 * std::fabs(double(offset));
+    if (!(room > 0.0))
+        return 0.0f;
+    float amp = std::min(static_cast<float>(room), bounds.max_amp);
+    // The Send check compares in float: step to the largest float it takes.
+    while (amp > 0.0f && !within_rails({amp, offset}, bounds.max_amp))
+        amp = std::nextafter(amp, 0.0f);
+    while (amp < bounds.max_amp && within_rails({std::nextafter(amp, INFINITY), offset}, bounds.max_amp))
+        amp = std::nextafter(amp, INFINITY);
+    return amp;
+}
+
+cfg_wv_scale_t cfg_scale_for_range(cfg_wv_scale_t now, double lo, double hi, const cfg_scale_bounds_t &bounds)
+{
+    const double reach = std::max(hi - double(now.offset), double(now.offset) - lo);
+    if (!(reach > double(now.amp) * 0.5))
+        return now;
+    const float amp = std::min(static_cast<float>(2.0 * reach), cfg_scale_widest_at(now.offset, bounds));
+    if (!(amp > now.amp))
+        return now;
+    return {amp, now.offset};
+}
+
+cfg_wv_scale_t cfg_scale_of_levels(float high, float low, const cfg_scale_bounds_t &bounds)
+{
+    cfg_wv_scale_t s{std::max(bounds.min_amp, high - low), (high + low) * 0.5f};
+    const float rail = bounds.max_amp * 0.5f;
+    // Levels past a rail make a shape the generator refuses whatever its offset.
+    if (!(bounds.max_amp > 0.0f) || high > rail || low < -rail || !(s.amp <= bounds.max_amp))
+        return s;
+    s.offset = std::min(std::max(s.offset, instr_min_offset_within(bounds.max_amp, s.amp)),
+                        instr_max_offset_within(bounds.max_amp, s.amp));
+    return s;
+}
+
 namespace {
 
 // cfg_scale_of_values but for an end past a rail.

@@ -42,6 +42,23 @@ cfg_wv_scale_t cfg_scale_for_volts(const cfg_scale_bounds_t &bounds, double lo, 
 // amplitude or above, else the scale cfg_scale_for_volts gives that full scale.
 cfg_wv_scale_t cfg_scale_raised(cfg_wv_scale_t s, const cfg_scale_bounds_t &bounds);
 
+// The widest amplitude the bounds take about `offset`: their largest amplitude less twice
+// the offset's distance from 0 V, the largest float whose rails the offset lies within
+// (the sum rounded to float may land a step past them). 0 where the offset itself passes
+// a rail; unbounded (infinity) without a generator.
+float cfg_scale_widest_at(float offset, const cfg_scale_bounds_t &bounds);
+
+// The scale a fixed volts range lo .. hi (lo <= hi) shown gives samples now held at `now`:
+// its full scale grown about its offset to reach the range's farther end, no wider than
+// cfg_scale_widest_at; `now` itself where that is no wider.
+cfg_wv_scale_t cfg_scale_for_range(cfg_wv_scale_t now, double lo, double hi, const cfg_scale_bounds_t &bounds);
+
+// The shape a standard waveform's High and Low levels give: amplitude high - low, at
+// least the bounds' least, about their middle. Levels within the rails give an offset the
+// bounds take at that amplitude, rounded inward where the float middle or the raised
+// amplitude would pass a rail.
+cfg_wv_scale_t cfg_scale_of_levels(float high, float low, const cfg_scale_bounds_t &bounds);
+
 // The scale a file's values spanning lo .. hi open at, as cfg_scale_spanning gives it
 // but that the values saved again at their codes open at this scale once more. A span
 // below min_amp is raised from 0 V where it starts there (0 V on the edge of the full

@@ -1,7 +1,12 @@
 #include "cfg_if_wv.h"
 #include "cfg_instr_limit.h"
+#include "cfg_wv_scale.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <iomanip>
+#include <vector>
 
 namespace {
 
@@ -13,6 +18,42 @@ public:
 };
 
 instr_zqw_t cls(int t) { return static_cast<instr_zqw_t>(t); }
+
+// A model at one frequency and channel: each band and channel whose rails differ.
+struct rails_t
+{
+    instr_zqw_t model;
+    double freq;
+    lib_ch_t ch;
+};
+
+std::vector<rails_t> every_rails()
+{
+    std::vector<rails_t> out;
+    for (int m = INSTR_ZQW8000A; m <= INSTR_OVT2000X_PLUS; ++m)
+        out.push_back({cls(m), 1000.0, LIB_CH1});
+    out.push_back({INSTR_ZQW8000A, 1e8, LIB_CH1});
+    out.push_back({INSTR_ZQW7000A, 1e8, LIB_CH1});
+    out.push_back({INSTR_ZQW6000X, 3e7, LIB_CH1});
+    out.push_back({INSTR_ZQW6000X_E, 3e7, LIB_CH1});
+    out.push_back({INSTR_ZQW1000, 1000.0, LIB_CH2});
+    return out;
+}
+
+std::string name_of(const rails_t &r)
+{
+    return "model " + std::to_string(int(r.model)) + " at " + std::to_string(r.freq) + " Hz, channel " +
+           std::to_string(int(r.ch) + 1);
+}
+
+// A waveform the Send check reads, set for the rails: a count and frequency they take.
+void set_for(plain_wave_t &w, const rails_t &r)
+{
+    w.set_instr_type(r.model);
+    w.set_ch(r.ch);
+    w.set_wv_len(uint32(*instr_get_min_wv_len(r.model, r.ch)));
+    w.set_freq(r.freq);
+}
 
 } // namespace
 
@@ -183,5 +224,106 @@ TEST(InstrLimits, UnknownClassesReadTheDefaultBlock)
         EXPECT_EQ(*instr_get_max_wv_len(cls(t), LIB_CH1), 20971520u) << t;
         EXPECT_EQ(*instr_get_min_amp(cls(t)), 0.002f) << t;
         EXPECT_EQ(instr_get_max_freq(cls(t), 0, 10), 5e7f) << t;
+    }
+}
+
+// A fixed range wider than the waveform grows its full scale about the offset up to the
+// widest the model takes there: at every whole-mV offset of every model, band and channel,
+// Send takes that scale, and takes no float wider.
+TEST(InstrLimits, TheWidestScaleAboutEachOffsetIsOneSendTakes)
+{
+    for (const rails_t &r : every_rails()) {
+        SCOPED_TRACE(name_of(r));
+        plain_wave_t w;
+        set_for(w, r);
+        const cfg_scale_bounds_t bounds = w.scale_bounds();
+        const int rail_mv = int(std::lround(bounds.max_amp * 500.0));
+        int refused = 0, narrow = 0, checked = 0;
+        for (int mv = -rail_mv; mv <= rail_mv; ++mv) {
+            const float offset = float(mv / 1000.0);
+            const cfg_wv_scale_t now{bounds.min_amp, offset};
+            w.get_wv_data()->amp = now.amp;
+            w.get_wv_data()->offset = now.offset;
+            // Samples whose least full scale already passes a rail stay refused.
+            if (instr_check_wv_param(r.model, &w, r.ch) != 0)
+                continue;
+            ++checked;
+            const cfg_wv_scale_t s = cfg_scale_for_range(now, -50.0, 50.0, bounds);
+            EXPECT_EQ(s.offset, offset);
+            w.get_wv_data()->amp = s.amp;
+            if (instr_check_wv_param(r.model, &w, r.ch) != 0 && refused++ < 3)
+                ADD_FAILURE() << std::setprecision(9) << s.amp << " V on " << offset << " V is refused";
+            w.get_wv_data()->amp = std::nextafter(s.amp, INFINITY);
+            if (s.amp > now.amp && instr_check_wv_param(r.model, &w, r.ch) == 0 && narrow++ < 3)
+                ADD_FAILURE() << std::setprecision(9) << s.amp << " V on " << offset << " V: a wider one is taken";
+        }
+        EXPECT_EQ(refused, 0);
+        EXPECT_EQ(narrow, 0);
+        EXPECT_GT(checked, rail_mv);
+    }
+}
+
+// The range a fixed range gives: grown about the offset to its farther end, capped where
+// the model's rails are; a range within the full scale changes nothing.
+TEST(InstrLimits, AFixedRangeGrowsTheFullScaleAboutItsOffset)
+{
+    const cfg_scale_bounds_t bounds = cfg_scale_bounds_of(INSTR_ZQW6000X, 1000.0, LIB_CH1);
+    struct c_t
+    {
+        const char *name;
+        cfg_wv_scale_t now;
+        double lo, hi;
+        cfg_wv_scale_t want;
+    };
+    const c_t cases[] = {
+        {"within the full scale", {2.0f, 0.0f}, -0.5, 0.5, {2.0f, 0.0f}},
+        {"the farther end below", {1.0f, 0.5f}, -2.0, 1.0, {5.0f, 0.5f}},
+        {"the farther end above", {1.0f, -0.5f}, -1.0, 2.0, {5.0f, -0.5f}},
+        {"capped at the rails", {1.0f, 3.0f}, -20.0, 20.0, {14.0f, 3.0f}},
+        {"a full scale past its rail is left as it is", {4.0f, 9.0f}, -20.0, 20.0, {4.0f, 9.0f}},
+    };
+    for (const c_t &c : cases)
+        EXPECT_EQ(cfg_scale_for_range(c.now, c.lo, c.hi, bounds), c.want) << c.name;
+}
+
+// High and Low levels at a rail of every model, band and channel, the other level at
+// every whole mV the other field takes: the shape's amplitude and offset are ones Send
+// takes, within a float step or two of the levels. A level past a rail stays refused.
+TEST(InstrLimits, LevelsAtARailGiveAShapeSendTakes)
+{
+    for (const rails_t &r : every_rails()) {
+        SCOPED_TRACE(name_of(r));
+        plain_wave_t w;
+        set_for(w, r);
+        const cfg_scale_bounds_t bounds = w.scale_bounds();
+        const float rail = bounds.max_amp * 0.5f;
+        const int rail_mv = int(std::lround(rail * 1000.0));
+        int refused = 0, off_levels = 0;
+        const auto check = [&](float high, float low) {
+            w.set_high_low_level(high, low);
+            if (instr_check_wv_param(r.model, &w, r.ch) != 0 && refused++ < 3)
+                ADD_FAILURE() << std::setprecision(9) << "high " << high << ", low " << low << ": "
+                              << w.get_wv_data()->amp << " V on " << w.get_wv_data()->offset << " V is refused";
+            const double amp = *w.get_amp(), offset = *w.get_offset();
+            const double step = 4.0 * (std::nextafter(rail, INFINITY) - rail);
+            const bool raised = high - low < bounds.min_amp;
+            if (!raised && (std::fabs(offset + amp / 2 - high) > step || std::fabs(offset - amp / 2 - low) > step) &&
+                off_levels++ < 3)
+                ADD_FAILURE() << std::setprecision(9) << "high " << high << ", low " << low << " made " << amp
+                              << " V on " << offset << " V";
+        };
+        for (int mv = -rail_mv; mv <= rail_mv; ++mv) {
+            const float other = float(mv / 1000.0);
+            // As far as the other field's limit, the least amplitude from the rail.
+            if (other <= rail - bounds.min_amp)
+                check(rail, other);
+            if (other >= -rail + bounds.min_amp)
+                check(other, -rail);
+        }
+        EXPECT_EQ(refused, 0);
+        EXPECT_EQ(off_levels, 0);
+        // A level past a rail: no offset brings that shape within the rails.
+        w.set_high_low_level(rail + 1.0f, -rail);
+        EXPECT_NE(instr_check_wv_param(r.model, &w, r.ch), 0);
     }
 }

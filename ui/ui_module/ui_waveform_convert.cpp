@@ -309,18 +309,14 @@ void ui_waveform_t::fit_yright_scale(lib_wv_shown_t *shown)
     const double lo = std::min(view_setting.y_min, view_setting.y_max);
     const double hi = std::max(view_setting.y_min, view_setting.y_max);
     const lib_wv_data_t<short int> *data = wave_object->get_wv_data();
-    const double off = data->offset;
-    const double reach = std::max(hi - off, off - lo);
-    if (!(reach > double(data->amp) * 0.5))
-        return;
     // The full scale grows about its offset up to the model's largest amplitude with
     // that offset: beyond, the range is only shown.
-    const float most = wave_object->scale_bounds().max_amp;
-    const float amp = static_cast<float>(std::min(2.0 * reach, double(most) - 2.0 * std::fabs(off)));
-    if (!(amp > data->amp))
+    const cfg_wv_scale_t now{data->amp, data->offset};
+    const cfg_wv_scale_t s = cfg_scale_for_range(now, lo, hi, wave_object->scale_bounds());
+    if (s == now)
         return;
     if (!guarded_share_backup())
         return;
-    rescale_wave_data(amp, data->offset, shown);
+    rescale_wave_data(s.amp, s.offset, shown);
     commit_edit();
 }

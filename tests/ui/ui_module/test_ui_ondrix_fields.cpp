@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <iomanip>
 
 namespace {
 
@@ -44,12 +45,17 @@ protected:
         return nullptr;
     }
     // Types `text` in the field's base unit and leaves the field with Tab, which commits it.
+    // Text ending in " mV" is typed in mV.
     static void type_and_tab(ui_frame_t *field, const QString &text)
     {
-        field->unit_combx->reset_unit();
+        const bool milli = text.endsWith(" mV");
+        if (milli)
+            field->unit_combx->set_unit(UI_PREFIX_MILLI);
+        else
+            field->unit_combx->reset_unit();
         field->spinbox->setFocus();
         field->spinbox->selectAll();
-        QTest::keyClicks(field->spinbox, text);
+        QTest::keyClicks(field->spinbox, milli ? text.chopped(3) : text);
         QTest::keyClick(field->spinbox, Qt::Key_Tab);
     }
     // The field's number and unit as shown; "<clipped>" when the number does not fit its box.
@@ -122,6 +128,64 @@ TEST_F(DialogFields, AnOffsetClampedAtARailIsTheBoundAndTheGeneratorTakesIt)
             EXPECT_NEAR(sent_offset, c.offset, 1e-5);
             EXPECT_LE(std::fabs(sent_offset) + sent_amp / 2, 10.0 + 1e-6);
         }
+    }
+}
+
+struct level_case_t
+{
+    const char *name;
+    instr_zqw_t model;
+    // Typed in the Amplitude/Offset view first, then in the High/Low view, in V, each left
+    // with Tab.
+    std::vector<std::pair<ui_stdwvform_t::frame_id_t, const char *>> amp_offset, levels;
+    double high, low; // the levels the shape then has
+};
+
+// High and Low levels with one at a rail (typed there, or clamped to it), where the
+// levels' middle rounded to float would leave the offset a float step past the bound the
+// amplitude leaves: the shape OK makes has the levels and an offset the generator takes.
+TEST_F(DialogFields, LevelsAtARailGiveAShapeTheGeneratorTakes)
+{
+    using F = ui_stdwvform_t;
+    const level_case_t cases[] = {
+        {"model 2, High 10 V, Low -9.263 V", INSTR_ZQW6000X, {}, {{F::F_HIGH, "10"}, {F::F_LOW, "-9.263"}}, 10.0,
+         -9.263},
+        {"model 2, High 12 V (clamped to 10 V), Low -9.263 V", INSTR_ZQW6000X, {},
+         {{F::F_HIGH, "12"}, {F::F_LOW, "-9.263"}}, 10.0, -9.263},
+        {"model 2, High 10 V, Low -9.999 V", INSTR_ZQW6000X, {}, {{F::F_HIGH, "10"}, {F::F_LOW, "-9.999"}}, 10.0,
+         -9.999},
+        {"model 2, Low -10 V, High 2.006 V", INSTR_ZQW6000X, {}, {{F::F_LOW, "-10"}, {F::F_HIGH, "2.006"}}, 2.006,
+         -10.0},
+        {"model 0, 0.3747 V on -12.5 V, then Low -12.5 V, High 10.168021 V", INSTR_ZQW8000A,
+         {{F::F_AMP, "0.3747"}, {F::F_OFFSET, "-12.5"}}, {{F::F_LOW, "-12.5"}, {F::F_HIGH, "10168.021 mV"}}, 10.168021,
+         -12.0},
+        {"model 0, Low -12 V, High 4.003 V", INSTR_ZQW8000A, {}, {{F::F_LOW, "-12"}, {F::F_HIGH, "4.003"}}, 4.003,
+         -12.0},
+        {"control: model 2, High 5 V, Low -5 V", INSTR_ZQW6000X, {}, {{F::F_HIGH, "5"}, {F::F_LOW, "-5"}}, 5.0, -5.0},
+    };
+    for (const level_case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        new_document(16384, 1000.0f);
+        ui_stdwvform_t *f = open_by<ui_stdwvform_t>(window->commands.btn_bswv[0]);
+        ASSERT_NE(f, nullptr);
+        QComboBox *models = f->get_model_form()->model_comb;
+        models->setCurrentIndex(int(c.model));
+        emit models->activated(int(c.model));
+        ASSERT_EQ(f->get_wave_object()->get_instr_type(), c.model);
+        for (const auto &step : c.amp_offset)
+            type_and_tab(f->get_frame(step.first), step.second);
+        click(f->get_form()->rdbtn_max);
+        for (const auto &step : c.levels)
+            type_and_tab(f->get_frame(step.first), step.second);
+        click(f->get_form()->btn_ok);
+        doc = window->current_wave();
+        ASSERT_NE(doc, nullptr);
+        const double amp = doc->get_wave_data()->amp, offset = doc->get_wave_data()->offset;
+        EXPECT_NEAR(offset + amp / 2, c.high, 1e-5) << "the High level";
+        EXPECT_NEAR(offset - amp / 2, c.low, 1e-5) << "the Low level";
+        const sim_wave_t *sent = send(false, c.model == INSTR_ZQW8000A ? class0 : class2);
+        if (!sent)
+            ADD_FAILURE() << std::setprecision(9) << amp << " V on " << offset << " V";
     }
 }
 

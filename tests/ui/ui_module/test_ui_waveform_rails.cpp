@@ -1,8 +1,8 @@
 // Every result near a rail is one the document's generator takes: Waveform Math (Value
 // + 0 and x 1), the Equation Editor, a widening paste and the oscilloscope import, made
 // as a user makes them at the top and bottom rail of every model over spans below, at and
-// above its least amplitude, each sent to a simulated generator of the model's class; the
-// samples keep their volts.
+// above its least amplitude, and a fixed range wider than the rails, each sent to a
+// simulated generator of the model's class; the samples keep their volts.
 #include "waveform_volts_fixture.h"
 
 #include "cfg_instr_limit.h"
@@ -76,6 +76,26 @@ int paste_width(instr_zqw_t model, int span)
     static const int widths[][3] = {{14, 9, 2}, {10, 1, 3}, {9, 1, 1}};
     const int group = model == INSTR_ZQW5000 ? 1 : model == INSTR_ZQW1000 || model == INSTR_ZQW800 ? 2 : 0;
     return widths[group][span];
+}
+
+// Whole-mV offsets, from 0 V outward or from half a volt inside the rails inward, at
+// which the model's largest amplitude less twice the offset, rounded to float, lands a
+// step past a rail: where a fixed range's cap is hardest to take.
+std::vector<double> offsets_rounded_past_a_rail(instr_zqw_t model, lib_ch_t ch, size_t count, bool from_rail)
+{
+    const float most = instr_get_max_amp(model, float(k_freq), ch);
+    const int last = int(most * 500.0f) - 500;
+    std::vector<double> out;
+    for (int i = 1; out.size() < count && i < last; ++i)
+        for (const int side : {1, -1}) {
+            const int mv = from_rail ? last - i : i;
+            const float offset = float(side * mv / 1000.0);
+            const float amp = float(double(most) - 2.0 * std::fabs(double(offset)));
+            if (out.size() < count &&
+                (offset > instr_max_offset_within(most, amp) || offset < instr_min_offset_within(most, amp)))
+                out.push_back(offset);
+        }
+    return out;
 }
 
 class RailDocuments : public DocumentVolts
@@ -238,6 +258,54 @@ protected:
             << std::setprecision(9) << data->amp << " V on " << data->offset << " V";
     }
 
+    // A sine on each offset, Display Properties' fixed range far wider than the model's
+    // rails: the full scale grows about the offset to the widest the model takes there, and
+    // the generator takes it.
+    struct range_row_t
+    {
+        instr_zqw_t model;
+        lib_ch_t ch;
+        double offset, swing; // the sine's middle and peak, V
+        double y_min, y_max;  // the fixed range
+    };
+    std::vector<range_row_t> range_rows() const
+    {
+        std::vector<range_row_t> out;
+        for (int m : classes) {
+            for (const lib_ch_t ch : {LIB_CH1, LIB_CH2}) {
+                if (ch == LIB_CH2 && m != INSTR_ZQW1000)
+                    continue;
+                for (const bool from_rail : {false, true})
+                    for (double offset : offsets_rounded_past_a_rail(instr_zqw_t(m), ch, 2, from_rail))
+                        out.push_back({instr_zqw_t(m), ch, offset, 0.5, -50.0, 50.0});
+            }
+            if (m == INSTR_ZQW6000X) {
+                for (double offset : {0.73, 3.023, -1.03, 0.5})
+                    out.push_back({instr_zqw_t(m), LIB_CH1, offset, 0.5, -20.0, 20.0});
+                out.push_back({instr_zqw_t(m), LIB_CH1, -0.772277, 0.259114 / 2, -10.5, 10.25});
+            }
+        }
+        return out;
+    }
+    void run_range(const range_row_t &r)
+    {
+        SCOPED_TRACE(testing::Message() << std::setprecision(9) << "a sine of " << 2 * r.swing << " V on " << r.offset
+                                        << " V, model " << int(r.model) << " channel " << int(r.ch) + 1
+                                        << ", fixed " << r.y_min << " .. " << r.y_max << " V");
+        const int fatal = fatal_failures();
+        start_at(r.model, r.ch, sine_of(r.offset, r.swing, k_rail_points));
+        if (fatal_failures() != fatal)
+            return;
+        const std::vector<double> want = volts();
+        const float was = doc->get_wave_data()->amp;
+        display_properties(false, r.y_min, r.y_max);
+        if (fatal_failures() != fatal)
+            return;
+        EXPECT_GT(doc->get_wave_data()->amp, was) << "the full scale grew";
+        // Each code rounded at the scale before, then at the grown one.
+        expect_sent(r.model, r.ch, want, 1.0, 0.0);
+    }
+
     std::vector<int> classes;
 };
 
@@ -266,6 +334,22 @@ TEST_F(RailResultsLastModels, EachIsOneTheGeneratorTakes)
 {
     for (const rail_row_t &r : rows()) {
         run(r);
+        close_all();
+    }
+}
+
+TEST_F(RailResultsFirstModels, AFixedRangeWiderThanTheRailsGivesAScaleTheGeneratorTakes)
+{
+    for (const range_row_t &r : range_rows()) {
+        run_range(r);
+        close_all();
+    }
+}
+
+TEST_F(RailResultsLastModels, AFixedRangeWiderThanTheRailsGivesAScaleTheGeneratorTakes)
+{
+    for (const range_row_t &r : range_rows()) {
+        run_range(r);
         close_all();
     }
 }
