@@ -455,11 +455,20 @@ void ui_waveform_t::update_plot_wv_slot_func()
     }
     QString unrecorded;
     // A step is every value it gives back: the parameters, then the samples.
-    if (!wave_object->same_params(*backup_params) || !lib_math_is_data_equal(*doc, backup)) {
+    // The codes are compared only where the answer matters: a long waveform is read whole.
+    int codes_same = -1;
+    const auto same_codes = [&] {
+        if (codes_same < 0)
+            codes_same = lib_math_is_data_equal(*doc, backup) ? 1 : 0;
+        return codes_same == 1;
+    };
+    if (!wave_object->same_params(*backup_params) || !same_codes()) {
         // Samples given a new scale are still the shape they were made as, and another
-        // object brings its own word on it; after any other change they are no plain
-        // shape, which Wave Parameter's OK then makes anew.
-        if (!edit_keeps_shape)
+        // object brings its own word on it; so are samples a change of a parameter left
+        // code for code as they were (a frequency). After any other change they are no
+        // plain shape, which Wave Parameter's OK then makes anew.
+        const lib_wv_data_t<short int> *was = backup_params->get_wv_data();
+        if (!edit_keeps_shape && !(doc->amp == was->amp && doc->offset == was->offset && same_codes()))
             wave_object->set_plain_shape(false);
         // The edit stays whether or not it is recorded: closing must still ask to save it.
         set_saved(false);

@@ -215,6 +215,80 @@ TEST_F(ShapeKept, WaveParameterOpensWithTheShapeAfterEveryChangeOfScale)
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
+// A change that leaves every code as it was (Waveform Properties' frequency) on a shape
+// given a wider full scale keeps it the plain shape: Wave Parameter then shows the shape
+// at the new frequency and its untouched OK changes nothing, before and after the
+// change's Undo and Redo.
+TEST_F(ShapeKept, AChangeThatLeavesEveryCodeKeepsThePlainShape)
+{
+    using F = ui_stdwvform_t;
+    const shape_t sine{LIB_WV_SINE, INSTR_ZQW6000X, "1000", "1000", "0", {}};
+    const shape_t square{LIB_WV_SQUARE, INSTR_ZQW8000A, "1000", "3000", "1000", {{F::F_DUTY, "30"}}};
+    const shape_t stair{LIB_WV_STAIR_UP, INSTR_ZQW1000, "16384", "1000", "0", {{F::F_STEP, "7"}}};
+    struct row_t
+    {
+        const char *name;
+        shape_t shape;
+        std::vector<rescale_t> rescales;
+        const char *freq_hz; // typed in Waveform Properties
+    };
+    const row_t rows[] = {
+        {"sine 1 V, fixed -2 .. 2 V, 2 kHz", sine, {{"-2000", "2000"}}, "2000"},
+        {"sine 1 V, fixed -2 .. 2 V, 1234.5678 Hz", sine, {{"-2000", "2000"}}, "1234.5678"},
+        {"sine 1 V, fixed -2 .. 2 V, Y auto-scale, 500 Hz", sine, {{"-2000", "2000"}, k_auto}, "500"},
+        {"square 3 V on 1 V, model 0, fixed -5 .. 5 V, 5 kHz", square, {{"-5000", "5000"}}, "5000"},
+        {"stair up, 16,384 points, model 7, fixed -2 .. 2 V, 10 Hz", stair, {{"-2000", "2000"}}, "10"},
+    };
+    prompt_script_t prompts;
+    for (const row_t &r : rows) {
+        SCOPED_TRACE(r.name);
+        TearDown();
+        SetUp();
+        made_t made = make(r.shape);
+        ASSERT_FALSE(HasFatalFailure());
+        for (const rescale_t &range : r.rescales)
+            rescale(range);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(doc->wave_object->is_plain_shape());
+        const doc_record_t before = record();
+        click(window->controls.btn_wv_property);
+        ui_wv_property_form_t *f = dialog<ui_wv_property_form_t>();
+        ASSERT_NE(f, nullptr);
+        ui_dspinbx_frame_t *freq = nullptr;
+        for (ui_dspinbx_frame_t *frame : f->findChildren<ui_dspinbx_frame_t *>())
+            if (frame->get_unit_type() == UI_UNIT_FREQ)
+                freq = frame;
+        ASSERT_NE(freq, nullptr);
+        type_and_leave(f, freq, UI_PREFIX_NONE, r.freq_hz);
+        click(button(f, "OK"));
+        const doc_record_t changed = record();
+        ASSERT_EQ(changed.freq, std::atof(r.freq_hz)) << "the frequency typed";
+        EXPECT_TRUE(changed.bytes == before.bytes) << "the codes";
+        EXPECT_EQ(changed.amp, before.amp);
+        EXPECT_EQ(changed.index, before.index + 1) << "the change is a step";
+        EXPECT_TRUE(doc->wave_object->is_plain_shape());
+        made_t retimed = made;
+        retimed.freq = changed.freq;
+        {
+            SCOPED_TRACE("at the new frequency");
+            expect_shape_kept(retimed);
+        }
+        undo();
+        ASSERT_EQ(doc->get_undo_stack()->index(), before.index);
+        {
+            SCOPED_TRACE("the frequency undone");
+            expect_shape_kept(made);
+        }
+        redo();
+        ASSERT_EQ(doc->get_undo_stack()->index(), changed.index);
+        {
+            SCOPED_TRACE("the frequency redone");
+            expect_shape_kept(retimed);
+        }
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
 // What stays as it was: after an edit of the samples Wave Parameter's untouched OK makes
 // the plain shape anew as one step, a changed field makes the new shape, and the Standard
 // Waveform button makes a new waveform from the dialog's own defaults.
