@@ -21,4 +21,17 @@ struct ui_view_setting_t
     int32 line_rgb[3] = {255, 255, 0};
     int32 x_cursor_rgb[3] = {255, 0, 0};
     int32 y_cursor_rgb[3] = {0, 255, 0};
+
+    // The volts range this setting shows: Auto Scale, or y_min .. y_max.
+    bool same_range(const ui_view_setting_t &o) const
+    {
+        return auto_scale == o.auto_scale && (auto_scale || (y_min == o.y_min && y_max == o.y_max));
+    }
+    // This setting showing the volts range of `o`.
+    void take_range(const ui_view_setting_t &o)
+    {
+        auto_scale = o.auto_scale;
+        y_min = o.y_min;
+        y_max = o.y_max;
+    }
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "lib_types.h"
 #include "lib_wv_data.h"
+#include "ui_view_setting.h"
 
 #include <QUndoCommand>
 
@@ -28,8 +29,21 @@ public:
     const cfg_if_wv_t &get_after() const { return *after; }
     const cfg_if_wv_t &get_before() const { return *before; }
 
+    // A step that set the plot's volts range (Display Properties) keeps the range shown
+    // before and after it, which Undo and Redo show with the scale they bring back.
+    void set_ranges(const ui_view_setting_t &shown_before, const ui_view_setting_t &shown_after)
+    {
+        range_before = shown_before;
+        range_after = shown_after;
+        sets_range = !shown_before.same_range(shown_after);
+    }
+    bool has_range() const { return sets_range; }
+    const ui_view_setting_t &get_range(bool before_step) const { return before_step ? range_before : range_after; }
+
 private:
     int32 status;
     std::unique_ptr<cfg_if_wv_t> after;
     std::unique_ptr<cfg_if_wv_t> before;
+    bool sets_range = false;
+    ui_view_setting_t range_before, range_after;
 };

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class QAction;
@@ -269,6 +270,8 @@ private:
     std::unique_ptr<ui_qwt_plotzoomer_t> zoomer_owner;
     range_data_t select_range;
     ui_view_setting_t view_setting;
+    // The setting shown before a change of it whose new scale the step under way records.
+    std::optional<ui_view_setting_t> view_before_step;
     ui_qwt_plotzoomer_t *zoomer;
     ui_qwt_magnifier_t *magnifier;
     uint32 points;

@@ -241,7 +241,9 @@ void ui_waveform_t::_do_mirror_waveform()
 
 void ui_waveform_t::apply_y_axis_setting(ui_view_setting_t setting)
 {
-    // The document is shown over the range the setting asks for from now on.
+    // The document is shown over the range the setting asks for from now on; a step that
+    // gives it a new scale for it keeps the range before.
+    view_before_step = view_setting;
     view_setting = setting;
     const lib_wv_data_t<short int> *data = wave_object->get_wv_data();
     const cfg_wv_scale_t was{data->amp, data->offset};
@@ -258,6 +260,7 @@ void ui_waveform_t::apply_y_axis_setting(ui_view_setting_t setting)
         else
             fit_yright_scale(&shown);
     }
+    view_before_step.reset();
     // Only a new scale rewrites the samples. Without one the curve on the plot is still
     // theirs, and only the axes move: reading a long waveform again would cost more than
     // the whole change.

@@ -504,6 +504,8 @@ QString ui_waveform_t::record_step()
         // A state that could not be kept whole (a full disk where it must be copied).
         if (command->get_status() != 0)
             return tr("there is no room left on the disk to keep it.");
+        if (view_before_step)
+            command->set_ranges(*view_before_step, view_setting);
         undo_stack->push(command.release());
     } catch (const std::exception &) {
         return tr("there is no memory left to keep it.");
@@ -537,8 +539,16 @@ void ui_waveform_t::undo_clicked_slot_func(int index, bool is_undo_clicked)
     if (!command)
         return;
     const bool before = is_undo_clicked && !undo_stack->canUndo();
-    if (!restore_after_undo(before ? command->get_before() : command->get_after()))
+    // The step undone or redone: a range it set goes back or comes again with its scale.
+    const int crossed = is_undo_clicked ? undo_stack->index() : undo_stack->index() - 1;
+    const auto *moved = dynamic_cast<const ui_wave_command_t *>(undo_stack->command(crossed));
+    const ui_view_setting_t shown = view_setting;
+    if (moved && moved->has_range())
+        view_setting.take_range(moved->get_range(is_undo_clicked));
+    if (!restore_after_undo(before ? command->get_before() : command->get_after())) {
+        view_setting = shown;
         undo_stack->refuse_move();
+    }
     // Every move of the stack passes here, whichever action, key or menu made it: the
     // controls follow the document as the move left it.
     emit update_control_state_signal();

@@ -208,4 +208,116 @@ TEST_F(DialogsUntouched, OkOnADialogLeftAsItWasChangesNothing)
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
+// A change of the volts range from Display Properties: a fixed range typed in mV, or Auto
+// Scale (no range).
+struct y_range_t
+{
+    const char *min_mv, *max_mv;
+};
+
+struct range_steps_case_t
+{
+    const char *name;
+    instr_zqw_t model;
+    float amp, offset;
+    double share; // of the full scale the sine spans
+    std::vector<y_range_t> ranges;
+};
+
+// Undo and Redo of a step that gave the document a new scale for a range move the plot's
+// range with the scale: the plot and Display Properties show the document as that step
+// left it, and Display Properties' OK left as it was changes nothing.
+TEST_F(DialogsUntouched, UndoAndRedoOfARangeStepShowTheRangeOfTheirState)
+{
+    const y_range_t k_auto{nullptr, nullptr};
+    const range_steps_case_t cases[] = {
+        {"a 2 V sine of model 0 under -3 .. 3 V", INSTR_ZQW8000A, 2.0f, 0.0f, 1.0, {{"-3000", "3000"}}},
+        {"a 10 mV sine on 1 V under -5 .. 5 V", INSTR_ZQW6000X, 0.01f, 1.0f, 1.0, {{"-5000", "5000"}}},
+        {"a 2 V sine on 0.5 V, -3 .. 3 V, then Y auto-scale", INSTR_ZQW6000X, 2.0f, 0.5f, 1.0,
+         {{"-3000", "3000"}, k_auto}},
+        {"a 1 V sine under -2 .. 2 V, then -4 .. 4 V", INSTR_ZQW6000X, 1.0f, 0.5f, 1.0,
+         {{"-2000", "2000"}, {"-4000", "4000"}}},
+    };
+    // What each stop of the steps shows and holds.
+    struct stop_t
+    {
+        doc_record_t record;
+        ui_range_t plot;
+    };
+    const auto stop_now = [this] { return stop_t{record(), doc->plot->get_yleft_interval()}; };
+    const auto expect_at = [this](const stop_t &want) {
+        const doc_record_t now = record();
+        EXPECT_TRUE(now.bytes == want.record.bytes) << "the samples";
+        EXPECT_EQ(now.amp, want.record.amp);
+        EXPECT_EQ(now.offset, want.record.offset);
+        EXPECT_EQ(now.auto_scale, want.record.auto_scale) << "Auto Scale";
+        if (!want.record.auto_scale) {
+            EXPECT_EQ(now.y_min, want.record.y_min);
+            EXPECT_EQ(now.y_max, want.record.y_max);
+        }
+        const ui_range_t plot = doc->plot->get_yleft_interval();
+        EXPECT_NEAR(plot.first, want.plot.first, 1e-9) << "the plot's range";
+        EXPECT_NEAR(plot.second, want.plot.second, 1e-9);
+        // Display Properties opens on the range the plot shows, and OK changes nothing.
+        click(window->controls.btn_view_property);
+        ui_view_property_t *f = dialog<ui_view_property_t>();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(check(f, "Auto Scale")->isChecked(), want.record.auto_scale);
+        expect_shows(f, range_frame(f, "Min:"), want.plot.first, 1e-9);
+        expect_shows(f, range_frame(f, "Max:"), want.plot.second, 1e-9);
+        click(button(f, "OK"));
+        const doc_record_t after = record();
+        EXPECT_TRUE(after.bytes == now.bytes) << "OK untouched changed the samples";
+        EXPECT_EQ(after.amp, now.amp);
+        EXPECT_EQ(after.offset, now.offset);
+        EXPECT_EQ(after.auto_scale, now.auto_scale);
+        EXPECT_EQ(after.index, now.index) << "OK untouched made a step";
+        EXPECT_EQ(after.count, now.count);
+    };
+    prompt_script_t prompts;
+    for (const range_steps_case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        start(1000, c.amp, c.offset, c.share);
+        doc->wave_object->set_instr_type(c.model);
+        ASSERT_FALSE(HasFatalFailure());
+        const int first = doc->get_undo_stack()->index();
+        std::vector<stop_t> stops{stop_now()};
+        for (const y_range_t &r : c.ranges) {
+            if (r.min_mv) {
+                fixed_range(r.min_mv, r.max_mv);
+            } else {
+                click(window->controls.btn_view_property);
+                ui_view_property_t *f = dialog<ui_view_property_t>();
+                ASSERT_NE(f, nullptr);
+                QCheckBox *box = check(f, "Auto Scale");
+                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+                click(button(f, "OK"));
+            }
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_EQ(doc->get_undo_stack()->index(), first + int(stops.size())) << "a step of its own";
+            stops.push_back(stop_now());
+            ASSERT_NE(stops.back().record.amp, stops[stops.size() - 2].record.amp) << "the scale changed";
+        }
+        // Every Undo back to the start, every Redo to the end, and an Undo again.
+        const int last = int(stops.size()) - 1;
+        std::vector<int> walk;
+        for (int i = last - 1; i >= 0; --i)
+            walk.push_back(i);
+        for (int i = 1; i <= last; ++i)
+            walk.push_back(i);
+        walk.push_back(last - 1);
+        int at = last;
+        for (int to : walk) {
+            SCOPED_TRACE(testing::Message() << (to < at ? "undone" : "redone") << " to stop " << to);
+            to < at ? undo() : redo();
+            at = to;
+            ASSERT_EQ(doc->get_undo_stack()->index(), first + to);
+            expect_at(stops[size_t(to)]);
+        }
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
 } // namespace
