@@ -6,7 +6,9 @@ namespace {
 
 constexpr std::size_t k_kept_from_bytes = 1u << 20;
 
-std::unique_ptr<char[]> g_kept;
+// A mapping of its own: released, it goes back to the system, which a heap block of its
+// size would not (the program keeps freed heap blocks of up to 32 MiB).
+lib_mapped_bytes_t g_kept;
 std::size_t g_kept_bytes = 0;
 
 } // namespace
@@ -20,7 +22,7 @@ char *instr_transfer_buffer(std::size_t bytes, std::unique_ptr<char[]> &fresh)
     if (g_kept_bytes < bytes) {
         g_kept.reset();
         g_kept_bytes = 0;
-        g_kept = lib_alloc_array<char>(bytes);
+        g_kept = lib_alloc_mapped(bytes);
         if (g_kept)
             g_kept_bytes = bytes;
     }

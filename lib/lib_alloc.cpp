@@ -39,6 +39,23 @@ void lib_alloc_advise(void *p, std::size_t bytes)
     ::madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
 }
 
+void lib_unmap_t::operator()(char *p) const
+{
+    if (p)
+        ::munmap(p, bytes);
+}
+
+lib_mapped_bytes_t lib_alloc_mapped(std::size_t bytes)
+{
+    if (bytes == 0 || !lib_alloc_allowed(bytes))
+        return lib_mapped_bytes_t(nullptr, lib_unmap_t{});
+    void *p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return lib_mapped_bytes_t(nullptr, lib_unmap_t{});
+    lib_alloc_advise(p, bytes);
+    return lib_mapped_bytes_t(static_cast<char *>(p), lib_unmap_t{bytes});
+}
+
 lib_alloc_fail_scope_t::lib_alloc_fail_scope_t(std::size_t nth, std::size_t min_bytes)
     : m_seen(std::make_shared<std::size_t>(0))
 {

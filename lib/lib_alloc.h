@@ -32,6 +32,19 @@ std::unique_ptr<T[]> lib_alloc_array(std::size_t count)
     return p;
 }
 
+// Bytes of a mapping of their own: freed, they go back to the system at once, whatever the
+// heap keeps of freed blocks for reuse. For a buffer kept between uses that its owner gives
+// back at a moment of its choosing.
+struct lib_unmap_t
+{
+    std::size_t bytes = 0;
+    void operator()(char *p) const;
+};
+using lib_mapped_bytes_t = std::unique_ptr<char[], lib_unmap_t>;
+
+// Uninitialised `bytes` (at least 1) mapped on their own, or null.
+lib_mapped_bytes_t lib_alloc_mapped(std::size_t bytes);
+
 // Test helper: refuses the allocations whose 1-based sequence number is `nth` (0: none)
 // or whose size is at least `min_bytes` (0: no size rule) while it lives.
 class lib_alloc_fail_scope_t
