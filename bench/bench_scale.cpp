@@ -30,7 +30,8 @@
 // Counters in ms, and beside each step the pages the process touched for the first
 // time in it ("<step>_faults"). With range(1) = 0 the three Auto Scale steps are left
 // out: the commands then meet the heap as the open left it, whatever an Auto Scale of
-// the code under test allocates. A process runs each step once; the files opened are
+// the code under test allocates. Each step ends with the deferred deletes it left (the
+// dialogs it closed), as the program's event loop runs them. A process runs each step once; the files opened are
 // written into the working folder once and kept for the next process.
 //
 // The source uses only what the main window offered before the curve of a new scale was
@@ -241,6 +242,10 @@ void BM_scale(benchmark::State &state)
             const long faults = minor_faults();
             const bench_clock::time_point t0 = bench_clock::now();
             step();
+            // A dialog answered through its slot closes with a deferred delete, which the
+            // program's event loop runs and a bench's processEvents does not: left undone,
+            // the forms pile up and the figures measure them.
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             if (repaints)
                 painted = bench_settle(plot, before) && painted;
             else
