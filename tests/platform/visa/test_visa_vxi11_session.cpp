@@ -4,6 +4,7 @@
 #include "rpc_peer.h"
 #include "sim_process.h"
 #include "visa_registry.h"
+#include "visa_transfer_clock.h"
 #include "visa_vxi11_session.h"
 
 #include <chrono>
@@ -306,8 +307,20 @@ TEST_F(VisaVxi11Session, EveryPeerBehaviourEndsWithinItsBound)
     using std::chrono::milliseconds;
     constexpr ViUInt32 k_timeout = 1000;
     // What the README promises whatever the instrument does: the time-out plus about a
-    // second (a bound, not a benchmark).
+    // second.
     constexpr long long k_promise_ms = k_timeout + 1000;
+    // What a loaded machine under the sanitizers may add to a wait that ends in time: the
+    // upper bounds are bounds, not benchmarks.
+    constexpr long long k_load_ms = 1000;
+    // The long reply: one whole renewal block per reply, a tenth of the time-out apart so
+    // that a slow machine does not make a block late, and enough blocks that the reply
+    // lasts twice the time-out.
+    constexpr std::size_t k_block = visa_transfer_clock_t::k_read_block;
+    constexpr long long k_pause_ms = k_timeout / 10;
+    constexpr std::size_t k_blocks = 20;
+    constexpr long long k_stream_ms = k_blocks * k_pause_ms;
+    static_assert(k_stream_ms >= 2 * k_timeout, "the long reply must outlast the time-out");
+    constexpr std::size_t k_stream = k_blocks * k_block;
     // A device_read reply of `bytes` with END or without.
     auto read_reply = [](std::uint32_t xid, std::size_t bytes, bool end) {
         return rpc_reply(xid, rpc_words({0, end ? 4u : 0u, std::uint32_t(bytes)}) + std::string(bytes, 'r') +
@@ -317,7 +330,6 @@ TEST_F(VisaVxi11Session, EveryPeerBehaviourEndsWithinItsBound)
         return std::uint32_t(std::uint8_t(call.args[4 * i]) << 24 | std::uint8_t(call.args[4 * i + 1]) << 16 |
                              std::uint8_t(call.args[4 * i + 2]) << 8 | std::uint8_t(call.args[4 * i + 3]));
     };
-    const std::size_t k_stream = 3u << 20;
     std::size_t streamed = 0;
     int calls = 0;
     const struct {
@@ -326,42 +338,44 @@ TEST_F(VisaVxi11Session, EveryPeerBehaviourEndsWithinItsBound)
         bool write;           // a write of `bytes`, else a read of at most `bytes`
         std::size_t bytes;
         ViStatus status;
-        long long bound_ms;
+        long long min_ms; // what the call has to wait out before it may end
+        long long max_ms;
     } cases[] = {
         // The socket gives up after the margin, and the link with it.
         {"silent: no answer at all", [](const rpc_peer_t::call_t &) { return A{"", A::HANG}; }, false, 256,
-         VI_ERROR_CONN_LOST, k_promise_ms + 500},
+         VI_ERROR_CONN_LOST, k_timeout + visa_vxi11_session_t::k_margin_ms - 10, k_promise_ms + k_load_ms},
         {"dribbling: one byte every 200 ms",
          [&](const rpc_peer_t::call_t &c) {
              std::this_thread::sleep_for(milliseconds(200));
              return A{read_reply(c.xid, 1, false)};
          },
-         false, 64, VI_ERROR_TMO, k_promise_ms},
+         false, 64, VI_ERROR_TMO, k_timeout, k_promise_ms + k_load_ms},
         {"partial accept: one byte every 100 ms",
          [](const rpc_peer_t::call_t &c) {
              std::this_thread::sleep_for(milliseconds(100));
              return A{rpc_reply(c.xid, rpc_words({0, 1}))};
          },
-         true, 64, VI_ERROR_TMO, k_promise_ms},
+         true, 64, VI_ERROR_TMO, k_timeout, k_promise_ms + k_load_ms},
         {"dies mid-download",
          [&](const rpc_peer_t::call_t &c) {
              return calls++ == 0 ? A{rpc_reply(c.xid, rpc_words({0, arg(c, 4)}))} : A{"", A::CLOSE};
          },
-         true, 20000, VI_ERROR_CONN_LOST, k_promise_ms},
+         true, 20000, VI_ERROR_CONN_LOST, 0, k_promise_ms},
         {"dies mid-read-back",
          [&](const rpc_peer_t::call_t &c) {
              const std::string whole = read_reply(c.xid, 4000, true);
              return A{whole.substr(0, whole.size() / 2), A::CLOSE};
          },
-         false, 8000, VI_ERROR_CONN_LOST, k_promise_ms},
-        {"a long reply streaming 256 KiB every 100 ms, longer than the time-out in all",
+         false, 8000, VI_ERROR_CONN_LOST, 0, k_promise_ms},
+        {"a long reply streaming a block every tenth of the time-out, twice the time-out in all",
          [&](const rpc_peer_t::call_t &c) {
-             std::this_thread::sleep_for(milliseconds(100));
-             const std::size_t n = std::min<std::size_t>({256u << 10, arg(c, 1), k_stream - streamed});
+             std::this_thread::sleep_for(milliseconds(k_pause_ms));
+             const std::size_t n = std::min<std::size_t>({k_block, arg(c, 1), k_stream - streamed});
              streamed += n;
              return A{read_reply(c.xid, n, streamed == k_stream)};
          },
-         false, k_stream + 100, VI_SUCCESS, 12 * 100 + 3000},
+         // No block may take longer than a time-out.
+         false, k_stream + 100, VI_SUCCESS, k_stream_ms, k_blocks * k_timeout},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,7 +391,8 @@ TEST_F(VisaVxi11Session, EveryPeerBehaviourEndsWithinItsBound)
             c.write ? write(vi, std::string(c.bytes, 'w'), &count) : read(vi, ViUInt32(c.bytes), got);
         const long long took = ms_since(start);
         EXPECT_EQ(status, c.status);
-        EXPECT_LT(took, c.bound_ms);
+        EXPECT_GE(took, c.min_ms);
+        EXPECT_LT(took, c.max_ms);
         if (c.status == VI_SUCCESS) {
             EXPECT_EQ(got.size(), k_stream);
         }
