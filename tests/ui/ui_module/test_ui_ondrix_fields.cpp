@@ -30,6 +30,20 @@ protected:
         }
         return form;
     }
+    // Standard Waveform's sine on a new document, the model chosen as the user chooses it;
+    // null where the dialog did not open on that model.
+    ui_stdwvform_t *standard_sine_for(instr_zqw_t model)
+    {
+        new_document(16384, 1000.0f);
+        ui_stdwvform_t *f = open_by<ui_stdwvform_t>(window->commands.btn_bswv[0]);
+        if (!f)
+            return nullptr;
+        QComboBox *models = f->get_model_form()->model_comb;
+        models->setCurrentIndex(int(model));
+        emit models->activated(int(model));
+        EXPECT_EQ(f->get_wave_object()->get_instr_type(), model);
+        return f->get_wave_object()->get_instr_type() == model ? f : nullptr;
+    }
     static ui_frame_t *labelled(QWidget *dialog, const char *label)
     {
         for (ui_frame_t *f : dialog->findChildren<ui_frame_t *>())
@@ -103,14 +117,9 @@ TEST_F(DialogFields, AnOffsetClampedAtARailIsTheBoundAndTheGeneratorTakesIt)
     };
     for (const rail_case_t &c : cases) {
         SCOPED_TRACE(c.name);
-        new_document(16384, 1000.0f);
-        ui_stdwvform_t *f = open_by<ui_stdwvform_t>(window->commands.btn_bswv[0]);
+        // The model whose rails are ±10 V up to 20 MHz.
+        ui_stdwvform_t *f = standard_sine_for(INSTR_ZQW6000X);
         ASSERT_NE(f, nullptr);
-        // The model whose rails are ±10 V up to 20 MHz, chosen as the user chooses it.
-        QComboBox *models = f->get_model_form()->model_comb;
-        models->setCurrentIndex(int(INSTR_ZQW6000X));
-        emit models->activated(int(INSTR_ZQW6000X));
-        ASSERT_EQ(f->get_wave_object()->get_instr_type(), INSTR_ZQW6000X);
         for (const auto &step : c.typed)
             type_and_tab(f->get_frame(step.first), step.second);
         ui_frame_t *offset = f->get_frame(F::F_OFFSET);
@@ -165,13 +174,8 @@ TEST_F(DialogFields, LevelsAtARailGiveAShapeTheGeneratorTakes)
     };
     for (const level_case_t &c : cases) {
         SCOPED_TRACE(c.name);
-        new_document(16384, 1000.0f);
-        ui_stdwvform_t *f = open_by<ui_stdwvform_t>(window->commands.btn_bswv[0]);
+        ui_stdwvform_t *f = standard_sine_for(c.model);
         ASSERT_NE(f, nullptr);
-        QComboBox *models = f->get_model_form()->model_comb;
-        models->setCurrentIndex(int(c.model));
-        emit models->activated(int(c.model));
-        ASSERT_EQ(f->get_wave_object()->get_instr_type(), c.model);
         for (const auto &step : c.amp_offset)
             type_and_tab(f->get_frame(step.first), step.second);
         click(f->get_form()->rdbtn_max);
