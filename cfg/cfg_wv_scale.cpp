@@ -82,7 +82,11 @@ cfg_wv_scale_t cfg_scale_raised(cfg_wv_scale_t s, const cfg_scale_bounds_t &boun
     return cfg_scale_for_volts(bounds, double(s.offset) - half, double(s.offset) + half);
 }
 
-float cfg_scale_widest_at(float offset, const cfg_scale_bounds_t &bounds)
+namespace {
+
+// The widest amplitude the bounds take about `offset`: 0 where the offset itself passes a
+// rail, unbounded without a generator.
+float widest_at(float offset, const cfg_scale_bounds_t &bounds)
 {
     if (!(bounds.max_amp > 0.0f))
         return INFINITY;
@@ -98,12 +102,14 @@ float cfg_scale_widest_at(float offset, const cfg_scale_bounds_t &bounds)
     return amp;
 }
 
+} // namespace
+
 cfg_wv_scale_t cfg_scale_for_range(cfg_wv_scale_t now, double lo, double hi, const cfg_scale_bounds_t &bounds)
 {
     const double reach = std::max(hi - double(now.offset), double(now.offset) - lo);
     if (!(reach > double(now.amp) * 0.5))
         return now;
-    const float amp = std::min(static_cast<float>(2.0 * reach), cfg_scale_widest_at(now.offset, bounds));
+    const float amp = std::min(static_cast<float>(2.0 * reach), widest_at(now.offset, bounds));
     if (!(amp > now.amp))
         return now;
     return {amp, now.offset};

@@ -42,15 +42,11 @@ cfg_wv_scale_t cfg_scale_for_volts(const cfg_scale_bounds_t &bounds, double lo, 
 // amplitude or above, else the scale cfg_scale_for_volts gives that full scale.
 cfg_wv_scale_t cfg_scale_raised(cfg_wv_scale_t s, const cfg_scale_bounds_t &bounds);
 
-// The widest amplitude the bounds take about `offset`: their largest amplitude less twice
-// the offset's distance from 0 V, the largest float whose rails the offset lies within
-// (the sum rounded to float may land a step past them). 0 where the offset itself passes
-// a rail; unbounded (infinity) without a generator.
-float cfg_scale_widest_at(float offset, const cfg_scale_bounds_t &bounds);
-
 // The scale a fixed volts range lo .. hi (lo <= hi) shown gives samples now held at `now`:
 // its full scale grown about its offset to reach the range's farther end, no wider than
-// cfg_scale_widest_at; `now` itself where that is no wider.
+// the largest float amplitude the bounds take about that offset (their largest amplitude
+// less twice the offset's distance from 0 V, rounded to float, may land a step past a
+// rail); `now` itself where that is no wider.
 cfg_wv_scale_t cfg_scale_for_range(cfg_wv_scale_t now, double lo, double hi, const cfg_scale_bounds_t &bounds);
 
 // The shape a standard waveform's High and Low levels give: amplitude high - low, at

@@ -455,20 +455,17 @@ void ui_waveform_t::update_plot_wv_slot_func()
     }
     QString unrecorded;
     // A step is every value it gives back: the parameters, then the samples.
-    // The codes are compared only where the answer matters: a long waveform is read whole.
-    int codes_same = -1;
-    const auto same_codes = [&] {
-        if (codes_same < 0)
-            codes_same = lib_math_is_data_equal(*doc, backup) ? 1 : 0;
-        return codes_same == 1;
-    };
-    if (!wave_object->same_params(*backup_params) || !same_codes()) {
+    const bool same_params = wave_object->same_params(*backup_params);
+    if (!same_params || !lib_math_is_data_equal(*doc, backup)) {
         // Samples given a new scale are still the shape they were made as, and another
         // object brings its own word on it; so are samples a change of a parameter left
         // code for code as they were (a frequency). After any other change they are no
-        // plain shape, which Wave Parameter's OK then makes anew.
+        // plain shape, which Wave Parameter's OK then makes anew. With the same parameters
+        // the codes differ; otherwise they are read only where the scale is the same.
         const lib_wv_data_t<short int> *was = backup_params->get_wv_data();
-        if (!edit_keeps_shape && !(doc->amp == was->amp && doc->offset == was->offset && same_codes()))
+        const bool samples_kept = !same_params && doc->amp == was->amp && doc->offset == was->offset &&
+                                  lib_math_is_data_equal(*doc, backup);
+        if (!edit_keeps_shape && !samples_kept)
             wave_object->set_plain_shape(false);
         // The edit stays whether or not it is recorded: closing must still ask to save it.
         set_saved(false);
