@@ -27,7 +27,7 @@ struct rails_t
     lib_ch_t ch;
 };
 
-std::vector<rails_t> every_rails()
+std::vector<rails_t> all_rails()
 {
     std::vector<rails_t> out;
     for (int m = INSTR_ZQW8000A; m <= INSTR_OVT2000X_PLUS; ++m)
@@ -40,19 +40,21 @@ std::vector<rails_t> every_rails()
     return out;
 }
 
-std::string name_of(const rails_t &r)
+// check(rails, w, bounds) for every model, band and channel, with a waveform the Send check
+// reads set for them: a count and frequency they take.
+template <typename F>
+void for_every_rails(F check)
 {
-    return "model " + std::to_string(int(r.model)) + " at " + std::to_string(r.freq) + " Hz, channel " +
-           std::to_string(int(r.ch) + 1);
-}
-
-// A waveform the Send check reads, set for the rails: a count and frequency they take.
-void set_for(plain_wave_t &w, const rails_t &r)
-{
-    w.set_instr_type(r.model);
-    w.set_ch(r.ch);
-    w.set_wv_len(uint32(*instr_get_min_wv_len(r.model, r.ch)));
-    w.set_freq(r.freq);
+    for (const rails_t &r : all_rails()) {
+        SCOPED_TRACE("model " + std::to_string(int(r.model)) + " at " + std::to_string(r.freq) + " Hz, channel " +
+                     std::to_string(int(r.ch) + 1));
+        plain_wave_t w;
+        w.set_instr_type(r.model);
+        w.set_ch(r.ch);
+        w.set_wv_len(uint32(*instr_get_min_wv_len(r.model, r.ch)));
+        w.set_freq(r.freq);
+        check(r, w, w.scale_bounds());
+    }
 }
 
 } // namespace
@@ -232,11 +234,7 @@ TEST(InstrLimits, UnknownClassesReadTheDefaultBlock)
 // Send takes that scale, and takes no float wider.
 TEST(InstrLimits, TheWidestScaleAboutEachOffsetIsOneSendTakes)
 {
-    for (const rails_t &r : every_rails()) {
-        SCOPED_TRACE(name_of(r));
-        plain_wave_t w;
-        set_for(w, r);
-        const cfg_scale_bounds_t bounds = w.scale_bounds();
+    for_every_rails([](const rails_t &r, plain_wave_t &w, const cfg_scale_bounds_t &bounds) {
         const int rail_mv = int(std::lround(bounds.max_amp * 500.0));
         int refused = 0, narrow = 0, checked = 0;
         for (int mv = -rail_mv; mv <= rail_mv; ++mv) {
@@ -260,7 +258,7 @@ TEST(InstrLimits, TheWidestScaleAboutEachOffsetIsOneSendTakes)
         EXPECT_EQ(refused, 0);
         EXPECT_EQ(narrow, 0);
         EXPECT_GT(checked, rail_mv);
-    }
+    });
 }
 
 // The range a fixed range gives: grown about the offset to its farther end, capped where
@@ -291,11 +289,7 @@ TEST(InstrLimits, AFixedRangeGrowsTheFullScaleAboutItsOffset)
 // takes, within a float step or two of the levels. A level past a rail stays refused.
 TEST(InstrLimits, LevelsAtARailGiveAShapeSendTakes)
 {
-    for (const rails_t &r : every_rails()) {
-        SCOPED_TRACE(name_of(r));
-        plain_wave_t w;
-        set_for(w, r);
-        const cfg_scale_bounds_t bounds = w.scale_bounds();
+    for_every_rails([](const rails_t &r, plain_wave_t &w, const cfg_scale_bounds_t &bounds) {
         const float rail = bounds.max_amp * 0.5f;
         const int rail_mv = int(std::lround(rail * 1000.0));
         int refused = 0, off_levels = 0;
@@ -325,5 +319,5 @@ TEST(InstrLimits, LevelsAtARailGiveAShapeSendTakes)
         // A level past a rail: no offset brings that shape within the rails.
         w.set_high_low_level(rail + 1.0f, -rail);
         EXPECT_NE(instr_check_wv_param(r.model, &w, r.ch), 0);
-    }
+    });
 }
