@@ -153,6 +153,18 @@ int cfg_if_wv_t::take_scaled_samples(const lib_wv_data_t<short int> &data)
     return take_scale_from(data, data.amp, data.offset);
 }
 
+int cfg_if_wv_t::set_samples_scale(float amplitude, float offset)
+{
+    const cfg_wv_scale_t was{wv_data.amp, wv_data.offset};
+    wv_data.amp = amplitude;
+    wv_data.offset = offset;
+    if (take_scale_from(wv_data, amplitude, offset) == 0)
+        return 0;
+    wv_data.amp = was.amp;
+    wv_data.offset = was.offset;
+    return -1;
+}
+
 int cfg_if_wv_t::take_scale_from(const lib_wv_data_t<short int> &source, float amplitude, float offset,
                                  lib_wv_shown_t *shown)
 {

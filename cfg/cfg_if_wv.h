@@ -67,6 +67,11 @@ public:
     // takes a scale: 0, or -1 when they could not be written whole (nothing changed).
     // They are no plain shape.
     int take_scaled_samples(const lib_wv_data_t<short int> &data);
+    // The samples as they are, their codes read at (amplitude, offset) from now on (a
+    // waveform read into the record, whose scale comes apart from it): the scale taken
+    // as set_scale takes one. 0, or -1 when the samples could not be rewritten (nothing
+    // changed).
+    int set_samples_scale(float amplitude, float offset);
     virtual int set_freq(const double &value);
     virtual double *get_freq();
     virtual int set_period(const float &value);
