@@ -65,16 +65,22 @@ bool cfg_if_wv_t::same_shape(const cfg_if_wv_t &o) const
 
 double cfg_if_wv_t::get_play_rate() const { return wv_len > 0 ? freq * wv_len : double(srate); }
 
-void cfg_if_wv_t::set_wv_len_keep_rate(uint32 count)
+int cfg_if_wv_t::set_wv_len_keep_rate(uint32 count)
 {
     const double rate = get_play_rate();
+    int kept = 0;
     // The same count: the frequency stays exactly as it is.
     if (count != wv_len) {
         wv_len = count;
-        if (count > 0 && rate > 0.0)
-            set_freq(rate / count);
+        if (count > 0 && rate > 0.0 && set_freq(rate / count) != 0) {
+            // The samples already have their new count: the frequency follows it, and
+            // only the scale stays as it was.
+            freq = rate / count;
+            kept = -1;
+        }
     }
     srate = static_cast<float>(rate);
+    return kept;
 }
 
 cfg_if_wv_t::~cfg_if_wv_t()
@@ -96,18 +102,28 @@ void cfg_if_wv_t::release_wv_data(bool remove_file)
 
 int cfg_if_wv_t::set_amp(const float &value)
 {
+    const float was = amp, was_record = wv_data.amp;
     amp = value;
     wv_data.amp = value;
-    return 0;
+    if (keep_scale_in_bound() == 0)
+        return 0;
+    amp = was;
+    wv_data.amp = was_record;
+    return -1;
 }
 
 float *cfg_if_wv_t::get_amp() { return &amp; }
 
 int cfg_if_wv_t::set_offset(const float &value)
 {
+    const float was = offset, was_record = wv_data.offset;
     offset = value;
     wv_data.offset = value;
-    return 0;
+    if (keep_scale_in_bound() == 0)
+        return 0;
+    offset = was;
+    wv_data.offset = was_record;
+    return -1;
 }
 
 float *cfg_if_wv_t::get_offset() { return &offset; }
@@ -165,42 +181,93 @@ int cfg_if_wv_t::set_samples_scale(float amplitude, float offset)
     return -1;
 }
 
-int cfg_if_wv_t::take_scale_from(const lib_wv_data_t<short int> &source, float amplitude, float offset,
+int cfg_if_wv_t::take_scale_from(const lib_wv_data_t<short int> &source, float amplitude, float to_offset,
                                  lib_wv_shown_t *shown)
 {
-    if (!std::isfinite(offset) || std::isinf(amplitude))
+    if (!std::isfinite(to_offset) || std::isinf(amplitude))
         return -1;
+    const cfg_scale_bounds_t bounds = scale_bounds();
     // Below the least amplitude (or none at all) the model refuses the waveform: the
     // samples keep their volts at that least one instead, within the rails.
-    const cfg_wv_scale_t taken = cfg_scale_raised({amplitude, offset}, scale_bounds());
-    const float a = taken.amp;
-    offset = taken.offset;
+    const cfg_wv_scale_t want =
+        bound_kept ? cfg_scale_raised({amplitude, to_offset}, bounds) : cfg_wv_scale_t{amplitude, to_offset};
     // A pattern's words are the bits of its channels, not volts: they stay as they are,
     // and only the scale they are played at is taken.
-    const bool same = wv_type == LIB_WV_DIGITAL || (a == source.amp && offset == source.offset);
+    const bool words = wv_type == LIB_WV_DIGITAL;
+    const auto volts = [&source](cfg_volts_span_t &v) {
+        short int lo = 0, hi = 0;
+        if (source.samples.size() == 0 || !lib_math_scan_extremes(source, lo, hi))
+            return false;
+        const double code = double(source.amp) / 65534.0;
+        v.lo = std::min(source.offset + lo * code, source.offset + hi * code);
+        v.hi = std::max(source.offset + lo * code, source.offset + hi * code);
+        v.half_code = code * 0.5;
+        return true;
+    };
+    const std::function<bool(cfg_volts_span_t &)> volts_or_none = words ? nullptr : std::function<bool(cfg_volts_span_t &)>(volts);
+    bool codes_kept = false;
+    const cfg_wv_scale_t taken = bound_kept ? cfg_scale_bounded(want, bounds, volts_or_none, &codes_kept) : want;
+    const cfg_wv_scale_t from{source.amp, source.offset};
+    // A scale stepped inward by float steps moves no code: the samples stay as they are.
+    const bool same = words || taken == from || (codes_kept && want == from);
     const bool own = &source == &wv_data;
     // A new file replaces the samples only once written whole.
-    if (same ? !own && !wv_data.assign(source) : lib_math_rescale_data(source, wv_data, a, offset, shown) != 1)
+    if (same ? !own && !wv_data.assign(source)
+             : lib_math_rescale_data(source, wv_data, taken.amp, taken.offset, shown) != 1)
         return -1;
-    wv_data.amp = a;
-    wv_data.offset = offset;
+    wv_data.amp = taken.amp;
+    wv_data.offset = taken.offset;
     if (!own)
         plain_shape = false;
     // A standard waveform keeps the amplitude, offset and levels it was made with, which
     // Wave Parameter opens with; samples of no such shape are described by their scale.
     if (wv_type > LIB_WV_MULTI_PULSE) {
-        set_amp(a);
-        set_offset(offset);
-        set_amp_offset(a, offset);
+        amp = taken.amp;
+        offset = taken.offset;
+        set_amp_offset(taken.amp, taken.offset);
     }
     return 0;
 }
 
+int cfg_if_wv_t::keep_scale_in_bound()
+{
+    if (!bound_kept)
+        return 0;
+    // Taken as it is: nothing to read (a new frequency of a long waveform reads no sample).
+    if (cfg_scale_taken({wv_data.amp, wv_data.offset}, scale_bounds()) || wv_data.samples.size() == 0)
+        return 0;
+    return take_scale_from(wv_data, wv_data.amp, wv_data.offset);
+}
+
+int cfg_if_wv_t::set_instr_type(instr_zqw_t type)
+{
+    const instr_zqw_t was = instr_type;
+    instr_type = type;
+    if (keep_scale_in_bound() == 0)
+        return 0;
+    instr_type = was;
+    return -1;
+}
+
+int cfg_if_wv_t::set_ch(lib_ch_t channel)
+{
+    const lib_ch_t was = ch;
+    ch = channel;
+    if (keep_scale_in_bound() == 0)
+        return 0;
+    ch = was;
+    return -1;
+}
+
 int cfg_if_wv_t::set_freq(const double &value)
 {
+    const double was = freq;
     freq = value;
     print_freq(freq);
-    return 0;
+    if (keep_scale_in_bound() == 0)
+        return 0;
+    freq = was;
+    return -1;
 }
 
 double *cfg_if_wv_t::get_freq() { return &freq; }
@@ -247,9 +314,7 @@ float *cfg_if_wv_t::get_srate() { return &srate; }
 
 int cfg_if_wv_t::set_freq_by_srate(const float &sample_rate)
 {
-    freq = static_cast<double>(sample_rate) / static_cast<double>(wv_len);
-    print_freq(freq);
-    return 0;
+    return set_freq(static_cast<double>(sample_rate) / static_cast<double>(wv_len));
 }
 
 int cfg_if_wv_t::set_srate_by_freq(const float &frequency)
@@ -266,7 +331,7 @@ float cfg_if_wv_t::get_limit_freq() { return static_cast<float>(freq); }
 
 int cfg_if_wv_t::set_wv_data(const lib_wv_data_t<short int> &data)
 {
-    if (!wv_data.assign(data))
+    if (take_scale_from(data, data.amp, data.offset) != 0)
         return 3;
     plain_shape = false;
     return 0;
@@ -335,6 +400,12 @@ bool cfg_if_wv_t::resize_wv_data(uint32 count)
 
 bool cfg_if_wv_t::copy_params_from(cfg_if_wv_t &src)
 {
+    // Exactly the other's values, its samples at its scale: the bound is kept once all
+    // are taken, by the model and frequency they came with.
+    bound_kept = false;
+    set_instr_type(src.get_instr_type());
+    set_wv_mode(src.get_wv_mode());
+    set_ch(src.get_ch());
     set_amp(*src.get_amp());
     set_offset(*src.get_offset());
     set_high_level(*src.get_high_level());
@@ -346,10 +417,9 @@ bool cfg_if_wv_t::copy_params_from(cfg_if_wv_t &src)
     set_cycle(*src.get_cycle());
     set_phase(*src.get_phase());
     set_srate(*src.get_srate());
-    const bool copied = update_wv_data(*src.get_wv_data()) == 0;
+    // The record as it is, scale and all: its amplitude and offset are not the shape's.
+    const bool copied = wv_data.assign(*src.get_wv_data());
     plain_shape = copied && src.plain_shape;
-    set_instr_type(src.get_instr_type());
-    set_wv_mode(src.get_wv_mode());
-    set_ch(src.get_ch());
-    return copied;
+    bound_kept = true;
+    return keep_scale_in_bound() == 0 && copied;
 }

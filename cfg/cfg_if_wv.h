@@ -37,10 +37,16 @@ public:
     // The rate the samples are played at: frequency × count, the stored sample rate while
     // there are none (a pattern: its bit rate).
     virtual double get_play_rate() const;
-    // Keeps that rate and sets the count: the frequency becomes rate / count.
-    virtual void set_wv_len_keep_rate(uint32 count);
+    // Keeps that rate and sets the count: the frequency becomes rate / count (its scale
+    // kept within the model's bound as set_freq keeps it). 0, or -1 when the samples could
+    // not be rewritten for the bound (a full disk): the count and frequency are set, the
+    // scale is as it was.
+    virtual int set_wv_len_keep_rate(uint32 count);
 
     virtual void release_wv_data(bool remove_file);
+    // The amplitude, and the record's with it: the samples' codes are read at it, the scale
+    // kept within the model's bound (see the bound below). 0, or -1 when the samples could
+    // not be rewritten for the bound (nothing changed). set_offset alike.
     virtual int set_amp(const float &value);
     virtual float *get_amp();
     virtual int set_offset(const float &value);
@@ -66,12 +72,21 @@ public:
     // New samples at their own scale (data's amplitude and offset), taken as set_scale
     // takes a scale: 0, or -1 when they could not be written whole (nothing changed).
     // They are no plain shape.
+    //
+    // The bound: the full scale is one the check before a send takes at the object's own
+    // model, channel and frequency (cfg_scale_taken), unless the samples' own volts pass a
+    // rail. Every scale is taken by the rule of cfg_scale_bounded: a few float steps past
+    // a rail come inward (the codes stay), a scale wider than the bound takes the one the
+    // scale chooser gives the samples' volts (the codes rewritten to them). The setters
+    // of its inputs (set_freq, set_freq_by_srate, set_instr_type, set_ch,
+    // set_wv_len_keep_rate) keep it; without samples there is nothing to keep.
     int take_scaled_samples(const lib_wv_data_t<short int> &data);
     // The samples as they are, their codes read at (amplitude, offset) from now on (a
     // waveform read into the record, whose scale comes apart from it): the scale taken
     // as set_scale takes one. 0, or -1 when the samples could not be rewritten (nothing
     // changed).
     int set_samples_scale(float amplitude, float offset);
+    // 0, or -1 when the samples could not be rewritten for the bound (nothing changed).
     virtual int set_freq(const double &value);
     virtual double *get_freq();
     virtual int set_period(const float &value);
@@ -90,8 +105,9 @@ public:
     virtual float get_limit_amp();
     virtual float get_limit_freq();
     virtual int create_wv_data() = 0;
-    // 0, or 3 when the samples could not be copied whole (they are then unchanged); the
-    // samples copied are no plain shape.
+    // The samples and scale of `data`, taken as take_scaled_samples takes them: 0, or 3
+    // when they could not be written whole (they are then unchanged); the samples copied
+    // are no plain shape.
     virtual int set_wv_data(const lib_wv_data_t<short int> &data);
 
     void set_clear_on_release(int value) { clear_on_release = value; }
@@ -101,12 +117,14 @@ public:
     lib_wv_type_t get_wv_type() const { return wv_type; }
     void set_wv_type(lib_wv_type_t type);
     instr_zqw_t get_instr_type() const { return instr_type; }
-    void set_instr_type(instr_zqw_t type) { instr_type = type; }
+    // 0, or -1 when the samples could not be rewritten for the bound (nothing changed).
+    int set_instr_type(instr_zqw_t type);
     int get_wv_mode() const { return wv_mode; }
     void set_wv_mode(int mode) { wv_mode = mode; }
     void reset_wv_mode();
     lib_ch_t get_ch() const { return ch; }
-    void set_ch(lib_ch_t channel) { ch = channel; }
+    // 0, or -1 when the samples could not be rewritten for the bound (nothing changed).
+    int set_ch(lib_ch_t channel);
     // What the model takes of a full scale at the waveform's frequency and channel.
     cfg_scale_bounds_t scale_bounds() const { return cfg_scale_bounds_of(instr_type, freq, ch); }
     bool is_srate_series() const;
@@ -145,8 +163,15 @@ protected:
     bool plain_shape;
 
 private:
+    // The scale within the bound after one of its inputs changed: 0, or -1 when the
+    // samples could not be rewritten (they and their scale are then as they were).
+    int keep_scale_in_bound();
     // The samples of `source` (the object's own record or another) at (amplitude, offset)
     // by the rule of set_scale.
     int take_scale_from(const lib_wv_data_t<short int> &source, float amplitude, float offset,
                         lib_wv_shown_t *shown = nullptr);
+
+    // Off while copy_params_from takes another object's values one by one: its model and
+    // frequency may come after its samples.
+    bool bound_kept = true;
 };

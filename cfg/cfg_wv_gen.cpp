@@ -78,9 +78,9 @@ int cfg_gen_finish(cfg_if_wv_t &wv, cfg_wv_sample_sink_t &sink)
 {
     if (!sink.commit())
         return CFG_GEN_WRITE_FAILED;
-    lib_wv_data_t<short int> *rec = wv.get_wv_data();
-    rec->amp = *wv.get_amp();
-    rec->offset = *wv.get_offset();
+    // Coded over the shape's own scale, which the model's bound then takes as every scale.
+    if (wv.set_samples_scale(*wv.get_amp(), *wv.get_offset()) != 0)
+        return CFG_GEN_WRITE_FAILED;
     wv.set_plain_shape(true);
     return 0;
 }

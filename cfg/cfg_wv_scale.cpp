@@ -233,3 +233,63 @@ cfg_wv_scale_t cfg_paste_scale(cfg_wv_scale_t doc, cfg_wv_scale_t copy, short lo
         return doc;
     return cfg_scale_for_volts(bounds, std::min(lo, doc_lo), std::max(hi, doc_hi));
 }
+
+bool cfg_scale_taken(const cfg_wv_scale_t &s, const cfg_scale_bounds_t &bounds)
+{
+    if (!(bounds.max_amp > 0.0f))
+        return true;
+    return s.amp >= bounds.min_amp && within_rails(s, bounds.max_amp);
+}
+
+namespace {
+
+// s moved inward to the bounds by float steps only: false where that moves a code's volts
+// by more than a quarter of a code (a small amplitude far from 0 V, whose offset's float
+// step is several of its codes: its codes are rewritten instead).
+bool stepped_within(const cfg_wv_scale_t &s, const cfg_scale_bounds_t &bounds, cfg_wv_scale_t &out)
+{
+    if (!(bounds.max_amp > 0.0f) || !std::isfinite(s.amp) || !std::isfinite(s.offset) || !(s.amp > 0.0f))
+        return false;
+    cfg_wv_scale_t t = s;
+    t.amp = std::min(t.amp, bounds.max_amp);
+    // The check's own float bounds: an offset between them is one it takes.
+    const float bottom = instr_min_offset_within(bounds.max_amp, t.amp);
+    const float top = instr_max_offset_within(bounds.max_amp, t.amp);
+    if (!(bottom <= top))
+        return false;
+    t.offset = std::min(std::max(t.offset, bottom), top);
+    const double moved = std::fabs(double(t.offset) - s.offset) + std::fabs(double(t.amp) - s.amp) * 0.5;
+    if (moved > double(s.amp) / 65534.0 / 4.0 || !cfg_scale_taken(t, bounds))
+        return false;
+    out = t;
+    return true;
+}
+
+} // namespace
+
+cfg_wv_scale_t cfg_scale_bounded(cfg_wv_scale_t want, const cfg_scale_bounds_t &bounds,
+                                 const std::function<bool(cfg_volts_span_t &)> &volts, bool *codes_kept)
+{
+    if (codes_kept)
+        *codes_kept = false;
+    if (cfg_scale_taken(want, bounds))
+        return want;
+    cfg_wv_scale_t t;
+    if (stepped_within(want, bounds, t)) {
+        if (codes_kept)
+            *codes_kept = true;
+        return t;
+    }
+    cfg_volts_span_t v;
+    if (!volts || !volts(v) || !(v.lo <= v.hi))
+        return want;
+    const double rail = instr_max_offset_within(bounds.max_amp, 0.0f);
+    const double slack = std::fabs(v.half_code);
+    if (v.lo < -rail - slack || v.hi > rail + slack)
+        return want;
+    const double lo = std::max(v.lo, -rail), hi = std::min(v.hi, rail);
+    const cfg_wv_scale_t fit = cfg_scale_for_volts(bounds, std::min(lo, hi), std::max(lo, hi));
+    if (cfg_scale_taken(fit, bounds))
+        return fit;
+    return stepped_within(fit, bounds, t) ? t : want;
+}

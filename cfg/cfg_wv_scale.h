@@ -4,6 +4,8 @@
 // samples that must keep their volts.
 #include "cfg_wv_types.h"
 
+#include <functional>
+
 struct cfg_wv_scale_t
 {
     float amp;
@@ -84,3 +86,28 @@ cfg_wv_scale_t cfg_scale_fitting_codes(cfg_wv_scale_t now, short lo_code, short 
 // the one cfg_scale_for_volts gives both its full scale and the copy's volts.
 cfg_wv_scale_t cfg_paste_scale(cfg_wv_scale_t doc, cfg_wv_scale_t copy, short lo_code, short hi_code,
                                const cfg_scale_bounds_t &bounds);
+
+// Whether a generator with these bounds takes the scale, by the float comparisons of the
+// check before a send (its least and largest amplitude and the offsets within its rails);
+// any scale where the bounds bound nothing.
+bool cfg_scale_taken(const cfg_wv_scale_t &s, const cfg_scale_bounds_t &bounds);
+
+// The volts a waveform's samples span, and half a code of the scale they were read at:
+// how far an end may pass a rail and still be the rail's own volts.
+struct cfg_volts_span_t
+{
+    double lo = 0.0;
+    double hi = 0.0;
+    double half_code = 0.0;
+};
+
+// The scale samples take when `want` is asked for them, by the model's bound: `want`
+// where the bounds take it; else `want` brought inward by the float steps that take it
+// there, where that moves no code's volts by more than a quarter of a code (the rounding of
+// the float arithmetic that placed it; *codes_kept then says the codes may stay); else,
+// where the samples' volts (asked of `volts`, which reads them, only then) lie within the
+// rails, an end past one by less than half a code taken at it, the scale
+// cfg_scale_for_volts gives them; else `want` (volts past a rail, which a send refuses by
+// their volts, or none to read).
+cfg_wv_scale_t cfg_scale_bounded(cfg_wv_scale_t want, const cfg_scale_bounds_t &bounds,
+                                 const std::function<bool(cfg_volts_span_t &)> &volts, bool *codes_kept = nullptr);

@@ -3,6 +3,7 @@
 
 #include "cfg_if_digwv.h"
 #include "cfg_if_wv.h"
+#include "cfg_wv_data_ops.h"
 #include "ui_comm_tree_form.h"
 #include "ui_cursor_setting.h"
 #include "ui_digtal_wave_form.h"
@@ -337,7 +338,13 @@ void ui_ondrix_t::wv_property_form_btn_slot_func(ui_wv_property_form_t *form, in
     if (QMdiSubWindow *sub = m_mdi_area->currentSubWindow())
         sub->setWindowTitle(name);
     m_cur_wave->setWindowTitle(name);
+    // Points edited in the form are no longer the shape the parameters make, whatever the
+    // new frequency does to the scale (a rescale alone keeps the shape).
+    const bool points_edited = form->is_data_changed() && backup->samples.size() > 0 &&
+                               !lib_math_is_data_equal(*m_cur_wave->get_wave_data(), *backup);
     m_cur_wave->set_wave_freq(form->get_frequency());
+    if (points_edited)
+        m_cur_wave->wave_object->set_plain_shape(false);
     if (form->is_data_changed() && backup->samples.size() > 0)
         m_cur_wave->show_document();
     // The new frequency and the edited points are one step, when either changed.

@@ -234,7 +234,7 @@ void ui_ondrix_t::equation_form_btn_slot_func(ui_equation_form_t *form, int32 bt
     }
     if (btn != 3)
         return;
-    const lib_wv_data_t<short int> *result = form->get_result_wv_data();
+    lib_wv_data_t<short int> *result = form->get_result_wv_data();
     const uint32 count = result->samples.size();
     // Parameter lines alone compile to no samples: nothing to put into a document.
     if (count == 0) {
@@ -245,15 +245,12 @@ void ui_ondrix_t::equation_form_btn_slot_func(ui_equation_form_t *form, int32 bt
     // frequency, phase 0 (the samples no longer start at the replaced waveform's), and
     // the scale of the values' range.
     std::unique_ptr<cfg_if_wv_t> wave(new cfg_if_bswv_dc_t);
-    if (wave->update_wv_data(*result) != 0) {
-        system_info_slot_func(3);
-        return;
-    }
     wave->set_wv_type(LIB_WV_NONE);
+    // The model, channel and frequency before the samples: the scale they are taken at
+    // is one the model takes there.
     wave->set_instr_type(form->get_param_wv()->get_instr_type());
     wave->set_wv_len(count);
     wave->set_freq(form->get_frequency());
-    // The channel the document was made for, before the scale: its rails may be its own.
     const bool into_current = document_is_current();
     if (into_current) {
         cfg_if_wv_t *was = m_cur_wave->wave_object;
@@ -261,10 +258,11 @@ void ui_ondrix_t::equation_form_btn_slot_func(ui_equation_form_t *form, int32 bt
         wave->set_wv_mode(was->get_wv_mode());
     }
     // The compile codes the values over their span, and its record carries half of it.
-    wave->set_amp(2.0f * result->amp);
-    wave->set_offset(result->offset);
-    // A span below the model's least amplitude keeps its volts at that amplitude.
-    if (wave->set_scale(2.0f * result->amp, result->offset) != 0) {
+    const float half = result->amp;
+    result->amp = 2.0f * half;
+    const int taken = wave->take_scaled_samples(*result);
+    result->amp = half;
+    if (taken != 0) {
         system_info_slot_func(3);
         return;
     }

@@ -3,6 +3,7 @@
 #include "cfg_if_bswv_dc.h"
 #include "cfg_if_digwv.h"
 #include "cfg_if_wv.h"
+#include "cfg_wv_scale.h"
 #include "lib_file_io.h"
 #include "ui_draw_point.h"
 #include "ui_meta_types.h"
@@ -391,9 +392,22 @@ bool ui_waveform_t::set_wave_freq(double frequency)
 {
     if (!begin_edit())
         return false;
-    wave_object->set_freq(frequency);
+    const lib_wv_data_t<short int> *data = get_wave_data();
+    const cfg_wv_scale_t was{data->amp, data->offset};
+    // The model's bound moves with the frequency: samples wider than it are rescaled to
+    // their volts in the same step, and a full disk leaves the frequency as it was.
+    if (wave_object->set_freq(frequency) != 0) {
+        emit system_info_signal(3);
+        return false;
+    }
     // The sample rate with it: the count stays.
     keep_count_in_step();
+    if (cfg_wv_scale_t{data->amp, data->offset} != was) {
+        // Only rescaled: the volts, and so the shape the samples were made as, stay.
+        edit_keeps_shape = true;
+        show_document();
+        return true;
+    }
     bind_zoomer_data();
     plot->set_wave_freq(static_cast<fp32>(*wave_object->get_freq()));
     plot->update_xp_scale_draw();

@@ -83,7 +83,9 @@ public:
     // object dropped and the document unchanged, when the samples could not be backed up.
     bool replace_wave_object(cfg_if_wv_t *object);
     // A new frequency for the same samples (Waveform Properties), its times shown; part of
-    // an edit. False, nothing changed, when no backup could be had.
+    // an edit. Samples wider than the model's bound at it are rescaled to their volts in
+    // the same edit. False, nothing changed, when no backup could be had or the samples
+    // could not be rescaled (a full disk, reported).
     bool set_wave_freq(double frequency);
     // Another waveform read into the record where it lies (a file opened): the steps go,
     // the object takes the record's scale (set_scale) and the window shows it.
@@ -243,6 +245,8 @@ private:
     // The object's count is the samples' count. A path that changed the count without
     // setting it (an edit) keeps the sample rate, a digital pattern its bit rate, and the
     // frequency becomes rate / count; an empty document keeps the rate for the next edit.
+    // The object keeps its scale within the model's bound at the new frequency (a full
+    // disk that stops it is reported).
     void keep_count_in_step();
     // The selection after the record's length changed: clamped to the last sample, or
     // cleared when no sample is left, and a whole-waveform selection becomes the zone it

@@ -586,7 +586,12 @@ void ui_waveform_t::show_volts_axes()
 
 void ui_waveform_t::show_replaced_samples(const std::function<void()> &load)
 {
+    const lib_wv_data_t<short int> *doc = get_wave_data();
+    const cfg_wv_scale_t was{doc->amp, doc->offset};
     keep_count_in_step();
+    // A new count moved the frequency, and the model's bound with it, under the scale: the
+    // samples were rescaled, and the points an edit extracted on its way are no longer theirs.
+    const bool rescaled = cfg_wv_scale_t{doc->amp, doc->offset} != was;
     plot->set_wave_freq(static_cast<fp32>(*wave_object->get_freq()));
     plot->set_wave_points(get_wv_len());
     // A new scale draw: the old one keeps the labels of the old times.
@@ -594,7 +599,10 @@ void ui_waveform_t::show_replaced_samples(const std::function<void()> &load)
     bind_zoomer_data();
     fit_selection_to_length();
     show_volts_axes();
-    load();
+    if (rescaled)
+        plot_load_waveform_vector(plot, get_wave_data(), k_display_points);
+    else
+        load();
     // The zone and the markers stand at display positions of the plot as it is now loaded.
     cursor->update_marker_pos();
     update_sbar_cursor_value();
@@ -602,7 +610,9 @@ void ui_waveform_t::show_replaced_samples(const std::function<void()> &load)
 
 void ui_waveform_t::keep_count_in_step()
 {
-    wave_object->set_wv_len_keep_rate(get_wv_len());
+    // The count and rate are kept whatever; only the scale's bound can want room.
+    if (wave_object->set_wv_len_keep_rate(get_wv_len()) != 0)
+        emit system_info_signal(3);
 }
 
 void ui_waveform_t::fit_selection_to_length()

@@ -26,6 +26,10 @@ struct doc_record_t
 class DialogsUntouched : public DocumentSteps
 {
 protected:
+    DialogsUntouched() = default;
+    // Other generators than the default ones.
+    explicit DialogsUntouched(const sim_process_t::instruments_t &generators) : DocumentSteps(generators) {}
+
     doc_record_t record() const
     {
         doc_record_t r;

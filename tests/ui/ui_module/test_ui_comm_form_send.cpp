@@ -83,7 +83,8 @@ TEST_F(CommFormTest, LimitChecksBeforeAnyTraffic)
         {"too few points", 2, "", 1, 1000, 2, 0, 0, 0, -25},
         {"points before phase", 2, "", 1, 1000, 2, 0, 400, 0, -25},
         {"frequency", 2, "", 16384, 1e8, 2, 0, 0, 0, -26},
-        {"amplitude", 2, "", 16384, 1000, 0.0001f, 0, 0, 0, -27},
+        // Codes of ±2,000 at 400 V reach ±12.2 V, past the rails: no scale holds them.
+        {"amplitude", 2, "", 16384, 1000, 400.0f, 0, 0, 0, -27},
         {"offset", 2, "", 16384, 1000, 2, 50, 0, 0, -28},
         {"phase", 2, "", 16384, 1000, 2, 0, 400, 0, -29},
         {"512K to ARB24 of 32", 6, "HW-40", 524288, 1000, 2, 0, 0, 23, -33},
