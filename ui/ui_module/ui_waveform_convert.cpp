@@ -241,6 +241,9 @@ void ui_waveform_t::_do_mirror_waveform()
 
 void ui_waveform_t::apply_y_axis_setting(ui_view_setting_t setting)
 {
+    // The fixed range already shown is no new range: the full scale an edit gave the
+    // document since (a Math, a paste) stays, so that OK left as it was changes nothing.
+    const bool range_shown = !setting.auto_scale && setting.same_range(view_setting);
     // The document is shown over the range the setting asks for from now on; a step that
     // gives it a new scale for it keeps the range before.
     view_before_step = view_setting;
@@ -257,7 +260,7 @@ void ui_waveform_t::apply_y_axis_setting(ui_view_setting_t setting)
     if (wave_object->get_wv_type() != LIB_WV_DIGITAL) {
         if (setting.auto_scale)
             fit_scale_to_samples(&shown);
-        else
+        else if (!range_shown)
             fit_yright_scale(&shown);
     }
     view_before_step.reset();

@@ -320,4 +320,153 @@ TEST_F(DialogsUntouched, UndoAndRedoOfARangeStepShowTheRangeOfTheirState)
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
+// What the document as a stop of a walk through its steps holds, read again there.
+void expect_same_document(const doc_record_t &now, const doc_record_t &want)
+{
+    EXPECT_TRUE(now.bytes == want.bytes) << "the samples";
+    EXPECT_EQ(now.amp, want.amp) << "the full scale";
+    EXPECT_EQ(now.offset, want.offset);
+    EXPECT_EQ(now.obj_amp, want.obj_amp) << "the parameters";
+    EXPECT_EQ(now.obj_offset, want.obj_offset);
+    EXPECT_EQ(now.freq, want.freq);
+    EXPECT_EQ(now.auto_scale, want.auto_scale) << "Auto Scale";
+    // Under Auto Scale OK keeps the range the dialog offered, the volts axis shown.
+    if (!want.auto_scale) {
+        EXPECT_EQ(now.y_min, want.y_min);
+        EXPECT_EQ(now.y_max, want.y_max);
+    }
+    EXPECT_EQ(now.index, want.index) << "a step";
+    EXPECT_EQ(now.count, want.count) << "the steps to redo";
+}
+
+struct narrowed_case_t
+{
+    const char *name;
+    std::function<void()> start;
+    // Each makes one undo step; the last leaves a full scale narrower than the fixed range.
+    std::vector<std::function<void()>> steps;
+    bool send; // the document sent after the steps carries their full scale and codes
+};
+
+// An edit under a fixed range (Math, a paste, a Standard Waveform) gives the document a
+// scale narrower than the range. Display Properties' OK left as it was asks for the range
+// shown, which is no new range: the document stays as it was, byte for byte, and no step
+// is made, after the edits and after each Undo and Redo of them, Redo kept where it was.
+TEST_F(DialogsUntouched, OkOnTheFixedRangeShownKeepsTheScaleOfTheEditsSince)
+{
+    const auto math_times = [this](const char *factor) {
+        return [this, factor] {
+            key(Qt::Key_A);
+            key(Qt::Key_C);
+            math_by_value([](ui_wvmath_form_t *f) { return f->get_form()->rdbtn_mul; }, factor);
+        };
+    };
+    const auto range = [this](const char *min_mv, const char *max_mv) {
+        return [=] { fixed_range(min_mv, max_mv); };
+    };
+    // A 1 V sine on 0.5 V of the model.
+    const auto sine_of_model = [this](instr_zqw_t model) {
+        return [=] {
+            start(1000, 1.0f, 0.5f);
+            doc->wave_object->set_instr_type(model);
+        };
+    };
+    const auto standard_sine = [this] {
+        window->commands.file_standard->trigger();
+        ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
+        ASSERT_NE(f, nullptr);
+        type_and_leave(f, f->get_frame(ui_stdwvform_t::F_AMP), UI_PREFIX_MILLI, "1000");
+        type_and_leave(f, f->get_frame(ui_stdwvform_t::F_OFFSET), UI_PREFIX_MILLI, "0");
+        click(f->get_form()->btn_ok);
+        ASSERT_EQ(doc, window->current_wave()) << "made into the document";
+        ASSERT_EQ(doc->get_wave_data()->amp, 1.0f);
+    };
+    const narrowed_case_t cases[] = {
+        {"model 2: -2 .. 3 V, Math x 0.1", sine_of_model(INSTR_ZQW6000X),
+         {range("-2000", "3000"), math_times("0.1")}, false},
+        {"model 0: -2 .. 3 V, Math x 0.1", sine_of_model(INSTR_ZQW8000A),
+         {range("-2000", "3000"), math_times("0.1")}, false},
+        {"model 7: -2 .. 3 V, Math x 0.1", sine_of_model(INSTR_ZQW1000),
+         {range("-2000", "3000"), math_times("0.1")}, false},
+        {"model 9: -2 .. 3 V, Math x 0.1", sine_of_model(INSTR_MZK1021),
+         {range("-2000", "3000"), math_times("0.1")}, false},
+        // The copy of the sine at the range's full scale, appended after the Math: the
+        // paste widens the document to the copy's volts, not to the range.
+        {"model 2: -2 .. 3 V, Math x 0.1, the copy appended", sine_of_model(INSTR_ZQW6000X),
+         {range("-2000", "3000"), math_times("0.1"), [this] { paste("Append to the waveform"); }}, false},
+        {"a 1 V sine from File > Standard Waveform under -3 .. 3 V", [this] { new_document(1000, 1000.0f); },
+         {range("-3000", "3000"), standard_sine}, true},
+    };
+    // A row stopped by a failure leaves the others to run.
+    const auto run = [&](const narrowed_case_t &c) {
+        c.start();
+        const int first = doc->get_undo_stack()->index();
+        std::vector<doc_record_t> stops{record()};
+        for (const std::function<void()> &step : c.steps) {
+            step();
+            // A step that failed made none: the row stops here.
+            ASSERT_EQ(doc->get_undo_stack()->index(), first + int(stops.size())) << "a step of its own";
+            stops.push_back(record());
+        }
+        const doc_record_t &edited = stops.back();
+        ASSERT_FALSE(edited.auto_scale);
+        ASSERT_TRUE(edited.offset - edited.amp * 0.5 > edited.y_min || edited.offset + edited.amp * 0.5 < edited.y_max)
+            << "the full scale holds the range: " << edited.amp << " V on " << edited.offset << " V";
+        // The walk below keeps every step: Redo stays where it was.
+        for (doc_record_t &stop : stops)
+            stop.count = first + int(stops.size()) - 1;
+        const auto ok_at = [&](size_t stop) {
+            display_properties_ok();
+            expect_same_document(record(), stops[stop]);
+        };
+        ok_at(stops.size() - 1);
+        if (c.send) {
+            const sim_wave_t *sent = send(false, class0);
+            ASSERT_NE(sent, nullptr);
+            EXPECT_EQ(std::stod(sent->fields.at("AMP")), double(edited.amp));
+            EXPECT_EQ(std::stod(sent->fields.at("OFST")), double(edited.offset));
+            EXPECT_TRUE(sent->data == edited.bytes) << "the codes sent";
+        }
+        // Every Undo back to the start, then every Redo to the end.
+        const int last = int(stops.size()) - 1;
+        std::vector<int> walk;
+        for (int i = last - 1; i >= 0; --i)
+            walk.push_back(i);
+        for (int i = 1; i <= last; ++i)
+            walk.push_back(i);
+        int at = last;
+        for (int to : walk) {
+            SCOPED_TRACE(testing::Message() << (to < at ? "undone" : "redone") << " to stop " << to);
+            to < at ? undo() : redo();
+            at = to;
+            ASSERT_EQ(doc->get_undo_stack()->index(), first + to);
+            expect_same_document(record(), stops[size_t(to)]);
+            ok_at(size_t(to));
+            EXPECT_EQ(doc->get_undo_stack()->canRedo(), to < last);
+        }
+        // A range typed anew (1 mV less, within what each model takes) still widens the
+        // full scale to it, as a step of its own that Undo takes back with the range before.
+        const QByteArray max_mv = QByteArray::number(edited.y_max * 1000.0 - 1.0);
+        fixed_range(QByteArray::number(edited.y_min * 1000.0).constData(), max_mv.constData());
+        EXPECT_EQ(doc->get_undo_stack()->index(), first + last + 1) << "a step";
+        // Within the float rounding of the amplitude.
+        const lib_wv_data_t<short int> *data = doc->get_wave_data();
+        const double half = data->amp * 0.5, slack = data->amp * 1e-7;
+        EXPECT_LE(data->offset - half, edited.y_min + slack) << data->amp << " V on " << data->offset << " V";
+        EXPECT_GE(data->offset + half, edited.y_max - 0.001 - slack) << data->amp << " V on " << data->offset << " V";
+        undo();
+        doc_record_t back = stops.back();
+        back.count = first + last + 1;
+        expect_same_document(record(), back);
+    };
+    prompt_script_t prompts;
+    for (const narrowed_case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        run(c);
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
 } // namespace

@@ -280,6 +280,21 @@ protected:
         wave_parameter({{ui_stdwvform_t::F_POINTS, "2000"}});
         ASSERT_EQ(doc->get_wv_len(), 2000u);
     }
+    // Waveform Math with a value: `op` (the radio button) and the value, then OK.
+    void math_by_value(QRadioButton *(*op)(ui_wvmath_form_t *), const char *value)
+    {
+        click(window->controls.btn_math);
+        QPointer<ui_wvmath_form_t> f = dialog<ui_wvmath_form_t>();
+        ASSERT_TRUE(f);
+        f->get_value_radio()->click();
+        op(f)->click();
+        // Enter commits the value and presses OK, the dialog's default button.
+        create_test::type_base(f->get_value_frame(), value);
+        if (f && f->isVisible())
+            click(f->get_form()->btn_ok);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(f);
+    }
     static double field(const doc_state_t &d, const char *key) { return std::stod(d.sent.at(key)); }
 };
 

@@ -45,6 +45,7 @@ public:
     using DocumentSteps::drag_zone;
     using DocumentSteps::equation;
     using DocumentSteps::key;
+    using DocumentSteps::math_by_value;
     using DocumentSteps::mouse;
     using DocumentSteps::paste;
     using DocumentSteps::wave_parameter;
@@ -164,21 +165,6 @@ public:
         }
         ASSERT_NE(button(f, "OK"), nullptr);
         click(button(f, "OK"));
-    }
-    // Waveform Math with a value: `op` (the radio button) and the value, then OK.
-    void math_by_value(QRadioButton *(*op)(ui_wvmath_form_t *), const char *value)
-    {
-        click(window->controls.btn_math);
-        QPointer<ui_wvmath_form_t> f = dialog<ui_wvmath_form_t>();
-        ASSERT_TRUE(f);
-        f->get_value_radio()->click();
-        op(f)->click();
-        // Enter commits the value and presses OK, the dialog's default button.
-        create_test::type_base(f->get_value_frame(), value);
-        if (f && f->isVisible())
-            click(f->get_form()->btn_ok);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_FALSE(f);
     }
     // A sine of k_points from the Standard Waveform dialog in a new document.
     void standard_sine()
