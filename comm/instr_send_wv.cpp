@@ -1,5 +1,6 @@
 #include "instr_send_wv.h"
 
+#include "cfg_instr_limit.h"
 #include "drv_device_comm.h"
 #include "instr_transfer_buffer.h"
 #include "lib_alloc.h"
@@ -75,6 +76,14 @@ std::string instr_send_wv_t::storage_field(const std::string &store) const
     return "M" + store.substr(3) + ",";
 }
 
+lib_level_text_t instr_send_wv_t::level_text() const
+{
+    // The rails of the send's check: the model's at this frequency and channel.
+    const float max_amp = instr_get_max_amp(static_cast<instr_zqw_t>(model_class), static_cast<float>(freq),
+                                            static_cast<lib_ch_t>(ch_code));
+    return lib_level_text(amp, offset, max_amp);
+}
+
 std::string instr_send_wv_t::build_wave_head(const std::string &store, int segment, bool more) const
 {
     const bool shrt = short_keys();
@@ -82,8 +91,9 @@ std::string instr_send_wv_t::build_wave_head(const std::string &store, int segme
     const std::string amp_key = shrt ? "AMP," : "AMPL,";
     const std::string phase_key = shrt ? "PHSE," : "PHASE,";
     const std::string freq_text = freq_key + number_to_string(freq) + ",";
-    const std::string level_text = amp_key + number_to_string(amp) + ",OFST," + number_to_string(offset) + "," +
-                                   phase_key + number_to_string(phase) + ",";
+    const lib_level_text_t levels = level_text();
+    const std::string level_text = amp_key + levels.amp + ",OFST," + levels.offset + "," + phase_key +
+                                   number_to_string(phase) + ",";
 
     std::string head = prefix();
     head += segment <= 1 && !more ? "WVDT " : "WVDT:SEGMENT ";
@@ -132,9 +142,9 @@ int32 instr_send_wv_t::send_bswv_preset(drv_device_comm_t *comm)
 {
     write_text(comm, session, prefix() + output_off_keyword());
     comm->sleep_ms(k_output_off_pause_ms);
-    const std::string bswv = prefix() + bswv_keyword() + "OFST," + number_to_string(offset) + ",PHSE," +
-                             number_to_string(phase) + ",FRQ," + number_to_string(freq) + ",AMP," +
-                             number_to_string(amp);
+    const lib_level_text_t levels = level_text();
+    const std::string bswv = prefix() + bswv_keyword() + "OFST," + levels.offset + ",PHSE," +
+                             number_to_string(phase) + ",FRQ," + number_to_string(freq) + ",AMP," + levels.amp;
     int32 result = write_text(comm, session, bswv) ? 1 : 0;
     comm->sleep_ms(k_bswv_pause_ms);
     return result;

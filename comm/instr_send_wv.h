@@ -1,4 +1,5 @@
 #pragma once
+#include "lib_number_text.h"
 #include "lib_types.h"
 #include "lib_wv_data.h"
 #include "plat_visa.h"
@@ -58,6 +59,9 @@ public:
 
 private:
     std::string prefix() const;
+    // The amplitude and offset as written: values the model takes at this frequency and
+    // channel, read as the decimals the generator reads.
+    lib_level_text_t level_text() const;
     bool short_keys() const { return model_class <= 1; }
     bool fourteen_bit() const { return model_class >= 6 && model_class <= 8; }
     std::string storage_field(const std::string &store) const;

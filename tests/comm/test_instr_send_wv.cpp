@@ -1,9 +1,15 @@
+#include "cfg_instr_limit.h"
 #include "comm_test_util.h"
 #include "instr_send_wv.h"
 #include "lib_alloc.h"
+#include "test_decimal_text.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fcntl.h>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -334,4 +340,168 @@ TEST_F(InstrSendWv, BigCommandsReuseOneKeptBuffer)
     EXPECT_EQ(send(session, a, record), 1);
     ASSERT_NE(engine->wave("wave1"), nullptr);
     EXPECT_EQ(engine->wave("wave1")->data, sample_bytes(samples));
+}
+
+namespace {
+
+std::string six_digits(float v)
+{
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    s << double(v);
+    return s.str();
+}
+
+// The fields of a header up to "WAVEDATA,", key to value.
+std::map<std::string, std::string> head_fields(const std::string &head)
+{
+    std::map<std::string, std::string> out;
+    std::stringstream in(head.substr(head.find(' ') + 1));
+    std::vector<std::string> tokens;
+    for (std::string t; std::getline(in, t, ',');)
+        tokens.push_back(t);
+    for (std::size_t k = 0; k + 1 < tokens.size(); k += 2)
+        out[tokens[k]] = tokens[k + 1];
+    return out;
+}
+
+// A generator's rails: its model, channel and frequency.
+struct rails_t
+{
+    instr_zqw_t model;
+    lib_ch_t ch;
+    double freq;
+};
+
+// Every generator model, both bands of the band-dependent ones, and model 7's second
+// channel with rails of its own.
+const rails_t k_rails[] = {
+    {INSTR_ZQW8000A, LIB_CH1, 1000},     {INSTR_ZQW8000A, LIB_CH2, 1e8},      {INSTR_ZQW7000A, LIB_CH1, 1000},
+    {INSTR_ZQW7000A, LIB_CH1, 6e7},      {INSTR_ZQW6000X, LIB_CH1, 1000},     {INSTR_ZQW6000X, LIB_CH2, 3e7},
+    {INSTR_ZQW6000X_E, LIB_CH1, 1000},   {INSTR_ZQW6000X_E, LIB_CH1, 2.5e7},  {INSTR_ZQW2000X, LIB_CH1, 1000},
+    {INSTR_ZQW1000X, LIB_CH1, 1000},     {INSTR_ZQW5000, LIB_CH1, 1000},      {INSTR_ZQW1000, LIB_CH1, 1000},
+    {INSTR_ZQW1000, LIB_CH2, 1000},      {INSTR_ZQW800, LIB_CH1, 1000},       {INSTR_MZK1021, LIB_CH1, 1000},
+    {INSTR_OVT2000X_PLUS, LIB_CH1, 1000},
+};
+
+struct level_row_t
+{
+    rails_t rails;
+    float amp, offset;
+};
+
+// The scales at the rails a Send takes: amplitudes from the least to the largest, each on
+// the offsets of its bounds and a few float steps inside them.
+std::vector<level_row_t> rail_rows()
+{
+    std::vector<level_row_t> rows;
+    for (const rails_t &r : k_rails) {
+        const float least = *instr_get_min_amp(r.model);
+        const float most = instr_get_max_amp(r.model, float(r.freq), r.ch);
+        std::vector<float> amps = {least,   std::nextafter(least, INFINITY), most,  std::nextafter(most, 0.0f),
+                                   0.0047f, 0.0060253758f,                   0.3747f, 1.235f,
+                                   2.8484478f, 18.54f};
+        for (int k = 1; k < 60; ++k)
+            amps.push_back(float(least * std::pow(double(most) / least, k / 60.0)));
+        for (const float a : amps) {
+            if (!(a >= least && a <= most))
+                continue;
+            const float hi = instr_get_max_offset(r.model, float(r.freq), a, r.ch);
+            const float lo = instr_get_min_offset(r.model, float(r.freq), a, r.ch);
+            for (float o : {hi, lo}) {
+                for (int step = 0; step < 4 && o >= lo && o <= hi; ++step) {
+                    rows.push_back({r, a, o});
+                    o = std::nextafter(o, 0.0f);
+                }
+            }
+        }
+        rows.push_back({r, most, -0.0f});
+    }
+    return rows;
+}
+
+std::string row_text(const level_row_t &r)
+{
+    std::ostringstream s;
+    s << std::setprecision(9) << "model " << int(r.rails.model) << " CH" << int(r.rails.ch) + 1 << " at "
+      << r.rails.freq << " Hz: " << r.amp << " V on " << r.offset << " V";
+    return s.str();
+}
+
+// The amplitude and offset texts of the header a download of the row writes.
+std::pair<std::string, std::string> sent_texts(const level_row_t &r)
+{
+    instr_send_wv_t w;
+    w.set_params(int(r.rails.ch), 0, r.amp, r.offset, r.rails.freq, r.rails.freq * 16384, 0.0f, "w", 16384,
+                 uint32(r.rails.model));
+    const std::map<std::string, std::string> f = head_fields(w.build_wave_head("/Local", 1, false));
+    const auto amp = f.count("AMPL") ? f.find("AMPL") : f.find("AMP");
+    const auto offset = f.find("OFST");
+    if (amp == f.end() || offset == f.end())
+        return {"<none>", "<none>"};
+    return {amp->second, offset->second};
+}
+
+} // namespace
+
+// A scale the Send check takes is written as one the model takes, read as the decimals the
+// generator reads: the 6-digit texts where they hold, otherwise no farther from the values
+// than those texts are but for what the rails force (half the amplitude text's rounding,
+// and the rounding of the check's float rails).
+TEST(InstrSendWvText, AtEveryRailTheTextIsOneTheModelTakes)
+{
+    std::vector<std::string> past, changed, far;
+    for (const level_row_t &r : rail_rows()) {
+        const float most = instr_get_max_amp(r.rails.model, float(r.rails.freq), r.rails.ch);
+        const std::pair<std::string, std::string> sent = sent_texts(r);
+        const std::string text = row_text(r) + " sent as " + sent.first + " on " + sent.second;
+        if (!test_texts_within(sent.first, sent.second, most))
+            past.push_back(text);
+        if (test_texts_within(six_digits(r.amp), six_digits(r.offset), most) &&
+            sent != std::make_pair(six_digits(r.amp), six_digits(r.offset)))
+            changed.push_back(text);
+        const long double amp_off = std::fabs(std::stold(sent.first) - r.amp);
+        const long double off = std::fabs(std::stold(sent.second) - r.offset);
+        const long double six_off = std::fabs(std::stold(six_digits(r.offset)) - r.offset);
+        const float rail = most * 0.5f;
+        const long double rail_step = std::nextafter(rail, INFINITY) - rail;
+        if (amp_off > std::fabs(std::stold(six_digits(r.amp)) - r.amp) ||
+            off > std::max(six_off, amp_off / 2 + rail_step) * (1 + 1e-12L))
+            far.push_back(text);
+    }
+    EXPECT_TRUE(past.empty()) << past.size() << " past a rail, the first: " << past.front();
+    EXPECT_TRUE(changed.empty()) << changed.size() << " not their 6-digit texts, the first: " << changed.front();
+    EXPECT_TRUE(far.empty()) << far.size() << " farther from the values, the first: " << far.front();
+}
+
+// The model-0 scale whose 6-digit text put its low end 12.7 uV past -12 V: the offset
+// gets the digits that keep it within, the amplitude keeps its text.
+TEST(InstrSendWvText, TheLowEndOfAModelZeroScaleStaysAtItsRail)
+{
+    const level_row_t r{{INSTR_ZQW8000A, LIB_CH1, 1000}, 0.0060253758f, -11.9969873f};
+    ASSERT_GE(r.offset, instr_get_min_offset(INSTR_ZQW8000A, 1000.0f, r.amp, LIB_CH1)) << "the Send check takes it";
+    EXPECT_FALSE(test_texts_within("0.00602538", "-11.997", 24.0f));
+    const std::pair<std::string, std::string> sent = sent_texts(r);
+    EXPECT_EQ(sent.first, "0.00602538");
+    EXPECT_TRUE(test_texts_within(sent.first, sent.second, 24.0f)) << sent.second;
+    EXPECT_NEAR(std::stod(sent.second), r.offset, 1e-6);
+}
+
+// The basic-wave settings before a class-0 or class-1 download carry the header's texts.
+TEST_F(InstrSendWv, ThePresetWritesTheHeadersLevels)
+{
+    for (const uint32 model : {0u, 1u}) {
+        SCOPED_TRACE(model);
+        send_t a;
+        a.model = model;
+        a.amp = 0.0060253758f;
+        a.offset = -11.9969873f;
+        env.journal().clear();
+        ASSERT_EQ(send(session, a, record), 1);
+        const std::vector<std::string> w = env.journal().writes();
+        ASSERT_EQ(w.size(), 4u);
+        const std::map<std::string, std::string> head = head_fields(w[2]);
+        EXPECT_EQ(w[1], "C1:BSWV OFST," + head.at("OFST") + ",PHSE,0,FRQ,1000,AMP," + head.at("AMP"));
+        EXPECT_TRUE(test_texts_within(head.at("AMP"), head.at("OFST"), 24.0f)) << w[2];
+    }
 }

@@ -75,12 +75,27 @@ ui_comm_ret_t ui_comm_form_t::read_wave()
     r = instr_read_wave(session, static_cast<uint32>(model), identifier.toUtf8().constData(), *wave->get_wv_data());
     if (r < 0)
         return read_result(r, -23);
+    // A document of the generator it came from, and of the channel it was read for: the
+    // scale is taken at that model's bounds, so the model, channel and frequency first.
+    const uint32 was_len = *wave->get_wv_len();
+    const instr_zqw_t was_model = wave->get_instr_type();
+    const lib_ch_t was_ch = wave->get_ch();
+    const double was_freq = *wave->get_freq();
     wave->set_wv_len(wave->get_wv_data()->samples.size());
+    wave->set_instr_type(static_cast<instr_zqw_t>(model));
+    if (channel >= LIB_CH1 && channel <= LIB_CH4)
+        wave->set_ch(static_cast<lib_ch_t>(channel));
     wave->set_freq(static_cast<double>(freq));
-    wave->set_amp(amp);
-    wave->set_offset(offset);
+    if (wave->set_samples_scale(amp, offset) != 0) {
+        // Samples that could not be rewritten to the model's least amplitude (a full
+        // disk): the waveform keeps the parameters it had.
+        wave->set_wv_len(was_len);
+        wave->set_instr_type(was_model);
+        wave->set_ch(was_ch);
+        wave->set_freq(was_freq);
+        return -23;
+    }
     wave->set_phase(phase);
-    wave->set_amp_offset(amp, offset);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFile>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -112,6 +113,59 @@ TEST_F(CommFormTest, ReadTakesTheChosenWave)
         EXPECT_TRUE(prompts.texts.isEmpty());
         delete form.data();
         delete w;
+    }
+}
+
+// The read document is of the generator it came from and of the channel chosen for the
+// read, its scale taken at that model's bounds: an amplitude below the model's least is
+// raised to it, every sample keeping its volts.
+TEST_F(CommFormTest, ReadTakesTheGeneratorsModelAndChannel)
+{
+    struct case_t
+    {
+        int model_class;
+        int channel;
+        const char *amp; // the amplitude the generator answers
+        float scale;     // the document's
+    };
+    const case_t cases[] = {
+        {0, 0, "3", 3.0f}, {4, 1, "3", 3.0f}, {7, 1, "3", 3.0f}, {2, 0, "0.001", 0.002f}, {6, 0, "0.001", 0.001f},
+    };
+    const std::vector<short int> samples = {1000, -2000, 3000, -4000, 5000};
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(testing::Message() << "model " << c.model_class << " CH" << c.channel + 1 << ", " << c.amp
+                                        << " V");
+        awgs.clear();
+        add_gen(c.model_class);
+        sim_wave_t stored = user_wave("ramp1", samples);
+        stored.fields["AMPL"] = c.amp;
+        // Classes 6 and above list their storage slots, not user waves.
+        const bool by_slot = c.model_class >= 6;
+        stored.slot = by_slot ? 5 : -1;
+        env.engine(static_cast<std::size_t>(serials - 1))->store_wave(stored);
+        open(1);
+        QSignalSpy codes(form.data(), SIGNAL(comm_form_btn_signal(ui_comm_form_t *, int32)));
+        connect_row(0);
+        QTest::mouseClick(form->ch_rdbtns[c.channel], Qt::LeftButton);
+        form->wave_list_combo->setCurrentText(by_slot ? "ramp1" : "user:ramp1");
+        QTest::mouseClick(form->read_btn, Qt::LeftButton);
+        ASSERT_EQ(codes.count(), 1) << prompts.texts.join("|").toStdString();
+        std::unique_ptr<cfg_if_wv_t> w(form->take_wave_object());
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->get_instr_type(), c.model_class);
+        EXPECT_EQ(w->get_ch(), c.channel);
+        EXPECT_EQ(w->get_wv_data()->amp, c.scale);
+        EXPECT_EQ(*w->get_amp(), c.scale);
+        EXPECT_FLOAT_EQ(w->get_wv_data()->offset, 0.5f);
+        std::vector<short int> got;
+        w->get_wv_data()->read_all(got);
+        ASSERT_EQ(got.size(), samples.size());
+        // Classes 6 and above answer 14-bit codes, read as four times each.
+        const double received = std::stod(c.amp) / 65534.0 * (by_slot ? 4 : 1);
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i] * double(c.scale) / 65534.0, samples[i] * received, 0.5 * c.scale / 65534.0) << i;
+        delete form.data();
+        w->set_clear_on_release(1);
     }
 }
 
