@@ -8,6 +8,9 @@
 #include "cfg_wv_scale.h"
 #include "ui_coustom_comb.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -455,6 +458,60 @@ TEST_F(ShapeKept, AMathThatKeepsEveryVoltChangesNothing)
                 EXPECT_FALSE(doc->wave_object->is_plain_shape());
                 EXPECT_FALSE(doc->is_saved());
             }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+// Whether anything read the file at `path` (its data, under any of its names) while `run`
+// ran; -1 when the kernel offers no watch on it.
+int reads_during(const std::string &path, const std::function<void()> &run)
+{
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const int watch = inotify_add_watch(fd, path.c_str(), IN_ACCESS);
+    if (watch < 0) {
+        ::close(fd);
+        return -1;
+    }
+    run();
+    int reads = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = ::read(fd, events, sizeof events)) > 0;)
+        for (ssize_t at = 0; at < n;) {
+            const auto *e = reinterpret_cast<const inotify_event *>(events + at);
+            reads += e->wd == watch && (e->mask & IN_ACCESS);
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    ::close(fd);
+    return reads > 0;
+}
+
+// An edit that brings its own word on the shape (Wave Parameter with another phase: a new
+// object of the same count at the same scale) leaves the samples as they were before it
+// unread: whether they were kept decides nothing there.
+TEST_F(ShapeKept, AnEditThatVouchesForTheShapeReadsNoSamplesBeforeIt)
+{
+    const shape_t sine{LIB_WV_SINE, INSTR_ZQW6000X, "1000", "1000", "0", {}};
+    prompt_script_t prompts;
+    make(sine);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string path = doc->get_wave_data()->samples.get_path();
+    const int seen = reads_during(path, [&] { file_bytes(path); });
+    if (seen < 0)
+        GTEST_SKIP() << "no file watch here";
+    ASSERT_EQ(seen, 1) << "the watch sees a read";
+    const doc_record_t before = record();
+    click(window->controls.btn_parameter);
+    ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
+    ASSERT_NE(f, nullptr);
+    type_and_leave(f, f->get_frame(ui_stdwvform_t::F_PHASE), UI_PREFIX_NONE, "90");
+    EXPECT_EQ(reads_during(path, [&] { click(f->get_form()->btn_ok); }), 0) << "the samples before the edit read";
+    const doc_record_t after = record();
+    EXPECT_EQ(after.index, before.index + 1) << "one step";
+    EXPECT_FALSE(after.bytes == before.bytes) << "the sine at 90 degrees";
+    EXPECT_EQ(after.amp, before.amp) << "at the same scale";
+    EXPECT_EQ(after.offset, before.offset);
+    EXPECT_TRUE(doc->wave_object->is_plain_shape());
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
