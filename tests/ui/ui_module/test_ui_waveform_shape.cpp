@@ -407,18 +407,20 @@ TEST_F(ShapeKept, AMathThatKeepsEveryVoltChangesNothing)
     };
     prompt_script_t prompts;
     for (const shape_row_t &shape : shapes)
-        for (const rescale_t &width : widths)
+        for (const rescale_t &width : widths) {
+            SCOPED_TRACE(std::string(shape.name) + (width.min_mv ? ", fixed -2 .. 2 V" : ", as made"));
+            TearDown();
+            SetUp();
+            const made_t made = make(shape.shape);
+            ASSERT_FALSE(HasFatalFailure());
+            if (width.min_mv)
+                fixed_range(width.min_mv, width.max_mv);
+            ASSERT_FALSE(HasFatalFailure());
+            // One Math after the other on the document: those that keep every volt leave
+            // it as the next one finds it; the control, which changes it, comes last.
             for (const math_t &math : maths) {
-                SCOPED_TRACE(std::string(shape.name) + (width.min_mv ? ", fixed -2 .. 2 V, " : ", as made, ") +
-                             math.name);
-                TearDown();
-                SetUp();
-                const made_t made = make(shape.shape);
-                ASSERT_FALSE(HasFatalFailure());
-                if (width.min_mv)
-                    fixed_range(width.min_mv, width.max_mv);
-                ASSERT_FALSE(HasFatalFailure());
-                ASSERT_TRUE(doc->wave_object->is_plain_shape());
+                SCOPED_TRACE(math.name);
+                EXPECT_TRUE(doc->wave_object->is_plain_shape()) << "before the Math";
                 doc->set_saved(true);
                 const doc_record_t before = record();
 
@@ -458,6 +460,7 @@ TEST_F(ShapeKept, AMathThatKeepsEveryVoltChangesNothing)
                 EXPECT_FALSE(doc->wave_object->is_plain_shape());
                 EXPECT_FALSE(doc->is_saved());
             }
+        }
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
