@@ -189,6 +189,40 @@ bool lib_math_is_data_equal(const lib_wv_data_t<short int> &a, const lib_wv_data
     return true;
 }
 
+bool lib_math_keeps_volts(const lib_wv_data_t<short int> &was, const lib_wv_data_t<short int> &result)
+{
+    const uint64 n = sample_count(was);
+    if (n != sample_count(result))
+        return false;
+    if (!(was.amp > 0.0f) || !std::isfinite(was.offset) || !std::isfinite(result.amp) ||
+        !std::isfinite(result.offset))
+        return false;
+    // The result's codes as codes of the document's scale, unrounded and unsaturated: a
+    // sample pushed past the rails has moved however its saturated code reads.
+    const lib_code_map_t map = lib_code_map_t::between(result.amp, result.offset, was.amp, was.offset);
+    lib_fd_t fw = lib_open_read(was.samples.path);
+    lib_fd_t fr = lib_open_read(result.samples.path);
+    if (n > 0 && (!fw.ok() || !fr.ok()))
+        return false;
+    short int *bw = reinterpret_cast<short int *>(lib_transfer_buffer());
+    short int *br = bw + k_half_block;
+    for (uint64 done = 0; done < n;) {
+        const uint64 len = std::min(k_half_block, n - done);
+        const std::size_t bytes = std::size_t(len) * 2;
+        if (lib_pread_all(fw.get(), bw, bytes, done * 2) != bytes ||
+            lib_pread_all(fr.get(), br, bytes, done * 2) != bytes)
+            return false;
+        double moved = 0.0;
+#pragma omp simd reduction(max : moved)
+        for (uint64 i = 0; i < len; ++i)
+            moved = std::max(moved, std::fabs(br[i] * map.gain + map.bias - bw[i]));
+        if (!(moved <= 0.5))
+            return false;
+        done += len;
+    }
+    return true;
+}
+
 int32 lib_math_decimate_data(const lib_wv_data_t<short int> &source, lib_wv_data_t<short int> &target, uint32 m)
 {
     const uint64 n = sample_count(source);

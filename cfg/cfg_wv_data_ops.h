@@ -15,6 +15,12 @@
 // Stops at the first differing block.
 bool lib_math_is_data_equal(const lib_wv_data_t<short int> &a, const lib_wv_data_t<short int> &b);
 
+// True when `result` holds as many samples as `was` and each of them, read at result's
+// scale, lies within half a code of the same sample's volts at was's own scale: taking
+// the result would give no sample other volts. Streams both files once, up to the first
+// sample that moved; false also when a file cannot be read.
+bool lib_math_keeps_volts(const lib_wv_data_t<short int> &was, const lib_wv_data_t<short int> &result);
+
 // Replaces target's samples by m samples picked from source with a fractional step (no
 // interpolation). 1 on success; -2 when memory runs out; -1 when m is 0 or not below the
 // source count, or the target cannot be written. The target is unchanged on failure.

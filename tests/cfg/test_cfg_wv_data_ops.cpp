@@ -60,6 +60,58 @@ TEST(DataEqual, UnreadableFilesMeasureZero)
     EXPECT_FALSE(lib_math_is_data_equal(a, c));
 }
 
+// Whether a result gives each sample the volts it had: within half a code of the first
+// record's scale, read unsaturated, over every block.
+TEST(KeepsVolts, EachSampleWithinHalfACodeOfItsVolts)
+{
+    struct case_t
+    {
+        const char *what;
+        std::vector<short int> was;
+        float was_amp, was_offset;
+        std::vector<short int> result;
+        float result_amp, result_offset;
+        bool kept;
+    };
+    const case_t cases[] = {
+        {"the same codes at the same scale", {0, 1000, -32767, 32767}, 2.0f, 0.5f, {0, 1000, -32767, 32767}, 2.0f,
+         0.5f, true},
+        {"a quarter of the full scale, codes four times", {0, 1000, -1000}, 4.0f, 0.0f, {0, 4000, -4000}, 1.0f, 0.0f,
+         true},
+        {"half a code away", {0, 1000, -1000}, 4.0f, 0.0f, {0, 4002, -4002}, 1.0f, 0.0f, true},
+        {"three quarters of a code away", {0, 1000, -1000}, 4.0f, 0.0f, {0, 4003, -4000}, 1.0f, 0.0f, false},
+        {"a scale moved by a code", {0, 1000}, 2.0f, 0.0f, {0, 1000}, 2.0f, 2.0f / 65534.0f, false},
+        // Every code saturates back to the rails at the first scale: the volts still moved.
+        {"a square a thousandth beyond its rails", {32767, -32767, 32767}, 2.0f, 0.0f, {32767, -32767, 32767},
+         2.002f, 0.0f, false},
+        {"one sample more", {0, 1}, 2.0f, 0.0f, {0, 1, 1}, 2.0f, 0.0f, false},
+        {"both empty", {}, 2.0f, 0.0f, {}, 1.0f, 0.0f, true},
+    };
+    for (const case_t &c : cases) {
+        lib_wv_data_t<short int> was, result;
+        set_samples(was, c.was);
+        set_samples(result, c.result);
+        was.amp = c.was_amp;
+        was.offset = c.was_offset;
+        result.amp = c.result_amp;
+        result.offset = c.result_offset;
+        EXPECT_EQ(lib_math_keeps_volts(was, result), c.kept) << c.what;
+    }
+
+    // A sample moved in a later block than the first, and a result file gone.
+    lib_wv_data_t<short int> was, result;
+    std::vector<short int> codes = iota_samples(3000000);
+    set_samples(was, codes);
+    codes.back() += 1;
+    set_samples(result, codes);
+    EXPECT_FALSE(lib_math_keeps_volts(was, result)) << "the last sample of the last block";
+    codes.back() -= 1;
+    set_samples(result, codes);
+    EXPECT_TRUE(lib_math_keeps_volts(was, result)) << "every block the same";
+    std::remove(result.samples.path.c_str());
+    EXPECT_FALSE(lib_math_keeps_volts(was, result)) << "no result file";
+}
+
 TEST(Decimate, PicksTheSampleAtOrBelowEachPosition)
 {
     lib_wv_data_t<short int> src, dst;

@@ -5,6 +5,7 @@
 #include "cfg_if_bswv_dc.h"
 #include "cfg_if_digwv.h"
 #include "cfg_if_wv.h"
+#include "cfg_wv_data_ops.h"
 #include "cfg_wv_scale.h"
 #include "ui_equation_form.h"
 #include "ui_filter_form.h"
@@ -190,12 +191,17 @@ void ui_ondrix_t::arith_math_form_btn_slot_func(ui_wvmath_form_t *form, int32 bt
     if (!form)
         return;
     ui_waveform_t *doc = m_cur_wave;
-    // OK is offered only while the dialog holds a result.
+    // OK is offered only while the dialog holds a result. One that gives every sample the
+    // volts it had (× 1, + 0) leaves the document as it was: taken, it would only recode
+    // the samples at the result's own scale and end the plain shape.
     if (btn == 3 && doc && form->has_result()) {
-        if (doc->set_wave_data(*form->get_result_wv_data()) != 0)
-            system_info_slot_func(3);
-        else
-            doc->commit_edit();
+        const lib_wv_data_t<short int> *result = form->get_result_wv_data();
+        if (!lib_math_keeps_volts(*doc->get_wave_data(), *result)) {
+            if (doc->set_wave_data(*result) != 0)
+                system_info_slot_func(3);
+            else
+                doc->commit_edit();
+        }
     }
     if (btn == 2 || btn == 3)
         form->close();

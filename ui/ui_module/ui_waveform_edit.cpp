@@ -461,12 +461,15 @@ void ui_waveform_t::update_plot_wv_slot_func()
         // object brings its own word on it; so are samples a change of a parameter left
         // code for code as they were (a frequency). After any other change they are no
         // plain shape, which Wave Parameter's OK then makes anew. With the same parameters
-        // the codes differ; otherwise they are read only where the scale is the same.
-        const lib_wv_data_t<short int> *was = backup_params->get_wv_data();
-        const bool samples_kept = !same_params && doc->amp == was->amp && doc->offset == was->offset &&
-                                  lib_math_is_data_equal(*doc, backup);
-        if (!edit_keeps_shape && !samples_kept)
-            wave_object->set_plain_shape(false);
+        // the codes differ; otherwise they are read only where the scale is the same, and
+        // only where the answer decides: on a plain shape the edit does not vouch for.
+        if (!edit_keeps_shape && wave_object->is_plain_shape()) {
+            const lib_wv_data_t<short int> *was = backup_params->get_wv_data();
+            const bool samples_kept = !same_params && doc->amp == was->amp && doc->offset == was->offset &&
+                                      lib_math_is_data_equal(*doc, backup);
+            if (!samples_kept)
+                wave_object->set_plain_shape(false);
+        }
         // The edit stays whether or not it is recorded: closing must still ask to save it.
         set_saved(false);
         unrecorded = record_step();

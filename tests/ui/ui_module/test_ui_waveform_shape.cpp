@@ -8,7 +8,11 @@
 #include "cfg_wv_scale.h"
 #include "ui_coustom_comb.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -359,6 +363,158 @@ TEST_F(ShapeKept, WaveParameterMakesTheShapeAnewAfterAnEditOrAChangedField)
         click(f->get_form()->btn_ok);
         EXPECT_EQ(scale_of(), std::make_tuple(2.0f, 0.0f, short(32767), short(-32767), 1000u));
     }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+// A Math with a constant that gives every sample the volts it had (times 1, plus 0) on a
+// plain shape, as made or given a wider full scale, leaves the document as it was: its
+// samples, full scale and plain shape, no step; Wave Parameter's untouched OK then
+// changes nothing either. Times 2 changes the volts: one step, and no plain shape.
+TEST_F(ShapeKept, AMathThatKeepsEveryVoltChangesNothing)
+{
+    using F = ui_stdwvform_t;
+    const shape_t sine{LIB_WV_SINE, INSTR_ZQW6000X, "1000", "1000", "0", {}};
+    const shape_t square{LIB_WV_SQUARE, INSTR_ZQW6000X, "1000", "1000", "250", {{F::F_DUTY, "30"}}};
+    const shape_t stair{LIB_WV_STAIR_UP, INSTR_ZQW1000, "16384", "1000", "0", {{F::F_STEP, "7"}}};
+    const shape_t exp_rise{LIB_WV_EXP_RISE, INSTR_ZQW6000X, "1000", "1000", "-100", {}};
+    struct shape_row_t
+    {
+        const char *name;
+        shape_t shape;
+    };
+    const shape_row_t shapes[] = {{"sine", sine}, {"square", square}, {"stair up", stair}, {"exponential rise", exp_rise}};
+    const rescale_t widths[] = {{nullptr, nullptr}, {"-2000", "2000"}}; // as made; a fixed range wider
+    struct math_t
+    {
+        const char *name;
+        QRadioButton *(*op)(ui_wvmath_form_t *);
+        const char *value;
+        double times; // what it does to the volts
+    };
+    const math_t maths[] = {
+        {"times 1", [](ui_wvmath_form_t *f) { return f->get_form()->rdbtn_mul; }, "1", 1},
+        {"plus 0", [](ui_wvmath_form_t *f) { return f->get_form()->rdbtn_add; }, "0", 1},
+        {"times 2", [](ui_wvmath_form_t *f) { return f->get_form()->rdbtn_mul; }, "2", 2},
+    };
+    const auto volts_of = [](const doc_record_t &r) {
+        std::vector<double> v(r.bytes.size() / 2);
+        for (size_t i = 0; i < v.size(); ++i) {
+            short int code;
+            std::memcpy(&code, r.bytes.data() + 2 * i, 2);
+            v[i] = double(r.offset) + code * double(r.amp) / 65534.0;
+        }
+        return v;
+    };
+    prompt_script_t prompts;
+    for (const shape_row_t &shape : shapes)
+        for (const rescale_t &width : widths) {
+            SCOPED_TRACE(std::string(shape.name) + (width.min_mv ? ", fixed -2 .. 2 V" : ", as made"));
+            TearDown();
+            SetUp();
+            const made_t made = make(shape.shape);
+            ASSERT_FALSE(HasFatalFailure());
+            if (width.min_mv)
+                fixed_range(width.min_mv, width.max_mv);
+            ASSERT_FALSE(HasFatalFailure());
+            // One Math after the other on the document: those that keep every volt leave
+            // it as the next one finds it; the control, which changes it, comes last.
+            for (const math_t &math : maths) {
+                SCOPED_TRACE(math.name);
+                EXPECT_TRUE(doc->wave_object->is_plain_shape()) << "before the Math";
+                doc->set_saved(true);
+                const doc_record_t before = record();
+
+                click(window->controls.btn_math);
+                QPointer<ui_wvmath_form_t> f = dialog<ui_wvmath_form_t>();
+                ASSERT_TRUE(f);
+                f->get_value_radio()->click();
+                math.op(f)->click();
+                type_and_leave(f, f->get_value_frame(), UI_PREFIX_NONE, math.value);
+                ASSERT_TRUE(f->has_result());
+                click(f->get_form()->btn_ok);
+                ASSERT_FALSE(f) << "OK closed the dialog";
+                const doc_record_t after = record();
+
+                if (math.times == 1) {
+                    EXPECT_TRUE(after.bytes == before.bytes) << "the samples changed";
+                    EXPECT_EQ(after.amp, before.amp) << "the full scale";
+                    EXPECT_EQ(after.offset, before.offset);
+                    EXPECT_EQ(after.obj_amp, before.obj_amp);
+                    EXPECT_EQ(after.obj_offset, before.obj_offset);
+                    EXPECT_EQ(after.index, before.index) << "a step";
+                    EXPECT_EQ(after.count, before.count);
+                    EXPECT_TRUE(doc->wave_object->is_plain_shape());
+                    EXPECT_TRUE(doc->is_saved()) << "marked changed";
+                    expect_shape_kept(made);
+                    continue;
+                }
+                // The control: every sample at its new volts, within a code of each scale.
+                const std::vector<double> was = volts_of(before), now = volts_of(after);
+                ASSERT_EQ(now.size(), was.size());
+                const double within = (double(before.amp) * math.times + after.amp) / 65534.0;
+                size_t away = 0;
+                for (size_t i = 0; i < was.size(); ++i)
+                    away += std::fabs(now[i] - was[i] * math.times) > within;
+                EXPECT_EQ(away, 0u) << "samples away from their new volts";
+                EXPECT_EQ(after.index, before.index + 1) << "one step";
+                EXPECT_FALSE(doc->wave_object->is_plain_shape());
+                EXPECT_FALSE(doc->is_saved());
+            }
+        }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+// Whether anything read the file at `path` (its data, under any of its names) while `run`
+// ran; -1 when the kernel offers no watch on it.
+int reads_during(const std::string &path, const std::function<void()> &run)
+{
+    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const int watch = inotify_add_watch(fd, path.c_str(), IN_ACCESS);
+    if (watch < 0) {
+        ::close(fd);
+        return -1;
+    }
+    run();
+    int reads = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = ::read(fd, events, sizeof events)) > 0;)
+        for (ssize_t at = 0; at < n;) {
+            const auto *e = reinterpret_cast<const inotify_event *>(events + at);
+            reads += e->wd == watch && (e->mask & IN_ACCESS);
+            at += ssize_t(sizeof(inotify_event) + e->len);
+        }
+    ::close(fd);
+    return reads > 0;
+}
+
+// An edit that brings its own word on the shape (Wave Parameter with another phase: a new
+// object of the same count at the same scale) leaves the samples as they were before it
+// unread: whether they were kept decides nothing there.
+TEST_F(ShapeKept, AnEditThatVouchesForTheShapeReadsNoSamplesBeforeIt)
+{
+    const shape_t sine{LIB_WV_SINE, INSTR_ZQW6000X, "1000", "1000", "0", {}};
+    prompt_script_t prompts;
+    make(sine);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string path = doc->get_wave_data()->samples.get_path();
+    const int seen = reads_during(path, [&] { file_bytes(path); });
+    if (seen < 0)
+        GTEST_SKIP() << "no file watch here";
+    ASSERT_EQ(seen, 1) << "the watch sees a read";
+    const doc_record_t before = record();
+    click(window->controls.btn_parameter);
+    ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
+    ASSERT_NE(f, nullptr);
+    type_and_leave(f, f->get_frame(ui_stdwvform_t::F_PHASE), UI_PREFIX_NONE, "90");
+    EXPECT_EQ(reads_during(path, [&] { click(f->get_form()->btn_ok); }), 0) << "the samples before the edit read";
+    const doc_record_t after = record();
+    EXPECT_EQ(after.index, before.index + 1) << "one step";
+    EXPECT_FALSE(after.bytes == before.bytes) << "the sine at 90 degrees";
+    EXPECT_EQ(after.amp, before.amp) << "at the same scale";
+    EXPECT_EQ(after.offset, before.offset);
+    EXPECT_TRUE(doc->wave_object->is_plain_shape());
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
