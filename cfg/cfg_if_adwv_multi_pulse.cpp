@@ -54,10 +54,10 @@ void cfg_if_adwv_multi_pulse_t::set_pulse_num(uint32 n)
     pulse_num = n;
 }
 
-void cfg_if_adwv_multi_pulse_t::set_pulse_srate(float rate)
+void cfg_if_adwv_multi_pulse_t::set_pulse_srate(double rate)
 {
     // A rate that is not positive has no sample period: keep the old one.
-    if (!(rate > 0.0f) || std::isinf(rate))
+    if (!(rate > 0.0) || std::isinf(rate))
         return;
     sample_rate = rate;
     sample_period = 1.0 / sample_rate;
@@ -71,6 +71,30 @@ void cfg_if_adwv_multi_pulse_t::requantize_times()
     for (multi_pulse_item_t &p : pulse_list) {
         p.width = span_time(p.width);
         p.delay = span_time(p.delay);
+    }
+}
+
+int cfg_if_adwv_multi_pulse_t::set_freq(const double &value)
+{
+    const double was = freq;
+    const int status = cfg_if_wv_t::set_freq(value);
+    const double rate = value * double(wv_len);
+    if (value != was && wv_data.samples.size() > 0 && rate > 0.0 && !std::isinf(rate))
+        retime(rate);
+    return status;
+}
+
+void cfg_if_adwv_multi_pulse_t::retime(double rate)
+{
+    const double was = sample_period;
+    sample_rate = rate;
+    sample_period = 1.0 / rate;
+    const auto moved = [this, was](double seconds) { return sample_period * double(nearest(seconds / was)); };
+    rise_time = moved(rise_time);
+    fall_time = moved(fall_time);
+    for (multi_pulse_item_t &p : pulse_list) {
+        p.width = moved(p.width);
+        p.delay = moved(p.delay);
     }
 }
 
@@ -132,10 +156,14 @@ int cfg_if_adwv_multi_pulse_t::create_wv_data()
         return 5;
 
     const uint32 t = uint32(total);
+    // A frequency that already plays this many samples at this rate (one set since, which
+    // the rate followed) stays to the last bit: rate / count need not give it back.
+    const double f = t == wv_len && freq * double(t) == rate ? freq : rate / double(t);
     cfg_if_wv_t *base = this;
     base->set_wv_len(t);
     base->set_period(float(double(t) / rate));
-    base->set_freq(rate / double(t));
+    // The burst's own: the rate stays as it is.
+    cfg_if_wv_t::set_freq(f);
     base->set_srate(float(rate));
     base->set_cycle(1);
 

@@ -11,7 +11,9 @@ struct multi_pulse_item_t
 };
 
 // A burst of 2 to 32 pulses with their own widths and delays and shared edges, at its
-// own sample rate. Every time is a whole number of sample periods.
+// own sample rate. Every time is a whole number of sample periods. The burst decides the
+// frequency when its samples are made (rate / count); once made, a new frequency plays
+// them at another rate, which the rate and every time follow.
 class cfg_if_adwv_multi_pulse_t : public cfg_if_wv_t
 {
 public:
@@ -20,12 +22,15 @@ public:
     int create_wv_data() override;
     std::unique_ptr<cfg_if_wv_t> clone_params() const override;
     bool same_shape(const cfg_if_wv_t &other) const override;
+    // With samples made, the rate becomes frequency × count and each time keeps its number
+    // of samples; before, the burst stays as it is.
+    int set_freq(const double &value) override;
 
     uint32 get_pulse_num() const { return pulse_num; }
     void set_pulse_num(uint32 n);
-    float get_pulse_srate() const { return float(sample_rate); }
+    double get_pulse_srate() const { return sample_rate; }
     float get_sample_period() const { return float(sample_period); }
-    void set_pulse_srate(float rate);
+    void set_pulse_srate(double rate);
     void requantize_times();
     float get_rise_time() const { return float(rise_time); }
     float get_fall_time() const { return float(fall_time); }
@@ -49,4 +54,6 @@ protected:
 private:
     double edge_time(double seconds) const;
     double span_time(double seconds) const;
+    // The burst at another rate, each time the same number of samples.
+    void retime(double rate);
 };

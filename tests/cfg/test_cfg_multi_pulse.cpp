@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 namespace {
 
 TEST(MultiPulse, NewObjectDescribesItsDefaultBurst)
@@ -127,6 +130,97 @@ TEST(MultiPulse, BurstOutsideThePointLimitsReturnsFive)
         EXPECT_EQ(samples_of(mp), before) << c.what;
         EXPECT_EQ(*mp.get_wv_len(), 4000u) << c.what;
         EXPECT_EQ(*mp.get_freq(), 250000.0) << c.what;
+    }
+}
+
+// A burst of 20 ns rise, 30 ns fall and pulses of 1 and 3 µs each followed by 1 µs, at
+// 1 GSa/s: 6,100 samples. Each time in samples, in the order rise, fall, then width and
+// delay of each pulse.
+constexpr uint32 k_burst_points = 6100;
+const std::vector<double> k_burst_samples = {20, 30, 1000, 1000, 3000, 1000};
+
+void make_burst(cfg_if_adwv_multi_pulse_t &mp)
+{
+    mp.set_rise_time(20e-9f);
+    mp.set_fall_time(30e-9f);
+    mp.set_pulse_width(1, 3e-6f);
+    ASSERT_EQ(mp.create_wv_data(), 0);
+    ASSERT_EQ(*mp.get_wv_len(), k_burst_points);
+}
+
+// The burst's times in seconds, in the order of k_burst_samples (the edges to a float's
+// precision).
+std::vector<double> burst_times(const cfg_if_adwv_multi_pulse_t &mp)
+{
+    std::vector<double> t = {mp.get_rise_time(), mp.get_fall_time()};
+    for (const multi_pulse_item_t &p : mp.get_pulse_list()) {
+        t.push_back(p.width);
+        t.push_back(p.delay);
+    }
+    return t;
+}
+
+// A frequency set on a burst already made plays its samples at another rate: the rate is
+// frequency × count and every time keeps its number of samples, so the burst made again
+// is the same samples at exactly that frequency.
+TEST(MultiPulse, AFrequencySetOnAMadeBurstMovesItsRateAndTimes)
+{
+    for (double f : {2000.0, 1234.5678, 0.0276985931, 163934.42622950819, 5e6}) {
+        SCOPED_TRACE(f);
+        cfg_if_adwv_multi_pulse_t mp;
+        ASSERT_NO_FATAL_FAILURE(make_burst(mp));
+        const std::vector<short int> made = samples_of(mp);
+        mp.set_freq(f);
+        EXPECT_EQ(*mp.get_freq(), f);
+        const double rate = f * k_burst_points;
+        EXPECT_DOUBLE_EQ(mp.get_pulse_srate(), rate);
+        EXPECT_FLOAT_EQ(mp.get_sample_period(), float(1.0 / rate));
+        const std::vector<double> times = burst_times(mp);
+        ASSERT_EQ(times.size(), k_burst_samples.size());
+        for (size_t i = 0; i < times.size(); ++i)
+            EXPECT_NEAR(times[i], k_burst_samples[i] / rate, k_burst_samples[i] / rate * 1e-6) << i;
+        ASSERT_EQ(mp.create_wv_data(), 0);
+        EXPECT_EQ(samples_of(mp), made);
+        EXPECT_EQ(*mp.get_wv_len(), k_burst_points);
+        EXPECT_EQ(*mp.get_freq(), f) << "to the last bit";
+    }
+}
+
+// What leaves the burst's rate and times as they are: a frequency set before any samples
+// are made (the dialog's new burst, which then decides its own frequency), one that plays
+// nothing (0, not a number, infinite), and a new count at the same rate (an edit of the
+// samples).
+TEST(MultiPulse, AFrequencyThatPlaysNoMadeSamplesLeavesTheBurst)
+{
+    {
+        SCOPED_TRACE("before any samples");
+        cfg_if_adwv_multi_pulse_t mp;
+        mp.set_wv_len(16384);
+        mp.set_freq(1000.0);
+        EXPECT_EQ(mp.get_pulse_srate(), 1e9);
+        ASSERT_EQ(mp.create_wv_data(), 0);
+        EXPECT_EQ(*mp.get_wv_len(), 4000u);
+        EXPECT_EQ(*mp.get_freq(), 250000.0);
+    }
+    for (double f : {0.0, -1000.0, std::nan(""), HUGE_VAL}) {
+        SCOPED_TRACE(f);
+        cfg_if_adwv_multi_pulse_t mp;
+        ASSERT_NO_FATAL_FAILURE(make_burst(mp));
+        const std::vector<double> times = burst_times(mp);
+        mp.set_freq(f);
+        EXPECT_EQ(mp.get_pulse_srate(), 1e9);
+        EXPECT_EQ(burst_times(mp), times);
+    }
+    {
+        SCOPED_TRACE("a new count at the same rate");
+        cfg_if_adwv_multi_pulse_t mp;
+        ASSERT_NO_FATAL_FAILURE(make_burst(mp));
+        ASSERT_TRUE(mp.resize_wv_data(3000));
+        mp.set_wv_len_keep_rate(3000);
+        EXPECT_NEAR(mp.get_pulse_srate(), 1e9, 1e-3);
+        const std::vector<double> times = burst_times(mp);
+        for (size_t i = 0; i < times.size(); ++i)
+            EXPECT_NEAR(times[i], k_burst_samples[i] * 1e-9, k_burst_samples[i] * 1e-9 * 1e-6) << i;
     }
 }
 

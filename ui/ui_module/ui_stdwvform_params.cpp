@@ -532,7 +532,7 @@ void ui_stdwvform_t::spinb_pram_change_slot_func(double x)
             w->set_damp_factor(xf);
     } else if (s == m_pulse_srate_frame) {
         if (auto *w = dynamic_cast<cfg_if_adwv_multi_pulse_t *>(m_wave)) {
-            w->set_pulse_srate(static_cast<float>(m_pulse_srate_frame->last_value));
+            w->set_pulse_srate(m_pulse_srate_frame->last_value);
             refresh_pulse_times();
         }
     } else if (s == m_mp_rise_frame || s == m_mp_fall_frame) {

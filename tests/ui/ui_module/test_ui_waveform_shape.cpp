@@ -2,17 +2,22 @@
 // range wider than it, Y auto-scale, their Undo and Redo): it opens with the amplitude,
 // offset and levels the shape was made with, and OK left as it was changes nothing. After
 // an edit of the samples its OK makes the plain shape anew; Send and Save As carry the
-// full scale.
+// full scale. A new frequency plays the shape at another rate, which Wave Parameter shows
+// and keeps.
 #include "dialogs_untouched_fixture.h"
 
 #include "cfg_wv_scale.h"
 #include "ui_coustom_comb.h"
+
+#include <QTableWidget>
 
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -25,13 +30,15 @@ struct rescale_t
 constexpr rescale_t k_auto{nullptr, nullptr};
 
 // What the Standard Waveform dialog makes: the type, the model picked, the points, the
-// amplitude and offset typed in mV and the type's own fields typed in their base unit.
+// amplitude and offset typed in mV, the type's own fields typed in their base unit and
+// those typed in ns.
 struct shape_t
 {
     lib_wv_type_t type;
     instr_zqw_t model;
     const char *points, *amp_mv, *offset_mv;
     std::vector<std::pair<ui_stdwvform_t::frame_id_t, const char *>> more;
+    std::vector<std::pair<ui_stdwvform_t::frame_id_t, const char *>> more_ns = {};
 };
 
 // The values the shape was made with: what Wave Parameter is to show.
@@ -76,6 +83,8 @@ protected:
         type_and_leave(f, f->get_frame(ui_stdwvform_t::F_OFFSET), UI_PREFIX_MILLI, s.offset_mv);
         for (const auto &e : s.more)
             type_and_leave(f, f->get_frame(e.first), UI_PREFIX_NONE, e.second);
+        for (const auto &e : s.more_ns)
+            type_and_leave(f, f->get_frame(e.first), UI_PREFIX_NANO, e.second);
         const int steps = doc->get_undo_stack()->count();
         click(f->get_form()->btn_ok);
         EXPECT_EQ(doc->get_undo_stack()->count(), steps + 1) << "made by OK, as one step";
@@ -108,10 +117,25 @@ protected:
         else
             auto_scale();
     }
+    // Waveform Properties with the frequency typed in Hz, then OK.
+    void properties_frequency(const char *hz)
+    {
+        click(window->controls.btn_wv_property);
+        ui_wv_property_form_t *f = dialog<ui_wv_property_form_t>();
+        ASSERT_NE(f, nullptr);
+        ui_dspinbx_frame_t *freq = nullptr;
+        for (ui_dspinbx_frame_t *frame : f->findChildren<ui_dspinbx_frame_t *>())
+            if (frame->get_unit_type() == UI_UNIT_FREQ)
+                freq = frame;
+        ASSERT_NE(freq, nullptr);
+        type_and_leave(f, freq, UI_PREFIX_NONE, hz);
+        click(button(f, "OK"));
+    }
 
     // Wave Parameter opened on the document shows what the shape was made with, levels
-    // and all; OK pressed as it was leaves the document as it is, no step and still saved.
-    void expect_shape_kept(const made_t &made)
+    // and all (and what `more` checks of the rest); OK pressed as it was leaves the
+    // document as it is, no step and still saved.
+    void expect_shape_kept(const made_t &made, const std::function<void(ui_stdwvform_t *)> &more = {})
     {
         doc->set_saved(true);
         const doc_record_t before = record();
@@ -128,6 +152,8 @@ protected:
             expect_shows(f, f->get_frame(ui_stdwvform_t::F_HIGH), made.high, 1e-7);
             expect_shows(f, f->get_frame(ui_stdwvform_t::F_LOW), made.low, 1e-7);
         }
+        if (more)
+            more(f);
         click(f->get_form()->btn_ok);
         const doc_record_t after = record();
         EXPECT_TRUE(after.bytes == before.bytes) << "the samples changed";
@@ -255,16 +281,8 @@ TEST_F(ShapeKept, AChangeThatLeavesEveryCodeKeepsThePlainShape)
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(doc->wave_object->is_plain_shape());
         const doc_record_t before = record();
-        click(window->controls.btn_wv_property);
-        ui_wv_property_form_t *f = dialog<ui_wv_property_form_t>();
-        ASSERT_NE(f, nullptr);
-        ui_dspinbx_frame_t *freq = nullptr;
-        for (ui_dspinbx_frame_t *frame : f->findChildren<ui_dspinbx_frame_t *>())
-            if (frame->get_unit_type() == UI_UNIT_FREQ)
-                freq = frame;
-        ASSERT_NE(freq, nullptr);
-        type_and_leave(f, freq, UI_PREFIX_NONE, r.freq_hz);
-        click(button(f, "OK"));
+        properties_frequency(r.freq_hz);
+        ASSERT_FALSE(HasFatalFailure());
         const doc_record_t changed = record();
         ASSERT_EQ(changed.freq, std::atof(r.freq_hz)) << "the frequency typed";
         EXPECT_TRUE(changed.bytes == before.bytes) << "the codes";
@@ -289,6 +307,132 @@ TEST_F(ShapeKept, AChangeThatLeavesEveryCodeKeepsThePlainShape)
             SCOPED_TRACE("the frequency redone");
             expect_shape_kept(retimed);
         }
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+// A frequency set in Waveform Properties plays the shape's samples at another rate: Wave
+// Parameter then shows the shape at that frequency (a multi-pulse its sample rate and
+// every time with it, each the same number of samples), its untouched OK changes nothing,
+// and its OK after one field edited keeps that frequency: in the document, in the .csv
+// saved and in the file opened again. Undo and Redo of both steps bring back each state's
+// frequency. The sine is the control row.
+TEST_F(ShapeKept, AFrequencySetInWaveformPropertiesStaysThroughWaveParameter)
+{
+    using F = ui_stdwvform_t;
+    struct row_t
+    {
+        const char *name;
+        shape_t shape;
+        const char *freq_hz; // typed in Waveform Properties
+        uint32 points;       // of the shape as made
+        int pulses;          // none for a shape of no burst
+    };
+    const shape_t sine{LIB_WV_SINE, INSTR_ZQW6000X, "1000", "1000", "0", {}};
+    // At 1 GSa/s, a rate the ZQW8000A takes: edges of 20 and 30 samples, pulses and gaps
+    // of 1,000.
+    const shape_t burst{LIB_WV_MULTI_PULSE, INSTR_ZQW8000A, "", "1500", "200", {},
+                        {{F::F_MP_RISE, "20"}, {F::F_MP_FALL, "30"}}};
+    shape_t three = burst;
+    three.more = {{F::F_PULSE_NUM, "3"}};
+    const row_t rows[] = {
+        {"sine of 1,000 points, 1 kHz to 2 kHz", sine, "2000", 1000, 0},
+        {"multi-pulse of 2 pulses, 4,100 points at 1 GSa/s, to 2 kHz", burst, "2000", 4100, 2},
+        {"multi-pulse of 3 pulses, 6,150 points at 1 GSa/s, to 1234.5678 Hz", three, "1234.5678", 6150, 3},
+    };
+    // The multi-pulse page at `rate`: the rate, the edges of 20 and 30 samples and every
+    // width and delay of 1,000, each in its time unit.
+    const auto burst_at = [](double rate, int pulses) {
+        return [=](ui_stdwvform_t *f) {
+            expect_shows(f, f->get_frame(F::F_PULSE_SRATE), rate);
+            expect_shows(f, f->get_frame(F::F_MP_RISE), 20 / rate, 1e-3);
+            expect_shows(f, f->get_frame(F::F_MP_FALL), 30 / rate, 1e-3);
+            QTableWidget *table = f->get_pulse_table();
+            ASSERT_EQ(table->rowCount(), pulses);
+            for (int row = 0; row < pulses; ++row)
+                for (int col = 1; col <= 2; ++col)
+                    expect_shows(f, qobject_cast<ui_dspinbx_frame_t *>(table->cellWidget(row, col)), 1000 / rate,
+                                 1e-3);
+        };
+    };
+    prompt_script_t prompts;
+    for (const row_t &r : rows) {
+        SCOPED_TRACE(r.name);
+        TearDown();
+        SetUp();
+        const made_t made = make(r.shape);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(doc->get_wv_len(), r.points);
+        const auto shown_at = [&](double freq) {
+            return r.pulses ? burst_at(freq * r.points, r.pulses) : std::function<void(ui_stdwvform_t *)>();
+        };
+        {
+            SCOPED_TRACE("as made");
+            expect_shape_kept(made, shown_at(made.freq));
+        }
+
+        const doc_record_t before = record();
+        properties_frequency(r.freq_hz);
+        ASSERT_FALSE(HasFatalFailure());
+        const double freq = std::atof(r.freq_hz);
+        const doc_record_t changed = record();
+        ASSERT_EQ(changed.freq, freq) << "the frequency typed";
+        EXPECT_TRUE(changed.bytes == before.bytes) << "the codes";
+        EXPECT_EQ(changed.index, before.index + 1) << "the change is a step";
+        made_t retimed = made;
+        retimed.freq = freq;
+        {
+            SCOPED_TRACE("at the new frequency");
+            expect_shape_kept(retimed, shown_at(freq));
+        }
+
+        click(window->controls.btn_parameter);
+        ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
+        ASSERT_NE(f, nullptr);
+        type_and_leave(f, f->get_frame(F::F_AMP), UI_PREFIX_MILLI, "800");
+        click(f->get_form()->btn_ok);
+        cfg_if_wv_t *w = doc->wave_object;
+        EXPECT_EQ(doc->get_undo_stack()->index(), changed.index + 1) << "the edit is one step";
+        ASSERT_EQ(*w->get_amp(), 0.8f) << "the amplitude typed";
+        EXPECT_EQ(*w->get_freq(), freq) << "the frequency set";
+        EXPECT_EQ(doc->get_wv_len(), r.points);
+        const made_t edited{0.8f, made.offset, *w->get_high_level(), *w->get_low_level(), freq};
+        {
+            SCOPED_TRACE("after the amplitude edit");
+            expect_shape_kept(edited, shown_at(freq));
+        }
+        std::map<std::string, std::string> saved = saved_parameters("retimed.csv");
+        EXPECT_EQ(std::stod(saved["frequency"]), freq) << "the frequency saved";
+        EXPECT_EQ(saved["data length"], std::to_string(r.points));
+
+        struct stop_t
+        {
+            const char *name;
+            bool undo;
+            made_t state;
+            int index;
+        };
+        const stop_t stops[] = {
+            {"the edit undone", true, retimed, changed.index},
+            {"the frequency undone", true, made, before.index},
+            {"the frequency redone", false, retimed, changed.index},
+            {"the edit redone", false, edited, changed.index + 1},
+        };
+        for (const stop_t &s : stops) {
+            SCOPED_TRACE(s.name);
+            s.undo ? undo() : redo();
+            ASSERT_EQ(doc->get_undo_stack()->index(), s.index);
+            EXPECT_EQ(*doc->wave_object->get_freq(), s.state.freq);
+            expect_shape_kept(s.state, shown_at(s.state.freq));
+        }
+
+        // The file saved opens again at the frequency set.
+        ui_waveform_t *edited_doc = doc;
+        window->open_file_dialog();
+        ui_waveform_t *opened = window->current_wave();
+        ASSERT_NE(opened, edited_doc);
+        EXPECT_EQ(*opened->wave_object->get_freq(), freq) << "the frequency opened";
+        EXPECT_EQ(opened->get_wv_len(), r.points);
     }
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
