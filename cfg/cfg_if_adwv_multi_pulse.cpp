@@ -79,7 +79,8 @@ int cfg_if_adwv_multi_pulse_t::set_freq(const double &value)
     const double was = freq;
     const int status = cfg_if_wv_t::set_freq(value);
     const double rate = value * double(wv_len);
-    if (value != was && wv_data.samples.size() > 0 && rate > 0.0 && !std::isinf(rate))
+    // A frequency refused (the samples could not be rescaled for it) moves nothing.
+    if (status == 0 && value != was && wv_data.samples.size() > 0 && rate > 0.0 && !std::isinf(rate))
         retime(rate);
     return status;
 }
