@@ -100,15 +100,24 @@ void cfg_if_wv_t::release_wv_data(bool remove_file)
         wv_data.clear();
 }
 
-int cfg_if_wv_t::set_amp(const float &value)
+template <typename T>
+int cfg_if_wv_t::set_in_bound(T &field, const T &value)
 {
-    const float was = amp, was_record = wv_data.amp;
-    amp = value;
-    wv_data.amp = value;
+    const T was = field;
+    field = value;
     if (keep_scale_in_bound() == 0)
         return 0;
+    field = was;
+    return -1;
+}
+
+int cfg_if_wv_t::set_amp(const float &value)
+{
+    const float was = amp;
+    amp = value;
+    if (set_in_bound(wv_data.amp, value) == 0)
+        return 0;
     amp = was;
-    wv_data.amp = was_record;
     return -1;
 }
 
@@ -116,13 +125,11 @@ float *cfg_if_wv_t::get_amp() { return &amp; }
 
 int cfg_if_wv_t::set_offset(const float &value)
 {
-    const float was = offset, was_record = wv_data.offset;
+    const float was = offset;
     offset = value;
-    wv_data.offset = value;
-    if (keep_scale_in_bound() == 0)
+    if (set_in_bound(wv_data.offset, value) == 0)
         return 0;
     offset = was;
-    wv_data.offset = was_record;
     return -1;
 }
 
@@ -239,35 +246,14 @@ int cfg_if_wv_t::keep_scale_in_bound()
     return take_scale_from(wv_data, wv_data.amp, wv_data.offset);
 }
 
-int cfg_if_wv_t::set_instr_type(instr_zqw_t type)
-{
-    const instr_zqw_t was = instr_type;
-    instr_type = type;
-    if (keep_scale_in_bound() == 0)
-        return 0;
-    instr_type = was;
-    return -1;
-}
+int cfg_if_wv_t::set_instr_type(instr_zqw_t type) { return set_in_bound(instr_type, type); }
 
-int cfg_if_wv_t::set_ch(lib_ch_t channel)
-{
-    const lib_ch_t was = ch;
-    ch = channel;
-    if (keep_scale_in_bound() == 0)
-        return 0;
-    ch = was;
-    return -1;
-}
+int cfg_if_wv_t::set_ch(lib_ch_t channel) { return set_in_bound(ch, channel); }
 
 int cfg_if_wv_t::set_freq(const double &value)
 {
-    const double was = freq;
-    freq = value;
-    print_freq(freq);
-    if (keep_scale_in_bound() == 0)
-        return 0;
-    freq = was;
-    return -1;
+    print_freq(value);
+    return set_in_bound(freq, value);
 }
 
 double *cfg_if_wv_t::get_freq() { return &freq; }

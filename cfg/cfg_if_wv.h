@@ -166,6 +166,10 @@ private:
     // The scale within the bound after one of its inputs changed: 0, or -1 when the
     // samples could not be rewritten (they and their scale are then as they were).
     int keep_scale_in_bound();
+    // `field`, an input of the bound or the record's scale, set to `value` with the scale
+    // kept within the bound; as it was, and -1, where the samples could not be rewritten.
+    template <typename T>
+    int set_in_bound(T &field, const T &value);
     // The samples of `source` (the object's own record or another) at (amplitude, offset)
     // by the rule of set_scale.
     int take_scale_from(const lib_wv_data_t<short int> &source, float amplitude, float offset,

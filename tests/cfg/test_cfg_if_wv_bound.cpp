@@ -198,6 +198,20 @@ void wide_samples(cfg_if_wv_t &w, const place_t &wide, const place_t &narrow, st
     want = volts_of(w);
 }
 
+// An object of the place, and a record of volts within its rails at the scale past them
+// that a writer hands it; `want` the record's volts.
+void record_past(cfg_if_wv_t &w, const place_t &p, const past_t &past, lib_wv_data_t<short int> &rec,
+                 std::vector<double> &want)
+{
+    make_at(w, p, {2.0f, 0.0f}, std::vector<short int>(k_points, 0));
+    rec.samples.init();
+    const std::vector<short int> c = codes_between(past.lo, past.hi, past.s);
+    set_samples(rec, c);
+    rec.amp = past.s.amp;
+    rec.offset = past.s.offset;
+    want = volts_at(c, past.s);
+}
+
 std::vector<writer_t> writers()
 {
     return {
@@ -212,27 +226,15 @@ std::vector<writer_t> writers()
          }},
         {"take_scaled_samples of a record past a rail", true,
          [](cfg_if_wv_t &w, const place_t &p, const past_t &past, std::vector<double> &want) {
-             make_at(w, p, {2.0f, 0.0f}, std::vector<short int>(k_points, 0));
              lib_wv_data_t<short int> rec;
-             rec.samples.init();
-             const std::vector<short int> c = codes_between(past.lo, past.hi, past.s);
-             set_samples(rec, c);
-             rec.amp = past.s.amp;
-             rec.offset = past.s.offset;
-             want = volts_at(c, past.s);
+             record_past(w, p, past, rec, want);
              EXPECT_EQ(w.take_scaled_samples(rec), 0);
              return true;
          }},
         {"set_wv_data of a record past a rail", true,
          [](cfg_if_wv_t &w, const place_t &p, const past_t &past, std::vector<double> &want) {
-             make_at(w, p, {2.0f, 0.0f}, std::vector<short int>(k_points, 0));
              lib_wv_data_t<short int> rec;
-             rec.samples.init();
-             const std::vector<short int> c = codes_between(past.lo, past.hi, past.s);
-             set_samples(rec, c);
-             rec.amp = past.s.amp;
-             rec.offset = past.s.offset;
-             want = volts_at(c, past.s);
+             record_past(w, p, past, rec, want);
              EXPECT_EQ(w.set_wv_data(rec), 0);
              return true;
          }},

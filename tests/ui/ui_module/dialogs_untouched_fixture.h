@@ -105,6 +105,20 @@ protected:
         ASSERT_EQ(doc->get_view_setting().y_min, std::atof(min_mv) / 1000.0);
         ASSERT_EQ(doc->get_view_setting().y_max, std::atof(max_mv) / 1000.0);
     }
+    // Waveform Properties with the frequency typed in Hz, then OK.
+    void properties_frequency(const char *hz)
+    {
+        click(window->controls.btn_wv_property);
+        ui_wv_property_form_t *f = dialog<ui_wv_property_form_t>();
+        ASSERT_NE(f, nullptr);
+        ui_dspinbx_frame_t *freq = nullptr;
+        for (ui_dspinbx_frame_t *frame : f->findChildren<ui_dspinbx_frame_t *>())
+            if (frame->get_unit_type() == UI_UNIT_FREQ)
+                freq = frame;
+        ASSERT_NE(freq, nullptr);
+        type_and_leave(f, freq, UI_PREFIX_NONE, hz);
+        click(button(f, "OK"));
+    }
     void display_properties_ok()
     {
         const ui_view_setting_t view = doc->get_view_setting();

@@ -37,14 +37,7 @@ protected:
         return generator_t(at - std::begin(k_classes));
     }
 
-    std::vector<double> volts() const
-    {
-        const lib_wv_data_t<short int> *data = doc->get_wave_data();
-        std::vector<double> v;
-        for (short int s : doc_samples(doc))
-            v.push_back(double(data->offset) + s * double(data->amp) / 65534.0);
-        return v;
-    }
+    std::vector<double> volts() const { return exact_volts(doc); }
     // The largest distance of the document's volts from `want`, in codes of its scale.
     double codes_off(const std::vector<double> &want) const
     {
@@ -91,19 +84,11 @@ protected:
         ASSERT_EQ(doc->wave_object->get_instr_type(), model);
         ASSERT_EQ(doc->get_wv_len(), points);
     }
-    // Waveform Properties with the frequency typed in Hz, then OK.
+    // Waveform Properties with the frequency typed in Hz, then OK: the document takes it.
     void waveform_frequency(const char *hz)
     {
-        click(window->controls.btn_wv_property);
-        ui_wv_property_form_t *f = dialog<ui_wv_property_form_t>();
-        ASSERT_NE(f, nullptr);
-        ui_dspinbx_frame_t *freq = nullptr;
-        for (ui_dspinbx_frame_t *frame : f->findChildren<ui_dspinbx_frame_t *>())
-            if (frame->get_unit_type() == UI_UNIT_FREQ)
-                freq = frame;
-        ASSERT_NE(freq, nullptr);
-        type_and_leave(f, freq, UI_PREFIX_NONE, hz);
-        click(button(f, "OK"));
+        properties_frequency(hz);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(*doc->wave_object->get_freq(), std::atof(hz));
     }
     // Every document closed after a row: the next row meets no earlier window.

@@ -4,6 +4,20 @@
 
 namespace {
 
+// The stops an Undo and Redo walk visits from the last of `last` + 1 stops: each Undo back
+// to the first, each Redo to the last, and, where `undo_again`, one Undo more.
+std::vector<int> undo_redo_walk(int last, bool undo_again)
+{
+    std::vector<int> walk;
+    for (int i = last - 1; i >= 0; --i)
+        walk.push_back(i);
+    for (int i = 1; i <= last; ++i)
+        walk.push_back(i);
+    if (undo_again)
+        walk.push_back(last - 1);
+    return walk;
+}
+
 struct no_step_case_t
 {
     const char *name;
@@ -302,12 +316,7 @@ TEST_F(DialogsUntouched, UndoAndRedoOfARangeStepShowTheRangeOfTheirState)
         }
         // Every Undo back to the start, every Redo to the end, and an Undo again.
         const int last = int(stops.size()) - 1;
-        std::vector<int> walk;
-        for (int i = last - 1; i >= 0; --i)
-            walk.push_back(i);
-        for (int i = 1; i <= last; ++i)
-            walk.push_back(i);
-        walk.push_back(last - 1);
+        const std::vector<int> walk = undo_redo_walk(last, true);
         int at = last;
         for (int to : walk) {
             SCOPED_TRACE(testing::Message() << (to < at ? "undone" : "redone") << " to stop " << to);
@@ -429,11 +438,7 @@ TEST_F(DialogsUntouched, OkOnTheFixedRangeShownKeepsTheScaleOfTheEditsSince)
         }
         // Every Undo back to the start, then every Redo to the end.
         const int last = int(stops.size()) - 1;
-        std::vector<int> walk;
-        for (int i = last - 1; i >= 0; --i)
-            walk.push_back(i);
-        for (int i = 1; i <= last; ++i)
-            walk.push_back(i);
+        const std::vector<int> walk = undo_redo_walk(last, false);
         int at = last;
         for (int to : walk) {
             SCOPED_TRACE(testing::Message() << (to < at ? "undone" : "redone") << " to stop " << to);

@@ -118,20 +118,6 @@ protected:
             auto_scale();
     }
     // Waveform Properties with the frequency typed in Hz, then OK.
-    void properties_frequency(const char *hz)
-    {
-        click(window->controls.btn_wv_property);
-        ui_wv_property_form_t *f = dialog<ui_wv_property_form_t>();
-        ASSERT_NE(f, nullptr);
-        ui_dspinbx_frame_t *freq = nullptr;
-        for (ui_dspinbx_frame_t *frame : f->findChildren<ui_dspinbx_frame_t *>())
-            if (frame->get_unit_type() == UI_UNIT_FREQ)
-                freq = frame;
-        ASSERT_NE(freq, nullptr);
-        type_and_leave(f, freq, UI_PREFIX_NONE, hz);
-        click(button(f, "OK"));
-    }
-
     // Wave Parameter opened on the document shows what the shape was made with, levels
     // and all (and what `more` checks of the rest); OK pressed as it was leaves the
     // document as it is, no step and still saved.

@@ -34,6 +34,17 @@ inline std::vector<short int> sine_codes(uint32 n, double share)
     return v;
 }
 
+// The volts of a document's samples, in double: a float holds 0.1 mV on 3 V to several
+// codes only.
+inline std::vector<double> exact_volts(ui_waveform_t *doc)
+{
+    const lib_wv_data_t<short int> *data = doc->get_wave_data();
+    std::vector<double> v;
+    for (short int s : doc_samples(doc))
+        v.push_back(double(data->offset) + s * double(data->amp) / 65534.0);
+    return v;
+}
+
 inline std::string file_bytes(const std::string &path)
 {
     QFile f(QString::fromStdString(path));

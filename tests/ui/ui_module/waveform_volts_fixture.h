@@ -52,16 +52,7 @@ public:
 
     static constexpr uint32 k_points = 1000;
 
-    // The volts of the document's samples, in double: a float holds 0.1 mV on 3 V to
-    // several codes only.
-    std::vector<double> volts() const
-    {
-        const lib_wv_data_t<short int> *data = doc->get_wave_data();
-        std::vector<double> v;
-        for (short int s : doc_samples(doc))
-            v.push_back(double(data->offset) + s * double(data->amp) / 65534.0);
-        return v;
-    }
+    std::vector<double> volts() const { return exact_volts(doc); }
 
     // How many samples the painted canvas shows away from their volts: for each sample
     // the plot shows, in the column of its display position, a pixel of the curve within
