@@ -1,15 +1,21 @@
 #include "instr_transfer_buffer.h"
 
 #include "lib_alloc.h"
+#include "plat_heap.h"
 
 namespace {
 
 constexpr std::size_t k_kept_from_bytes = 1u << 20;
 
 // A mapping of its own: released, it goes back to the system, which a heap block of its
-// size would not (the program keeps freed heap blocks of up to 32 MiB).
-lib_mapped_bytes_t g_kept;
+// size would not (the program keeps freed heap blocks of up to 32 MiB). Under the address
+// sanitizer it is a heap block instead, whose ends the sanitizer guards, as it does not a
+// mapping's; its allocator keeps the heap its own way there anyway.
+lib_mapped_bytes_t g_kept_mapped;
+std::unique_ptr<char[]> g_kept_heap;
 std::size_t g_kept_bytes = 0;
+
+char *kept() { return k_plat_heap_sanitized ? g_kept_heap.get() : g_kept_mapped.get(); }
 
 } // namespace
 
@@ -20,17 +26,20 @@ char *instr_transfer_buffer(std::size_t bytes, std::unique_ptr<char[]> &fresh)
         return fresh.get();
     }
     if (g_kept_bytes < bytes) {
-        g_kept.reset();
-        g_kept_bytes = 0;
-        g_kept = lib_alloc_mapped(bytes);
-        if (g_kept)
+        instr_transfer_buffer_release();
+        if (k_plat_heap_sanitized)
+            g_kept_heap = lib_alloc_array<char>(bytes);
+        else
+            g_kept_mapped = lib_alloc_mapped(bytes);
+        if (kept())
             g_kept_bytes = bytes;
     }
-    return g_kept.get();
+    return kept();
 }
 
 void instr_transfer_buffer_release()
 {
-    g_kept.reset();
+    g_kept_mapped.reset();
+    g_kept_heap.reset();
     g_kept_bytes = 0;
 }

@@ -3,15 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PLAT_HEAP_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define PLAT_HEAP_SANITIZED 1
-#endif
-
 #if defined(__GLIBC__) && !defined(PLAT_HEAP_SANITIZED)
 #include <malloc.h>
 #define PLAT_HEAP_GLIBC 1

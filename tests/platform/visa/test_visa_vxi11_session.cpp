@@ -307,11 +307,11 @@ TEST_F(VisaVxi11Session, EveryPeerBehaviourEndsWithinItsBound)
     using std::chrono::milliseconds;
     constexpr ViUInt32 k_timeout = 1000;
     // What the README promises whatever the instrument does: the time-out plus about a
-    // second.
-    constexpr long long k_promise_ms = k_timeout + 1000;
-    // What a loaded machine under the sanitizers may add to a wait that ends in time: the
-    // upper bounds are bounds, not benchmarks.
-    constexpr long long k_load_ms = 1000;
+    // second, the margin the socket waits beyond the instrument's own time-out.
+    constexpr long long k_promise_ms = k_timeout + visa_vxi11_session_t::k_margin_ms;
+    // The "about": a thread woken late after its deadline on a loaded machine (a few ms
+    // measured with four busy processes on two processors).
+    constexpr long long k_late_ms = 250;
     // The long reply: one whole renewal block per reply, a tenth of the time-out apart so
     // that a slow machine does not make a block late, and enough blocks that the reply
     // lasts twice the time-out.
@@ -321,6 +321,11 @@ TEST_F(VisaVxi11Session, EveryPeerBehaviourEndsWithinItsBound)
     constexpr long long k_stream_ms = k_blocks * k_pause_ms;
     static_assert(k_stream_ms >= 2 * k_timeout, "the long reply must outlast the time-out");
     constexpr std::size_t k_stream = k_blocks * k_block;
+    // Its bound: the pauses, one time-out for a block that comes late, and 250 ms a block
+    // for the load: in the sanitizer build on four busy processes sharing two processors,
+    // copying, sending and receiving a block took 100 to 180 ms beyond its pause. A read
+    // that waited most of a time-out for each block would take some 18 s.
+    constexpr long long k_stream_bound_ms = k_stream_ms + k_timeout + k_blocks * 250;
     // A device_read reply of `bytes` with END or without.
     auto read_reply = [](std::uint32_t xid, std::size_t bytes, bool end) {
         return rpc_reply(xid, rpc_words({0, end ? 4u : 0u, std::uint32_t(bytes)}) + std::string(bytes, 'r') +
@@ -330,6 +335,11 @@ TEST_F(VisaVxi11Session, EveryPeerBehaviourEndsWithinItsBound)
         return std::uint32_t(std::uint8_t(call.args[4 * i]) << 24 | std::uint8_t(call.args[4 * i + 1]) << 16 |
                              std::uint8_t(call.args[4 * i + 2]) << 8 | std::uint8_t(call.args[4 * i + 3]));
     };
+    // The long reply's blocks are made once and stamped with each call's xid: made anew
+    // for every call, their copies of a megabyte would cost the sanitizer build more than
+    // the pause between blocks.
+    const std::string k_more = read_reply(0, k_block, false), k_end = read_reply(0, k_block, true);
+    auto stamped = [](std::string reply, std::uint32_t xid) { return reply.replace(4, 4, rpc_words({xid})); };
     std::size_t streamed = 0;
     int calls = 0;
     const struct {
@@ -343,19 +353,19 @@ TEST_F(VisaVxi11Session, EveryPeerBehaviourEndsWithinItsBound)
     } cases[] = {
         // The socket gives up after the margin, and the link with it.
         {"silent: no answer at all", [](const rpc_peer_t::call_t &) { return A{"", A::HANG}; }, false, 256,
-         VI_ERROR_CONN_LOST, k_timeout + visa_vxi11_session_t::k_margin_ms - 10, k_promise_ms + k_load_ms},
+         VI_ERROR_CONN_LOST, k_timeout + visa_vxi11_session_t::k_margin_ms - 10, k_promise_ms + k_late_ms},
         {"dribbling: one byte every 200 ms",
          [&](const rpc_peer_t::call_t &c) {
              std::this_thread::sleep_for(milliseconds(200));
              return A{read_reply(c.xid, 1, false)};
          },
-         false, 64, VI_ERROR_TMO, k_timeout, k_promise_ms + k_load_ms},
+         false, 64, VI_ERROR_TMO, k_timeout, k_promise_ms + k_late_ms},
         {"partial accept: one byte every 100 ms",
          [](const rpc_peer_t::call_t &c) {
              std::this_thread::sleep_for(milliseconds(100));
              return A{rpc_reply(c.xid, rpc_words({0, 1}))};
          },
-         true, 64, VI_ERROR_TMO, k_timeout, k_promise_ms + k_load_ms},
+         true, 64, VI_ERROR_TMO, k_timeout, k_promise_ms + k_late_ms},
         {"dies mid-download",
          [&](const rpc_peer_t::call_t &c) {
              return calls++ == 0 ? A{rpc_reply(c.xid, rpc_words({0, arg(c, 4)}))} : A{"", A::CLOSE};
@@ -372,10 +382,11 @@ TEST_F(VisaVxi11Session, EveryPeerBehaviourEndsWithinItsBound)
              std::this_thread::sleep_for(milliseconds(k_pause_ms));
              const std::size_t n = std::min<std::size_t>({k_block, arg(c, 1), k_stream - streamed});
              streamed += n;
+             if (n == k_block)
+                 return A{stamped(streamed == k_stream ? k_end : k_more, c.xid)};
              return A{read_reply(c.xid, n, streamed == k_stream)};
          },
-         // No block may take longer than a time-out.
-         false, k_stream + 100, VI_SUCCESS, k_stream_ms, k_blocks * k_timeout},
+         false, k_stream + 100, VI_SUCCESS, k_stream_ms, k_stream_bound_ms},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

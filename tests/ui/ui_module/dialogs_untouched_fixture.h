@@ -92,15 +92,11 @@ protected:
     // Display Properties with the fixed range typed in mV, then OK.
     void fixed_range(const char *min_mv, const char *max_mv)
     {
-        click(window->controls.btn_view_property);
-        ui_view_property_t *f = dialog<ui_view_property_t>();
-        ASSERT_NE(f, nullptr);
-        QCheckBox *box = check(f, "Auto Scale");
-        if (box->isChecked())
-            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
-        type_and_leave(f, range_frame(f, "Min:"), UI_PREFIX_MILLI, min_mv);
-        type_and_leave(f, range_frame(f, "Max:"), UI_PREFIX_MILLI, max_mv);
-        click(button(f, "OK"));
+        display_properties_by(false, [&](ui_view_property_t *f) {
+            type_and_leave(f, range_frame(f, "Min:"), UI_PREFIX_MILLI, min_mv);
+            type_and_leave(f, range_frame(f, "Max:"), UI_PREFIX_MILLI, max_mv);
+        });
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_FALSE(doc->get_view_setting().auto_scale);
         ASSERT_EQ(doc->get_view_setting().y_min, std::atof(min_mv) / 1000.0);
         ASSERT_EQ(doc->get_view_setting().y_max, std::atof(max_mv) / 1000.0);

@@ -6,7 +6,9 @@
 #include "create_test_util.h"
 #include "waveform_harness.h"
 
+#include "ui_combx.h"
 #include "ui_digtal_wave_form_form.h"
+#include "ui_dspinb.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_equation_form_form.h"
 #include "ui_spinbx_frame.h"
@@ -108,6 +110,42 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton);
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Display Properties from the tool bar: Auto Scale ticked or cleared as a user clicks
+    // it, then `enter_range` on the dialog (a fixed range), then OK.
+    void display_properties_by(bool auto_scale, const std::function<void(ui_view_property_t *)> &enter_range)
+    {
+        click(window->controls.btn_view_property);
+        ui_view_property_t *f = dialog<ui_view_property_t>();
+        ASSERT_NE(f, nullptr);
+        QCheckBox *box = check(f, "Auto Scale");
+        ASSERT_NE(box, nullptr);
+        if (box->isChecked() != auto_scale)
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+        ASSERT_EQ(f->get_view_setting().auto_scale, auto_scale);
+        if (enter_range)
+            enter_range(f);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(button(f, "OK"), nullptr);
+        click(button(f, "OK"));
+    }
+    // The same with Auto Scale, or the fixed range set in volts.
+    void display_properties(bool auto_scale, double y_min = 0.0, double y_max = 0.0)
+    {
+        display_properties_by(auto_scale, [&](ui_view_property_t *f) {
+            if (auto_scale)
+                return;
+            for (ui_dspinbx_frame_t *frame : f->findChildren<ui_dspinbx_frame_t *>()) {
+                frame->unit_combx->reset_unit();
+                if (frame->label->text() == "Min:")
+                    frame->dspinbox->setValue(y_min);
+                else if (frame->label->text() == "Max:")
+                    frame->dspinbox->setValue(y_max);
+            }
+            ASSERT_EQ(f->get_view_setting().y_min, y_min);
+            ASSERT_EQ(f->get_view_setting().y_max, y_max);
+        });
     }
 
     // The Equation Editor from its tool-bar button: `text` compiled over `samples`, then OK.

@@ -3,9 +3,6 @@
 // show. The edits of a short document say nothing besides what they do.
 #include "document_keys_fixture.h"
 
-#include "ui_combx.h"
-#include "ui_dspinb.h"
-
 namespace {
 
 class EditKeys : public DocumentKeys
@@ -18,24 +15,6 @@ protected:
         ASSERT_NE(doc, nullptr);
         set_doc_samples(doc, old);
         doc->set_wave_data(*doc->get_wave_data());
-    }
-
-    // Display Properties from the tool bar: Auto Scale, or a fixed range, then OK.
-    void display_properties(bool auto_scale, double y_min = 0.0, double y_max = 0.0)
-    {
-        click(window->controls.btn_view_property);
-        ui_view_property_t *f = dialog<ui_view_property_t>();
-        ASSERT_NE(f, nullptr);
-        QCheckBox *box = check(f, "Auto Scale");
-        if (box->isChecked() != auto_scale)
-            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
-        for (ui_dspinbx_frame_t *frame : f->findChildren<ui_dspinbx_frame_t *>()) {
-            if (auto_scale)
-                break;
-            frame->unit_combx->reset_unit();
-            frame->dspinbox->setValue(frame->label->text() == "Min:" ? y_min : y_max);
-        }
-        click(button(f, "OK"));
     }
 
     const std::vector<short int> old = ramp_of(100);

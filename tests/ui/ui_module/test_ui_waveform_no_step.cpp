@@ -302,12 +302,7 @@ TEST_F(DialogsUntouched, UndoAndRedoOfARangeStepShowTheRangeOfTheirState)
             if (r.min_mv) {
                 fixed_range(r.min_mv, r.max_mv);
             } else {
-                click(window->controls.btn_view_property);
-                ui_view_property_t *f = dialog<ui_view_property_t>();
-                ASSERT_NE(f, nullptr);
-                QCheckBox *box = check(f, "Auto Scale");
-                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
-                click(button(f, "OK"));
+                display_properties(true);
             }
             ASSERT_FALSE(HasFatalFailure());
             ASSERT_EQ(doc->get_undo_stack()->index(), first + int(stops.size())) << "a step of its own";

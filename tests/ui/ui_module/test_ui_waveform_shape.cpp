@@ -101,13 +101,7 @@ protected:
 
     void auto_scale()
     {
-        click(window->controls.btn_view_property);
-        ui_view_property_t *f = dialog<ui_view_property_t>();
-        ASSERT_NE(f, nullptr);
-        QCheckBox *box = check(f, "Auto Scale");
-        if (!box->isChecked())
-            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
-        click(button(f, "OK"));
+        display_properties(true);
         ASSERT_TRUE(doc->get_view_setting().auto_scale);
     }
     void rescale(const rescale_t &r)

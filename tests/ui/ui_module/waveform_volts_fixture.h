@@ -5,7 +5,6 @@
 
 #include "cfg_wv_scale.h"
 #include "text_rows.h"
-#include "ui_dspinb.h"
 #include "ui_qwt_plot_curve.h"
 #include "ui_xp_scale_draw.h"
 
@@ -41,6 +40,7 @@ public:
     using DocumentSteps::DocumentSteps;
 
     // What the table's rows use.
+    using DocumentSteps::display_properties;
     using DocumentSteps::doc;
     using DocumentSteps::drag_zone;
     using DocumentSteps::equation;
@@ -129,33 +129,6 @@ public:
         window->open_file_dialog();
         doc = window->current_wave();
         ASSERT_NE(doc, before);
-    }
-    // Display Properties from the tool bar: Auto Scale, or the fixed range, then OK.
-    void display_properties(bool auto_scale, double y_min = 0.0, double y_max = 0.0)
-    {
-        click(window->controls.btn_view_property);
-        ui_view_property_t *f = dialog<ui_view_property_t>();
-        ASSERT_NE(f, nullptr);
-        QCheckBox *box = check(f, "Auto Scale");
-        ASSERT_NE(box, nullptr);
-        if (box->isChecked() != auto_scale)
-            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
-        ASSERT_EQ(f->get_view_setting().auto_scale, auto_scale);
-        for (ui_dspinbx_frame_t *frame : f->findChildren<ui_dspinbx_frame_t *>()) {
-            if (auto_scale)
-                break;
-            frame->unit_combx->reset_unit();
-            if (frame->label->text() == "Min:")
-                frame->dspinbox->setValue(y_min);
-            else if (frame->label->text() == "Max:")
-                frame->dspinbox->setValue(y_max);
-        }
-        if (!auto_scale) {
-            ASSERT_EQ(f->get_view_setting().y_min, y_min);
-            ASSERT_EQ(f->get_view_setting().y_max, y_max);
-        }
-        ASSERT_NE(button(f, "OK"), nullptr);
-        click(button(f, "OK"));
     }
     // A sine of k_points from the Standard Waveform dialog in a new document.
     void standard_sine()
