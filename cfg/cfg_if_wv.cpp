@@ -359,6 +359,9 @@ void cfg_if_wv_t::reset_all()
     wv_mode = 0;
     ch = LIB_CH1;
     wv_type = LIB_WV_NONE;
+    // The default model's rails may be narrower than the last one's. (reset_params alone
+    // moves no bound inward: 1 kHz is in every model's widest band.)
+    keep_scale_in_bound();
 }
 
 std::string cfg_if_wv_t::get_wv_template_path(lib_wv_type_t type) const

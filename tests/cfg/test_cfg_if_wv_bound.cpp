@@ -329,6 +329,16 @@ std::vector<writer_t> writers()
              EXPECT_EQ(w.set_ch(p.ch), 0);
              return true;
          }},
+        {"reset_all from a model whose rails are wider", false,
+         [](cfg_if_wv_t &w, const place_t &p, const past_t &, std::vector<double> &want) {
+             // The defaults' place only: model 2, channel 1, 1 kHz.
+             if (p.model != INSTR_ZQW6000X || p.ch != LIB_CH1 || p.freq != 1000.0)
+                 return false;
+             wide_samples(w, {INSTR_ZQW8000A, LIB_CH1, 1000.0}, p, want);
+             w.reset_all();
+             EXPECT_EQ(w.get_instr_type(), INSTR_ZQW6000X);
+             return true;
+         }},
         {"copy_params_from an object of another model", true,
          [](cfg_if_wv_t &w, const place_t &p, const past_t &past, std::vector<double> &want) {
              plain_wave_t src;
