@@ -34,11 +34,11 @@
 // times on the axis change, not a sample is read), 80 MHz, past the model's edge at 60
 // MHz where its bound narrows to 12 V ("frequency_rescale": the samples rewritten to
 // their volts at a scale the bound takes, in the same step), and Edit > Undo of that
-// ("undo_frequency"). Beside these, the bytes read by read calls in the step
-// ("<step>_read_mb"). With BENCH_SCALE_FREQUENCY_UNCHECKED set (code from before the
+// ("undo_frequency"). With BENCH_SCALE_FREQUENCY_UNCHECKED set (code from before the
 // bound on a frequency, which rescales nothing), those three are timed, not checked.
 // Counters in ms, and beside each step the pages the process touched for the first
-// time in it ("<step>_faults"). With range(1) = 0 the three Auto Scale steps are left
+// time in it ("<step>_faults") and the megabytes it read by read calls, page cache hits
+// included ("<step>_read_mb"). With range(1) = 0 the three Auto Scale steps are left
 // out: the commands then meet the heap as the open left it, whatever an Auto Scale of
 // the code under test allocates. Each step ends with the deferred deletes it left (the
 // dialogs it closed), as the program's event loop runs them. A process runs each step once; the files opened are
@@ -270,7 +270,8 @@ void BM_scale(benchmark::State &state)
         bench_paint_counter_t plot(doc->plot->canvas());
         bool painted = true;
         const auto measured = [&](const char *counter, bool repaints, const std::function<void()> &step) {
-        const int before = plot.paints;
+            const int before = plot.paints;
+            const long long read = bytes_read();
             const long faults = minor_faults();
             const bench_clock::time_point t0 = bench_clock::now();
             step();
@@ -284,6 +285,7 @@ void BM_scale(benchmark::State &state)
                 flush_events();
             state.counters[counter] = bench_ms_since(t0);
             state.counters[std::string(counter) + "_faults"] = double(minor_faults() - faults);
+            state.counters[std::string(counter) + "_read_mb"] = double(bytes_read() - read) / 1048576.0;
         };
         const auto timed = [&](const char *counter, const std::function<void()> &step) { measured(counter, true, step); };
         const auto settled = [&](const char *counter, const std::function<void()> &step) {
@@ -466,9 +468,7 @@ void BM_scale(benchmark::State &state)
             }
             form->set_frequency(frequency);
             const int steps = doc->get_undo_stack()->count();
-            const long long read = bytes_read();
             measured(counter, repaints, [&] { window->wv_property_form_btn_slot_func(form, 3); });
-            state.counters[std::string(counter) + "_read_mb"] = double(bytes_read() - read) / 1048576.0;
             if (*doc->wave_object->get_freq() != frequency || doc->get_wave_data()->samples.size() != n ||
                 doc->get_undo_stack()->count() != steps + 1)
                 state.SkipWithError("Waveform Properties did not take the frequency as one step");

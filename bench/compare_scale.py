@@ -25,10 +25,9 @@ size, each in a process of its own, the order reversed every other round; the fi
 and shared. Reported: the medians, the per-round ratios' median new/before (aim: within
 1.1x, apart from the reload the new code adds to Y auto-scale and a fixed range), each
 round's ratio beside its load average, and per build the scan's time over cat's.
-Beside the frequency steps stand the medians of the megabytes read by read calls in them.
 Beside each step stand the medians of the pages the process touched for the first time
-in it: a step whose memory an earlier step of the same process touched already pays no
-fault for it. --no-auto-scale leaves the Y auto-scale steps out, so that what the code
+in it (a step whose memory an earlier step of the same process touched already pays no
+fault for it) and of the megabytes it read by read calls, page cache hits included. --no-auto-scale leaves the Y auto-scale steps out, so that what the code
 under test allocates there does not decide what the later commands find.
 
 usage: bench/compare_scale.py [--rounds N] [--before COMMIT] [--sizes 20971520,100000000] [--no-auto-scale]"""
