@@ -25,10 +25,20 @@
 // is the three together. Then Zoom X dragged with the mouse over the middle tenth of the
 // canvas ("zoom_x"), a fixed range twice as wide as the full scale with the plot zoomed
 // so ("fixed_range_zoomed": the shown tenth loaded anew), and its Undo ("undo_zoomed")
-// and Redo ("redo_zoomed"). Last, the scan of the samples' extremes alone ("scan") beside
+// and Redo ("redo_zoomed"). Then the scan of the samples' extremes alone ("scan") beside
 // one read of the document's sample file by `cat` to /dev/null, the file warm ("cat").
+// Last, after the steps above so that they meet the document as before, the whole
+// waveform shown again (Fit to Window) and a fixed range that widens the full scale past
+// 12 V, Waveform Properties' OK with a new frequency, the form opened (the samples backed
+// up) before the step: 1 MHz, in the band whose bound takes the scale ("frequency": the
+// times on the axis change, not a sample is read), 80 MHz, past the model's edge at 60
+// MHz where its bound narrows to 12 V ("frequency_rescale": the samples rewritten to
+// their volts at a scale the bound takes, in the same step), and Edit > Undo of that
+// ("undo_frequency"). With BENCH_SCALE_FREQUENCY_UNCHECKED set (code from before the
+// bound on a frequency, which rescales nothing), those three are timed, not checked.
 // Counters in ms, and beside each step the pages the process touched for the first
-// time in it ("<step>_faults"). With range(1) = 0 the three Auto Scale steps are left
+// time in it ("<step>_faults") and the megabytes it read by read calls, page cache hits
+// included ("<step>_read_mb"). With range(1) = 0 the three Auto Scale steps are left
 // out: the commands then meet the heap as the open left it, whatever an Auto Scale of
 // the code under test allocates. Each step ends with the deferred deletes it left (the
 // dialogs it closed), as the program's event loop runs them. A process runs each step once; the files opened are
@@ -38,6 +48,8 @@
 // taken from the rewrite, so that compare_scale.py can build it unchanged at an older commit.
 #include "bench_window.h"
 #include "cfg_if_wv.h"
+#include "cfg_instr_limit.h"
+#include "cfg_wv_scale.h"
 #include "lib_file_io.h"
 #include "sim_visa_env.h"
 #include "ui_dspinbx_frame.h"
@@ -48,6 +60,8 @@
 #include "ui_preview_plot.h"
 #include "ui_view_property.h"
 #include "ui_waveform.h"
+#include "ui_wv_property_form.h"
+#include "ui_wv_undo_stack.h"
 #include "ui_wvmath_form.h"
 #include "ui_wvmath_form_form.h"
 #include "ui_xp_scale_draw.h"
@@ -71,6 +85,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -139,6 +155,22 @@ void write_csv(const std::string &path, uint32 n)
     }
     std::fwrite(out.data(), 1, out.size(), f);
     std::fclose(f);
+}
+
+// The bytes the process has read by read calls so far, page cache hits included; -1
+// where the kernel does not say.
+long long bytes_read()
+{
+    std::FILE *f = std::fopen("/proc/self/io", "r");
+    if (!f)
+        return -1;
+    char key[32];
+    long long value = 0, found = -1;
+    while (found < 0 && std::fscanf(f, "%31s %lld", key, &value) == 2)
+        if (std::strcmp(key, "rchar:") == 0)
+            found = value;
+    std::fclose(f);
+    return found;
 }
 
 // The pages the process has touched for the first time so far, its threads included.
@@ -238,7 +270,8 @@ void BM_scale(benchmark::State &state)
         bench_paint_counter_t plot(doc->plot->canvas());
         bool painted = true;
         const auto measured = [&](const char *counter, bool repaints, const std::function<void()> &step) {
-        const int before = plot.paints;
+            const int before = plot.paints;
+            const long long read = bytes_read();
             const long faults = minor_faults();
             const bench_clock::time_point t0 = bench_clock::now();
             step();
@@ -252,6 +285,7 @@ void BM_scale(benchmark::State &state)
                 flush_events();
             state.counters[counter] = bench_ms_since(t0);
             state.counters[std::string(counter) + "_faults"] = double(minor_faults() - faults);
+            state.counters[std::string(counter) + "_read_mb"] = double(bytes_read() - read) / 1048576.0;
         };
         const auto timed = [&](const char *counter, const std::function<void()> &step) { measured(counter, true, step); };
         const auto settled = [&](const char *counter, const std::function<void()> &step) {
@@ -385,6 +419,92 @@ void BM_scale(benchmark::State &state)
         state.counters["cat"] = bench_ms_since(t0);
         if (!read)
             state.SkipWithError("cat did not read the sample file");
+        // Waveform Properties' OK with a new frequency, the whole waveform shown as the
+        // fixed range had it, and the form opened (its samples backed up) before the step.
+        // An older build of a compare script may predate the bound on a frequency: its
+        // steps are then timed, not checked.
+        const bool checked = std::getenv("BENCH_SCALE_FREQUENCY_UNCHECKED") == nullptr;
+        const auto fail = [&](const char *what) {
+            if (checked)
+                state.SkipWithError(what);
+        };
+        window->controls.view_fit->trigger();
+        flush_events();
+        const instr_zqw_t model = doc->wave_object->get_instr_type();
+        const double low_band = 1e6, high_band = 8e7;
+        const float high_bound = instr_get_max_amp(model, float(high_band), LIB_CH1);
+        if (*doc->wave_object->get_freq() == low_band ||
+            instr_get_max_amp(model, float(*doc->wave_object->get_freq()), LIB_CH1) !=
+                instr_get_max_amp(model, float(low_band), LIB_CH1) ||
+            !(high_bound < instr_get_max_amp(model, float(low_band), LIB_CH1)))
+            state.SkipWithError("the frequencies are not one within the document's band and one past its edge");
+        // A full scale wider than the high band's bound, which the low one takes.
+        const float mid = doc->get_wave_data()->offset;
+        ui_view_setting_t wide_range = doc->get_view_setting();
+        wide_range.auto_scale = false;
+        wide_range.y_min = mid - 0.7 * high_bound;
+        wide_range.y_max = mid + 0.7 * high_bound;
+        display_properties(*window, wide_range);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        flush_events();
+        const cfg_wv_scale_t wide{doc->get_wave_data()->amp, doc->get_wave_data()->offset};
+        if (!(wide.amp > high_bound))
+            state.SkipWithError("the fixed range did not widen the scale past the high band's bound");
+        const std::vector<uint32> probes{0, k_period / 4, 3 * k_period / 4, n / 2 + k_period / 4, n - 1};
+        const auto probe_volts = [&] {
+            std::vector<double> v;
+            for (uint32 i : probes)
+                v.push_back(volts_at(i));
+            return v;
+        };
+        const std::vector<double> wide_volts = probe_volts();
+        const auto properties_ok = [&](const char *counter, bool repaints, double frequency) {
+            window->open_wv_property_form();
+            flush_events();
+            ui_wv_property_form_t *form = window->findChild<ui_wv_property_form_t *>();
+            if (!form) {
+                state.SkipWithError("Waveform Properties did not open");
+                return;
+            }
+            form->set_frequency(frequency);
+            const int steps = doc->get_undo_stack()->count();
+            measured(counter, repaints, [&] { window->wv_property_form_btn_slot_func(form, 3); });
+            if (*doc->wave_object->get_freq() != frequency || doc->get_wave_data()->samples.size() != n ||
+                doc->get_undo_stack()->count() != steps + 1)
+                state.SkipWithError("Waveform Properties did not take the frequency as one step");
+        };
+        // The times on the axis change, the curve does not.
+        properties_ok("frequency", false, low_band);
+        // Within the band the scale is taken as it is: not a sample is read.
+        if (cfg_wv_scale_t{doc->get_wave_data()->amp, doc->get_wave_data()->offset} != wide ||
+            probe_volts() != wide_volts)
+            state.SkipWithError("a frequency within the band changed the samples");
+        if (!(state.counters["frequency_read_mb"] < n * sizeof(short int) / 1048576.0 / 100.0))
+            fail("a frequency within the band read the samples");
+        // Code that rescales nothing leaves the curve as it was: its step runs until its
+        // events have run out.
+        painted = true;
+        properties_ok("frequency_rescale", checked, high_band);
+        if (!painted)
+            state.SkipWithError("the rescale was not painted");
+        // Past the edge the samples keep their volts at a full scale the high band takes.
+        const lib_wv_data_t<short int> &rescaled = *doc->get_wave_data();
+        const double one_code = double(wide.amp) / 65534.0;
+        const std::vector<double> rescaled_volts = probe_volts();
+        bool volts_kept = true;
+        for (std::size_t i = 0; i < probes.size(); ++i)
+            volts_kept = volts_kept && std::fabs(rescaled_volts[i] - wide_volts[i]) <= one_code;
+        if (!(rescaled.amp <= high_bound) ||
+            !(std::fabs(double(rescaled.offset)) + rescaled.amp / 2.0 <= high_bound / 2.0 + one_code) || !volts_kept)
+            fail("a frequency past the band's edge did not rescale the samples to their volts");
+        painted = true;
+        measured("undo_frequency", checked, [&] { window->undo_action()->trigger(); });
+        if (*doc->wave_object->get_freq() != low_band ||
+            cfg_wv_scale_t{doc->get_wave_data()->amp, doc->get_wave_data()->offset} != wide ||
+            probe_volts() != wide_volts || doc->get_wave_data()->samples.size() != n)
+            state.SkipWithError("Undo did not give the frequency, the scale and the samples back");
+        if (!painted)
+            state.SkipWithError("the Undo of the rescale was not painted");
         for (QMdiSubWindow *sub : window->get_sub_window_list())
             if (auto *w = qobject_cast<ui_waveform_t *>(sub->widget()))
                 w->set_saved(true);

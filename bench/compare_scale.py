@@ -12,15 +12,22 @@ and of a stretch of 1,000,000 samples, Cut of the stretch and Paste of it at the
 Waveform Math opened, 1 V entered as its source and OK ("math" the three together);
 Zoom X dragged over the middle tenth, a fixed range with the plot zoomed so, and its Undo
 and Redo; then the scan of the extremes alone beside a warm `cat` of the sample file to
-/dev/null. The code before is built from an export of the commit (in
-build/bench_before/<commit>, kept for the next run) with bench_scale.cpp as it is here. Every round runs both builds once per size, each in
-a process of its own, the order reversed every other round; the files are written once
+/dev/null; last, with the whole waveform shown and its full scale widened past 12 V,
+Waveform Properties' OK with a frequency in the band whose bound takes that scale
+("frequency": no sample read), with one past the model's edge where the bound narrows
+under it ("frequency_rescale": the samples rewritten to their volts), and Undo of that.
+Code from before the bound on a frequency rescales nothing: the build before runs those
+steps unchecked (BENCH_SCALE_FREQUENCY_UNCHECKED), and "frequency_rescale" is shown
+beside the new code's own "fixed_range" (a rewrite of the same samples) too. The code
+before is built from an export of the commit (in build/bench_before/<commit>, kept for
+the next run) with bench_scale.cpp as it is here. Every round runs both builds once per
+size, each in a process of its own, the order reversed every other round; the files are written once
 and shared. Reported: the medians, the per-round ratios' median new/before (aim: within
 1.1x, apart from the reload the new code adds to Y auto-scale and a fixed range), each
 round's ratio beside its load average, and per build the scan's time over cat's.
 Beside each step stand the medians of the pages the process touched for the first time
-in it: a step whose memory an earlier step of the same process touched already pays no
-fault for it. --no-auto-scale leaves the Y auto-scale steps out, so that what the code
+in it (a step whose memory an earlier step of the same process touched already pays no
+fault for it) and of the megabytes it read by read calls, page cache hits included. --no-auto-scale leaves the Y auto-scale steps out, so that what the code
 under test allocates there does not decide what the later commands find.
 
 usage: bench/compare_scale.py [--rounds N] [--before COMMIT] [--sizes 20971520,100000000] [--no-auto-scale]"""
@@ -33,7 +40,9 @@ from bench_common import alternate, build, exact, load_text, median, run_once
 STEPS = ["open_csv", "open_bin", "auto_scale", "auto_scale_repeat", "fixed_range", "reload", "auto_scale_refit",
          "fixed_range_again", "undo_range", "redo_range", "save_as_bin", "save_as_csv", "copy", "copy_stretch", "cut",
          "paste", "math_open", "math_value", "math_ok", "math", "zoom_x", "fixed_range_zoomed", "undo_zoomed",
-         "redo_zoomed", "scan", "cat"]
+         "redo_zoomed", "scan", "cat", "frequency", "frequency_rescale", "undo_frequency"]
+# Counters kept beside a step's time, by suffix.
+BESIDE = ("_faults", "_read_mb")
 
 
 def main():
@@ -55,11 +64,12 @@ def main():
             def run():
                 bench_common.BUILD = builds[which]
                 try:
-                    counters = run_once("bench_scale", exact(name), work)[1][name]
+                    env = {"BENCH_SCALE_FREQUENCY_UNCHECKED": "1"} if which == "before" else None
+                    counters = run_once("bench_scale", exact(name), work, env=env)[1][name]
                 finally:
                     bench_common.BUILD = new_build
                 return {"%s %s" % (which, k): counters[k] for k in counters
-                        if k in STEPS or k[:-len("_faults")] in STEPS}
+                        if k in STEPS or any(k.endswith(b) and k[:-len(b)] in STEPS for b in BESIDE)}
             return run
 
         for n in [int(s) for s in args.sizes.split(",")]:
@@ -78,9 +88,15 @@ def main():
                 if "new %s_faults" % step in times:
                     faults = "  pages first touched new %d before %d" % (median(times["new %s_faults" % step]),
                                                                         median(times["before %s_faults" % step]))
+                if "new %s_read_mb" % step in times:
+                    faults += "  MB read new %.1f before %.1f" % (median(times["new %s_read_mb" % step]),
+                                                                  median(times["before %s_read_mb" % step]))
                 print("  %-17s new %9.1f ms  before %9.1f ms  new/before %.3f%s"
                       % (step, median(new), median(old), median(ratios), faults))
                 print("    per round: " + ", ".join("%.3f (load %.1f)" % (r, l) for r, l in zip(ratios, loads)))
+            rescale, rewrite = times["new frequency_rescale"], times["new fixed_range"]
+            print("  new frequency_rescale %.1f ms beside its fixed_range %.1f ms: %.3f (median of the rounds' ratios)"
+                  % (median(rescale), median(rewrite), median([a / b for a, b in zip(rescale, rewrite)])))
             for which in ("new", "before"):
                 scan, cat = times[which + " scan"], times[which + " cat"]
                 print("  %-6s scan/cat %.2f (median of the rounds' ratios; scan %.1f ms, cat %.1f ms)"
