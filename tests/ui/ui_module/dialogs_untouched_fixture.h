@@ -101,6 +101,29 @@ protected:
         ASSERT_EQ(doc->get_view_setting().y_min, std::atof(min_mv) / 1000.0);
         ASSERT_EQ(doc->get_view_setting().y_max, std::atof(max_mv) / 1000.0);
     }
+    // Each Undo back to the first of the stops 0 .. last, each Redo to the last and, where
+    // `undo_again`, one Undo more: at each stop the stack stands at `first` + stop, and
+    // `check(stop)` runs.
+    void walk_steps(int first, int last, bool undo_again, const std::function<void(int)> &check)
+    {
+        std::vector<int> walk;
+        for (int i = last - 1; i >= 0; --i)
+            walk.push_back(i);
+        for (int i = 1; i <= last; ++i)
+            walk.push_back(i);
+        if (undo_again)
+            walk.push_back(last - 1);
+        int at = last;
+        for (int to : walk) {
+            SCOPED_TRACE(testing::Message() << (to < at ? "undone" : "redone") << " to stop " << to);
+            to < at ? undo() : redo();
+            at = to;
+            ASSERT_EQ(doc->get_undo_stack()->index(), first + to);
+            check(to);
+            if (HasFatalFailure())
+                return;
+        }
+    }
     // Waveform Properties with the frequency typed in Hz, then OK.
     void properties_frequency(const char *hz)
     {

@@ -4,20 +4,6 @@
 
 namespace {
 
-// The stops an Undo and Redo walk visits from the last of `last` + 1 stops: each Undo back
-// to the first, each Redo to the last, and, where `undo_again`, one Undo more.
-std::vector<int> undo_redo_walk(int last, bool undo_again)
-{
-    std::vector<int> walk;
-    for (int i = last - 1; i >= 0; --i)
-        walk.push_back(i);
-    for (int i = 1; i <= last; ++i)
-        walk.push_back(i);
-    if (undo_again)
-        walk.push_back(last - 1);
-    return walk;
-}
-
 struct no_step_case_t
 {
     const char *name;
@@ -310,16 +296,7 @@ TEST_F(DialogsUntouched, UndoAndRedoOfARangeStepShowTheRangeOfTheirState)
             ASSERT_NE(stops.back().record.amp, stops[stops.size() - 2].record.amp) << "the scale changed";
         }
         // Every Undo back to the start, every Redo to the end, and an Undo again.
-        const int last = int(stops.size()) - 1;
-        const std::vector<int> walk = undo_redo_walk(last, true);
-        int at = last;
-        for (int to : walk) {
-            SCOPED_TRACE(testing::Message() << (to < at ? "undone" : "redone") << " to stop " << to);
-            to < at ? undo() : redo();
-            at = to;
-            ASSERT_EQ(doc->get_undo_stack()->index(), first + to);
-            expect_at(stops[size_t(to)]);
-        }
+        walk_steps(first, int(stops.size()) - 1, true, [&](int to) { expect_at(stops[size_t(to)]); });
     }
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
@@ -433,17 +410,11 @@ TEST_F(DialogsUntouched, OkOnTheFixedRangeShownKeepsTheScaleOfTheEditsSince)
         }
         // Every Undo back to the start, then every Redo to the end.
         const int last = int(stops.size()) - 1;
-        const std::vector<int> walk = undo_redo_walk(last, false);
-        int at = last;
-        for (int to : walk) {
-            SCOPED_TRACE(testing::Message() << (to < at ? "undone" : "redone") << " to stop " << to);
-            to < at ? undo() : redo();
-            at = to;
-            ASSERT_EQ(doc->get_undo_stack()->index(), first + to);
+        walk_steps(first, last, false, [&](int to) {
             expect_same_document(record(), stops[size_t(to)]);
             ok_at(size_t(to));
             EXPECT_EQ(doc->get_undo_stack()->canRedo(), to < last);
-        }
+        });
         // A range typed anew (1 mV less, within what each model takes) still widens the
         // full scale to it, as a step of its own that Undo takes back with the range before.
         const QByteArray max_mv = QByteArray::number(edited.y_max * 1000.0 - 1.0);
