@@ -20,9 +20,9 @@ endfunction()
 # test a folder of its own. MAIN links another test main in place of the shared one
 # (ondrix_umockdev_test_main for emulated USB devices); LABELS and ENVIRONMENT
 # (VAR=value entries) go to every test of the executable.
-function(ondrix_add_test name)
-  cmake_parse_arguments(T "GUI;NO_FACTORY" "FACTORY;OUTPUT_DIR;MAIN" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+# ondrix_test_compile_options(<target>)
+# How test code is compiled.
+function(ondrix_test_compile_options name)
   # Test code is assertion tables, not hot loops: -O0 compiles it in a sixth of the time
   # of -O2; the code under test keeps its own optimisation.
   target_compile_options(${name} PRIVATE -O0)
@@ -33,6 +33,17 @@ function(ondrix_add_test name)
     get_target_property(opts ${name} COMPILE_OPTIONS)
     list(REMOVE_ITEM opts ${_san})
     set_property(TARGET ${name} PROPERTY COMPILE_OPTIONS ${opts} -fsanitize=address -fno-omit-frame-pointer)
+  endif()
+endfunction()
+
+function(ondrix_add_test name)
+  cmake_parse_arguments(T "GUI;NO_FACTORY" "FACTORY;OUTPUT_DIR;MAIN" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  ondrix_test_compile_options(${name})
+  # A window test takes the system headers it parses from one precompiled copy, built
+  # with the same flags (a copy that does not match fails the build: -Winvalid-pch).
+  if(TARGET ondrix_test_ui_pch AND "ondrix_ui_module" IN_LIST T_LIBS)
+    target_precompile_headers(${name} REUSE_FROM ondrix_test_ui_pch)
   endif()
   if(T_OUTPUT_DIR)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/${T_OUTPUT_DIR}")

@@ -1,0 +1,1 @@
+// Only the precompiled headers of the window tests are built from here.
