@@ -160,13 +160,11 @@ int cfg_if_adwv_multi_pulse_t::create_wv_data()
     // A frequency that already plays this many samples at this rate (one set since, which
     // the rate followed) stays to the last bit: rate / count need not give it back.
     const double f = t == wv_len && freq * double(t) == rate ? freq : rate / double(t);
-    cfg_if_wv_t *base = this;
-    base->set_wv_len(t);
-    base->set_period(float(double(t) / rate));
-    // The burst's own: the rate stays as it is.
-    cfg_if_wv_t::set_freq(f);
-    base->set_srate(float(rate));
-    base->set_cycle(1);
+    // The burst's own count and frequency (the rate stays as it is) go with its samples:
+    // the bound is kept once, on them, not on the samples they replace.
+    cfg_wv_inputs_t with;
+    with.count = t;
+    with.freq = f;
 
     // Where each pulse starts in the burst.
     std::vector<uint64> start(len.size() + 1, 0);
@@ -205,7 +203,13 @@ int cfg_if_adwv_multi_pulse_t::create_wv_data()
             }
         }
     };
-    return cfg_gen_run(*this, total, cfg_gen_diag_t::chunk, compute);
+    const int made = cfg_gen_run(*this, total, cfg_gen_diag_t::chunk, compute, 0, with);
+    if (made == 0) {
+        set_period(float(double(t) / rate));
+        set_srate(float(rate));
+        set_cycle(1);
+    }
+    return made;
 }
 
 std::unique_ptr<cfg_if_wv_t> cfg_if_adwv_multi_pulse_t::clone_params() const { return std::unique_ptr<cfg_if_wv_t>(new cfg_if_adwv_multi_pulse_t(*this)); }

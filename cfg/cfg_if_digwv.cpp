@@ -18,13 +18,15 @@ int cfg_if_digwv_t::set_wv_len(const uint32 &value)
 
 int cfg_if_digwv_t::set_wv_len_keep_rate(uint32 count)
 {
-    cfg_if_wv_t::set_wv_len(count);
     // No points give no frequency; the rate waits in the bit rate. A pattern's words are
     // never rewritten for a scale, so a new frequency cannot fail for want of room.
+    cfg_wv_inputs_t in;
+    in.count = count;
     if (count != 0)
-        cfg_if_wv_t::set_freq(bit_rate / double(count));
+        in.freq = bit_rate / double(count);
+    const int kept = set_inputs(in);
     set_srate(static_cast<float>(bit_rate));
-    return 0;
+    return kept;
 }
 
 int cfg_if_digwv_t::set_freq(const double &value)

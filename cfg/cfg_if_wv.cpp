@@ -68,19 +68,17 @@ double cfg_if_wv_t::get_play_rate() const { return wv_len > 0 ? freq * wv_len : 
 int cfg_if_wv_t::set_wv_len_keep_rate(uint32 count)
 {
     const double rate = get_play_rate();
-    int kept = 0;
     // The same count: the frequency stays exactly as it is.
     if (count != wv_len) {
-        wv_len = count;
-        if (count > 0 && rate > 0.0 && set_freq(rate / count) != 0) {
-            // The samples already have their new count: the frequency follows it, and
-            // only the scale stays as it was.
-            freq = rate / count;
-            kept = -1;
-        }
+        cfg_wv_inputs_t in;
+        in.count = count;
+        if (count > 0 && rate > 0.0)
+            in.freq = rate / count;
+        if (set_inputs(in) != 0)
+            return -1;
     }
     srate = static_cast<float>(rate);
-    return kept;
+    return 0;
 }
 
 cfg_if_wv_t::~cfg_if_wv_t()
@@ -100,37 +98,63 @@ void cfg_if_wv_t::release_wv_data(bool remove_file)
         wv_data.clear();
 }
 
-template <typename T>
-int cfg_if_wv_t::set_in_bound(T &field, const T &value)
+int cfg_if_wv_t::set_inputs(const cfg_wv_inputs_t &in)
 {
-    const T was = field;
-    field = value;
-    if (keep_scale_in_bound() == 0)
+    const instr_zqw_t was_model = instr_type;
+    const lib_ch_t was_ch = ch;
+    const double was_freq = freq;
+    const uint32 was_len = wv_len;
+    const float was_amp = amp, was_offset = offset;
+    const cfg_wv_scale_t was_scale{wv_data.amp, wv_data.offset};
+    if (in.model)
+        instr_type = *in.model;
+    if (in.ch)
+        ch = *in.ch;
+    if (in.freq) {
+        print_freq(*in.freq);
+        freq = *in.freq;
+    }
+    if (in.count)
+        wv_len = *in.count;
+    if (in.amp)
+        amp = wv_data.amp = *in.amp;
+    if (in.offset)
+        offset = wv_data.offset = *in.offset;
+    if (in.samples_scale) {
+        wv_data.amp = in.samples_scale->amp;
+        wv_data.offset = in.samples_scale->offset;
+    }
+    // A scale the caller gives is taken as every scale is; inputs alone keep the one there.
+    const int kept = in.samples         ? take_scale_from(*in.samples, in.samples->amp, in.samples->offset)
+                     : in.samples_scale ? take_scale_from(wv_data, wv_data.amp, wv_data.offset)
+                                        : keep_scale_in_bound();
+    if (kept == 0)
         return 0;
-    field = was;
+    instr_type = was_model;
+    ch = was_ch;
+    freq = was_freq;
+    wv_len = was_len;
+    amp = was_amp;
+    offset = was_offset;
+    wv_data.amp = was_scale.amp;
+    wv_data.offset = was_scale.offset;
     return -1;
 }
 
 int cfg_if_wv_t::set_amp(const float &value)
 {
-    const float was = amp;
-    amp = value;
-    if (set_in_bound(wv_data.amp, value) == 0)
-        return 0;
-    amp = was;
-    return -1;
+    cfg_wv_inputs_t in;
+    in.amp = value;
+    return set_inputs(in);
 }
 
 float *cfg_if_wv_t::get_amp() { return &amp; }
 
 int cfg_if_wv_t::set_offset(const float &value)
 {
-    const float was = offset;
-    offset = value;
-    if (set_in_bound(wv_data.offset, value) == 0)
-        return 0;
-    offset = was;
-    return -1;
+    cfg_wv_inputs_t in;
+    in.offset = value;
+    return set_inputs(in);
 }
 
 float *cfg_if_wv_t::get_offset() { return &offset; }
@@ -154,8 +178,10 @@ float *cfg_if_wv_t::get_low_level() { return &low_level; }
 int cfg_if_wv_t::set_high_low_level(const float &high, const float &low)
 {
     const cfg_wv_scale_t s = cfg_scale_of_levels(high, low, scale_bounds());
-    set_amp(s.amp);
-    return set_offset(s.offset);
+    cfg_wv_inputs_t in;
+    in.amp = s.amp;
+    in.offset = s.offset;
+    return set_inputs(in);
 }
 
 int cfg_if_wv_t::set_amp_offset(const float &amplitude, const float &off)
@@ -178,14 +204,9 @@ int cfg_if_wv_t::take_scaled_samples(const lib_wv_data_t<short int> &data)
 
 int cfg_if_wv_t::set_samples_scale(float amplitude, float offset)
 {
-    const cfg_wv_scale_t was{wv_data.amp, wv_data.offset};
-    wv_data.amp = amplitude;
-    wv_data.offset = offset;
-    if (take_scale_from(wv_data, amplitude, offset) == 0)
-        return 0;
-    wv_data.amp = was.amp;
-    wv_data.offset = was.offset;
-    return -1;
+    cfg_wv_inputs_t in;
+    in.samples_scale = cfg_wv_scale_t{amplitude, offset};
+    return set_inputs(in);
 }
 
 int cfg_if_wv_t::take_scale_from(const lib_wv_data_t<short int> &source, float amplitude, float to_offset,
@@ -196,8 +217,7 @@ int cfg_if_wv_t::take_scale_from(const lib_wv_data_t<short int> &source, float a
     const cfg_scale_bounds_t bounds = scale_bounds();
     // Below the least amplitude (or none at all) the model refuses the waveform: the
     // samples keep their volts at that least one instead, within the rails.
-    const cfg_wv_scale_t want =
-        bound_kept ? cfg_scale_raised({amplitude, to_offset}, bounds) : cfg_wv_scale_t{amplitude, to_offset};
+    const cfg_wv_scale_t want = cfg_scale_raised({amplitude, to_offset}, bounds);
     // A pattern's words are the bits of its channels, not volts: they stay as they are,
     // and only the scale they are played at is taken.
     const bool words = wv_type == LIB_WV_DIGITAL;
@@ -213,7 +233,7 @@ int cfg_if_wv_t::take_scale_from(const lib_wv_data_t<short int> &source, float a
     };
     const std::function<bool(cfg_volts_span_t &)> volts_or_none = words ? nullptr : std::function<bool(cfg_volts_span_t &)>(volts);
     bool codes_kept = false;
-    const cfg_wv_scale_t taken = bound_kept ? cfg_scale_bounded(want, bounds, volts_or_none, &codes_kept) : want;
+    const cfg_wv_scale_t taken = cfg_scale_bounded(want, bounds, volts_or_none, &codes_kept);
     const cfg_wv_scale_t from{source.amp, source.offset};
     // A scale stepped inward by float steps moves no code: the samples stay as they are.
     const bool same = words || taken == from || (codes_kept && want == from);
@@ -238,22 +258,31 @@ int cfg_if_wv_t::take_scale_from(const lib_wv_data_t<short int> &source, float a
 
 int cfg_if_wv_t::keep_scale_in_bound()
 {
-    if (!bound_kept)
-        return 0;
     // Taken as it is: nothing to read (a new frequency of a long waveform reads no sample).
     if (cfg_scale_taken({wv_data.amp, wv_data.offset}, scale_bounds()) || wv_data.samples.size() == 0)
         return 0;
     return take_scale_from(wv_data, wv_data.amp, wv_data.offset);
 }
 
-int cfg_if_wv_t::set_instr_type(instr_zqw_t type) { return set_in_bound(instr_type, type); }
+int cfg_if_wv_t::set_instr_type(instr_zqw_t type)
+{
+    cfg_wv_inputs_t in;
+    in.model = type;
+    return set_inputs(in);
+}
 
-int cfg_if_wv_t::set_ch(lib_ch_t channel) { return set_in_bound(ch, channel); }
+int cfg_if_wv_t::set_ch(lib_ch_t channel)
+{
+    cfg_wv_inputs_t in;
+    in.ch = channel;
+    return set_inputs(in);
+}
 
 int cfg_if_wv_t::set_freq(const double &value)
 {
-    print_freq(value);
-    return set_in_bound(freq, value);
+    cfg_wv_inputs_t in;
+    in.freq = value;
+    return set_inputs(in);
 }
 
 double *cfg_if_wv_t::get_freq() { return &freq; }
@@ -389,26 +418,29 @@ bool cfg_if_wv_t::resize_wv_data(uint32 count)
 
 bool cfg_if_wv_t::copy_params_from(cfg_if_wv_t &src)
 {
-    // Exactly the other's values, its samples at its scale: the bound is kept once all
-    // are taken, by the model and frequency they came with.
-    bound_kept = false;
-    set_instr_type(src.get_instr_type());
+    // The parameters no bound reads first: the levels of samples of no shape then follow
+    // the scale the bound takes.
     set_wv_mode(src.get_wv_mode());
-    set_ch(src.get_ch());
-    set_amp(*src.get_amp());
-    set_offset(*src.get_offset());
     set_high_level(*src.get_high_level());
     set_low_level(*src.get_low_level());
-    // The count before the frequency: a pattern's bit rate follows the frequency at it.
-    set_wv_len(*src.get_wv_len());
-    set_freq(*src.get_freq());
     set_period(*src.get_period());
     set_cycle(*src.get_cycle());
     set_phase(*src.get_phase());
     set_srate(*src.get_srate());
-    // The record as it is, scale and all: its amplitude and offset are not the shape's.
-    const bool copied = wv_data.assign(*src.get_wv_data());
-    plain_shape = copied && src.plain_shape;
-    bound_kept = true;
-    return keep_scale_in_bound() == 0 && copied;
+    // Exactly the other's values, its samples at its scale (the record's amplitude and
+    // offset are not the shape's), the bound kept once, at the model and frequency they
+    // came with.
+    cfg_wv_inputs_t in;
+    in.model = src.get_instr_type();
+    in.ch = src.get_ch();
+    in.freq = *src.get_freq();
+    in.count = *src.get_wv_len();
+    in.amp = *src.get_amp();
+    in.offset = *src.get_offset();
+    in.samples = src.get_wv_data();
+    if (set_inputs(in) != 0)
+        return false;
+    // Only rescaled, if at all: the samples are the other's shape where they were.
+    plain_shape = src.plain_shape;
+    return true;
 }

@@ -5,7 +5,27 @@
 #include "lib_wv_extract.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+
+// Inputs of a waveform's bound that a caller sets together (cfg_if_wv_t::set_inputs):
+// each one given is set, and the bound is kept once, on the state they make together.
+struct cfg_wv_inputs_t
+{
+    std::optional<instr_zqw_t> model;
+    std::optional<lib_ch_t> ch;
+    std::optional<double> freq;
+    // No input of the bound, but set and put back with them: the count the frequency and
+    // the samples go with.
+    std::optional<uint32> count;
+    // The amplitude and offset of the shape and of the record: the codes are read at them.
+    std::optional<float> amp;
+    std::optional<float> offset;
+    // The record's scale alone: the codes as they are, read at it from now on.
+    std::optional<cfg_wv_scale_t> samples_scale;
+    // New samples at their own scale, in place of the record's (take_scaled_samples).
+    const lib_wv_data_t<short int> *samples = nullptr;
+};
 
 // One waveform: its parameters, its instrument model and channel, and its samples in a
 // file-backed record. Each waveform kind derives from it and fills the samples in
@@ -37,10 +57,9 @@ public:
     // The rate the samples are played at: frequency × count, the stored sample rate while
     // there are none (a pattern: its bit rate).
     virtual double get_play_rate() const;
-    // Keeps that rate and sets the count: the frequency becomes rate / count (its scale
-    // kept within the model's bound as set_freq keeps it). 0, or -1 when the samples could
-    // not be rewritten for the bound (a full disk): the count and frequency are set, the
-    // scale is as it was.
+    // Keeps that rate and sets the count: the frequency becomes rate / count, both set at
+    // once (set_inputs). 0, or -1 when the samples could not be rewritten for the bound (a
+    // full disk): nothing changed.
     virtual int set_wv_len_keep_rate(uint32 count);
 
     virtual void release_wv_data(bool remove_file);
@@ -55,6 +74,8 @@ public:
     virtual float *get_high_level();
     virtual int set_low_level(const float &value);
     virtual float *get_low_level();
+    // Amplitude and offset of the levels (cfg_scale_of_levels) set at once: 0, or -1 when
+    // the samples could not be rewritten for the bound (nothing changed).
     virtual int set_high_low_level(const float &high, const float &low);
     virtual int set_amp_offset(const float &amplitude, const float &offset);
     // The one way the scale of the object's samples changes: they keep their volts (read
@@ -79,8 +100,15 @@ public:
     // a rail come inward (the codes stay), a scale wider than the bound takes the one the
     // scale chooser gives the samples' volts (the codes rewritten to them). The setters
     // of its inputs (set_freq, set_freq_by_srate, set_instr_type, set_ch,
-    // set_wv_len_keep_rate) keep it; without samples there is nothing to keep.
+    // set_wv_len_keep_rate) keep it; without samples there is nothing to keep. A caller
+    // that sets several inputs sets them at once (set_inputs): the bound is kept on the
+    // state asked for, never on one in between.
     int take_scaled_samples(const lib_wv_data_t<short int> &data);
+    // Every input `inputs` gives, set at once, and the scale kept within the bound they
+    // make (the samples' scale taken as set_samples_scale, new samples as
+    // take_scaled_samples takes them): 0, or -1 when the samples could not be rewritten
+    // (a full disk): nothing changed.
+    int set_inputs(const cfg_wv_inputs_t &inputs);
     // The samples as they are, their codes read at (amplitude, offset) from now on (a
     // waveform read into the record, whose scale comes apart from it): the scale taken
     // as set_scale takes one. 0, or -1 when the samples could not be rewritten (nothing
@@ -134,10 +162,10 @@ public:
     int get_wv_max_min(short int &maximum, short int &minimum);
     // False when the samples could not be grown whole; they keep their old count then.
     bool resize_wv_data(uint32 count);
-    // Takes the other object's parameters exactly (through the setters, without limit
-    // checks), its samples (whether a plain shape too), model, mode and channel; the wave
-    // type stays. False when the samples could not be copied whole (a full disk): this
-    // object then has none.
+    // Takes the other object's parameters exactly (without limit checks), its samples
+    // (whether a plain shape too), model, mode and channel, the bound kept once on them
+    // all; the wave type stays. False when the samples could not be copied whole (a full
+    // disk): the samples and the inputs of the bound are then as they were.
     bool copy_params_from(cfg_if_wv_t &src);
 
 protected:
@@ -163,19 +191,11 @@ protected:
     bool plain_shape;
 
 private:
-    // The scale within the bound after one of its inputs changed: 0, or -1 when the
-    // samples could not be rewritten (they and their scale are then as they were).
+    // The scale within the bound after its inputs changed: 0, or -1 when the samples
+    // could not be rewritten (they and their scale are then as they were).
     int keep_scale_in_bound();
-    // `field`, an input of the bound or the record's scale, set to `value` with the scale
-    // kept within the bound; as it was, and -1, where the samples could not be rewritten.
-    template <typename T>
-    int set_in_bound(T &field, const T &value);
     // The samples of `source` (the object's own record or another) at (amplitude, offset)
     // by the rule of set_scale.
     int take_scale_from(const lib_wv_data_t<short int> &source, float amplitude, float offset,
                         lib_wv_shown_t *shown = nullptr);
-
-    // Off while copy_params_from takes another object's values one by one: its model and
-    // frequency may come after its samples.
-    bool bound_kept = true;
 };

@@ -74,12 +74,14 @@ cfg_gen_work_t::~cfg_gen_work_t()
         kept_work().taken = false;
 }
 
-int cfg_gen_finish(cfg_if_wv_t &wv, cfg_wv_sample_sink_t &sink)
+int cfg_gen_finish(cfg_if_wv_t &wv, cfg_wv_sample_sink_t &sink, const cfg_wv_inputs_t &with)
 {
     if (!sink.commit())
         return CFG_GEN_WRITE_FAILED;
     // Coded over the shape's own scale, which the model's bound then takes as every scale.
-    if (wv.set_samples_scale(*wv.get_amp(), *wv.get_offset()) != 0)
+    cfg_wv_inputs_t in = with;
+    in.samples_scale = cfg_wv_scale_t{*wv.get_amp(), *wv.get_offset()};
+    if (wv.set_inputs(in) != 0)
         return CFG_GEN_WRITE_FAILED;
     wv.set_plain_shape(true);
     return 0;

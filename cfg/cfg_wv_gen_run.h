@@ -28,8 +28,9 @@ std::unique_ptr<T[]> cfg_gen_alloc(uint64 count)
 }
 
 // Puts the written samples in place and copies the object's amplitude and offset into
-// its record; the frequency stays. The samples are then the object's plain shape.
-int cfg_gen_finish(cfg_if_wv_t &wv, cfg_wv_sample_sink_t &sink);
+// its record, with the inputs `with` gives (a count and frequency that go with the new
+// samples) set at once. The samples are then the object's plain shape.
+int cfg_gen_finish(cfg_if_wv_t &wv, cfg_wv_sample_sink_t &sink, const cfg_wv_inputs_t &with = {});
 
 // Work memory for a period of samples. Up to CFG_GEN_KEPT_SAMPLES it is memory kept from
 // the generator run before (fresh memory costs a page fault per page, for a sine period
@@ -105,11 +106,12 @@ bool cfg_gen_stream(cfg_wv_sample_sink_t &sink, uint64 first, uint64 count, F &c
 
 // The common procedure: announces and replaces the record's file with the n samples,
 // computed chunk by chunk (compute(buffer, first index, count) computes any stretch by
-// itself, from any thread), copies amplitude and offset and returns 0. A generator whose
-// sample k depends on k mod period only passes the period: one period is computed and
-// written over and over.
+// itself, from any thread), copies amplitude and offset (and sets the inputs `with`, as
+// cfg_gen_finish) and returns 0. A generator whose sample k depends on k mod period only
+// passes the period: one period is computed and written over and over.
 template <typename F>
-int cfg_gen_run(cfg_if_wv_t &wv, uint64 n, cfg_gen_diag_t diag, F compute, uint64 period = 0)
+int cfg_gen_run(cfg_if_wv_t &wv, uint64 n, cfg_gen_diag_t diag, F compute, uint64 period = 0,
+                const cfg_wv_inputs_t &with = {})
 {
     cfg_wv_sample_sink_t sink(*wv.get_wv_data(), true);
     const bool repeat = period > 0 && period < std::min<uint64>(n, CFG_GEN_CHUNK);
@@ -129,7 +131,7 @@ int cfg_gen_run(cfg_if_wv_t &wv, uint64 n, cfg_gen_diag_t diag, F compute, uint6
         if (repeat)
             ok = sink.append_repeated(pattern.get(), period, len, first % period);
         if (!ok) // no memory for a slab, or a write failed: the old samples stay
-            return sink.ok() ? CFG_GEN_NO_MEMORY : cfg_gen_finish(wv, sink);
+            return sink.ok() ? CFG_GEN_NO_MEMORY : cfg_gen_finish(wv, sink, with);
         if (diag != cfg_gen_diag_t::none)
             lib_diag_line("write use " + cfg_gen_ms_since(t));
         first += len;
@@ -138,5 +140,5 @@ int cfg_gen_run(cfg_if_wv_t &wv, uint64 n, cfg_gen_diag_t diag, F compute, uint6
         sink.set_length(n);
     if (diag == cfg_gen_diag_t::chunk_total)
         lib_diag_line("total time" + cfg_gen_ms_since(t0));
-    return cfg_gen_finish(wv, sink);
+    return cfg_gen_finish(wv, sink, with);
 }

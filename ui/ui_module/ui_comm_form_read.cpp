@@ -75,26 +75,20 @@ ui_comm_ret_t ui_comm_form_t::read_wave()
     r = instr_read_wave(session, static_cast<uint32>(model), identifier.toUtf8().constData(), *wave->get_wv_data());
     if (r < 0)
         return read_result(r, -23);
-    // A document of the generator it came from, and of the channel it was read for: the
-    // scale is taken at that model's bounds, so the model, channel and frequency first.
-    const uint32 was_len = *wave->get_wv_len();
-    const instr_zqw_t was_model = wave->get_instr_type();
-    const lib_ch_t was_ch = wave->get_ch();
-    const double was_freq = *wave->get_freq();
-    wave->set_wv_len(wave->get_wv_data()->samples.size());
-    wave->set_instr_type(static_cast<instr_zqw_t>(model));
+    // A document of the generator it came from, and of the channel it was read for, its
+    // codes read at the scale the generator gave: all set at once, so that the samples are
+    // judged at that model's bounds and at their own scale, never at the last read's.
+    cfg_wv_inputs_t in;
+    in.count = wave->get_wv_data()->samples.size();
+    in.model = static_cast<instr_zqw_t>(model);
     if (channel >= LIB_CH1 && channel <= LIB_CH4)
-        wave->set_ch(static_cast<lib_ch_t>(channel));
-    wave->set_freq(static_cast<double>(freq));
-    if (wave->set_samples_scale(amp, offset) != 0) {
-        // Samples that could not be rewritten to the model's least amplitude (a full
-        // disk): the waveform keeps the parameters it had.
-        wave->set_wv_len(was_len);
-        wave->set_instr_type(was_model);
-        wave->set_ch(was_ch);
-        wave->set_freq(was_freq);
+        in.ch = static_cast<lib_ch_t>(channel);
+    in.freq = static_cast<double>(freq);
+    in.samples_scale = cfg_wv_scale_t{amp, offset};
+    // Samples that could not be rewritten to the model's least amplitude (a full disk):
+    // the waveform keeps the parameters it had.
+    if (wave->set_inputs(in) != 0)
         return -23;
-    }
     wave->set_phase(phase);
     return 0;
 }
@@ -119,9 +113,14 @@ int32 ui_comm_form_t::resample_import_wave(lib_wv_data_t<short int> &record)
     const uint32 targets[] = {std::min<uint32>(n, k_segment_points), 16384, 32768, 524288};
     const int index = points_combo->currentIndex();
     const uint32 t = index >= 0 && index < 4 ? targets[index] : 16384;
-    wave->set_amp(record.amp);
-    wave->set_offset(record.offset);
-    wave->set_freq(record.freq);
+    // The target holds no samples yet: nothing is rewritten for these, the scale is kept
+    // within the bound where the document takes the samples.
+    cfg_wv_inputs_t in;
+    in.amp = record.amp;
+    in.offset = record.offset;
+    in.freq = record.freq;
+    if (wave->set_inputs(in) != 0)
+        return -2;
     wave->set_amp_offset(record.amp, record.offset);
 
     int32 r = 0;
