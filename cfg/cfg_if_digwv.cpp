@@ -16,17 +16,18 @@ int cfg_if_digwv_t::set_wv_len(const uint32 &value)
     return 0;
 }
 
-int cfg_if_digwv_t::set_wv_len_keep_rate(uint32 count)
+int cfg_if_digwv_t::set_wv_len_keep_rate(uint32 count, const cfg_wv_inputs_t &with)
 {
     // No points give no frequency; the rate waits in the bit rate. A pattern's words are
     // never rewritten for a scale, so a new frequency cannot fail for want of room.
-    cfg_wv_inputs_t in;
+    cfg_wv_inputs_t in = with;
     in.count = count;
     if (count != 0)
         in.freq = bit_rate / double(count);
-    const int kept = set_inputs(in);
+    if (set_inputs(in) != 0)
+        return -1;
     set_srate(static_cast<float>(bit_rate));
-    return kept;
+    return 0;
 }
 
 int cfg_if_digwv_t::set_freq(const double &value)

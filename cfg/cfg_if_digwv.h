@@ -13,7 +13,7 @@ public:
     // The count only: the editor sizes the samples itself. The bit rate stays.
     int set_wv_len(const uint32 &value) override;
     int set_freq(const double &value) override;
-    int set_wv_len_keep_rate(uint32 count) override;
+    int set_wv_len_keep_rate(uint32 count, const cfg_wv_inputs_t &with = {}) override;
     double get_play_rate() const override;
     int create_wv_data() override;
     std::unique_ptr<cfg_if_wv_t> clone_params() const override;

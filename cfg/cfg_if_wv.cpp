@@ -65,18 +65,19 @@ bool cfg_if_wv_t::same_shape(const cfg_if_wv_t &o) const
 
 double cfg_if_wv_t::get_play_rate() const { return wv_len > 0 ? freq * wv_len : double(srate); }
 
-int cfg_if_wv_t::set_wv_len_keep_rate(uint32 count)
+int cfg_if_wv_t::set_wv_len_keep_rate(uint32 count, const cfg_wv_inputs_t &with)
 {
     const double rate = get_play_rate();
+    cfg_wv_inputs_t in = with;
     // The same count: the frequency stays exactly as it is.
     if (count != wv_len) {
-        cfg_wv_inputs_t in;
         in.count = count;
         if (count > 0 && rate > 0.0)
             in.freq = rate / count;
-        if (set_inputs(in) != 0)
-            return -1;
     }
+    // Nothing new: nothing to keep (samples past a rail would only be read again).
+    if (!in.empty() && set_inputs(in) != 0)
+        return -1;
     srate = static_cast<float>(rate);
     return 0;
 }

@@ -1,31 +1,12 @@
 #pragma once
+#include "cfg_wv_inputs.h"
 #include "cfg_wv_scale.h"
 #include "cfg_wv_types.h"
 #include "lib_wv_data.h"
 #include "lib_wv_extract.h"
 
 #include <memory>
-#include <optional>
 #include <string>
-
-// Inputs of a waveform's bound that a caller sets together (cfg_if_wv_t::set_inputs):
-// each one given is set, and the bound is kept once, on the state they make together.
-struct cfg_wv_inputs_t
-{
-    std::optional<instr_zqw_t> model;
-    std::optional<lib_ch_t> ch;
-    std::optional<double> freq;
-    // No input of the bound, but set and put back with them: the count the frequency and
-    // the samples go with.
-    std::optional<uint32> count;
-    // The amplitude and offset of the shape and of the record: the codes are read at them.
-    std::optional<float> amp;
-    std::optional<float> offset;
-    // The record's scale alone: the codes as they are, read at it from now on.
-    std::optional<cfg_wv_scale_t> samples_scale;
-    // New samples at their own scale, in place of the record's (take_scaled_samples).
-    const lib_wv_data_t<short int> *samples = nullptr;
-};
 
 // One waveform: its parameters, its instrument model and channel, and its samples in a
 // file-backed record. Each waveform kind derives from it and fills the samples in
@@ -58,9 +39,10 @@ public:
     // there are none (a pattern: its bit rate).
     virtual double get_play_rate() const;
     // Keeps that rate and sets the count: the frequency becomes rate / count, both set at
-    // once (set_inputs). 0, or -1 when the samples could not be rewritten for the bound (a
+    // once (set_inputs) with the inputs `with` gives (the scale an edit wrote the samples
+    // at, new samples). 0, or -1 when the samples could not be rewritten for the bound (a
     // full disk): nothing changed.
-    virtual int set_wv_len_keep_rate(uint32 count);
+    virtual int set_wv_len_keep_rate(uint32 count, const cfg_wv_inputs_t &with = {});
 
     virtual void release_wv_data(bool remove_file);
     // The amplitude, and the record's with it: the samples' codes are read at it, the scale

@@ -9,6 +9,7 @@
 #include "cfg_test_util.h"
 #include "cfg_wv_scale.h"
 #include "lib_sample_conv.h"
+#include "test_fsize_limit.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -604,5 +607,146 @@ TEST(ScaleBound, RandomWritersInSequenceKeepTheBound)
             if (HasFailure())
                 return;
         }
+    }
+}
+
+namespace {
+
+ino_t inode_of(const cfg_if_wv_t &w)
+{
+    struct stat st;
+    return ::stat(w.get_wv_data()->samples.get_path().c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Inputs a caller sets together on an object holding codes at a scale: the scale asked
+// for and the codes as they are, where the state asked for takes them.
+struct together_t
+{
+    const char *name;
+    place_t at;
+    cfg_wv_scale_t held;
+    short int code;
+    std::function<int(cfg_if_wv_t &)> set;
+    cfg_wv_scale_t want;
+    place_t then;
+};
+
+} // namespace
+
+// Several inputs set at once keep the bound on the state asked for, never on one in
+// between: no sample is rewritten where that state takes the codes as they are.
+TEST(InputsAtOnce, TheBoundIsKeptOnceOnTheStateAskedFor)
+{
+    const together_t rows[] = {
+        // The levels' amplitude first, on the old offset, passes a rail that the levels'
+        // own scale does not.
+        {"levels 10 and -10 V on 2 V on 8 V", {INSTR_ZQW6000X, LIB_CH1, 1000.0}, {2.0f, 8.0f}, 4000,
+         [](cfg_if_wv_t &w) { return w.set_high_low_level(10.0f, -10.0f); }, {20.0f, 0.0f},
+         {INSTR_ZQW6000X, LIB_CH1, 1000.0}},
+        // A waveform read into the record of the last one read: its codes are read at the
+        // generator's scale, judged at its model, channel and frequency.
+        {"a read of 2 V at 70 MHz into the record of 24 V at 1 kHz", {INSTR_ZQW8000A, LIB_CH1, 1000.0},
+         {24.0f, 0.0f}, 10000,
+         [](cfg_if_wv_t &w) {
+             cfg_wv_inputs_t in;
+             in.count = k_points;
+             in.model = INSTR_ZQW8000A;
+             in.ch = LIB_CH1;
+             in.freq = 7e7;
+             in.samples_scale = cfg_wv_scale_t{2.0f, 0.0f};
+             return w.set_inputs(in);
+         },
+         {2.0f, 0.0f}, {INSTR_ZQW8000A, LIB_CH1, 7e7}},
+        {"a model, channel and scale of model 7's second channel", {INSTR_ZQW8000A, LIB_CH1, 1000.0},
+         {24.0f, 0.0f}, 20000,
+         [](cfg_if_wv_t &w) {
+             cfg_wv_inputs_t in;
+             in.model = INSTR_ZQW1000;
+             in.ch = LIB_CH2;
+             in.samples_scale = cfg_wv_scale_t{6.0f, 0.0f};
+             return w.set_inputs(in);
+         },
+         {6.0f, 0.0f}, {INSTR_ZQW1000, LIB_CH2, 1000.0}},
+    };
+    for (const together_t &r : rows) {
+        SCOPED_TRACE(r.name);
+        plain_wave_t w;
+        std::vector<short int> codes(k_points);
+        for (uint32 i = 0; i < k_points; ++i)
+            codes[i] = i % 2 ? r.code : short(-r.code);
+        make_at(w, r.at, r.held, codes);
+        ASSERT_EQ(w.get_wv_data()->amp, r.held.amp);
+        ASSERT_EQ(w.get_wv_data()->offset, r.held.offset);
+        const ino_t file = inode_of(w);
+        EXPECT_EQ(r.set(w), 0);
+        EXPECT_EQ(w.get_wv_data()->amp, r.want.amp);
+        EXPECT_EQ(w.get_wv_data()->offset, r.want.offset);
+        EXPECT_EQ(samples_of(w), codes) << "the codes as they were";
+        EXPECT_EQ(inode_of(w), file) << "the sample file is not written";
+        EXPECT_EQ(w.get_instr_type(), r.then.model);
+        EXPECT_EQ(w.get_ch(), r.then.ch);
+        EXPECT_EQ(*w.get_freq(), r.then.freq);
+        EXPECT_EQ(send_check(w), 0);
+    }
+}
+
+// Where the state asked for wants the samples rewritten and they cannot be (a full disk),
+// every input stays as it was: the model, channel, frequency, count, amplitude, offset and
+// the record's scale and samples; a count that keeps the rate alike.
+TEST(InputsAtOnce, ARefusedChangeLeavesEveryInputAsItWas)
+{
+    struct refused_t
+    {
+        const char *name;
+        std::function<int(cfg_if_wv_t &)> set;
+    };
+    const refused_t rows[] = {
+        {"model, channel, frequency, count and scale",
+         [](cfg_if_wv_t &w) {
+             cfg_wv_inputs_t in;
+             in.model = INSTR_ZQW7000A;
+             in.ch = LIB_CH2;
+             in.freq = 7e7;
+             in.count = k_points / 2;
+             in.samples_scale = cfg_wv_scale_t{20.0f, 1.0f};
+             return w.set_inputs(in);
+         }},
+        {"a count that keeps the rate into the narrower band",
+         [](cfg_if_wv_t &w) { return w.set_wv_len_keep_rate(k_points / 2); }},
+        {"a frequency into the narrower band", [](cfg_if_wv_t &w) { return w.set_freq(7e7); }},
+        {"levels wider than the narrower band's rails at its frequency",
+         [](cfg_if_wv_t &w) {
+             cfg_wv_inputs_t in;
+             in.freq = 7e7;
+             in.amp = 22.0f;
+             in.offset = 0.5f;
+             return w.set_inputs(in);
+         }},
+    };
+    for (const refused_t &r : rows) {
+        SCOPED_TRACE(r.name);
+        plain_wave_t w;
+        // Model 0 at 35 MHz, its rails ±12 V; its samples within ±5 V at 24 V, which the
+        // band from 60 MHz (±6 V) does not take: they would be rewritten.
+        const place_t at{INSTR_ZQW8000A, LIB_CH1, 3.5e7};
+        const std::vector<short int> codes = codes_between(-5.0, 5.0, {24.0f, 0.0f});
+        make_at(w, at, {24.0f, 0.0f}, codes);
+        w.set_wv_len(k_points);
+        const float amp = *w.get_amp(), offset = *w.get_offset();
+        {
+            // Less room than another copy of the samples.
+            test_fsize_limit_t full(k_points);
+            ASSERT_TRUE(full.ok());
+            EXPECT_EQ(r.set(w), -1);
+        }
+        EXPECT_EQ(w.get_instr_type(), at.model);
+        EXPECT_EQ(w.get_ch(), at.ch);
+        EXPECT_EQ(*w.get_freq(), at.freq);
+        EXPECT_EQ(*w.get_wv_len(), k_points);
+        EXPECT_EQ(*w.get_amp(), amp);
+        EXPECT_EQ(*w.get_offset(), offset);
+        EXPECT_EQ(w.get_wv_data()->amp, 24.0f);
+        EXPECT_EQ(w.get_wv_data()->offset, 0.0f);
+        EXPECT_EQ(samples_of(w), codes);
     }
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -225,3 +227,59 @@ TEST(MultiPulse, AFrequencyThatPlaysNoMadeSamplesLeavesTheBurst)
 }
 
 } // namespace
+
+namespace {
+
+// The bytes the process has read by read calls so far, page cache hits included.
+long long bytes_read()
+{
+    std::FILE *f = std::fopen("/proc/self/io", "r");
+    if (!f)
+        return -1;
+    char key[32];
+    long long value = 0, found = -1;
+    while (found < 0 && std::fscanf(f, "%31s %lld", key, &value) == 2)
+        if (std::strcmp(key, "rchar:") == 0)
+            found = value;
+    std::fclose(f);
+    return found;
+}
+
+} // namespace
+
+// A burst made anew takes its count and frequency with its new samples: the bound of the
+// new frequency is kept on them, not first on the samples they replace (read and
+// rewritten for nothing).
+TEST(MultiPulse, ABurstMadeAnewKeepsTheBoundOnItsOwnSamples)
+{
+    cfg_if_adwv_multi_pulse_t mp;
+    mp.set_wv_type(LIB_WV_MULTI_PULSE);
+    mp.set_instr_type(INSTR_ZQW6000X);
+    // 1,000,000 samples at 1 GSa/s: 1 kHz, where the model's rails are ±10 V.
+    for (uint32 i = 0; i < 2; ++i) {
+        mp.set_pulse_width(i, 250e-6f);
+        mp.set_pulse_delay(i, 250e-6f);
+    }
+    ASSERT_EQ(mp.create_wv_data(), 0);
+    ASSERT_EQ(*mp.get_wv_len(), 1000000u);
+    // Held at a full scale past the ±5 V rails above 20 MHz, the shape's own within them.
+    ASSERT_EQ(mp.set_scale(20.0f, 0.0f), 0);
+    ASSERT_EQ(*mp.get_amp(), 2.0f);
+    // 40 samples: 25 MHz.
+    for (uint32 i = 0; i < 2; ++i) {
+        mp.set_pulse_width(i, 10e-9f);
+        mp.set_pulse_delay(i, 10e-9f);
+    }
+    const long long before = bytes_read();
+    ASSERT_GE(before, 0);
+    ASSERT_EQ(mp.create_wv_data(), 0);
+    EXPECT_LT(bytes_read() - before, 100000) << "the burst replaced is not read";
+    EXPECT_EQ(*mp.get_wv_len(), 40u);
+    EXPECT_EQ(*mp.get_freq(), 25e6);
+    EXPECT_EQ(mp.get_wv_data()->amp, 2.0f);
+    EXPECT_EQ(mp.get_wv_data()->offset, 0.0f);
+    const std::vector<short int> made = samples_of(mp);
+    ASSERT_EQ(made.size(), 40u);
+    EXPECT_EQ(made.front(), 32767);
+    EXPECT_EQ(made.back(), -32767);
+}

@@ -174,11 +174,14 @@ void ui_ondrix_t::open_file_slot_func(QString file)
     int result = reader->open_outside_file(bytes, *m_cur_wave->get_wave_data());
     if (result >= 0) {
         try {
-            wave->set_wv_len(*params->get_points());
-            wave->set_freq(static_cast<double>(*params->get_freq()));
             wave->set_phase(*params->get_phase());
-            // At the scale the samples were read at, exactly as the file gives it.
-            m_cur_wave->show_read_samples();
+            // At the scale the samples were read at, exactly as the file gives it, or, where
+            // its frequency's rails want them rewritten and there is no room, not at all.
+            if (!m_cur_wave->show_read_samples(*params->get_points(), static_cast<double>(*params->get_freq()))) {
+                discard(doc_window);
+                system_info_slot_func(3);
+                return;
+            }
             add_wave_undo_stack();
         } catch (const std::exception &e) {
             qDebug().noquote() << QString("ui_ondrix_t::show_open_file():") + e.what();

@@ -251,7 +251,8 @@ void ui_waveform_t::create_default_wave()
     wave_object->get_wv_data()->resize(n, 0);
     // The sample rate of these points, not the default object's: OK in a dialog left as it
     // was would otherwise change it, a step the user never made.
-    keep_count_in_step();
+    if (!keep_count_in_step())
+        emit system_info_signal(3);
     // No sample file (the working folder cannot be read or written): no document.
     if (!lib_file_exists(wave_object->get_wv_data()->samples.get_path()))
         status = 1;
@@ -310,7 +311,9 @@ int32 ui_waveform_t::set_wave_data(const lib_wv_data_t<short int> &data)
 {
     if (!begin_edit())
         return 3;
-    if (wave_object->take_scaled_samples(data) != 0)
+    cfg_wv_inputs_t with;
+    with.samples = &data;
+    if (!keep_count_in_step(with))
         return 3;
     show_document();
     return 0;
@@ -400,7 +403,7 @@ bool ui_waveform_t::set_wave_freq(double frequency)
         emit system_info_signal(3);
         return false;
     }
-    // The sample rate with it: the count stays.
+    // The sample rate with it: the count stays, so nothing is rewritten for it.
     keep_count_in_step();
     if (cfg_wv_scale_t{data->amp, data->offset} != was) {
         // Only rescaled: the volts, and so the shape the samples were made as, stay.
@@ -415,17 +418,23 @@ bool ui_waveform_t::set_wave_freq(double frequency)
     return true;
 }
 
-void ui_waveform_t::show_read_samples()
+bool ui_waveform_t::show_read_samples(uint32 count, double frequency)
 {
+    // The reader coded the samples at a scale the model takes at its default frequency:
+    // with the file's own, whose rails may be narrower, they are taken the way every
+    // scale is, all at once.
+    const lib_wv_data_t<short int> *data = get_wave_data();
+    cfg_wv_inputs_t in;
+    in.count = count;
+    in.freq = frequency;
+    in.samples_scale = cfg_wv_scale_t{data->amp, data->offset};
+    if (wave_object->set_inputs(in) != 0)
+        return false;
     // Another waveform in the same record: no step of the old one applies to it.
     forget_steps();
     set_saved(false);
-    // The reader coded the samples at a scale the model takes: this only takes it as the
-    // document's full scale, the way every scale is taken.
-    const lib_wv_data_t<short int> *data = get_wave_data();
-    if (wave_object->set_scale(data->amp, data->offset) != 0)
-        emit system_info_signal(3);
     show_document();
+    return true;
 }
 
 uint32 ui_waveform_t::get_wv_len()

@@ -1,4 +1,5 @@
 #pragma once
+#include "cfg_wv_inputs.h"
 #include "cfg_wv_types.h"
 #include "lib_types.h"
 #include "lib_wv_data.h"
@@ -68,9 +69,9 @@ public:
     // ends it as one step.
     //
     // New samples of any count at their own scale (data's amplitude and offset), part of
-    // an edit: the object takes them (take_scaled_samples; 3, nothing changed, when they
-    // could not be written or backed up) and the window shows them, its selection fitted
-    // to their count.
+    // an edit: the object takes them with their count at once (take_scaled_samples, the
+    // rate kept; 3, nothing changed, when they could not be written or backed up) and the
+    // window shows them, its selection fitted to their count.
     int32 set_wave_data(const lib_wv_data_t<short int> &data);
     // The backup as a file of its own: within the window it shares the document's file
     // until an edit gives the document a new one.
@@ -87,9 +88,11 @@ public:
     // the same edit. False, nothing changed, when no backup could be had or the samples
     // could not be rescaled (a full disk, reported).
     bool set_wave_freq(double frequency);
-    // Another waveform read into the record where it lies (a file opened): the steps go,
-    // the object takes the record's scale (set_scale) and the window shows it.
-    void show_read_samples();
+    // Another waveform read into the record where it lies (a file opened): the object
+    // takes its count, frequency and the record's scale at once, the steps go and the
+    // window shows it. False, nothing changed, where the samples could not be rewritten
+    // for the bound at that frequency (a full disk; the caller reports it).
+    bool show_read_samples(uint32 count, double frequency);
     // The one way the window shows its document after its samples or scale changed: the
     // volts axis over the document's full scale (offset -+ amplitude / 2), or over the
     // fixed range of the view setting when Auto Scale is off; the codes axis over the same
@@ -240,14 +243,23 @@ private:
     // are set (show_document), `load` puts the samples on the plot, then the zone and the
     // markers are placed on that plot and the read-out follows. Every path that gives the document samples of another count (new
     // samples or a new object, paste, cut, undo, redo) ends here, and so the waveform
-    // object's count and frequency are kept in step with the samples here.
-    void show_replaced_samples(const std::function<void()> &load);
+    // object's count and frequency are kept in step with the samples here (a full disk
+    // that stops it is reported). `loaded_at`: the scale of the codes `load` shows, where
+    // an edit took its count before (take_edited_samples); the samples are read anew
+    // where the bound rescaled them since.
+    void show_replaced_samples(const std::function<void()> &load, const cfg_wv_scale_t *loaded_at = nullptr);
     // The object's count is the samples' count. A path that changed the count without
     // setting it (an edit) keeps the sample rate, a digital pattern its bit rate, and the
     // frequency becomes rate / count; an empty document keeps the rate for the next edit.
-    // The object keeps its scale within the model's bound at the new frequency (a full
-    // disk that stops it is reported).
-    void keep_count_in_step();
+    // The object keeps its scale within the model's bound at the new frequency, the
+    // inputs `with` set with them at once. False, nothing changed, where the samples could
+    // not be rewritten for that bound (a full disk).
+    bool keep_count_in_step(const cfg_wv_inputs_t &with = {});
+    // After an edit rewrote the samples (the backup holding them as they were): their
+    // count, the frequency that keeps the rate and the scale `with` gives, taken at once
+    // (keep_count_in_step). False where they cannot be (a full disk): the samples are put
+    // back from the backup, and the edit has changed nothing.
+    bool take_edited_samples(const cfg_wv_inputs_t &with = {});
     // The selection after the record's length changed: clamped to the last sample, or
     // cleared when no sample is left, and a whole-waveform selection becomes the zone it
     // shows.

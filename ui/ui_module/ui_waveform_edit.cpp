@@ -95,6 +95,9 @@ public:
         return lib_wv_rewrite_shown(doc, pieces, m_shown);
     }
 
+    // The samples written are not the document's after all (put back as they were).
+    void forget() { m_shown.made = false; }
+
     // Shows the document: the points extracted while writing, else read anew.
     void show(ui_preview_plot_t *plot, lib_wv_data_t<short int> *doc)
     {
@@ -289,10 +292,18 @@ void ui_waveform_t::do_cut_selected_wv()
     } else {
         // The document is written anew without the cut samples, and only then does the
         // copy buffer take them: a full disk leaves both as they were.
+        // The new count goes with them, at once, or the cut is not made at all.
         copy_aside_t cut(*doc, lo, hi, *copy);
-        if (!cut.ok() || !shown.rewrite(*doc, doc->erase_pieces(lo, hi + 1)) || !cut.commit())
+        if (!cut.ok() || !shown.rewrite(*doc, doc->erase_pieces(lo, hi + 1))) {
             emit system_info_signal(3);
+        } else if (!take_edited_samples()) {
+            shown.forget();
+            emit system_info_signal(3);
+        } else if (!cut.commit()) {
+            emit system_info_signal(3);
+        }
     }
+    const cfg_wv_scale_t written{doc->amp, doc->offset};
     const uint32 last = get_wv_len() - 1; // wraps for no sample left so that nothing is clamped
     cursor->set_selzone_range(lo, hi);
     select_range.start = lo;
@@ -301,7 +312,7 @@ void ui_waveform_t::do_cut_selected_wv()
         cursor->set_x1_pos(static_cast<fp32>(last));
     if (cursor->get_x2_pos() > static_cast<fp32>(last))
         cursor->set_x2_pos(static_cast<fp32>(last));
-    show_replaced_samples([&] { shown.show(plot, doc); });
+    show_replaced_samples([&] { shown.show(plot, doc); }, &written);
 }
 
 void ui_waveform_t::show_paste_option_form()
@@ -434,13 +445,14 @@ int32 ui_waveform_t::paste_copy_buffer()
     // The samples are rewritten into a new file: a full disk leaves them as they were.
     if (!shown.rewrite(*doc, pieces))
         return -3;
-    if (scale != was) {
-        doc->amp = scale.amp;
-        doc->offset = scale.offset;
-        // The samples were written at the widened scale: the object only takes it.
-        wave_object->set_scale(scale.amp, scale.offset);
-    }
-    show_replaced_samples([&] { shown.show(plot, doc); });
+    // They were written at the widened scale: the object takes it with their count, at
+    // once, or the paste is not made at all.
+    cfg_wv_inputs_t with;
+    if (scale != was)
+        with.samples_scale = scale;
+    if (!take_edited_samples(with))
+        return -3;
+    show_replaced_samples([&] { shown.show(plot, doc); }, &scale);
     return 0;
 }
 
@@ -587,11 +599,12 @@ void ui_waveform_t::show_volts_axes()
         plot->set_volts_axes(view_setting.y_min, view_setting.y_max, doc->amp, doc->offset);
 }
 
-void ui_waveform_t::show_replaced_samples(const std::function<void()> &load)
+void ui_waveform_t::show_replaced_samples(const std::function<void()> &load, const cfg_wv_scale_t *loaded_at)
 {
     const lib_wv_data_t<short int> *doc = get_wave_data();
-    const cfg_wv_scale_t was{doc->amp, doc->offset};
-    keep_count_in_step();
+    const cfg_wv_scale_t was = loaded_at ? *loaded_at : cfg_wv_scale_t{doc->amp, doc->offset};
+    if (!keep_count_in_step())
+        emit system_info_signal(3);
     // A new count moved the frequency, and the model's bound with it, under the scale: the
     // samples were rescaled, and the points an edit extracted on its way are no longer theirs.
     const bool rescaled = cfg_wv_scale_t{doc->amp, doc->offset} != was;
@@ -611,11 +624,19 @@ void ui_waveform_t::show_replaced_samples(const std::function<void()> &load)
     update_sbar_cursor_value();
 }
 
-void ui_waveform_t::keep_count_in_step()
+bool ui_waveform_t::keep_count_in_step(const cfg_wv_inputs_t &with)
 {
-    // The count and rate are kept whatever; only the scale's bound can want room.
-    if (wave_object->set_wv_len_keep_rate(get_wv_len()) != 0)
-        emit system_info_signal(3);
+    return wave_object->set_wv_len_keep_rate(get_wv_len(), with) == 0;
+}
+
+bool ui_waveform_t::take_edited_samples(const cfg_wv_inputs_t &with)
+{
+    if (keep_count_in_step(with))
+        return true;
+    // The backup is another name of the samples as they were: they come back without
+    // room to spare.
+    get_wave_data()->share(backup);
+    return false;
 }
 
 void ui_waveform_t::fit_selection_to_length()
