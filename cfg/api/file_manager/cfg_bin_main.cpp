@@ -34,8 +34,8 @@ QMessageLogger collect_log(int line)
     return QMessageLogger(CFG_OUTSIDE_FILE_SOURCE, line, k_collect_signature);
 }
 
-// The value of a parameter line: from one character past the key to the character
-// before the line feed, which a CR LF line leaves as its CR.
+// The value of a parameter line: from one character past the key to the line feed, or
+// to the end of the text; a CR before the line feed is no part of it.
 bool parameter_text(const std::string &text, const char *key, const char *&first, const char *&last)
 {
     size_t at = text.find(key);
@@ -44,7 +44,9 @@ bool parameter_text(const std::string &text, const char *key, const char *&first
     size_t key_end = at + std::char_traits<char>::length(key);
     size_t start = key_end + 1;
     size_t lf = text.find('\n', key_end);
-    size_t end = lf == std::string::npos ? text.size() : (lf == 0 ? 0 : lf - 1);
+    size_t end = lf == std::string::npos ? text.size() : lf;
+    if (end > key_end && text[end - 1] == '\r')
+        --end;
     if (start >= end || start >= text.size())
         return false;
     first = text.data() + start;

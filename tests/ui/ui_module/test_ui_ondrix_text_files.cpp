@@ -1,7 +1,8 @@
 // Text files through the main window's Save As and File > Open: what the program writes
 // opens with the same samples, amplitude and offset, cycle after cycle; a file written
 // elsewhere opens with every value within half a code; a signal smaller than the
-// model's least amplitude opens with its volts.
+// model's least amplitude opens with its volts; parameter lines open whole whatever line
+// end they have.
 #include "commands_fixture.h"
 
 #include "cfg_instr_limit.h"
@@ -222,6 +223,81 @@ TEST_F(TextFiles, FileWrittenElsewhereOpensWithinHalfACode)
         EXPECT_EQ(s.offset, s.object_offset);
     }
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+// Parameter lines open whole whatever ends them: CR LF as the program writes, a bare LF as
+// scripts write, or the end of the text (the key's line last, after the rows, where it
+// also ends the data, which the user is told). A lost last digit would move the scale and
+// clip the rows at both ends of it.
+TEST_F(TextFiles, ParameterLinesOpenWholeWhateverEndsThem)
+{
+    const std::vector<std::string> lines = {"data length,1000", "frequency,1234.5", "amp,19.263", "offset,-0.2685",
+                                            "phase,12.5"};
+    // From offset + amp/2 down to offset - amp/2.
+    std::vector<double> volts(1000);
+    std::vector<std::string> rows = {"xpos,value"};
+    for (size_t i = 0; i < volts.size(); ++i) {
+        volts[i] = 9.363 - 19.263 * double(i) / double(volts.size() - 1);
+        char row[64];
+        std::snprintf(row, sizeof row, "%zu,%.12g", i + 1, volts[i]);
+        rows.push_back(row);
+    }
+    const auto joined = [](const std::vector<std::string> &of, const std::string &end) {
+        std::string text;
+        for (const std::string &line : of)
+            text += line + end;
+        return text;
+    };
+    const auto ended_by = [&](const std::string &end) { return joined(lines, end) + joined(rows, end); };
+    // The other lines in bare LF, the key's line last, without a line end.
+    const auto last = [&](const std::string &key) {
+        std::vector<std::string> others;
+        std::string tail;
+        for (const std::string &line : lines) {
+            if (line.compare(0, key.size() + 1, key + ",") == 0)
+                tail = line;
+            else
+                others.push_back(line);
+        }
+        return joined(others, "\n") + joined(rows, "\n") + tail;
+    };
+    const struct
+    {
+        const char *name;
+        std::string text;
+        int prompts;
+    } cases[] = {
+        {"crlf.csv", ended_by("\r\n"), 0},
+        {"lf.csv", ended_by("\n"), 0},
+        {"frequency_last.csv", last("frequency"), 1},
+        {"amp_last.csv", last("amp"), 1},
+        {"offset_last.csv", last("offset"), 1},
+        {"phase_last.csv", last("phase"), 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt_script_t prompts;
+        QFile f(here(c.name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(c.text.data(), qint64(c.text.size())), qint64(c.text.size()));
+        f.close();
+        ui_waveform_t *doc = open(here(c.name));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(*doc->wave_object->get_freq(), 1234.5);
+        EXPECT_EQ(*doc->wave_object->get_phase(), 12.5f);
+        const doc_scale_t s = scale_of(doc);
+        EXPECT_EQ(s.amp, 19.263f);
+        EXPECT_EQ(s.offset, -0.2685f);
+        EXPECT_EQ(s.object_amp, 19.263f);
+        EXPECT_EQ(s.object_offset, -0.2685f);
+        const std::vector<short int> codes = doc_samples(doc);
+        ASSERT_EQ(codes.size(), volts.size());
+        const double code = double(s.amp) / 65534.0;
+        EXPECT_NEAR(s.offset + codes.front() * code, volts.front(), code / 2) << "the first sample's volts";
+        EXPECT_NEAR(s.offset + codes.back() * code, volts.back(), code / 2) << "the last sample's volts";
+        EXPECT_LE(worst_codes_off(doc, volts), 0.5);
+        EXPECT_EQ(prompts.texts.size(), c.prompts) << prompts.texts.join("|").toStdString();
+    }
 }
 
 // Values spanning less than the model's least amplitude: the document takes that

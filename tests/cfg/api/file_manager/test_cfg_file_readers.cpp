@@ -102,12 +102,66 @@ TEST(CsvReader, ParameterLinesGiveLevelsFrequencyAndPhase)
     EXPECT_FLOAT_EQ(1.0f, r.record_offset);
 }
 
-TEST(CsvReader, BareLfParameterLineLosesItsLastCharacter)
+// A parameter line reads whole whether it ends in CR LF, in a bare LF or with the text
+// (the last line, after the rows, where it also ends the data). A lost last digit moves
+// the scale, so the rows at its ends would no longer be full scale and 0 V no mid code.
+TEST(CsvReader, ParameterLineKeepsEveryCharacterWhateverItsLineEnd)
 {
+    const std::vector<std::string> lines = {"data length,3", "frequency,1234.5", "amp,19.263", "offset,-0.2685",
+                                            "phase,12.5"};
+    const std::vector<std::string> rows = {"xpos,value", "1,9.363", "2,-9.9", "3,-0.2685"};
+    const auto joined = [](const std::vector<std::string> &of, const std::string &end) {
+        std::string text;
+        for (const std::string &line : of)
+            text += line + end;
+        return text;
+    };
+    // Every line with the line end.
+    const auto ended_by = [&](const std::string &end) { return joined(lines, end) + joined(rows, end); };
+    // The other lines in bare LF, the key's line last, without a line end.
+    const auto last = [&](const std::string &key) {
+        std::vector<std::string> others;
+        std::string tail;
+        for (const std::string &line : lines) {
+            if (line.compare(0, key.size() + 1, key + ",") == 0)
+                tail = line;
+            else
+                others.push_back(line);
+        }
+        return joined(others, "\n") + joined(rows, "\n") + tail;
+    };
+    const struct
+    {
+        const char *name;
+        std::string text;
+    } cases[] = {
+        {"crlf.csv", ended_by("\r\n")},
+        {"lf.csv", ended_by("\n")},
+        {"frequency_last.csv", last("frequency")},
+        {"amp_last.csv", last("amp")},
+        {"offset_last.csv", last("offset")},
+        {"phase_last.csv", last("phase")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(c.name, c.text);
+        testing::internal::CaptureStdout();
+        open_result_t r = open_file(c.name);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(1, r.rc);
+        EXPECT_EQ(1234.5f, r.freq);
+        EXPECT_EQ(19.263f, r.record_amp);
+        EXPECT_EQ(-0.2685f, r.record_offset);
+        EXPECT_EQ(12.5f, r.phase);
+        EXPECT_EQ((samples_t{32767, -32767, 0}), r.samples);
+    }
+    // The same from a file of bare LF lines as another program wrote it.
     open_result_t r = open_file(fixture("parameters_bare_lf.csv"));
     ASSERT_EQ(1, r.rc);
-    EXPECT_FLOAT_EQ(200.0f, r.freq);
+    EXPECT_FLOAT_EQ(2000.0f, r.freq);
     EXPECT_FLOAT_EQ(90.0f, r.phase);
+    EXPECT_FLOAT_EQ(4.0f, r.record_amp);
+    EXPECT_FLOAT_EQ(1.0f, r.record_offset);
 }
 
 TEST(CsvReader, NonNumericParameterKeepsItsDefaultAndCountsAsMissing)
