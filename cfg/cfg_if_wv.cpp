@@ -419,15 +419,6 @@ bool cfg_if_wv_t::resize_wv_data(uint32 count)
 
 bool cfg_if_wv_t::copy_params_from(cfg_if_wv_t &src)
 {
-    // The parameters no bound reads first: the levels of samples of no shape then follow
-    // the scale the bound takes.
-    set_wv_mode(src.get_wv_mode());
-    set_high_level(*src.get_high_level());
-    set_low_level(*src.get_low_level());
-    set_period(*src.get_period());
-    set_cycle(*src.get_cycle());
-    set_phase(*src.get_phase());
-    set_srate(*src.get_srate());
     // Exactly the other's values, its samples at its scale (the record's amplitude and
     // offset are not the shape's), the bound kept once, at the model and frequency they
     // came with.
@@ -441,7 +432,19 @@ bool cfg_if_wv_t::copy_params_from(cfg_if_wv_t &src)
     in.samples = src.get_wv_data();
     if (set_inputs(in) != 0)
         return false;
-    // Only rescaled, if at all: the samples are the other's shape where they were.
+    // Samples the bound rescaled are described by their new scale where they are of no
+    // shape (as every rescale leaves them); else the shape's values are the other's.
+    if (wv_data.amp == src.wv_data.amp && wv_data.offset == src.wv_data.offset) {
+        amp = *src.get_amp();
+        offset = *src.get_offset();
+        set_high_level(*src.get_high_level());
+        set_low_level(*src.get_low_level());
+    }
     plain_shape = src.plain_shape;
+    set_wv_mode(src.get_wv_mode());
+    set_period(*src.get_period());
+    set_cycle(*src.get_cycle());
+    set_phase(*src.get_phase());
+    set_srate(*src.get_srate());
     return true;
 }

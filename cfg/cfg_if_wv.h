@@ -147,7 +147,7 @@ public:
     // Takes the other object's parameters exactly (without limit checks), its samples
     // (whether a plain shape too), model, mode and channel, the bound kept once on them
     // all; the wave type stays. False when the samples could not be copied whole (a full
-    // disk): the samples and the inputs of the bound are then as they were.
+    // disk): nothing is taken then.
     bool copy_params_from(cfg_if_wv_t &src);
 
 protected:

@@ -73,6 +73,14 @@ QString unreadable_rows_text(const cfg_bin_main_t &reader)
         .arg(line);
 }
 
+// Samples read that the working folder had no room for, as the file gave them or at the
+// scale its frequency wants.
+QString samples_not_written_text()
+{
+    return ui_ondrix_t::tr("File read failed, the samples could not be written to the program's working file.\n"
+                           "The disk may be full.");
+}
+
 // The reason the system gave for a file it would not open: the usual ones in the
 // program's language, any other as the system words it.
 QString cannot_open_text(int error)
@@ -179,7 +187,8 @@ void ui_ondrix_t::open_file_slot_func(QString file)
             // its frequency's rails want them rewritten and there is no room, not at all.
             if (!m_cur_wave->show_read_samples(*params->get_points(), static_cast<double>(*params->get_freq()))) {
                 discard(doc_window);
-                system_info_slot_func(3);
+                ui_prompt_t prompt(this);
+                prompt.show_info_box(samples_not_written_text());
                 return;
             }
             add_wave_undo_stack();
@@ -256,8 +265,7 @@ void ui_ondrix_t::show_open_file_error(int32 code, const cfg_file_main_t *file)
             text = unreadable_rows_text(*file->reader);
             break;
         case cfg_read_fault_t::cannot_write:
-            text = tr("File read failed, the samples could not be written to the program's working file.\n"
-                      "The disk may be full.");
+            text = samples_not_written_text();
             break;
         case cfg_read_fault_t::none:
             text = tr("File read failed, an unknown error occurred.");

@@ -54,17 +54,6 @@ protected:
         r.count = doc->get_undo_stack()->count();
         return r;
     }
-    // Types `text` in the unit `prefix` and leaves the field, which commits it without
-    // pressing OK.
-    static void type_and_leave(QWidget *dialog, ui_frame_t *frame, int prefix, const QString &text)
-    {
-        QApplication::setActiveWindow(dialog);
-        frame->unit_combx->set_unit(prefix);
-        frame->spinbox->setFocus();
-        frame->spinbox->selectAll();
-        QTest::keyClicks(frame->spinbox, text);
-        frame->spinbox->clearFocus();
-    }
     // A field shows `value` to its decimals and hands it back whole (a float's to its
     // precision); then the field is visited as a user tabs through it, in and out without
     // typing.
@@ -123,20 +112,6 @@ protected:
             if (HasFatalFailure())
                 return;
         }
-    }
-    // Waveform Properties with the frequency typed in Hz, then OK.
-    void properties_frequency(const char *hz)
-    {
-        click(window->controls.btn_wv_property);
-        ui_wv_property_form_t *f = dialog<ui_wv_property_form_t>();
-        ASSERT_NE(f, nullptr);
-        ui_dspinbx_frame_t *freq = nullptr;
-        for (ui_dspinbx_frame_t *frame : f->findChildren<ui_dspinbx_frame_t *>())
-            if (frame->get_unit_type() == UI_UNIT_FREQ)
-                freq = frame;
-        ASSERT_NE(freq, nullptr);
-        type_and_leave(f, freq, UI_PREFIX_NONE, hz);
-        click(button(f, "OK"));
     }
     void display_properties_ok()
     {

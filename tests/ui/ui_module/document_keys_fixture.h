@@ -7,11 +7,13 @@
 #include "waveform_harness.h"
 
 #include "ui_combx.h"
+#include "ui_coustom_comb.h"
 #include "ui_digtal_wave_form_form.h"
 #include "ui_dspinb.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_equation_form_form.h"
 #include "ui_spinbx_frame.h"
+#include "ui_wv_property_form.h"
 
 #include "ui_preview_plot.h"
 #include "ui_qwt_picker.h"
@@ -146,6 +148,58 @@ protected:
             ASSERT_EQ(f->get_view_setting().y_min, y_min);
             ASSERT_EQ(f->get_view_setting().y_max, y_max);
         });
+    }
+
+    // Types `text` in the unit `prefix` and leaves the field, which commits it without
+    // pressing OK.
+    static void type_and_leave(QWidget *dialog, ui_frame_t *frame, int prefix, const QString &text)
+    {
+        QApplication::setActiveWindow(dialog);
+        frame->unit_combx->set_unit(prefix);
+        frame->spinbox->setFocus();
+        frame->spinbox->selectAll();
+        QTest::keyClicks(frame->spinbox, text);
+        frame->spinbox->clearFocus();
+    }
+    // Waveform Properties with the frequency typed in Hz, then OK.
+    void properties_frequency(const char *hz)
+    {
+        click(window->controls.btn_wv_property);
+        ui_wv_property_form_t *f = dialog<ui_wv_property_form_t>();
+        ASSERT_NE(f, nullptr);
+        ui_dspinbx_frame_t *freq = nullptr;
+        for (ui_dspinbx_frame_t *frame : f->findChildren<ui_dspinbx_frame_t *>())
+            if (frame->get_unit_type() == UI_UNIT_FREQ)
+                freq = frame;
+        ASSERT_NE(freq, nullptr);
+        type_and_leave(f, freq, UI_PREFIX_NONE, hz);
+        click(button(f, "OK"));
+    }
+
+    // A new document of `points` samples at `freq`, the current one.
+    void new_document(uint32 points, float freq)
+    {
+        window->set_new_wave_param(points, freq);
+        ASSERT_EQ(window->open_new_wave_window(""), 0);
+        window->reset_new_wave_param();
+        doc = window->current_wave();
+    }
+    // A sine of the model into the current document from the Standard Waveform dialog: the
+    // model picked, then the count, and the amplitude and offset typed in mV, OK.
+    void model_sine_into(instr_zqw_t model, uint32 points, const char *amp_mv, const char *offset_mv)
+    {
+        click(window->commands.btn_bswv[0]);
+        ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
+        ASSERT_NE(f, nullptr);
+        ui_instr_model_form_t *m = f->get_model_form();
+        m->model_comb->setCurrentIndex(static_cast<int>(model));
+        emit m->model_comb->activated(static_cast<int>(model));
+        type_and_leave(f, f->get_frame(ui_stdwvform_t::F_POINTS), UI_PREFIX_NONE, QString::number(points));
+        type_and_leave(f, f->get_frame(ui_stdwvform_t::F_AMP), UI_PREFIX_MILLI, amp_mv);
+        type_and_leave(f, f->get_frame(ui_stdwvform_t::F_OFFSET), UI_PREFIX_MILLI, offset_mv);
+        click(f->get_form()->btn_ok);
+        ASSERT_EQ(doc->wave_object->get_instr_type(), model);
+        ASSERT_EQ(doc->get_wv_len(), points);
     }
 
     // The Equation Editor from its tool-bar button: `text` compiled over `samples`, then OK.

@@ -59,14 +59,6 @@ protected:
     }
 
     // A new document of `points` samples at `freq`, current.
-    void new_document(uint32 points, float freq)
-    {
-        window->set_new_wave_param(points, freq);
-        ASSERT_EQ(window->open_new_wave_window(""), 0);
-        window->reset_new_wave_param();
-        doc = window->current_wave();
-    }
-
     // Sends the current document from the Send dialog to a generator, on DIGITAL or the
     // channel (CH1 unless told): the prompts it gave.
     QStringList send_prompts(bool digital, generator_t to = class1, int channel = 0)

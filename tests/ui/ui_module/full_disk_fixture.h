@@ -60,16 +60,6 @@ inline std::vector<short int> clock_words(size_t n)
     return v;
 }
 
-// Types a value into a field and leaves the field, as Tab does: Enter would also press OK.
-inline void type_and_leave(ui_frame_t *frame, const QString &text)
-{
-    frame->unit_combx->reset_unit();
-    frame->spinbox->selectAll();
-    QTest::keyClicks(frame->spinbox, text);
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(frame->spinbox, &out);
-}
-
 inline QByteArray file_bytes(const QString &path)
 {
     QFile f(path);
@@ -92,6 +82,16 @@ struct doc_state_t
 class SmallDisk : public DocumentKeys
 {
 protected:
+    using DocumentKeys::type_and_leave;
+    // Types a value into a field and leaves the field, as Tab does: Enter would also press OK.
+    static void type_and_leave(ui_frame_t *frame, const QString &text)
+    {
+        frame->unit_combx->reset_unit();
+        frame->spinbox->selectAll();
+        QTest::keyClicks(frame->spinbox, text);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(frame->spinbox, &out);
+    }
     void SetUp() override
     {
         test_working_disk().free_room();
@@ -105,32 +105,8 @@ protected:
     // A new document of `points` samples, the current one: its file is grown, not written.
     void open_document(uint32 points)
     {
-        window->set_new_wave_param(points, 1000.0f);
-        ASSERT_EQ(window->open_new_wave_window(""), 0);
-        window->reset_new_wave_param();
-        doc = window->current_wave();
+        new_document(points, 1000.0f);
         ASSERT_NE(doc, nullptr);
-    }
-};
-
-class FullDisk : public SmallDisk
-{
-protected:
-    static constexpr uint32 n = 200000;
-    // Less than any of the edits below writes: a third of the document's file.
-    static constexpr uint64 little = 128u << 10;
-
-    void SetUp() override
-    {
-        SmallDisk::SetUp();
-        open_document(n);
-        set_doc_samples(doc, spread(n));
-        ASSERT_EQ(doc->set_wave_data(*doc->get_wave_data()), 0);
-        doc->commit_edit();
-        // What was copied before: a Copy or Cut that is refused keeps it.
-        drag_zone(100, 199);
-        key(Qt::Key_C);
-        ASSERT_EQ(copy_buffer(), slice(spread(n), 100, 200));
     }
 
     doc_state_t state() const
@@ -161,6 +137,27 @@ protected:
         EXPECT_EQ(a.copy_amp, b.copy_amp);
         EXPECT_EQ(a.copy_offset, b.copy_offset);
         EXPECT_EQ(a.type, b.type);
+    }
+};
+
+class FullDisk : public SmallDisk
+{
+protected:
+    static constexpr uint32 n = 200000;
+    // Less than any of the edits below writes: a third of the document's file.
+    static constexpr uint64 little = 128u << 10;
+
+    void SetUp() override
+    {
+        SmallDisk::SetUp();
+        open_document(n);
+        set_doc_samples(doc, spread(n));
+        ASSERT_EQ(doc->set_wave_data(*doc->get_wave_data()), 0);
+        doc->commit_edit();
+        // What was copied before: a Copy or Cut that is refused keeps it.
+        drag_zone(100, 199);
+        key(Qt::Key_C);
+        ASSERT_EQ(copy_buffer(), slice(spread(n), 100, 200));
     }
 
     void zone() { drag_zone(20000, 179999); }

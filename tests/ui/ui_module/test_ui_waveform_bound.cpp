@@ -71,18 +71,7 @@ protected:
     void model_sine(instr_zqw_t model, const char *amp_mv, const char *offset_mv, uint32 points = k_points)
     {
         new_document(points, 1000.0f);
-        click(window->commands.btn_bswv[0]);
-        ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
-        ASSERT_NE(f, nullptr);
-        ui_instr_model_form_t *m = f->get_model_form();
-        m->model_comb->setCurrentIndex(static_cast<int>(model));
-        emit m->model_comb->activated(static_cast<int>(model));
-        type_and_leave(f, f->get_frame(ui_stdwvform_t::F_POINTS), UI_PREFIX_NONE, QString::number(points));
-        type_and_leave(f, f->get_frame(ui_stdwvform_t::F_AMP), UI_PREFIX_MILLI, amp_mv);
-        type_and_leave(f, f->get_frame(ui_stdwvform_t::F_OFFSET), UI_PREFIX_MILLI, offset_mv);
-        click(f->get_form()->btn_ok);
-        ASSERT_EQ(doc->wave_object->get_instr_type(), model);
-        ASSERT_EQ(doc->get_wv_len(), points);
+        model_sine_into(model, points, amp_mv, offset_mv);
     }
     // Waveform Properties with the frequency typed in Hz, then OK: the document takes it.
     void waveform_frequency(const char *hz)
