@@ -32,6 +32,10 @@ sim_wave_t user_wave(const std::string &name, const std::vector<short int> &samp
     return w;
 }
 
+const char *const k_not_played_text =
+    "The AWG gives the offset and phase of its current waveform only.\n"
+    "The waveform read is not the current one: its offset and phase are set to 0.";
+
 QStringList combo_items(QComboBox *c)
 {
     QStringList out;
@@ -101,16 +105,20 @@ TEST_F(CommFormTest, ReadTakesTheChosenWave)
         cfg_if_wv_t *w = form->take_wave_object();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(form->take_wave_object(), nullptr) << "handed over once";
-        if (QString(c.pick).startsWith("user:")) {
+        // ramp1 is what the generator plays: a built-in wave comes with its own frequency
+        // and amplitude, and with no offset or phase, which the generator gives of ramp1.
+        const bool played = QString(c.pick).startsWith("user:");
+        if (played) {
             EXPECT_EQ(file_bytes(w->get_wv_data()->samples.get_path()), sample_bytes(samples));
             EXPECT_EQ(*w->get_wv_len(), samples.size());
         }
-        EXPECT_FLOAT_EQ(static_cast<float>(*w->get_freq()), 50.0f);
-        EXPECT_FLOAT_EQ(*w->get_amp(), 3.0f);
-        EXPECT_FLOAT_EQ(*w->get_offset(), 0.5f);
-        EXPECT_FLOAT_EQ(*w->get_phase(), 90.0f);
-        EXPECT_FLOAT_EQ(*w->get_high_level(), 2.0f);
-        EXPECT_TRUE(prompts.texts.isEmpty());
+        EXPECT_FLOAT_EQ(static_cast<float>(*w->get_freq()), played ? 50.0f : 1000.0f);
+        EXPECT_FLOAT_EQ(*w->get_amp(), played ? 3.0f : 2.0f);
+        EXPECT_FLOAT_EQ(*w->get_offset(), played ? 0.5f : 0.0f);
+        EXPECT_FLOAT_EQ(*w->get_phase(), played ? 90.0f : 0.0f);
+        EXPECT_FLOAT_EQ(*w->get_high_level(), played ? 2.0f : 1.0f);
+        EXPECT_EQ(prompts.texts, played ? QStringList() : QStringList{k_not_played_text});
+        prompts.texts.clear();
         delete form.data();
         delete w;
     }
@@ -207,25 +215,34 @@ TEST_F(CommFormTest, ReadFailures)
     struct case_t
     {
         const char *name;
-        std::function<void(sim_faults_t &)> fault;
+        std::function<void(sim_engine_t &)> fault;
         const char *text;
     };
     const case_t cases[] = {
-        {"silent parameters", [](sim_faults_t &f) { f.no_reply = "WVPR?"; },
+        {"silent parameters", [](sim_engine_t &e) { e.faults().no_reply = "WVPR?"; },
          "Failed to read command from AWG.\nPlease check the connection of instrument."},
-        {"silent read-back", [](sim_faults_t &f) { f.no_reply = "WVDT?"; },
+        {"silent read-back", [](sim_engine_t &e) { e.faults().no_reply = "WVDT?"; },
          "Failed to read ARB data.\nPlease check the length of current waveform."},
-        {"dropped read-back", [](sim_faults_t &f) { f.drop_in_reply = "WVDT?"; },
+        {"a read-back whose amplitude holds no number",
+         [](sim_engine_t &e) {
+             e.profile().canned["WVDT? USER,ramp1"] =
+                 "WVDT WVNM,ramp1,LENGTH,4B,FREQ,50,AMPL,high,WAVEDATA," + sample_bytes({7, -7});
+         },
+         "Failed to read ARB data.\nPlease check the length of current waveform."},
+        {"dropped read-back", [](sim_engine_t &e) { e.faults().drop_in_reply = "WVDT?"; },
          "Failed to read ARB data.\nPlease check the length of current waveform."},
     };
     for (const case_t &c : cases) {
         SCOPED_TRACE(c.name);
         engine(0).faults() = sim_faults_t();
-        c.fault(engine(0).faults());
+        engine(0).profile().canned.erase("WVDT? USER,ramp1");
+        c.fault(engine(0));
         prompts.texts.clear();
+        const std::string had = file_bytes(form->get_wave()->get_wv_data()->samples.get_path());
         QTest::mouseClick(form->read_btn, Qt::LeftButton);
         EXPECT_EQ(prompts.texts, QStringList{c.text});
         EXPECT_FLOAT_EQ(static_cast<float>(*form->get_wave()->get_freq()), 1000.0f);
+        EXPECT_EQ(file_bytes(form->get_wave()->get_wv_data()->samples.get_path()), had) << "no samples taken";
         if (QString(c.name).startsWith("dropped")) {
             // The session died with the connection: disconnect and connect again.
             QTest::mouseClick(form->form()->btn_disconnect, Qt::LeftButton);
