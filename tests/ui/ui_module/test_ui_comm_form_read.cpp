@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -175,6 +177,67 @@ TEST_F(CommFormTest, ReadTakesTheGeneratorsModelAndChannel)
         delete form.data();
         w->set_clear_on_release(1);
     }
+}
+
+// Read twice in one dialog, the first wave not taken (as when the main window could not
+// open it): the second comes at its own scale, as a Read in a fresh dialog gives it. The
+// first read's 24 V at 1 kHz judge none of the codes of a 2 V wave at 70 MHz, where the
+// model's bound is 12 V.
+TEST_F(CommFormTest, SecondReadInOneDialogTakesTheSecondWaveAtItsOwnScale)
+{
+    add_gen(0);
+    sim_wave_t big = user_wave("big", {-32767, -32767, 32767, 32767});
+    big.fields = {{"FREQ", "1000"}, {"AMPL", "24"}, {"OFST", "0"}, {"PHASE", "0"}};
+    const std::vector<short int> codes = {-10000, -4000, 0, 6000, 10000};
+    sim_wave_t fast = user_wave("fast", codes);
+    fast.fields = {{"FREQ", "70000000"}, {"AMPL", "2"}, {"OFST", "0"}, {"PHASE", "0"}};
+    engine(0).store_wave(big);
+    engine(0).store_wave(fast);
+
+    // Each wave read while the generator plays it, so that it answers for it alone.
+    const auto read = [this](const char *name) {
+        std::string ignored;
+        engine(0).handle(std::string("C1:ARWV NAME,") + name, ignored);
+        form->wave_list_combo->setCurrentText(QString("user:") + name);
+        QTest::mouseClick(form->read_btn, Qt::LeftButton);
+    };
+    // The volts of the dialog's wave, and how many codes of its scale each lies from
+    // those the generator holds.
+    const auto codes_off = [&codes](cfg_if_wv_t *w, std::vector<double> &volts) {
+        const lib_wv_data_t<short int> *d = w->get_wv_data();
+        std::vector<short int> got;
+        d->read_all(got);
+        volts.clear();
+        double worst = got.size() == codes.size() ? 0.0 : 1e9;
+        for (std::size_t i = 0; i < got.size() && i < codes.size(); ++i) {
+            volts.push_back(d->offset + got[i] * double(d->amp) / 65534.0);
+            worst = std::max(worst, std::fabs(volts[i] - codes[i] * 2.0 / 65534.0) / (d->amp / 65534.0));
+        }
+        return worst;
+    };
+
+    open(1);
+    QSignalSpy handed(form.data(), SIGNAL(comm_form_btn_signal(ui_comm_form_t *, int32)));
+    connect_row(0);
+    read("big");
+    ASSERT_EQ(handed.count(), 1) << prompts.texts.join("|").toStdString();
+    ASSERT_EQ(form->get_wave()->get_wv_data()->amp, 24.0f);
+    read("fast");
+    ASSERT_EQ(handed.count(), 2) << prompts.texts.join("|").toStdString();
+    std::vector<double> twice;
+    EXPECT_LE(codes_off(form->get_wave(), twice), 0.5 + 1e-3);
+    ASSERT_EQ(twice.size(), codes.size());
+    EXPECT_NEAR(twice.back(), 0.305, 5e-4) << "the top code's volts";
+    EXPECT_DOUBLE_EQ(*form->get_wave()->get_freq(), 7e7);
+    delete form.data();
+
+    open(1);
+    connect_row(0);
+    read("fast");
+    std::vector<double> alone;
+    EXPECT_LE(codes_off(form->get_wave(), alone), 0.5 + 1e-3);
+    EXPECT_EQ(twice, alone) << "as read in a fresh dialog";
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
 // Read with an empty list sends nothing and reports nothing.
