@@ -44,6 +44,15 @@ std::vector<std::string> list_pieces(const std::string &reply)
     return reply.size() < 4 ? std::vector<std::string>() : instr_split_list(reply.substr(4));
 }
 
+// A header piece without the blanks and line feeds about it.
+std::string trimmed(const std::string &piece)
+{
+    const std::size_t first = piece.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return std::string();
+    return piece.substr(first, piece.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 } // namespace
 
 int32 instr_get_wave_list(ViSession session, uint32, std::map<std::string, std::string> &list)
@@ -122,7 +131,32 @@ int32 instr_read_wave_param(ViSession session, uint32, float &freq, float &amp, 
     return 0;
 }
 
-int32 instr_read_wave(ViSession session, uint32 model, const char *name, lib_wv_data_t<short int> &data)
+bool instr_parse_wave_head(const std::string &text, instr_wave_head_t &head)
+{
+    std::vector<std::string> pieces;
+    for (std::size_t from = 0; from <= text.size();) {
+        std::size_t comma = text.find(',', from);
+        if (comma == std::string::npos)
+            comma = text.size();
+        pieces.push_back(trimmed(text.substr(from, comma - from)));
+        from = comma + 1;
+    }
+    instr_wave_head_t found;
+    for (std::size_t i = 0; i + 1 < pieces.size(); i += 2) {
+        std::optional<float> *value = pieces[i] == "FREQ" ? &found.freq : pieces[i] == "AMPL" ? &found.amp : nullptr;
+        if (!value)
+            continue;
+        float v = 0;
+        if (!instr_leading_float(pieces[i + 1], v))
+            return false;
+        *value = v;
+    }
+    head = found;
+    return true;
+}
+
+int32 instr_read_wave(ViSession session, uint32 model, const char *name, lib_wv_data_t<short int> &data,
+                      instr_wave_head_t *head)
 {
     const std::string command = "WVDT? " + std::string(name ? name : "");
     // Used as samples too, so that, moved to its start, the data can be written as they are.
@@ -150,6 +184,12 @@ int32 instr_read_wave(ViSession session, uint32 model, const char *name, lib_wv_
         start = std::size_t(at - reply);
     if (start >= std::size_t(n))
         return -1;
+    // The wave's own frequency and amplitude are taken whole or the reply not at all.
+    instr_wave_head_t own;
+    if (start > 0 && !instr_parse_wave_head(std::string(reply, start), own))
+        return -1;
+    if (head)
+        *head = own;
     if (model > 10)
         return n;
     const std::size_t count = (std::size_t(n) - start) / 2;

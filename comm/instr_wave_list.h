@@ -4,6 +4,7 @@
 #include "plat_visa.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,23 @@ int32 instr_get_user_wave_list(ViSession session, uint32 model, std::map<std::st
 // was, a value without a leading number fails the query (-1) and changes nothing.
 int32 instr_read_wave_param(ViSession session, uint32 model, float &freq, float &amp, float &offset, float &phase);
 
+// What a read-back's header ("WVDT WVNM,<name>,LENGTH,<n>B,FREQ,<f>,AMPL,<a>,WAVEDATA,")
+// says of the wave it carries: its own frequency and amplitude, where it gives them.
+struct instr_wave_head_t
+{
+    std::optional<float> freq;
+    std::optional<float> amp;
+};
+
+// The header's FREQ and AMPL, read as key and value pairs (a wave may be named like a
+// key). False when one of them holds no number: `head` is then left as it was.
+bool instr_parse_wave_head(const std::string &text, instr_wave_head_t &head);
+
 // Reads the named wave into the record's sample file, which is replaced only by a
-// complete, usable reply. Returns the bytes received.
-int32 instr_read_wave(ViSession session, uint32 model, const char *name, lib_wv_data_t<short int> &data);
+// complete, usable reply: a header with a garbled FREQ or AMPL is none (-1). Returns the
+// bytes received; `head`, when given, gets the header's values (none without a header).
+int32 instr_read_wave(ViSession session, uint32 model, const char *name, lib_wv_data_t<short int> &data,
+                      instr_wave_head_t *head = nullptr);
 
 std::vector<std::string> instr_wave_param_keys();
 std::map<std::string, std::string> instr_read_wave_param_map(const std::vector<std::string> &keys,

@@ -238,6 +238,12 @@
       <translation>Send waveform to AWG successfully.</translation>
     </message>
     <message>
+      <source>The AWG gives the offset and phase of its current waveform only.
+The waveform read is not the current one: its offset and phase are set to 0.</source>
+      <translation>The AWG gives the offset and phase of its current waveform only.
+The waveform read is not the current one: its offset and phase are set to 0.</translation>
+    </message>
+    <message>
       <source>Failed to import waveform.
 Please check the connection of instrument.</source>
       <translation>Failed to import waveform.

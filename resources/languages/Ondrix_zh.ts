@@ -238,6 +238,12 @@
       <translation>波形已成功发送到 AWG。</translation>
     </message>
     <message>
+      <source>The AWG gives the offset and phase of its current waveform only.
+The waveform read is not the current one: its offset and phase are set to 0.</source>
+      <translation>AWG 只提供其当前波形的偏移和相位。
+读取的波形不是当前波形：其偏移和相位设为 0。</translation>
+    </message>
+    <message>
       <source>Failed to import waveform.
 Please check the connection of instrument.</source>
       <translation>导入波形失败。

@@ -148,6 +148,7 @@ ZH.update({
 'Manufacturer':'制造商','Model':'型号','Serial Number':'序列号','VISA Address':'VISA 地址',
 'connect':'连接','disconnect':'断开','Wave List:':'波形列表：','Store Location:':'存储位置：','Points:':'点数：',
 'Send waveform to AWG successfully.':'波形已成功发送到 AWG。',
+'The AWG gives the offset and phase of its current waveform only.\nThe waveform read is not the current one: its offset and phase are set to 0.':'AWG 只提供其当前波形的偏移和相位。\n读取的波形不是当前波形：其偏移和相位设为 0。',
 'Failed to import waveform.\nPlease check the connection of instrument.':'导入波形失败。\n请检查仪器的连接。',
 'Failed to get ARB waveform list.\nPlease check the connection of instrument.':'获取 ARB 波形列表失败。\n请检查仪器的连接。',
 'Failed to read command from AWG.\nPlease check the connection of instrument.':'从 AWG 读取命令失败。\n请检查仪器的连接。',

@@ -186,6 +186,61 @@ TEST_F(InstrWaveList, ReadBackReplies)
     }
 }
 
+// The read-back's header gives the wave's own frequency and amplitude: taken where it
+// carries them, none where it does not, and a reply whose value holds no number is
+// refused whole, its samples not taken.
+TEST_F(InstrWaveList, ReadBackHeaderGivesTheWavesOwnScale)
+{
+    const std::string data = sample_bytes({7, -7});
+    const std::vector<int16> before = {11, 22};
+    const std::optional<float> none;
+    const struct {
+        const char *name;
+        std::string reply;
+        int32 result; // 0: the reply's size
+        std::optional<float> freq, amp;
+    } cases[] = {
+        {"both", "WVDT WVNM,w,LENGTH,4B,FREQ,1000,AMPL,23.1,WAVEDATA,", 0, 1000.0f, 23.1f},
+        {"units, blanks and exponents", "WVDT WVNM,w,LENGTH,4B,FREQ, 7.96e7HZ ,AMPL,0.505V,WAVEDATA,", 0, 7.96e7f,
+         0.505f},
+        {"a wave named like a key", "WVDT WVNM,FREQ,LENGTH,4B,FREQ,50,AMPL,2,WAVEDATA,", 0, 50.0f, 2.0f},
+        {"frequency only", "WVDT WVNM,w,LENGTH,4B,FREQ,50,TYPE,5,WAVEDATA,", 0, 50.0f, none},
+        {"neither", "WVDT WVNM,w,LENGTH,4B,TYPE,5,OTHER,1,WAVEDATA,", 0, none, none},
+        {"no header: all samples", "ab,cd,", 0, none, none},
+        {"a frequency without a number", "WVDT WVNM,w,LENGTH,4B,FREQ,fast,AMPL,2,WAVEDATA,", -1, none, none},
+        {"an empty amplitude", "WVDT WVNM,w,LENGTH,4B,FREQ,50,AMPL, ,WAVEDATA,", -1, none, none},
+        {"an amplitude beyond a float", "WVDT WVNM,w,LENGTH,4B,FREQ,50,AMPL,1e40,WAVEDATA,", -1, none, none},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The header parsed alone; a garbled one leaves what the caller had.
+        instr_wave_head_t alone;
+        alone.amp = -1.0f;
+        EXPECT_EQ(instr_parse_wave_head(c.reply, alone), c.result == 0);
+        EXPECT_EQ(alone.freq, c.result == 0 ? c.freq : none);
+        EXPECT_EQ(alone.amp, c.result == 0 ? c.amp : std::optional<float>(-1.0f));
+
+        // And through the read-back.
+        const bool header = c.reply.find("WVDT") == 0;
+        const std::string sent = c.reply + (header ? data : "");
+        reply("WVDT? USER,w", sent);
+        lib_wv_data_t<short int> record;
+        write_samples(record, before);
+        instr_wave_head_t head;
+        head.freq = -1.0f; // a caller's stale value is not kept
+        EXPECT_EQ(instr_read_wave(session, 2, "USER,w", record, &head), c.result < 0 ? -1 : int32(sent.size()));
+        if (c.result < 0) {
+            EXPECT_EQ(read_samples(record), before) << "the samples kept";
+            continue;
+        }
+        EXPECT_EQ(head.freq, c.freq);
+        EXPECT_EQ(head.amp, c.amp);
+        if (header) {
+            EXPECT_EQ(read_samples(record), (std::vector<int16>{7, -7}));
+        }
+    }
+}
+
 TEST_F(InstrWaveList, ReadBackFailuresLeaveTheSamples)
 {
     const std::vector<int16> before = {11, 22};

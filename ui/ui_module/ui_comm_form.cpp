@@ -38,6 +38,9 @@ struct ret_text_t
 // -25 names the waveform's point count and the model's limit (points_limit_text).
 const ret_text_t k_ret_texts[] = {
     {1, QT_TRANSLATE_NOOP("ui_comm_form_t", "Send waveform to AWG successfully.")},
+    {2, QT_TRANSLATE_NOOP("ui_comm_form_t",
+                          "The AWG gives the offset and phase of its current waveform only.\n"
+                          "The waveform read is not the current one: its offset and phase are set to 0.")},
     {-20, QT_TRANSLATE_NOOP("ui_comm_form_t", "Failed to import waveform.\nPlease check the connection of instrument.")},
     {-21, QT_TRANSLATE_NOOP("ui_comm_form_t",
                             "Failed to get ARB waveform list.\nPlease check the connection of instrument.")},
@@ -500,6 +503,9 @@ void ui_comm_form_t::btn_slot_func()
         }
         drop_lost_sessions();
         if (r >= 0) {
+            // Said before the hand-over, which closes the dialog.
+            if (r == k_read_without_offset)
+                show_comm_ret_info(r);
             wave->set_clear_on_release(false);
             emit btn_info_signal(this, read ? 6 : 7);
         } else {

@@ -10,6 +10,7 @@
 #include "ui_coustom_comb.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -19,6 +20,9 @@ namespace {
 
 // Read pressed with nothing chosen in the wave list: nothing is sent and nothing shown.
 constexpr ui_comm_ret_t k_nothing_to_read = -1;
+
+// The two replies give a value to digits of their own: equal to a few float steps.
+bool same_value(float a, float b) { return std::fabs(a - b) <= 1e-6f * std::max(std::fabs(a), std::fabs(b)); }
 
 } // namespace
 
@@ -72,9 +76,21 @@ ui_comm_ret_t ui_comm_form_t::read_wave()
     int32 r = instr_read_wave_param(session, static_cast<uint32>(model), freq, amp, offset, phase);
     if (r < 0)
         return read_result(r, -22);
-    r = instr_read_wave(session, static_cast<uint32>(model), identifier.toUtf8().constData(), *wave->get_wv_data());
+    instr_wave_head_t head;
+    r = instr_read_wave(session, static_cast<uint32>(model), identifier.toUtf8().constData(), *wave->get_wv_data(),
+                        &head);
     if (r < 0)
         return read_result(r, -23);
+    // The parameter query answers for the channel's current wave, whichever is read: a
+    // wave whose own frequency or amplitude is other than the answer's is another, and
+    // its offset and phase are known nowhere.
+    const bool current = (!head.freq || same_value(*head.freq, freq)) && (!head.amp || same_value(*head.amp, amp));
+    freq = head.freq.value_or(freq);
+    amp = head.amp.value_or(amp);
+    if (!current) {
+        offset = 0.0f;
+        phase = 0.0f;
+    }
     // A document of the generator it came from, and of the channel it was read for, its
     // codes read at the scale the generator gave: all set at once, so that the samples are
     // judged at that model's bounds and at their own scale, never at the last read's.
@@ -90,7 +106,7 @@ ui_comm_ret_t ui_comm_form_t::read_wave()
     if (wave->set_inputs(in) != 0)
         return -23;
     wave->set_phase(phase);
-    return 0;
+    return current ? 0 : k_read_without_offset;
 }
 
 ui_comm_ret_t ui_comm_form_t::import_scope_wave()

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -31,6 +33,10 @@ sim_wave_t user_wave(const std::string &name, const std::vector<short int> &samp
     w.data = sample_bytes(samples);
     return w;
 }
+
+const char *const k_not_played_text =
+    "The AWG gives the offset and phase of its current waveform only.\n"
+    "The waveform read is not the current one: its offset and phase are set to 0.";
 
 QStringList combo_items(QComboBox *c)
 {
@@ -101,16 +107,20 @@ TEST_F(CommFormTest, ReadTakesTheChosenWave)
         cfg_if_wv_t *w = form->take_wave_object();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(form->take_wave_object(), nullptr) << "handed over once";
-        if (QString(c.pick).startsWith("user:")) {
+        // ramp1 is what the generator plays: a built-in wave comes with its own frequency
+        // and amplitude, and with no offset or phase, which the generator gives of ramp1.
+        const bool played = QString(c.pick).startsWith("user:");
+        if (played) {
             EXPECT_EQ(file_bytes(w->get_wv_data()->samples.get_path()), sample_bytes(samples));
             EXPECT_EQ(*w->get_wv_len(), samples.size());
         }
-        EXPECT_FLOAT_EQ(static_cast<float>(*w->get_freq()), 50.0f);
-        EXPECT_FLOAT_EQ(*w->get_amp(), 3.0f);
-        EXPECT_FLOAT_EQ(*w->get_offset(), 0.5f);
-        EXPECT_FLOAT_EQ(*w->get_phase(), 90.0f);
-        EXPECT_FLOAT_EQ(*w->get_high_level(), 2.0f);
-        EXPECT_TRUE(prompts.texts.isEmpty());
+        EXPECT_FLOAT_EQ(static_cast<float>(*w->get_freq()), played ? 50.0f : 1000.0f);
+        EXPECT_FLOAT_EQ(*w->get_amp(), played ? 3.0f : 2.0f);
+        EXPECT_FLOAT_EQ(*w->get_offset(), played ? 0.5f : 0.0f);
+        EXPECT_FLOAT_EQ(*w->get_phase(), played ? 90.0f : 0.0f);
+        EXPECT_FLOAT_EQ(*w->get_high_level(), played ? 2.0f : 1.0f);
+        EXPECT_EQ(prompts.texts, played ? QStringList() : QStringList{k_not_played_text});
+        prompts.texts.clear();
         delete form.data();
         delete w;
     }
@@ -169,6 +179,67 @@ TEST_F(CommFormTest, ReadTakesTheGeneratorsModelAndChannel)
     }
 }
 
+// Read twice in one dialog, the first wave not taken (as when the main window could not
+// open it): the second comes at its own scale, as a Read in a fresh dialog gives it. The
+// first read's 24 V at 1 kHz judge none of the codes of a 2 V wave at 70 MHz, where the
+// model's bound is 12 V.
+TEST_F(CommFormTest, SecondReadInOneDialogTakesTheSecondWaveAtItsOwnScale)
+{
+    add_gen(0);
+    sim_wave_t big = user_wave("big", {-32767, -32767, 32767, 32767});
+    big.fields = {{"FREQ", "1000"}, {"AMPL", "24"}, {"OFST", "0"}, {"PHASE", "0"}};
+    const std::vector<short int> codes = {-10000, -4000, 0, 6000, 10000};
+    sim_wave_t fast = user_wave("fast", codes);
+    fast.fields = {{"FREQ", "70000000"}, {"AMPL", "2"}, {"OFST", "0"}, {"PHASE", "0"}};
+    engine(0).store_wave(big);
+    engine(0).store_wave(fast);
+
+    // Each wave read while the generator plays it, so that it answers for it alone.
+    const auto read = [this](const char *name) {
+        std::string ignored;
+        engine(0).handle(std::string("C1:ARWV NAME,") + name, ignored);
+        form->wave_list_combo->setCurrentText(QString("user:") + name);
+        QTest::mouseClick(form->read_btn, Qt::LeftButton);
+    };
+    // The volts of the dialog's wave, and how many codes of its scale each lies from
+    // those the generator holds.
+    const auto codes_off = [&codes](cfg_if_wv_t *w, std::vector<double> &volts) {
+        const lib_wv_data_t<short int> *d = w->get_wv_data();
+        std::vector<short int> got;
+        d->read_all(got);
+        volts.clear();
+        double worst = got.size() == codes.size() ? 0.0 : 1e9;
+        for (std::size_t i = 0; i < got.size() && i < codes.size(); ++i) {
+            volts.push_back(d->offset + got[i] * double(d->amp) / 65534.0);
+            worst = std::max(worst, std::fabs(volts[i] - codes[i] * 2.0 / 65534.0) / (d->amp / 65534.0));
+        }
+        return worst;
+    };
+
+    open(1);
+    QSignalSpy handed(form.data(), SIGNAL(comm_form_btn_signal(ui_comm_form_t *, int32)));
+    connect_row(0);
+    read("big");
+    ASSERT_EQ(handed.count(), 1) << prompts.texts.join("|").toStdString();
+    ASSERT_EQ(form->get_wave()->get_wv_data()->amp, 24.0f);
+    read("fast");
+    ASSERT_EQ(handed.count(), 2) << prompts.texts.join("|").toStdString();
+    std::vector<double> twice;
+    EXPECT_LE(codes_off(form->get_wave(), twice), 0.5 + 1e-3);
+    ASSERT_EQ(twice.size(), codes.size());
+    EXPECT_NEAR(twice.back(), 0.305, 5e-4) << "the top code's volts";
+    EXPECT_DOUBLE_EQ(*form->get_wave()->get_freq(), 7e7);
+    delete form.data();
+
+    open(1);
+    connect_row(0);
+    read("fast");
+    std::vector<double> alone;
+    EXPECT_LE(codes_off(form->get_wave(), alone), 0.5 + 1e-3);
+    EXPECT_EQ(twice, alone) << "as read in a fresh dialog";
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
 // Read with an empty list sends nothing and reports nothing.
 TEST_F(CommFormTest, ReadWithNothingListedDoesNothing)
 {
@@ -207,25 +278,34 @@ TEST_F(CommFormTest, ReadFailures)
     struct case_t
     {
         const char *name;
-        std::function<void(sim_faults_t &)> fault;
+        std::function<void(sim_engine_t &)> fault;
         const char *text;
     };
     const case_t cases[] = {
-        {"silent parameters", [](sim_faults_t &f) { f.no_reply = "WVPR?"; },
+        {"silent parameters", [](sim_engine_t &e) { e.faults().no_reply = "WVPR?"; },
          "Failed to read command from AWG.\nPlease check the connection of instrument."},
-        {"silent read-back", [](sim_faults_t &f) { f.no_reply = "WVDT?"; },
+        {"silent read-back", [](sim_engine_t &e) { e.faults().no_reply = "WVDT?"; },
          "Failed to read ARB data.\nPlease check the length of current waveform."},
-        {"dropped read-back", [](sim_faults_t &f) { f.drop_in_reply = "WVDT?"; },
+        {"a read-back whose amplitude holds no number",
+         [](sim_engine_t &e) {
+             e.profile().canned["WVDT? USER,ramp1"] =
+                 "WVDT WVNM,ramp1,LENGTH,4B,FREQ,50,AMPL,high,WAVEDATA," + sample_bytes({7, -7});
+         },
+         "Failed to read ARB data.\nPlease check the length of current waveform."},
+        {"dropped read-back", [](sim_engine_t &e) { e.faults().drop_in_reply = "WVDT?"; },
          "Failed to read ARB data.\nPlease check the length of current waveform."},
     };
     for (const case_t &c : cases) {
         SCOPED_TRACE(c.name);
         engine(0).faults() = sim_faults_t();
-        c.fault(engine(0).faults());
+        engine(0).profile().canned.erase("WVDT? USER,ramp1");
+        c.fault(engine(0));
         prompts.texts.clear();
+        const std::string had = file_bytes(form->get_wave()->get_wv_data()->samples.get_path());
         QTest::mouseClick(form->read_btn, Qt::LeftButton);
         EXPECT_EQ(prompts.texts, QStringList{c.text});
         EXPECT_FLOAT_EQ(static_cast<float>(*form->get_wave()->get_freq()), 1000.0f);
+        EXPECT_EQ(file_bytes(form->get_wave()->get_wv_data()->samples.get_path()), had) << "no samples taken";
         if (QString(c.name).startsWith("dropped")) {
             // The session died with the connection: disconnect and connect again.
             QTest::mouseClick(form->form()->btn_disconnect, Qt::LeftButton);

@@ -3,6 +3,7 @@
 // of their model's class and read back through Communication > Read: the generator keeps
 // the document's codes and gets an amplitude and offset within its rails, and the read
 // document is of that generator's model, holds the volts it got and is sent again.
+// Beside them, several waves sent to one generator and read back, each at its own scale.
 #include "waveform_volts_fixture.h"
 
 #include "cfg_instr_limit.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <map>
 
 namespace {
 
@@ -95,11 +97,11 @@ protected:
         return n;
     }
 
-    // A new current document titled with k_name.
-    void named_document()
+    // A new current document titled with the name.
+    void named_document(const char *name = k_name, float freq = k_freq)
     {
-        window->set_new_wave_param(k_read_points, k_freq);
-        ASSERT_EQ(window->open_new_wave_window(k_name), 0);
+        window->set_new_wave_param(k_read_points, freq);
+        ASSERT_EQ(window->open_new_wave_window(name), 0);
         window->reset_new_wave_param();
         doc = window->current_wave();
     }
@@ -181,9 +183,9 @@ protected:
         }
     }
 
-    // Communication > Read of the generator's wave k_name, as a user reads it: the new
-    // document, null where none opened.
-    ui_waveform_t *read_back(generator_t from, QStringList &prompt_texts)
+    // Communication > Read of the generator's wave of the name, as a user reads it: the
+    // new document, null where none opened.
+    ui_waveform_t *read_back(generator_t from, QStringList &prompt_texts, const char *name = k_name)
     {
         ui_waveform_t *before = window->current_wave();
         prompt_script_t prompts;
@@ -202,7 +204,7 @@ protected:
         QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseClick(f->form()->btn_connect, Qt::LeftButton);
         // Classes 6 to 8 list their stored slots by name, the others their user waves.
-        const QString entry = from == class6 ? QString(k_name) : QString("user:") + k_name;
+        const QString entry = from == class6 ? QString(name) : QString("user:") + name;
         const int index = f->wave_list_combo->findText(entry);
         EXPECT_GE(index, 0) << entry.toStdString() << " listed";
         f->wave_list_combo->setCurrentIndex(index);
@@ -289,6 +291,91 @@ TEST_F(ReadBackAtTheRails, EachDocumentComesBackAsSent)
     for (const read_row_t &r : read_rows()) {
         run(r);
         close_all();
+    }
+}
+
+class ReadBackOfStoredWaves : public ReadBackAtTheRails
+{
+};
+
+// Waves of their own frequency, amplitude, offset and phase sent to one generator, each
+// read back in another order: each document holds the volts sent, less the offset where
+// it cannot be known, at the frequency and amplitude sent. The generator gives the offset
+// and phase of the wave it plays (the one sent last) only: that one comes back with its
+// own and no word, every other with 0 and the reason.
+TEST_F(ReadBackOfStoredWaves, EachWaveComesBackAtItsOwnFrequencyAndAmplitude)
+{
+    struct wave_t
+    {
+        const char *name;
+        float freq, amp, offset, phase;
+        bool step; // else a sine
+    };
+    const wave_t waves[] = {
+        {"step", 1000.0f, 23.1f, 0.25f, 10.0f, true},
+        {"burst", 5e6f, 4.0f, 1.5f, 30.0f, false},
+        {"ripple", 2.5e7f, 0.8f, -0.3f, 45.0f, false},
+        {"fast", 7.96e7f, 0.505f, -0.248f, 90.0f, false},
+    };
+    const char *const played = "fast";
+    const std::string not_played = "The AWG gives the offset and phase of its current waveform only.\n"
+                                   "The waveform read is not the current one: its offset and phase are set to 0.";
+
+    struct sent_t
+    {
+        double freq;
+        float amp, offset, phase;
+        std::vector<double> volts; // of the codes the generator holds
+    };
+    std::map<std::string, sent_t> sent;
+    for (const wave_t &w : waves) {
+        SCOPED_TRACE(w.name);
+        named_document(w.name, w.freq);
+        ASSERT_EQ(doc->wave_object->set_instr_type(INSTR_ZQW8000A), 0);
+        std::vector<double> v = sine_of(w.offset, w.amp * 0.45, k_read_points);
+        for (uint32 i = 0; w.step && i < k_read_points; ++i)
+            v[i] = w.offset + (i < k_read_points / 2 ? -0.5 : 0.5) * w.amp;
+        std::vector<short int> codes(k_read_points);
+        for (uint32 i = 0; i < k_read_points; ++i)
+            codes[i] = lib_volt_to_code(v[i], w.amp, w.offset);
+        set_doc_samples(doc, codes);
+        doc->wave_object->set_amp(w.amp);
+        doc->wave_object->set_offset(w.offset);
+        doc->wave_object->set_amp_offset(w.amp, w.offset);
+        doc->wave_object->set_phase(w.phase);
+        ASSERT_EQ(doc->set_wave_data(*doc->get_wave_data()), 0);
+        const lib_wv_data_t<short int> *data = doc->get_wave_data();
+        ASSERT_EQ(data->amp, w.amp);
+        ASSERT_EQ(data->offset, w.offset);
+        ASSERT_NE(send(false, class0), nullptr);
+        sent[w.name] = {*doc->wave_object->get_freq(), data->amp, data->offset, *doc->wave_object->get_phase(),
+                        volts()};
+    }
+    ASSERT_EQ(sent.size(), 4u);
+
+    for (const char *name : {"ripple", "step", played, "burst"}) {
+        SCOPED_TRACE(name);
+        const sent_t &s = sent.at(name);
+        const bool own = std::string(name) == played;
+        QStringList prompt_texts;
+        doc = read_back(class0, prompt_texts, name);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(prompt_texts.join("|").toStdString(), own ? "" : not_played);
+        cfg_if_wv_t *w = doc->wave_object;
+        const lib_wv_data_t<short int> *got = doc->get_wave_data();
+        EXPECT_NEAR(*w->get_freq(), s.freq, s.freq * 1e-6);
+        EXPECT_FLOAT_EQ(got->amp, s.amp);
+        EXPECT_FLOAT_EQ(*w->get_amp(), s.amp);
+        EXPECT_FLOAT_EQ(got->offset, own ? s.offset : 0.0f);
+        EXPECT_FLOAT_EQ(*w->get_offset(), own ? s.offset : 0.0f);
+        EXPECT_FLOAT_EQ(*w->get_phase(), own ? s.phase : 0.0f);
+        const std::vector<double> now = volts();
+        ASSERT_EQ(now.size(), s.volts.size());
+        const double code = got->amp / 65534.0, shift = own ? 0.0 : s.offset;
+        double worst = 0.0;
+        for (size_t i = 0; i < now.size(); ++i)
+            worst = std::max(worst, std::fabs(now[i] - (s.volts[i] - shift)) / code);
+        EXPECT_LE(worst, 0.5 + 1e-3) << "codes away from the volts sent";
     }
 }
 
