@@ -214,9 +214,12 @@ void ui_stdwvform_t::copy_wave_object(cfg_if_wv_t *src)
 {
     const lib_wv_type_t type = src->get_wv_type();
     std::unique_ptr<cfg_if_wv_t> w = new_generator(type);
+    // The type first: a standard waveform keeps the amplitude, offset and levels of its
+    // shape when it takes samples of another full scale; samples of no type would take
+    // theirs from that scale.
+    w->set_wv_type(type);
     copy_type_params(w.get(), src);
     w->copy_params_from(*src);
-    w->set_wv_type(type);
     m_wave = w.release();
     m_handed_over = false;
 }
