@@ -11,6 +11,7 @@
 
 class QTableWidget;
 class cfg_if_wv_t;
+struct cfg_wv_inputs_t;
 class ui_preview_plot_t;
 class ui_dspinbx_frame_t;
 class ui_spinbx_frame_t;
@@ -109,7 +110,14 @@ private:
     void init_param_frames();
     void connect_param_frames();
     void init_param_ranges();
-    void refresh_limit(int which);
+    // False when a value the limits moved could not be taken (the samples could not be
+    // rewritten for it): the generator and its field then stay as they were.
+    bool refresh_limit(int which);
+    // The inputs set on the generator at once, and the levels from the amplitude and offset
+    // they leave: false when the samples could not be rewritten for them (nothing changed).
+    bool set_wave_inputs(const cfg_wv_inputs_t &inputs);
+    // The generator's offset within what the model takes about `amp` at its frequency.
+    float offset_left_by(float amp) const;
     void load_params();
     void show_type_panel(int type);
     void show_multi_pulse_panel(bool show);
