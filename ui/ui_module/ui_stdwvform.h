@@ -145,8 +145,14 @@ private:
     bool m_operand;
     bool m_change_para_flag;
     bool m_handed_over;
-    // The parameters of the waveform Wave Parameter was opened on, as they were.
+    // The parameters of the waveform Wave Parameter was opened on, as they were, and as the
+    // dialog showed them: levels its model cannot play at that frequency are brought within
+    // the rails.
     std::unique_ptr<cfg_if_wv_t> m_opened;
+    std::unique_ptr<cfg_if_wv_t> m_shown;
+    // Whether the user typed into a field: a value typed and clamped onto the one shown is
+    // the user's, not the one opened.
+    bool m_typed;
     bool m_kept_waveform;
 
     ui_dspinbx_frame_t *m_points_frame;

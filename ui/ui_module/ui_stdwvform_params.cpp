@@ -21,6 +21,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -186,8 +187,12 @@ void ui_stdwvform_t::connect_frame(ui_frame_t *frame, bool on)
 
 void ui_stdwvform_t::connect_param_frames()
 {
-    for (int i = 0; i < F_COUNT; ++i)
-        connect_frame(get_frame(static_cast<frame_id_t>(i)), true);
+    for (int i = 0; i < F_COUNT; ++i) {
+        ui_frame_t *frame = get_frame(static_cast<frame_id_t>(i));
+        connect_frame(frame, true);
+        if (QLineEdit *entry = frame->spinbox->findChild<QLineEdit *>())
+            connect(entry, &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    }
     connect(m_mp_rise_frame, SIGNAL(unit_changed()), this, SLOT(spinb_pram_unit_change_slot_func()));
     connect(m_mp_fall_frame, SIGNAL(unit_changed()), this, SLOT(spinb_pram_unit_change_slot_func()));
     connect(m_form->rdbtn_amp, SIGNAL(clicked(bool)), this, SLOT(wv_rdbtn_slot_func(bool)));
