@@ -103,7 +103,7 @@ ui_stdwvform_t::ui_stdwvform_t(QWidget *parent, lib_wv_type_t type, uint32 point
                                bool change_para, cfg_if_wv_t *existing)
     : QWidget(parent), ui_property_t(type), m_preview_plot(nullptr), m_wave(nullptr),
       m_form(nullptr), m_operand(operand != 0), m_change_para_flag(change_para),
-      m_handed_over(false), m_kept_waveform(false), m_tran_gpbx{}, m_type_comb(nullptr),
+      m_handed_over(false), m_typed(false), m_kept_waveform(false), m_tran_gpbx{}, m_type_comb(nullptr),
       m_model_form(tr("Instrument Model:")), m_pulse_table(nullptr)
 {
     ui_register_meta_types();
@@ -159,6 +159,8 @@ ui_stdwvform_t::ui_stdwvform_t(QWidget *parent, lib_wv_type_t type, uint32 point
         disable_operand_controls();
     update_point_labels();
     update_preview();
+    if (m_opened)
+        m_shown = m_wave->clone_params();
 }
 
 ui_stdwvform_t::~ui_stdwvform_t()
@@ -214,9 +216,12 @@ void ui_stdwvform_t::copy_wave_object(cfg_if_wv_t *src)
 {
     const lib_wv_type_t type = src->get_wv_type();
     std::unique_ptr<cfg_if_wv_t> w = new_generator(type);
+    // The type first: a standard waveform keeps the amplitude, offset and levels of its
+    // shape when it takes samples of another full scale; samples of no type would take
+    // theirs from that scale.
+    w->set_wv_type(type);
     copy_type_params(w.get(), src);
     w->copy_params_from(*src);
-    w->set_wv_type(type);
     m_wave = w.release();
     m_handed_over = false;
 }
@@ -458,8 +463,12 @@ void ui_stdwvform_t::btn_slot_func()
 bool ui_stdwvform_t::keeps_waveform() const
 {
     // Made anew, a plain shape's samples would come out at the scale of its parameters,
-    // not at the one the document gave them since.
-    return m_opened && m_opened->is_plain_shape() && m_wave->same_shape(*m_opened);
+    // not at the one the document gave them since. Left as it opened, with nothing typed,
+    // the dialog changes nothing either, though it brought levels the model cannot play at
+    // that frequency within the rails to show them.
+    if (!m_opened || !m_opened->is_plain_shape())
+        return false;
+    return m_wave->same_shape(*m_opened) || (!m_typed && m_shown && m_wave->same_shape(*m_shown));
 }
 
 void ui_stdwvform_t::std_wv_form_btn_slot_func(ui_stdwvform_t *type, int32 btn)

@@ -11,6 +11,7 @@
 
 class QTableWidget;
 class cfg_if_wv_t;
+struct cfg_wv_inputs_t;
 class ui_preview_plot_t;
 class ui_dspinbx_frame_t;
 class ui_spinbx_frame_t;
@@ -109,7 +110,14 @@ private:
     void init_param_frames();
     void connect_param_frames();
     void init_param_ranges();
-    void refresh_limit(int which);
+    // False when a value the limits moved could not be taken (the samples could not be
+    // rewritten for it): the generator and its field then stay as they were.
+    bool refresh_limit(int which);
+    // The inputs set on the generator at once, and the levels from the amplitude and offset
+    // they leave: false when the samples could not be rewritten for them (nothing changed).
+    bool set_wave_inputs(const cfg_wv_inputs_t &inputs);
+    // The generator's offset within what the model takes about `amp` at its frequency.
+    float offset_left_by(float amp) const;
     void load_params();
     void show_type_panel(int type);
     void show_multi_pulse_panel(bool show);
@@ -137,8 +145,14 @@ private:
     bool m_operand;
     bool m_change_para_flag;
     bool m_handed_over;
-    // The parameters of the waveform Wave Parameter was opened on, as they were.
+    // The parameters of the waveform Wave Parameter was opened on, as they were, and as the
+    // dialog showed them: levels its model cannot play at that frequency are brought within
+    // the rails.
     std::unique_ptr<cfg_if_wv_t> m_opened;
+    std::unique_ptr<cfg_if_wv_t> m_shown;
+    // Whether the user typed into a field: a value typed and clamped onto the one shown is
+    // the user's, not the one opened.
+    bool m_typed;
     bool m_kept_waveform;
 
     ui_dspinbx_frame_t *m_points_frame;

@@ -9,7 +9,9 @@
 #include "cfg_if_bswv_pulse.h"
 #include "cfg_if_bswv_ramp.h"
 #include "cfg_if_bswv_square.h"
+#include "cfg_if_wv.h"
 #include "cfg_instr_limit.h"
+#include "cfg_wv_gen.h"
 #include "ui_combx.h"
 #include "ui_coustom_gpbx.h"
 #include "ui_dspinb.h"
@@ -19,6 +21,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -184,8 +187,12 @@ void ui_stdwvform_t::connect_frame(ui_frame_t *frame, bool on)
 
 void ui_stdwvform_t::connect_param_frames()
 {
-    for (int i = 0; i < F_COUNT; ++i)
-        connect_frame(get_frame(static_cast<frame_id_t>(i)), true);
+    for (int i = 0; i < F_COUNT; ++i) {
+        ui_frame_t *frame = get_frame(static_cast<frame_id_t>(i));
+        connect_frame(frame, true);
+        if (QLineEdit *entry = frame->spinbox->findChild<QLineEdit *>())
+            connect(entry, &QLineEdit::textEdited, this, [this] { m_typed = true; });
+    }
     connect(m_mp_rise_frame, SIGNAL(unit_changed()), this, SLOT(spinb_pram_unit_change_slot_func()));
     connect(m_mp_fall_frame, SIGNAL(unit_changed()), this, SLOT(spinb_pram_unit_change_slot_func()));
     connect(m_form->rdbtn_amp, SIGNAL(clicked(bool)), this, SLOT(wv_rdbtn_slot_func(bool)));
@@ -240,11 +247,30 @@ void ui_stdwvform_t::init_param_ranges()
     refresh_limit(2);
 }
 
-void ui_stdwvform_t::refresh_limit(int which)
+bool ui_stdwvform_t::set_wave_inputs(const cfg_wv_inputs_t &inputs)
+{
+    if (m_wave->set_inputs(inputs) != 0)
+        return false;
+    m_wave->set_amp_offset(*m_wave->get_amp(), *m_wave->get_offset());
+    return true;
+}
+
+float ui_stdwvform_t::offset_left_by(float amp) const
 {
     const float f = static_cast<float>(*m_wave->get_freq());
     const instr_zqw_t model = m_wave->get_instr_type();
     const lib_ch_t ch = m_wave->get_ch();
+    const float lo = instr_get_min_offset(model, f, amp, ch);
+    const float hi = instr_get_max_offset(model, f, amp, ch);
+    return std::min(std::max(*m_wave->get_offset(), lo), hi);
+}
+
+bool ui_stdwvform_t::refresh_limit(int which)
+{
+    const float f = static_cast<float>(*m_wave->get_freq());
+    const instr_zqw_t model = m_wave->get_instr_type();
+    const lib_ch_t ch = m_wave->get_ch();
+    bool taken = true;
     switch (which) {
     case 1: {
         float a = *m_wave->get_amp();
@@ -252,11 +278,14 @@ void ui_stdwvform_t::refresh_limit(int which)
         instr_check_value_limit(&a, f, model);
         instr_check_offset_limit(&o, a, f, model);
         // Only a value the limits moved is taken: levels typed as such, and the scale of
-        // samples being edited, stay as they are.
+        // samples being edited, stay as they are. Both at once: the bound is kept on the
+        // levels asked for, with one rewrite of the samples at most.
         if (a != *m_wave->get_amp() || o != *m_wave->get_offset()) {
-            m_wave->set_amp(a);
-            m_wave->set_offset(o);
-            m_wave->set_amp_offset(a, o);
+            cfg_wv_inputs_t in;
+            in.amp = a;
+            in.offset = o;
+            taken = set_wave_inputs(in);
+            a = *m_wave->get_amp();
         }
         m_amp_frame->set_max_value(instr_get_max_amp(model, f, ch));
         set_quietly(m_amp_frame, a);
@@ -264,17 +293,16 @@ void ui_stdwvform_t::refresh_limit(int which)
     }
     case 2: {
         const float a = *m_wave->get_amp();
-        const float lo = instr_get_min_offset(model, f, a, ch);
-        const float hi = instr_get_max_offset(model, f, a, ch);
         // A larger amplitude leaves the offset less room: it moves to the rail's bound.
-        const float o = std::min(std::max(*m_wave->get_offset(), lo), hi);
+        const float o = offset_left_by(a);
         if (o != *m_wave->get_offset()) {
-            m_wave->set_offset(o);
-            m_wave->set_amp_offset(a, o);
+            cfg_wv_inputs_t in;
+            in.offset = o;
+            taken = set_wave_inputs(in);
         }
-        m_offset_frame->set_min_value(lo);
-        m_offset_frame->set_max_value(hi);
-        set_quietly(m_offset_frame, o);
+        m_offset_frame->set_min_value(instr_get_min_offset(model, f, a, ch));
+        m_offset_frame->set_max_value(instr_get_max_offset(model, f, a, ch));
+        set_quietly(m_offset_frame, *m_wave->get_offset());
         break;
     }
     case 3: {
@@ -299,6 +327,7 @@ void ui_stdwvform_t::refresh_limit(int which)
     default:
         break;
     }
+    return taken;
 }
 
 void ui_stdwvform_t::load_params()
@@ -461,8 +490,9 @@ void ui_stdwvform_t::wv_rdbtn_slot_func(bool)
         m_offset_frame->show();
         m_high_frame->hide();
         m_low_frame->hide();
-        refresh_limit(1);
-        refresh_limit(2);
+        const bool amp_taken = refresh_limit(1);
+        if (!(refresh_limit(2) && amp_taken))
+            report_unwritten(CFG_GEN_WRITE_FAILED);
         set_quietly(m_amp_frame, *m_wave->get_amp());
         set_quietly(m_offset_frame, *m_wave->get_offset());
     } else if (s == m_form->rdbtn_max && m_form->rdbtn_max->isChecked()) {
@@ -492,13 +522,26 @@ void ui_stdwvform_t::spinb_pram_change_slot_func(double x)
         m_wave->set_freq(x);
         // The rails follow the frequency: every level field takes the limits and values
         // the first step settled.
+        bool taken = true;
         for (int which = 1; which <= 4; ++which)
-            refresh_limit(which);
+            taken = refresh_limit(which) && taken;
+        if (!taken)
+            report_unwritten(CFG_GEN_WRITE_FAILED);
     } else if (s == m_amp_frame) {
         if (same(m_wave->get_amp()))
             return;
-        m_wave->set_amp(xf);
-        m_wave->set_amp_offset(xf, *m_wave->get_offset());
+        // An offset the new amplitude moves goes with it: the bound is kept on the levels
+        // asked for, with one rewrite of the samples at most.
+        cfg_wv_inputs_t in;
+        in.amp = xf;
+        const float o = offset_left_by(xf);
+        if (o != *m_wave->get_offset())
+            in.offset = o;
+        if (!set_wave_inputs(in)) {
+            set_quietly(m_amp_frame, *m_wave->get_amp());
+            report_unwritten(CFG_GEN_WRITE_FAILED);
+            return;
+        }
         refresh_limit(2);
     } else if (s == m_offset_frame) {
         if (same(m_wave->get_offset()))

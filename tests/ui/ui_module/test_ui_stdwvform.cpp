@@ -225,6 +225,65 @@ TEST(UiStdWvForm, ClampedAmplitudeMovesTheLevelsAndTheControl)
     EXPECT_DOUBLE_EQ(frame_value(d.dlg, F::F_AMP), 10.0);
 }
 
+// An amplitude typed, or a frequency whose rails clamp the levels, sets amplitude and offset
+// at once: the generator and the scale of its samples take the levels asked for, and the
+// samples (of a waveform whose full scale is wider than its shape) keep their codes, the
+// bound kept on those levels and not on the new amplitude about the old offset.
+TEST(UiStdWvForm, ALevelTypedSetsAmplitudeAndOffsetAtOnce)
+{
+    struct row_t
+    {
+        const char *name;
+        float amp, offset; // the sine edited, at model 2 and 1 kHz (rails at +-10 V)
+        float full_scale;  // its samples' amplitude, about the same offset
+        F::frame_id_t field;
+        const char *typed;
+        float want_amp, want_offset;
+    };
+    const row_t rows[] = {
+        {"1 V on 4 V, amplitude 14 V: the offset to 3 V", 1.0f, 4.0f, 4.0f, F::F_AMP, "14", 14.0f, 3.0f},
+        {"4 V on 4 V, 25 MHz (rails at +-5 V): the offset to 3 V", 4.0f, 4.0f, 12.0f, F::F_FREQ, "25000000",
+         4.0f, 3.0f},
+    };
+    prompt_recorder_t prompts;
+    for (const row_t &r : rows) {
+        SCOPED_TRACE(r.name);
+        cfg_if_bswv_sine_t wave;
+        wave.set_wv_type(LIB_WV_SINE);
+        wave.set_wv_len(1000);
+        ASSERT_EQ(wave.set_amp(r.amp), 0);
+        ASSERT_EQ(wave.set_offset(r.offset), 0);
+        wave.set_amp_offset(r.amp, r.offset);
+        ASSERT_EQ(wave.create_wv_data(), 0);
+        ASSERT_EQ(wave.set_scale(r.full_scale, r.offset), 0);
+        ASSERT_EQ(wave.get_wv_data()->amp, r.full_scale);
+        {
+            dialog_t d(LIB_WV_SINE, 0, 0.0, 0, true, &wave);
+            cfg_if_wv_t *w = d->get_wave_object();
+            const std::vector<short int> codes = samples_of(w->get_wv_data());
+            // Left for the next field: Enter would press OK, which makes the samples anew.
+            ui_frame_t *field = d->get_frame(r.field);
+            QApplication::setActiveWindow(d.dlg);
+            field->unit_combx->reset_unit();
+            field->spinbox->setFocus();
+            field->spinbox->selectAll();
+            QTest::keyClicks(field->spinbox, r.typed);
+            field->spinbox->clearFocus();
+            EXPECT_EQ(*w->get_amp(), r.want_amp);
+            EXPECT_EQ(*w->get_offset(), r.want_offset);
+            EXPECT_EQ(*w->get_high_level(), r.want_offset + r.want_amp / 2) << "the high level";
+            EXPECT_EQ(*w->get_low_level(), r.want_offset - r.want_amp / 2) << "the low level";
+            EXPECT_EQ(w->get_wv_data()->amp, r.want_amp) << "the samples' scale";
+            EXPECT_EQ(w->get_wv_data()->offset, r.want_offset);
+            EXPECT_TRUE(samples_of(w->get_wv_data()) == codes) << "the samples rewritten";
+            EXPECT_DOUBLE_EQ(frame_value(d.dlg, F::F_AMP), r.want_amp);
+            EXPECT_DOUBLE_EQ(frame_value(d.dlg, F::F_OFFSET), r.want_offset);
+        }
+        wave.release_wv_data(true);
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
 TEST(UiStdWvForm, PanelsPerType)
 {
     dialog_t d(LIB_WV_SINE);

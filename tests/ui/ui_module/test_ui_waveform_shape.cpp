@@ -6,6 +6,7 @@
 // and keeps.
 #include "dialogs_untouched_fixture.h"
 
+#include "cfg_instr_limit.h"
 #include "cfg_wv_scale.h"
 #include "ui_coustom_comb.h"
 
@@ -413,6 +414,115 @@ TEST_F(ShapeKept, AFrequencySetInWaveformPropertiesStaysThroughWaveParameter)
         ASSERT_NE(opened, edited_doc);
         EXPECT_EQ(*opened->wave_object->get_freq(), freq) << "the frequency opened";
         EXPECT_EQ(opened->get_wv_len(), r.points);
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+// A frequency set in Waveform Properties past a band edge keeps a shape whose volts pass
+// the new rails as it is (a send refuses it by its volts). Wave Parameter shows its levels
+// within the rails, and OK left as it was changes nothing, no step and the Redo ahead kept:
+// at that frequency and at every Undo and Redo stop over it (those at 1 kHz are shapes
+// within the rails). A value typed there is clamped and made, as one step.
+TEST_F(ShapeKept, WaveParameterLeftAsItWasKeepsAShapePastTheRailsOfItsFrequency)
+{
+    using F = ui_stdwvform_t;
+    struct row_t
+    {
+        const char *name;
+        shape_t shape;
+        const char *freq_hz; // typed in Waveform Properties
+    };
+    const row_t rows[] = {
+        {"ramp 3.777 mV on -11.998094 V, model 0, to 100 MHz",
+         {LIB_WV_RAMP, INSTR_ZQW8000A, "1000", "3.777", "-11998.094", {}}, "100000000"},
+        {"sine 41.41 mV on 9.588 V, model 2, to 20,000,002 Hz",
+         {LIB_WV_SINE, INSTR_ZQW6000X, "1000", "41.41", "9588", {}}, "20000002"},
+        {"sine 20 V on 0 V, model 3, to 30 MHz", {LIB_WV_SINE, INSTR_ZQW6000X_E, "1000", "20000", "0", {}},
+         "30000000"},
+        {"square 6.07 V on -8.916 V, model 0, to 60 MHz",
+         {LIB_WV_SQUARE, INSTR_ZQW8000A, "1000", "6070", "-8916", {}}, "60000000"},
+    };
+    // Wave Parameter on the document, every level field and the frequency visited without
+    // typing, then OK: the document as it was, levels and all, no step and still saved.
+    const auto left_as_it_was = [this] {
+        cfg_if_wv_t *w = doc->wave_object;
+        const float high = *w->get_high_level(), low = *w->get_low_level();
+        doc->set_saved(true);
+        const doc_record_t before = record();
+        click(window->controls.btn_parameter);
+        ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
+        ASSERT_NE(f, nullptr);
+        const auto visit = [f](F::frame_id_t id) {
+            QApplication::setActiveWindow(f);
+            f->get_frame(id)->spinbox->setFocus();
+            f->get_frame(id)->spinbox->clearFocus();
+        };
+        visit(F::F_AMP);
+        visit(F::F_OFFSET);
+        visit(F::F_FREQ);
+        QTest::mouseClick(f->get_form()->rdbtn_max, Qt::LeftButton);
+        visit(F::F_HIGH);
+        visit(F::F_LOW);
+        QTest::mouseClick(f->get_form()->rdbtn_amp, Qt::LeftButton);
+        click(f->get_form()->btn_ok);
+        const doc_record_t after = record();
+        w = doc->wave_object;
+        EXPECT_TRUE(after.bytes == before.bytes) << "the samples changed";
+        EXPECT_EQ(after.amp, before.amp) << "the full scale";
+        EXPECT_EQ(after.offset, before.offset);
+        EXPECT_EQ(after.obj_amp, before.obj_amp) << "the amplitude";
+        EXPECT_EQ(after.obj_offset, before.obj_offset) << "the offset";
+        EXPECT_EQ(*w->get_high_level(), high) << "the high level";
+        EXPECT_EQ(*w->get_low_level(), low) << "the low level";
+        EXPECT_EQ(after.freq, before.freq);
+        EXPECT_TRUE(w->is_plain_shape());
+        EXPECT_EQ(after.index, before.index) << "a step";
+        EXPECT_EQ(after.count, before.count) << "the Redo ahead";
+        EXPECT_TRUE(doc->is_saved()) << "marked changed";
+    };
+    prompt_script_t prompts;
+    for (const row_t &r : rows) {
+        SCOPED_TRACE(r.name);
+        TearDown();
+        SetUp();
+        make(r.shape);
+        ASSERT_FALSE(HasFatalFailure());
+        // Stops: 0 as made, 1 past the band edge, 2 back at 1 kHz, 3 past the edge again.
+        const int first = doc->get_undo_stack()->index();
+        for (const char *hz : {r.freq_hz, "1000", r.freq_hz})
+            properties_frequency(hz);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(doc->get_undo_stack()->index(), first + 3);
+        cfg_if_wv_t *w = doc->wave_object;
+        ASSERT_EQ(*w->get_freq(), std::atof(r.freq_hz));
+        ASSERT_TRUE(w->is_plain_shape());
+        ASSERT_FALSE(cfg_scale_taken({*w->get_amp(), *w->get_offset()}, w->scale_bounds()))
+            << "the shape's volts pass the rails";
+        {
+            SCOPED_TRACE("past the band edge");
+            left_as_it_was();
+        }
+        walk_steps(first, 3, true, [&](int) { left_as_it_was(); });
+        ASSERT_FALSE(HasFatalFailure());
+
+        // Past the edge once more, an offset typed below the rail: clamped, and made.
+        redo();
+        ASSERT_EQ(doc->get_undo_stack()->index(), first + 3);
+        w = doc->wave_object;
+        const float f_hz = static_cast<float>(*w->get_freq());
+        float amp = *w->get_amp();
+        instr_check_value_limit(&amp, f_hz, w->get_instr_type());
+        const float offset = instr_get_min_offset(w->get_instr_type(), f_hz, amp, w->get_ch());
+        click(window->controls.btn_parameter);
+        ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
+        ASSERT_NE(f, nullptr);
+        type_and_leave(f, f->get_frame(F::F_OFFSET), UI_PREFIX_MILLI, "-20000");
+        click(f->get_form()->btn_ok);
+        w = doc->wave_object;
+        EXPECT_EQ(doc->get_undo_stack()->index(), first + 4) << "one step";
+        EXPECT_EQ(*w->get_amp(), amp) << "the amplitude within the rails";
+        EXPECT_EQ(*w->get_offset(), offset) << "the offset clamped to the rail";
+        EXPECT_TRUE(cfg_scale_taken({doc->get_wave_data()->amp, doc->get_wave_data()->offset}, w->scale_bounds()));
     }
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
