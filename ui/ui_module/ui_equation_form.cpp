@@ -292,15 +292,25 @@ void ui_equation_form_t::apply_instr_limits()
 {
     const instr_zqw_t model = param_wv.get_instr_type();
     const lib_ch_t ch = param_wv.get_ch();
-    const uint32 n = *param_wv.get_wv_len();
-    samples_frame->set_min_value(*instr_get_min_wv_len(model, ch));
-    samples_frame->set_max_value(*instr_get_editor_max_wv_len(model));
+    const uint32 least = static_cast<uint32>(std::max(*instr_get_min_wv_len(model, ch), 0));
+    const uint32 most = *instr_get_editor_max_wv_len(model);
+    // A frame clamps a value only when its spin box changes, and one showing the value
+    // already does not: the count and the frequency come within another model's limits
+    // here. A frequency below the least stays, for OK to refuse.
+    const uint32 n = std::min(std::max(*param_wv.get_wv_len(), least), most);
+    const double top = instr_get_max_freq(model, param_wv.get_wv_mode(), n);
+    cfg_wv_inputs_t in;
+    in.count = n;
+    in.freq = std::min(*param_wv.get_freq(), top);
+    param_wv.set_inputs(in);
+    samples_frame->set_min_value(least);
+    samples_frame->set_max_value(most);
     samples_frame->unit_combx->reset_unit();
     samples_frame->dspinbox->setValue(n);
     freq_frame->set_min_value(*instr_get_min_freq(model));
-    freq_frame->set_max_value(instr_get_max_freq(model, param_wv.get_wv_mode(), n));
-    freq_frame->unit_combx->reset_unit();
-    freq_frame->set_spinbox_value(*param_wv.get_freq());
+    freq_frame->set_max_value(top);
+    // In the unit its text fits in (a document's 81976053.5 Hz does not in Hz), kept exact.
+    freq_frame->fill_value(*param_wv.get_freq());
 }
 
 void ui_equation_form_t::update_samples_enabled()

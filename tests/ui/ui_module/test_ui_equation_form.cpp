@@ -8,8 +8,10 @@
 #include "test_fsize_limit.h"
 #include "tool_docs.h"
 #include "ui_coustom_comb.h"
+#include "ui_app_paths.h"
 #include "ui_application.h"
 #include "ui_dialog_provider.h"
+#include "ui_dspinb.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_equation_form_form.h"
 #include "ui_language_resources.h"
@@ -669,5 +671,12 @@ TEST(UiDialogLook, EquationEditorShowsEveryControlWhole)
         d.set_text("x\nrange(0,5)"); // the longest message
         d.compile();
         EXPECT_EQ(look_faults(d.dlg, language.name("equation_form")).toStdString(), "") << chinese;
+        // A document's frequency whose text in Hz would not fit: shown where it fits, kept exact.
+        equation_dialog_t fine(16384, INSTR_ZQW8000A, 81976053.5);
+        ui_install_style_sheet();
+        const ui_dspinb_t *box = fine->get_freq_frame()->dspinbox;
+        EXPECT_TRUE(box->text_fits(box->text())) << box->text().toStdString();
+        EXPECT_EQ(look_faults(fine.dlg, language.name("equation_form_fine_frequency")).toStdString(), "") << chinese;
+        EXPECT_EQ(fine->get_frequency(), 81976053.5);
     }
 }

@@ -266,6 +266,54 @@ TEST_F(DocumentBound, TheEquationTakesTheModelAndChannelTheEditorShows)
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
+// A model picked in the Equation Editor brings the count and frequency the editor opened
+// with from the document within its own limits, also where the field shows them as they
+// are (a frequency to its Hz digits): the document made is one its generator takes.
+TEST_F(DocumentBound, TheEquationOfAModelPickedInTheEditorIsAtACountAndFrequencyItTakes)
+{
+    struct row_t
+    {
+        instr_zqw_t from; // the current document's model
+        uint32 points;
+        const char *hz;   // typed in Waveform Properties
+        instr_zqw_t to;   // picked in the editor
+    };
+    const row_t rows[] = {
+        {INSTR_ZQW8000A, k_points, "81976053.5", INSTR_ZQW6000X},
+        {INSTR_ZQW8000A, k_points, "81976053", INSTR_ZQW6000X},
+        {INSTR_ZQW6000X, k_points, "7000000.25", INSTR_ZQW1000},
+        {INSTR_ZQW6000X, k_points, "5000000.5", INSTR_MZK1021},
+        {INSTR_ZQW6000X, 1000, "1000", INSTR_ZQW1000},
+        // Controls: within the model picked, the frequency stays as it is.
+        {INSTR_ZQW8000A, k_points, "1000.5", INSTR_ZQW6000X},
+        {INSTR_ZQW8000A, k_points, "49999999.5", INSTR_ZQW6000X},
+    };
+    prompt_script_t prompts;
+    for (const row_t &r : rows) {
+        SCOPED_TRACE(testing::Message() << "model " << int(r.from) << " at " << r.points << " points, " << r.hz
+                                        << " Hz, model " << int(r.to) << " picked");
+        new_document(r.points, 1000.0f);
+        ASSERT_EQ(doc->wave_object->set_instr_type(r.from), 0);
+        waveform_frequency(r.hz);
+        const uint32 points = std::max(r.points, uint32(*instr_get_min_wv_len(r.to, LIB_CH1)));
+        const double hz = std::min(std::atof(r.hz), double(instr_get_max_freq(r.to, 0, points)));
+        equation_by(
+            [&](ui_equation_form_t *f) {
+                pick(f->get_model_form(), r.to, LIB_CH1);
+                EXPECT_EQ(f->get_samples(), points) << "Samples";
+                EXPECT_EQ(f->get_frequency(), hz) << "Frequency";
+            },
+            "sin(x)");
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(doc->wave_object->get_instr_type(), r.to);
+        EXPECT_EQ(doc->get_wv_len(), points);
+        EXPECT_EQ(*doc->wave_object->get_freq(), hz);
+        EXPECT_EQ(send_to_own_model().join("|").toStdString(), "Send waveform to AWG successfully.");
+        close_all();
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
 // A sine under a fixed range as wide as the rails, then a frequency in the band whose
 // rails are narrower: the full scale comes within them in the same step as the frequency,
 // the samples keep their volts and their shape, and Undo and Redo bring each back.
