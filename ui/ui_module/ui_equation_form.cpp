@@ -61,10 +61,14 @@ ui_equation_form_t::ui_equation_form_t(QWidget *parent, cfg_if_wv_t *wave, bool 
     setFixedSize(size());
     setWindowModality(Qt::ApplicationModal);
 
+    // The document's model and channel, or the model frame's without one.
     const instr_zqw_t model = has_current ? wave->get_instr_type() : instr_model_form.get_instr_type();
-    param_wv.set_instr_type(model);
-    param_wv.set_wv_len(std::min(*instr_get_editor_max_wv_len(model), *wave->get_wv_len()));
-    param_wv.set_freq(*wave->get_freq());
+    cfg_wv_inputs_t in;
+    in.model = model;
+    in.ch = has_current ? wave->get_ch() : instr_model_form.get_channel();
+    in.count = std::min(*instr_get_editor_max_wv_len(model), *wave->get_wv_len());
+    in.freq = *wave->get_freq();
+    param_wv.set_inputs(in);
 
     init_keypad();
     init_settings();
@@ -154,6 +158,8 @@ void ui_equation_form_t::init_settings()
     grid->addWidget(&instr_model_form, 0, 1, 1, 2);
     grid->addWidget(freq_frame, 1, 0);
     instr_model_form.set_instr_type(param_wv.get_instr_type());
+    instr_model_form.show_channel_combo(param_wv.get_instr_type());
+    param_wv.set_ch(show_channel(param_wv.get_ch()));
     apply_instr_limits();
 }
 
@@ -272,19 +278,39 @@ int32 ui_equation_form_t::is_keyword(const QString &text) const
 
 // ---- model and limits ----
 
+lib_ch_t ui_equation_form_t::show_channel(lib_ch_t ch)
+{
+    // The frame keeps its channel from model to model, but its combo shows one only where
+    // the model has it (set_channel takes no other): elsewhere CH1 is shown and taken.
+    instr_model_form.store_channel(LIB_CH1);
+    instr_model_form.set_channel(ch);
+    instr_model_form.set_channel(instr_model_form.get_channel());
+    return instr_model_form.get_channel();
+}
+
 void ui_equation_form_t::apply_instr_limits()
 {
     const instr_zqw_t model = param_wv.get_instr_type();
     const lib_ch_t ch = param_wv.get_ch();
-    const uint32 n = *param_wv.get_wv_len();
-    samples_frame->set_min_value(*instr_get_min_wv_len(model, ch));
-    samples_frame->set_max_value(*instr_get_editor_max_wv_len(model));
+    const uint32 least = static_cast<uint32>(std::max(*instr_get_min_wv_len(model, ch), 0));
+    const uint32 most = *instr_get_editor_max_wv_len(model);
+    // A frame clamps a value only when its spin box changes, and one showing the value
+    // already does not: the count and the frequency come within another model's limits
+    // here. A frequency below the least stays, for OK to refuse.
+    const uint32 n = std::min(std::max(*param_wv.get_wv_len(), least), most);
+    const double top = instr_get_max_freq(model, param_wv.get_wv_mode(), n);
+    cfg_wv_inputs_t in;
+    in.count = n;
+    in.freq = std::min(*param_wv.get_freq(), top);
+    param_wv.set_inputs(in);
+    samples_frame->set_min_value(least);
+    samples_frame->set_max_value(most);
     samples_frame->unit_combx->reset_unit();
     samples_frame->dspinbox->setValue(n);
     freq_frame->set_min_value(*instr_get_min_freq(model));
-    freq_frame->set_max_value(instr_get_max_freq(model, param_wv.get_wv_mode(), n));
-    freq_frame->unit_combx->reset_unit();
-    freq_frame->set_spinbox_value(*param_wv.get_freq());
+    freq_frame->set_max_value(top);
+    // In the unit its text fits in (a document's 81976053.5 Hz does not in Hz), kept exact.
+    freq_frame->fill_value(*param_wv.get_freq());
 }
 
 void ui_equation_form_t::update_samples_enabled()
@@ -305,8 +331,10 @@ void ui_equation_form_t::update_points_notes()
 
 void ui_equation_form_t::instr_comb_slot_func(instr_zqw_t instr_type, lib_ch_t ch)
 {
-    param_wv.set_instr_type(instr_type);
-    param_wv.set_ch(ch);
+    cfg_wv_inputs_t in;
+    in.model = instr_type;
+    in.ch = show_channel(ch);
+    param_wv.set_inputs(in);
     param_wv.reset_wv_mode();
     apply_instr_limits();
     update_samples_enabled();

@@ -100,6 +100,9 @@ private:
     void init_settings();
     void init_preview();
     void set_style_names();
+    // Shows `ch` in the model frame where its model has that channel, else CH1: the
+    // channel shown.
+    lib_ch_t show_channel(lib_ch_t ch);
 
     cfg_if_bswv_sine_t param_wv;
     ui_preview_plot_t *preview_plot;

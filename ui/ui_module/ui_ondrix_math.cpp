@@ -218,9 +218,13 @@ void ui_ondrix_t::open_equation_form()
     cfg_if_bswv_dc_t wave;
     if (current) {
         cfg_if_wv_t *object = m_cur_wave->wave_object;
-        wave.set_wv_len(*object->get_wv_len());
-        wave.set_instr_type(object->get_instr_type());
-        wave.set_freq(*object->get_freq());
+        cfg_wv_inputs_t in;
+        in.model = object->get_instr_type();
+        in.ch = object->get_ch();
+        in.count = *object->get_wv_len();
+        in.freq = *object->get_freq();
+        // A carrier without samples: nothing to rewrite, nothing to fail.
+        wave.set_inputs(in);
     }
     auto *form = new ui_equation_form_t(this, &wave, has_waveform_window());
     if (!is_built(this, form))
@@ -252,28 +256,29 @@ void ui_ondrix_t::equation_form_btn_slot_func(ui_equation_form_t *form, int32 bt
     // the scale of the values' range.
     std::unique_ptr<cfg_if_wv_t> wave(new cfg_if_bswv_dc_t);
     wave->set_wv_type(LIB_WV_NONE);
-    // The model, channel and frequency before the samples: the scale they are taken at
-    // is one the model takes there.
-    wave->set_instr_type(form->get_param_wv()->get_instr_type());
-    wave->set_wv_len(count);
-    wave->set_freq(form->get_frequency());
     const bool into_current = document_is_current();
-    if (into_current) {
-        cfg_if_wv_t *was = m_cur_wave->wave_object;
-        wave->set_ch(was->get_ch());
-        wave->set_wv_mode(was->get_wv_mode());
-    }
+    if (into_current)
+        wave->set_wv_mode(m_cur_wave->wave_object->get_wv_mode());
+    // The model and channel the editor shows, its frequency and the samples at once: the
+    // scale they are taken at is one the model takes on that channel there.
+    const cfg_if_wv_t *shown = form->get_param_wv();
+    cfg_wv_inputs_t in;
+    in.model = shown->get_instr_type();
+    in.ch = shown->get_ch();
+    in.count = count;
+    in.freq = form->get_frequency();
+    in.samples = result;
     // The compile codes the values over their span, and its record carries half of it.
     const float half = result->amp;
     result->amp = 2.0f * half;
-    const int taken = wave->take_scaled_samples(*result);
+    const int taken = wave->set_inputs(in);
     result->amp = half;
     if (taken != 0) {
         system_info_slot_func(3);
         return;
     }
     if (into_current) {
-        // One edit of the document, the channel and mode it was made for kept.
+        // One edit of the document, its limit mode kept.
         m_cur_wave->replace_wave_object(wave.release());
         update_control_state();
     } else {

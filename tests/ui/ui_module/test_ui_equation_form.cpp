@@ -8,8 +8,10 @@
 #include "test_fsize_limit.h"
 #include "tool_docs.h"
 #include "ui_coustom_comb.h"
+#include "ui_app_paths.h"
 #include "ui_application.h"
 #include "ui_dialog_provider.h"
+#include "ui_dspinb.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_equation_form_form.h"
 #include "ui_language_resources.h"
@@ -38,12 +40,13 @@ struct equation_dialog_t
     QPointer<ui_equation_form_t> dlg;
 
     explicit equation_dialog_t(uint32 points = 1000, instr_zqw_t model = instr_zqw_t(2), double freq = 1000.0,
-                               bool has_current = true)
+                               bool has_current = true, lib_ch_t ch = LIB_CH1)
     {
         ui_register_meta_types();
         cfg_if_bswv_dc_t wave;
         wave.set_wv_len(points);
         wave.set_instr_type(model);
+        wave.set_ch(ch);
         wave.set_freq(freq);
         dlg = new ui_equation_form_t(nullptr, &wave, has_current);
     }
@@ -193,6 +196,54 @@ TEST(UiEquationForm, ModelLimitsBoundSamplesAndFrequency)
         type_base(freq, "9000000000000");
         EXPECT_FLOAT_EQ(d->get_frequency(), static_cast<float>(freq->get_max_value()));
         type_base(freq, "1000");
+    }
+}
+
+// The editor opens on the document's channel, and the channel it takes is always the one
+// its model frame shows: one the model has not (CH3 on a two-channel model) shows as CH1,
+// and a channel kept from model to model shows in the new model's combo.
+TEST(UiEquationForm, TheChannelTakenIsTheOneTheModelFrameShows)
+{
+    struct step_t
+    {
+        int model, ch; // picked as a user picks them; -1: left as it is
+        int shown;     // the channel shown and taken
+    };
+    const struct
+    {
+        instr_zqw_t model;
+        lib_ch_t ch; // of the document the editor opens on
+        std::vector<step_t> steps;
+    } cases[] = {
+        {INSTR_ZQW8000A, LIB_CH3, {{-1, -1, 2}, {2, -1, 0}, {-1, 1, 1}, {0, -1, 1}, {9, -1, 0}, {0, -1, 0}}},
+        {INSTR_ZQW1000, LIB_CH2, {{-1, -1, 1}, {8, -1, 0}, {7, -1, 0}, {-1, 1, 1}, {0, 3, 3}, {3, -1, 0}}},
+        {INSTR_MZK1021, LIB_CH1, {{-1, -1, 0}, {0, 2, 2}, {0, -1, 2}}},
+    };
+    for (const auto &c : cases) {
+        equation_dialog_t d(16384, c.model, 1000.0, true, c.ch);
+        d->show();
+        ui_instr_model_form_t *m = d->get_model_form();
+        int at = 0;
+        for (const step_t &s : c.steps) {
+            SCOPED_TRACE(testing::Message() << "opened on model " << int(c.model) << " CH" << int(c.ch) + 1
+                                            << ", step " << at++);
+            if (s.model >= 0) {
+                m->model_comb->setCurrentIndex(s.model);
+                emit m->model_comb->activated(s.model);
+            }
+            std::vector<ui_coustom_comb_t *> in_view;
+            for (ui_coustom_comb_t *combo : {m->four_ch_comb, m->two_ch_comb, m->one_ch_comb})
+                if (combo->isVisible())
+                    in_view.push_back(combo);
+            ASSERT_EQ(in_view.size(), 1u);
+            if (s.ch >= 0) {
+                in_view[0]->setCurrentIndex(s.ch);
+                emit in_view[0]->activated(s.ch);
+            }
+            EXPECT_EQ(int(d->get_param_wv()->get_instr_type()), m->model_comb->currentIndex());
+            EXPECT_EQ(in_view[0]->currentIndex(), s.shown) << "shown";
+            EXPECT_EQ(int(d->get_param_wv()->get_ch()), s.shown) << "taken";
+        }
     }
 }
 
@@ -620,5 +671,12 @@ TEST(UiDialogLook, EquationEditorShowsEveryControlWhole)
         d.set_text("x\nrange(0,5)"); // the longest message
         d.compile();
         EXPECT_EQ(look_faults(d.dlg, language.name("equation_form")).toStdString(), "") << chinese;
+        // A document's frequency whose text in Hz would not fit: shown where it fits, kept exact.
+        equation_dialog_t fine(16384, INSTR_ZQW8000A, 81976053.5);
+        ui_install_style_sheet();
+        const ui_dspinb_t *box = fine->get_freq_frame()->dspinbox;
+        EXPECT_TRUE(box->text_fits(box->text())) << box->text().toStdString();
+        EXPECT_EQ(look_faults(fine.dlg, language.name("equation_form_fine_frequency")).toStdString(), "") << chinese;
+        EXPECT_EQ(fine->get_frequency(), 81976053.5);
     }
 }

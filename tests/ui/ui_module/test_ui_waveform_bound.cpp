@@ -80,6 +80,56 @@ protected:
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(*doc->wave_object->get_freq(), std::atof(hz));
     }
+    // The model, then the channel, picked in an instrument-model frame as a user picks them.
+    static void pick(ui_instr_model_form_t *m, instr_zqw_t model, lib_ch_t ch)
+    {
+        m->model_comb->setCurrentIndex(static_cast<int>(model));
+        emit m->model_comb->activated(static_cast<int>(model));
+        for (ui_coustom_comb_t *c : {m->four_ch_comb, m->two_ch_comb, m->one_ch_comb})
+            if (c->isVisible()) {
+                c->setCurrentIndex(static_cast<int>(ch));
+                emit c->activated(static_cast<int>(ch));
+            }
+    }
+    // The channel the frame shows: the index of its one channel combo in view, else -1.
+    static int shown_channel(ui_instr_model_form_t *m)
+    {
+        int shown = -1, in_view = 0;
+        for (ui_coustom_comb_t *c : {m->four_ch_comb, m->two_ch_comb, m->one_ch_comb})
+            if (c->isVisible()) {
+                shown = c->currentIndex();
+                ++in_view;
+            }
+        return in_view == 1 ? shown : -1;
+    }
+    // The Equation Editor from its tool-bar button, `prepare` run on it, then `text`
+    // compiled and OK: the document made is current.
+    void equation_by(const std::function<void(ui_equation_form_t *)> &prepare, const QString &text)
+    {
+        click(window->commands.btn_equation);
+        ui_equation_form_t *f = dialog<ui_equation_form_t>();
+        ASSERT_NE(f, nullptr);
+        prepare(f);
+        ASSERT_FALSE(HasFatalFailure());
+        f->get_form()->ptedit_cmd->setPlainText(text);
+        click(f->get_form()->btn_compile);
+        ASSERT_TRUE(f->get_form()->btn_ok->isEnabled());
+        click(f->get_form()->btn_ok);
+        ASSERT_TRUE(window->findChildren<ui_equation_form_t *>().isEmpty());
+        doc = window->current_wave();
+        ASSERT_NE(doc, nullptr);
+    }
+    // Two levels over the halves of the points.
+    static QString two_levels(const QString &first, const QString &second)
+    {
+        return QString("range(1,%1)\n%2\nrange(%3,%4)\n%5")
+            .arg(k_points / 2)
+            .arg(first)
+            .arg(k_points / 2 + 1)
+            .arg(k_points)
+            .arg(second);
+    }
+
     // Every document closed after a row: the next row meets no earlier window.
     void close_all()
     {
@@ -136,6 +186,118 @@ TEST_F(DocumentBound, TheEquationOfAConstantAtARailIsSent)
         // The editor codes its values by truncation: each within a code of its volts.
         EXPECT_LE(codes_off(want), 1.0 + 1e-3) << scale_text();
         expect_sent();
+        close_all();
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+// The Equation Editor opens on the current document's model and channel, and OK makes a
+// document of the model and channel it shows: picked in it with no document current, kept
+// from the current one, or picked over another's. Each sent on that channel to its model's
+// generator, at the volts the equation gives: values at a rail, which a channel with
+// narrower rails than the first refuses.
+TEST_F(DocumentBound, TheEquationTakesTheModelAndChannelTheEditorShows)
+{
+    struct target_t
+    {
+        instr_zqw_t model;
+        lib_ch_t ch;
+    };
+    const target_t targets[] = {{INSTR_ZQW8000A, LIB_CH3},
+                                {INSTR_ZQW6000X, LIB_CH2},
+                                {INSTR_ZQW1000, LIB_CH1},
+                                {INSTR_ZQW1000, LIB_CH2},
+                                {INSTR_MZK1021, LIB_CH1}};
+    enum from_t { no_document, its_document, another_document };
+    prompt_script_t prompts;
+    for (const target_t &t : targets)
+        for (const from_t from : {no_document, its_document, another_document}) {
+            const target_t other = t.model == INSTR_ZQW1000 && t.ch == LIB_CH2 ? target_t{INSTR_ZQW8000A, LIB_CH4}
+                                                                                 : target_t{INSTR_ZQW1000, LIB_CH2};
+            const double rail = instr_get_max_amp(t.model, 1000.0f, t.ch) * 0.5;
+            const QString first = QString::number(rail, 'g', 17);
+            const QString second = QString::number(-0.9263 * rail, 'g', 17);
+            SCOPED_TRACE(testing::Message() << "model " << int(t.model) << " channel " << int(t.ch) + 1 << ", "
+                                            << (from == no_document    ? "no document"
+                                                : from == its_document ? "its document"
+                                                                       : "another document"));
+            if (from != no_document) {
+                const target_t was = from == its_document ? t : other;
+                new_document(k_points, 1000.0f);
+                ASSERT_EQ(doc->wave_object->set_instr_type(was.model), 0);
+                ASSERT_EQ(doc->wave_object->set_ch(was.ch), 0);
+            }
+            equation_by(
+                [&](ui_equation_form_t *f) {
+                    ui_instr_model_form_t *m = f->get_model_form();
+                    if (from == its_document) {
+                        EXPECT_EQ(m->model_comb->currentIndex(), int(t.model)) << "the document's model shown";
+                        EXPECT_EQ(shown_channel(m), int(t.ch)) << "the document's channel shown";
+                    } else {
+                        pick(m, t.model, t.ch);
+                        ASSERT_EQ(shown_channel(m), int(t.ch));
+                    }
+                },
+                two_levels(first, second));
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_EQ(doc->wave_object->get_instr_type(), t.model);
+            EXPECT_EQ(doc->wave_object->get_ch(), t.ch);
+            ASSERT_EQ(doc->get_wv_len(), k_points);
+            std::vector<double> want(k_points, first.toDouble());
+            std::fill(want.begin() + k_points / 2, want.end(), second.toDouble());
+            // The editor codes its values by truncation: each within a code of its volts.
+            EXPECT_LE(codes_off(want), 1.0 + 1e-3) << scale_text();
+            EXPECT_EQ(send_prompts(false, generator_of(t.model), int(t.ch)).join("|").toStdString(),
+                      "Send waveform to AWG successfully.")
+                << scale_text();
+            close_all();
+        }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+// A model picked in the Equation Editor brings the count and frequency the editor opened
+// with from the document within its own limits, also where the field shows them as they
+// are (a frequency to its Hz digits): the document made is one its generator takes.
+TEST_F(DocumentBound, TheEquationOfAModelPickedInTheEditorIsAtACountAndFrequencyItTakes)
+{
+    struct row_t
+    {
+        instr_zqw_t from; // the current document's model
+        uint32 points;
+        const char *hz;   // typed in Waveform Properties
+        instr_zqw_t to;   // picked in the editor
+    };
+    const row_t rows[] = {
+        {INSTR_ZQW8000A, k_points, "81976053.5", INSTR_ZQW6000X},
+        {INSTR_ZQW8000A, k_points, "81976053", INSTR_ZQW6000X},
+        {INSTR_ZQW6000X, k_points, "7000000.25", INSTR_ZQW1000},
+        {INSTR_ZQW6000X, k_points, "5000000.5", INSTR_MZK1021},
+        {INSTR_ZQW6000X, 1000, "1000", INSTR_ZQW1000},
+        // Controls: within the model picked, the frequency stays as it is.
+        {INSTR_ZQW8000A, k_points, "1000.5", INSTR_ZQW6000X},
+        {INSTR_ZQW8000A, k_points, "49999999.5", INSTR_ZQW6000X},
+    };
+    prompt_script_t prompts;
+    for (const row_t &r : rows) {
+        SCOPED_TRACE(testing::Message() << "model " << int(r.from) << " at " << r.points << " points, " << r.hz
+                                        << " Hz, model " << int(r.to) << " picked");
+        new_document(r.points, 1000.0f);
+        ASSERT_EQ(doc->wave_object->set_instr_type(r.from), 0);
+        waveform_frequency(r.hz);
+        const uint32 points = std::max(r.points, uint32(*instr_get_min_wv_len(r.to, LIB_CH1)));
+        const double hz = std::min(std::atof(r.hz), double(instr_get_max_freq(r.to, 0, points)));
+        equation_by(
+            [&](ui_equation_form_t *f) {
+                pick(f->get_model_form(), r.to, LIB_CH1);
+                EXPECT_EQ(f->get_samples(), points) << "Samples";
+                EXPECT_EQ(f->get_frequency(), hz) << "Frequency";
+            },
+            "sin(x)");
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(doc->wave_object->get_instr_type(), r.to);
+        EXPECT_EQ(doc->get_wv_len(), points);
+        EXPECT_EQ(*doc->wave_object->get_freq(), hz);
+        EXPECT_EQ(send_to_own_model().join("|").toStdString(), "Send waveform to AWG successfully.");
         close_all();
     }
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
