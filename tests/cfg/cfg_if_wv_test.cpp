@@ -1,4 +1,5 @@
 #include "cfg_if_wv.h"
+#include "cfg_test_util.h"
 #include "cfg_if_bswv_dc.h"
 #include "cfg_if_digwv.h"
 #include "cfg_instr_limit.h"
@@ -12,13 +13,6 @@
 #include <vector>
 
 namespace {
-
-class plain_wave_t : public cfg_if_wv_t
-{
-public:
-    int create_wv_data() override { return 0; }
-    std::unique_ptr<cfg_if_wv_t> clone_params() const override { return std::unique_ptr<cfg_if_wv_t>(new plain_wave_t(*this)); }
-};
 
 bool exists(const std::string &p)
 {

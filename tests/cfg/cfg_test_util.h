@@ -2,9 +2,21 @@
 #include "cfg_if_wv.h"
 #include "lib_wv_data.h"
 
+#include <memory>
 #include <vector>
 
 // Small helpers of the cfg tests.
+
+// A waveform object of arbitrary samples that makes none of its own.
+class plain_wave_t : public cfg_if_wv_t
+{
+public:
+    int create_wv_data() override { return 0; }
+    std::unique_ptr<cfg_if_wv_t> clone_params() const override
+    {
+        return std::unique_ptr<cfg_if_wv_t>(new plain_wave_t(*this));
+    }
+};
 inline std::vector<short int> samples_of(const lib_wv_data_t<short int> &rec)
 {
     std::vector<short int> v;

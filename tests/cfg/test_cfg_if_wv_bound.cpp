@@ -26,16 +26,6 @@
 
 namespace {
 
-class plain_wave_t : public cfg_if_wv_t
-{
-public:
-    int create_wv_data() override { return 0; }
-    std::unique_ptr<cfg_if_wv_t> clone_params() const override
-    {
-        return std::unique_ptr<cfg_if_wv_t>(new plain_wave_t(*this));
-    }
-};
-
 // A count every model takes, so that the check before a send reaches the scale.
 constexpr uint32 k_points = 16384;
 

@@ -254,10 +254,16 @@ void ui_ondrix_t::wv_settings_form_btn_slot_func(ui_wv_settings_t *form, int32 b
         system_info_slot_func(creation_info(r));
         return;
     }
-    cfg_if_wv_t *object = m_cur_wave->wave_object;
-    object->set_wv_len(points);
-    object->set_freq(freq);
-    object->set_instr_type(wave->get_instr_type());
+    // The settings at once: the new document's scale is kept within their bound once.
+    cfg_wv_inputs_t in;
+    in.count = points;
+    in.freq = freq;
+    in.model = wave->get_instr_type();
+    if (m_cur_wave->wave_object->set_inputs(in) != 0) {
+        discard_failed_document(m_mdi_area->activeSubWindow());
+        system_info_slot_func(3);
+        return;
+    }
     form->close();
 }
 

@@ -246,15 +246,18 @@ void ui_waveform_t::create_default_wave()
 {
     set_wave_object(new cfg_if_bswv_dc_t);
     const uint32 n = points;
-    wave_object->set_wv_len(n);
-    wave_object->set_freq(static_cast<double>(frequency));
+    // Before the samples: nothing to rewrite for these.
+    cfg_wv_inputs_t in;
+    in.count = n;
+    in.freq = static_cast<double>(frequency);
+    const bool taken = wave_object->set_inputs(in) == 0;
     wave_object->get_wv_data()->resize(n, 0);
     // The sample rate of these points, not the default object's: OK in a dialog left as it
     // was would otherwise change it, a step the user never made.
     if (!keep_count_in_step())
         emit system_info_signal(3);
     // No sample file (the working folder cannot be read or written): no document.
-    if (!lib_file_exists(wave_object->get_wv_data()->samples.get_path()))
+    if (!taken || !lib_file_exists(wave_object->get_wv_data()->samples.get_path()))
         status = 1;
     select_range.start = 0.0;
     select_range.end = static_cast<double>(n) - 1.0;

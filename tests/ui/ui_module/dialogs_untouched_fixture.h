@@ -54,6 +54,20 @@ protected:
         r.count = doc->get_undo_stack()->count();
         return r;
     }
+    // The document as a change that changed nothing leaves it: its samples, full scale,
+    // amplitude and offset, frequency, no step and the steps ahead kept, still saved.
+    void expect_unchanged(const doc_record_t &before, const doc_record_t &after) const
+    {
+        EXPECT_TRUE(after.bytes == before.bytes) << "the samples changed";
+        EXPECT_EQ(after.amp, before.amp) << "the full scale";
+        EXPECT_EQ(after.offset, before.offset);
+        EXPECT_EQ(after.obj_amp, before.obj_amp) << "the amplitude";
+        EXPECT_EQ(after.obj_offset, before.obj_offset) << "the offset";
+        EXPECT_EQ(after.freq, before.freq);
+        EXPECT_EQ(after.index, before.index) << "a step";
+        EXPECT_EQ(after.count, before.count) << "the Redo ahead";
+        EXPECT_TRUE(doc->is_saved()) << "marked changed";
+    }
     // A field shows `value` to its decimals and hands it back whole (a float's to its
     // precision); then the field is visited as a user tabs through it, in and out without
     // typing.

@@ -176,6 +176,14 @@ protected:
         click(button(f, "OK"));
     }
 
+    // Every document closed, unsaved or not: the next row meets no earlier window.
+    void close_all()
+    {
+        close_documents();
+        window->mdi_area()->closeAllSubWindows();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        doc = nullptr;
+    }
     // A new document of `points` samples at `freq`, the current one.
     void new_document(uint32 points, float freq)
     {

@@ -275,15 +275,6 @@ protected:
         EXPECT_EQ(send_prompts(false, to).join("|").toStdString(), "Send waveform to AWG successfully.")
             << "sent again";
     }
-
-    // Every document closed after a row: the next row meets no earlier window.
-    void close_all()
-    {
-        close_documents();
-        window->mdi_area()->closeAllSubWindows();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        doc = nullptr;
-    }
 };
 
 TEST_F(ReadBackAtTheRails, EachDocumentComesBackAsSent)

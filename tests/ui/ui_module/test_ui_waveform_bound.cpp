@@ -129,17 +129,6 @@ protected:
             .arg(k_points)
             .arg(second);
     }
-
-    // Every document closed after a row: the next row meets no earlier window.
-    void close_all()
-    {
-        for (QMdiSubWindow *sub : window->mdi_area()->subWindowList())
-            if (auto *d = qobject_cast<ui_waveform_t *>(sub->widget()))
-                d->set_saved(true);
-        window->mdi_area()->closeAllSubWindows();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        doc = nullptr;
-    }
 };
 
 // A constant at a rail beside another value, from the Equation Editor: the values' span

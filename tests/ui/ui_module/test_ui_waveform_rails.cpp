@@ -102,15 +102,6 @@ class RailDocuments : public DocumentVolts
 {
 protected:
     using DocumentVolts::DocumentVolts;
-
-    // Every document closed after a row: the next row meets no earlier window.
-    void close_all()
-    {
-        close_documents();
-        window->mdi_area()->closeAllSubWindows();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        doc = nullptr;
-    }
 };
 
 class RailResults : public RailDocuments

@@ -112,7 +112,6 @@ protected:
         else
             auto_scale();
     }
-    // Waveform Properties with the frequency typed in Hz, then OK.
     // Wave Parameter opened on the document shows what the shape was made with, levels
     // and all (and what `more` checks of the rest); OK pressed as it was leaves the
     // document as it is, no step and still saved.
@@ -136,14 +135,7 @@ protected:
         if (more)
             more(f);
         click(f->get_form()->btn_ok);
-        const doc_record_t after = record();
-        EXPECT_TRUE(after.bytes == before.bytes) << "the samples changed";
-        EXPECT_EQ(after.amp, before.amp) << "the full scale";
-        EXPECT_EQ(after.offset, before.offset);
-        EXPECT_EQ(after.freq, before.freq);
-        EXPECT_EQ(after.index, before.index) << "a step";
-        EXPECT_EQ(after.count, before.count);
-        EXPECT_TRUE(doc->is_saved()) << "marked changed";
+        expect_unchanged(before, record());
     }
 };
 
@@ -465,20 +457,11 @@ TEST_F(ShapeKept, WaveParameterLeftAsItWasKeepsAShapePastTheRailsOfItsFrequency)
         visit(F::F_LOW);
         QTest::mouseClick(f->get_form()->rdbtn_amp, Qt::LeftButton);
         click(f->get_form()->btn_ok);
-        const doc_record_t after = record();
+        expect_unchanged(before, record());
         w = doc->wave_object;
-        EXPECT_TRUE(after.bytes == before.bytes) << "the samples changed";
-        EXPECT_EQ(after.amp, before.amp) << "the full scale";
-        EXPECT_EQ(after.offset, before.offset);
-        EXPECT_EQ(after.obj_amp, before.obj_amp) << "the amplitude";
-        EXPECT_EQ(after.obj_offset, before.obj_offset) << "the offset";
         EXPECT_EQ(*w->get_high_level(), high) << "the high level";
         EXPECT_EQ(*w->get_low_level(), low) << "the low level";
-        EXPECT_EQ(after.freq, before.freq);
         EXPECT_TRUE(w->is_plain_shape());
-        EXPECT_EQ(after.index, before.index) << "a step";
-        EXPECT_EQ(after.count, before.count) << "the Redo ahead";
-        EXPECT_TRUE(doc->is_saved()) << "marked changed";
     };
     prompt_script_t prompts;
     for (const row_t &r : rows) {
@@ -670,15 +653,8 @@ TEST_F(ShapeKept, AMathThatKeepsEveryVoltChangesNothing)
                 const doc_record_t after = record();
 
                 if (math.times == 1) {
-                    EXPECT_TRUE(after.bytes == before.bytes) << "the samples changed";
-                    EXPECT_EQ(after.amp, before.amp) << "the full scale";
-                    EXPECT_EQ(after.offset, before.offset);
-                    EXPECT_EQ(after.obj_amp, before.obj_amp);
-                    EXPECT_EQ(after.obj_offset, before.obj_offset);
-                    EXPECT_EQ(after.index, before.index) << "a step";
-                    EXPECT_EQ(after.count, before.count);
+                    expect_unchanged(before, after);
                     EXPECT_TRUE(doc->wave_object->is_plain_shape());
-                    EXPECT_TRUE(doc->is_saved()) << "marked changed";
                     expect_shape_kept(made);
                     continue;
                 }
