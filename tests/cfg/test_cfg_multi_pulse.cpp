@@ -1,11 +1,10 @@
 #include "cfg_if_adwv_multi_pulse.h"
 #include "cfg_test_util.h"
+#include "test_bytes_read.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -228,25 +227,6 @@ TEST(MultiPulse, AFrequencyThatPlaysNoMadeSamplesLeavesTheBurst)
 
 } // namespace
 
-namespace {
-
-// The bytes the process has read by read calls so far, page cache hits included.
-long long bytes_read()
-{
-    std::FILE *f = std::fopen("/proc/self/io", "r");
-    if (!f)
-        return -1;
-    char key[32];
-    long long value = 0, found = -1;
-    while (found < 0 && std::fscanf(f, "%31s %lld", key, &value) == 2)
-        if (std::strcmp(key, "rchar:") == 0)
-            found = value;
-    std::fclose(f);
-    return found;
-}
-
-} // namespace
-
 // A burst made anew takes its count and frequency with its new samples: the bound of the
 // new frequency is kept on them, not first on the samples they replace (read and
 // rewritten for nothing).
@@ -270,10 +250,10 @@ TEST(MultiPulse, ABurstMadeAnewKeepsTheBoundOnItsOwnSamples)
         mp.set_pulse_width(i, 10e-9f);
         mp.set_pulse_delay(i, 10e-9f);
     }
-    const long long before = bytes_read();
+    const long long before = test_bytes_read();
     ASSERT_GE(before, 0);
     ASSERT_EQ(mp.create_wv_data(), 0);
-    EXPECT_LT(bytes_read() - before, 100000) << "the burst replaced is not read";
+    EXPECT_LT(test_bytes_read() - before, 100000) << "the burst replaced is not read";
     EXPECT_EQ(*mp.get_wv_len(), 40u);
     EXPECT_EQ(*mp.get_freq(), 25e6);
     EXPECT_EQ(mp.get_wv_data()->amp, 2.0f);

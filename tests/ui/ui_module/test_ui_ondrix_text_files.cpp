@@ -7,6 +7,7 @@
 
 #include "cfg_instr_limit.h"
 #include "create_test_util.h"
+#include "test_csv_line_ends.h"
 #include "text_rows.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_equation_form_form.h"
@@ -211,7 +212,7 @@ TEST_F(TextFiles, FileWrittenElsewhereOpensWithinHalfACode)
         SCOPED_TRACE(c.name);
         const std::vector<double> values = sine_volts(c.mid, c.swing, 5000);
         write_rows(here(c.name), c.head, values, c.format);
-        ui_waveform_t *doc = open(here(c.name));
+        ui_waveform_t *doc = open(here(QString::fromStdString(c.name)));
         ASSERT_NE(doc, nullptr);
         EXPECT_LE(worst_codes_off(doc, values), 0.5);
         const doc_scale_t s = scale_of(doc);
@@ -242,46 +243,14 @@ TEST_F(TextFiles, ParameterLinesOpenWholeWhateverEndsThem)
         std::snprintf(row, sizeof row, "%zu,%.12g", i + 1, volts[i]);
         rows.push_back(row);
     }
-    const auto joined = [](const std::vector<std::string> &of, const std::string &end) {
-        std::string text;
-        for (const std::string &line : of)
-            text += line + end;
-        return text;
-    };
-    const auto ended_by = [&](const std::string &end) { return joined(lines, end) + joined(rows, end); };
-    // The other lines in bare LF, the key's line last, without a line end.
-    const auto last = [&](const std::string &key) {
-        std::vector<std::string> others;
-        std::string tail;
-        for (const std::string &line : lines) {
-            if (line.compare(0, key.size() + 1, key + ",") == 0)
-                tail = line;
-            else
-                others.push_back(line);
-        }
-        return joined(others, "\n") + joined(rows, "\n") + tail;
-    };
-    const struct
-    {
-        const char *name;
-        std::string text;
-        int prompts;
-    } cases[] = {
-        {"crlf.csv", ended_by("\r\n"), 0},
-        {"lf.csv", ended_by("\n"), 0},
-        {"frequency_last.csv", last("frequency"), 1},
-        {"amp_last.csv", last("amp"), 1},
-        {"offset_last.csv", last("offset"), 1},
-        {"phase_last.csv", last("phase"), 1},
-    };
-    for (const auto &c : cases) {
+    for (const test_csv_text_t &c : test_csv_line_ends(lines, rows)) {
         SCOPED_TRACE(c.name);
         prompt_script_t prompts;
-        QFile f(here(c.name));
+        QFile f(here(QString::fromStdString(c.name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(f.write(c.text.data(), qint64(c.text.size())), qint64(c.text.size()));
         f.close();
-        ui_waveform_t *doc = open(here(c.name));
+        ui_waveform_t *doc = open(here(QString::fromStdString(c.name)));
         ASSERT_NE(doc, nullptr);
         EXPECT_EQ(*doc->wave_object->get_freq(), 1234.5);
         EXPECT_EQ(*doc->wave_object->get_phase(), 12.5f);
@@ -296,7 +265,8 @@ TEST_F(TextFiles, ParameterLinesOpenWholeWhateverEndsThem)
         EXPECT_NEAR(s.offset + codes.front() * code, volts.front(), code / 2) << "the first sample's volts";
         EXPECT_NEAR(s.offset + codes.back() * code, volts.back(), code / 2) << "the last sample's volts";
         EXPECT_LE(worst_codes_off(doc, volts), 0.5);
-        EXPECT_EQ(prompts.texts.size(), c.prompts) << prompts.texts.join("|").toStdString();
+        // A line after the rows ends the data, which the user is told.
+        EXPECT_EQ(prompts.texts.size(), c.line_after_rows ? 1 : 0) << prompts.texts.join("|").toStdString();
     }
 }
 

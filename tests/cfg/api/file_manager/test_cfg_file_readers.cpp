@@ -5,6 +5,7 @@
 #include "cfg_outside_file.h"
 #include "cfg_wv_scale.h"
 #include "file_test_util.h"
+#include "test_csv_line_ends.h"
 #include "lib_parallel.h"
 #include "test_team_scope.h"
 #include "test_file_modes_hold.h"
@@ -110,39 +111,7 @@ TEST(CsvReader, ParameterLineKeepsEveryCharacterWhateverItsLineEnd)
     const std::vector<std::string> lines = {"data length,3", "frequency,1234.5", "amp,19.263", "offset,-0.2685",
                                             "phase,12.5"};
     const std::vector<std::string> rows = {"xpos,value", "1,9.363", "2,-9.9", "3,-0.2685"};
-    const auto joined = [](const std::vector<std::string> &of, const std::string &end) {
-        std::string text;
-        for (const std::string &line : of)
-            text += line + end;
-        return text;
-    };
-    // Every line with the line end.
-    const auto ended_by = [&](const std::string &end) { return joined(lines, end) + joined(rows, end); };
-    // The other lines in bare LF, the key's line last, without a line end.
-    const auto last = [&](const std::string &key) {
-        std::vector<std::string> others;
-        std::string tail;
-        for (const std::string &line : lines) {
-            if (line.compare(0, key.size() + 1, key + ",") == 0)
-                tail = line;
-            else
-                others.push_back(line);
-        }
-        return joined(others, "\n") + joined(rows, "\n") + tail;
-    };
-    const struct
-    {
-        const char *name;
-        std::string text;
-    } cases[] = {
-        {"crlf.csv", ended_by("\r\n")},
-        {"lf.csv", ended_by("\n")},
-        {"frequency_last.csv", last("frequency")},
-        {"amp_last.csv", last("amp")},
-        {"offset_last.csv", last("offset")},
-        {"phase_last.csv", last("phase")},
-    };
-    for (const auto &c : cases) {
+    for (const test_csv_text_t &c : test_csv_line_ends(lines, rows)) {
         SCOPED_TRACE(c.name);
         write_file(c.name, c.text);
         testing::internal::CaptureStdout();
