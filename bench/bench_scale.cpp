@@ -52,7 +52,6 @@
 #include "cfg_wv_scale.h"
 #include "lib_file_io.h"
 #include "sim_visa_env.h"
-#include "test_bytes_read.h"
 #include "ui_dspinbx_frame.h"
 #include "ui_ondrix.h"
 #include "ui_paste_option.h"
@@ -158,6 +157,22 @@ void write_csv(const std::string &path, uint32 n)
     std::fclose(f);
 }
 
+// The bytes the process has read by read calls so far, page cache hits included; -1
+// where the kernel does not say.
+long long bytes_read()
+{
+    std::FILE *f = std::fopen("/proc/self/io", "r");
+    if (!f)
+        return -1;
+    char key[32];
+    long long value = 0, found = -1;
+    while (found < 0 && std::fscanf(f, "%31s %lld", key, &value) == 2)
+        if (std::strcmp(key, "rchar:") == 0)
+            found = value;
+    std::fclose(f);
+    return found;
+}
+
 // The pages the process has touched for the first time so far, its threads included.
 long minor_faults()
 {
@@ -256,7 +271,7 @@ void BM_scale(benchmark::State &state)
         bool painted = true;
         const auto measured = [&](const char *counter, bool repaints, const std::function<void()> &step) {
             const int before = plot.paints;
-            const long long read = test_bytes_read();
+            const long long read = bytes_read();
             const long faults = minor_faults();
             const bench_clock::time_point t0 = bench_clock::now();
             step();
@@ -270,7 +285,7 @@ void BM_scale(benchmark::State &state)
                 flush_events();
             state.counters[counter] = bench_ms_since(t0);
             state.counters[std::string(counter) + "_faults"] = double(minor_faults() - faults);
-            state.counters[std::string(counter) + "_read_mb"] = double(test_bytes_read() - read) / 1048576.0;
+            state.counters[std::string(counter) + "_read_mb"] = double(bytes_read() - read) / 1048576.0;
         };
         const auto timed = [&](const char *counter, const std::function<void()> &step) { measured(counter, true, step); };
         const auto settled = [&](const char *counter, const std::function<void()> &step) {

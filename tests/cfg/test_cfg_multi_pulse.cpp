@@ -1,6 +1,6 @@
 #include "cfg_if_adwv_multi_pulse.h"
 #include "cfg_test_util.h"
-#include "test_bytes_read.h"
+#include "test_reads_during.h"
 
 #include <gtest/gtest.h>
 
@@ -250,10 +250,12 @@ TEST(MultiPulse, ABurstMadeAnewKeepsTheBoundOnItsOwnSamples)
         mp.set_pulse_width(i, 10e-9f);
         mp.set_pulse_delay(i, 10e-9f);
     }
-    const long long before = test_bytes_read();
-    ASSERT_GE(before, 0);
-    ASSERT_EQ(mp.create_wv_data(), 0);
-    EXPECT_LT(test_bytes_read() - before, 100000) << "the burst replaced is not read";
+    const std::string path = mp.get_wv_data()->samples.get_path();
+    const int seen = test_reads_during(path, [&] { samples_of(mp); });
+    if (seen < 0)
+        GTEST_SKIP() << "no file watch here";
+    ASSERT_EQ(seen, 1) << "the watch sees a read";
+    EXPECT_EQ(test_reads_during(path, [&] { ASSERT_EQ(mp.create_wv_data(), 0); }), 0) << "the burst replaced is read";
     EXPECT_EQ(*mp.get_wv_len(), 40u);
     EXPECT_EQ(*mp.get_freq(), 25e6);
     EXPECT_EQ(mp.get_wv_data()->amp, 2.0f);

@@ -8,12 +8,10 @@
 
 #include "cfg_instr_limit.h"
 #include "cfg_wv_scale.h"
+#include "test_reads_during.h"
 #include "ui_coustom_comb.h"
 
 #include <QTableWidget>
-
-#include <sys/inotify.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -674,31 +672,6 @@ TEST_F(ShapeKept, AMathThatKeepsEveryVoltChangesNothing)
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
-// Whether anything read the file at `path` (its data, under any of its names) while `run`
-// ran; -1 when the kernel offers no watch on it.
-int reads_during(const std::string &path, const std::function<void()> &run)
-{
-    const int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    const int watch = inotify_add_watch(fd, path.c_str(), IN_ACCESS);
-    if (watch < 0) {
-        ::close(fd);
-        return -1;
-    }
-    run();
-    int reads = 0;
-    alignas(inotify_event) char events[4096];
-    for (ssize_t n; (n = ::read(fd, events, sizeof events)) > 0;)
-        for (ssize_t at = 0; at < n;) {
-            const auto *e = reinterpret_cast<const inotify_event *>(events + at);
-            reads += e->wd == watch && (e->mask & IN_ACCESS);
-            at += ssize_t(sizeof(inotify_event) + e->len);
-        }
-    ::close(fd);
-    return reads > 0;
-}
-
 // An edit that brings its own word on the shape (Wave Parameter with another phase: a new
 // object of the same count at the same scale) leaves the samples as they were before it
 // unread: whether they were kept decides nothing there.
@@ -709,7 +682,7 @@ TEST_F(ShapeKept, AnEditThatVouchesForTheShapeReadsNoSamplesBeforeIt)
     make(sine);
     ASSERT_FALSE(HasFatalFailure());
     const std::string path = doc->get_wave_data()->samples.get_path();
-    const int seen = reads_during(path, [&] { file_bytes(path); });
+    const int seen = test_reads_during(path, [&] { file_bytes(path); });
     if (seen < 0)
         GTEST_SKIP() << "no file watch here";
     ASSERT_EQ(seen, 1) << "the watch sees a read";
@@ -718,7 +691,7 @@ TEST_F(ShapeKept, AnEditThatVouchesForTheShapeReadsNoSamplesBeforeIt)
     ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
     ASSERT_NE(f, nullptr);
     type_and_leave(f, f->get_frame(ui_stdwvform_t::F_PHASE), UI_PREFIX_NONE, "90");
-    EXPECT_EQ(reads_during(path, [&] { click(f->get_form()->btn_ok); }), 0) << "the samples before the edit read";
+    EXPECT_EQ(test_reads_during(path, [&] { click(f->get_form()->btn_ok); }), 0) << "the samples before the edit read";
     const doc_record_t after = record();
     EXPECT_EQ(after.index, before.index + 1) << "one step";
     EXPECT_FALSE(after.bytes == before.bytes) << "the sine at 90 degrees";
