@@ -432,9 +432,10 @@ bool cfg_if_wv_t::copy_params_from(cfg_if_wv_t &src)
     in.samples = src.get_wv_data();
     if (set_inputs(in) != 0)
         return false;
-    // Samples the bound rescaled are described by their new scale where they are of no
-    // shape (as every rescale leaves them); else the shape's values are the other's.
-    if (wv_data.amp == src.wv_data.amp && wv_data.offset == src.wv_data.offset) {
+    // Samples of no shape that the bound rescaled are described by their new scale (as
+    // every rescale leaves them); a shape's values, and samples only copied, are the other's.
+    const bool rescaled = wv_data.amp != src.wv_data.amp || wv_data.offset != src.wv_data.offset;
+    if (!rescaled || wv_type <= LIB_WV_MULTI_PULSE) {
         amp = *src.get_amp();
         offset = *src.get_offset();
         set_high_level(*src.get_high_level());

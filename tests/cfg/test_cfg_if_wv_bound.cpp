@@ -740,3 +740,38 @@ TEST(InputsAtOnce, ARefusedChangeLeavesEveryInputAsItWas)
         EXPECT_EQ(samples_of(w), codes);
     }
 }
+
+// A copy whose samples the bound rescales: a shape keeps the other's amplitude, offset and
+// levels (its samples are still that shape), samples of no shape are described by the scale
+// they are rescaled to.
+TEST(InputsAtOnce, ACopyRescaledKeepsAShapesValues)
+{
+    for (const lib_wv_type_t type : {LIB_WV_SINE, LIB_WV_NONE}) {
+        SCOPED_TRACE(int(type));
+        cfg_if_bswv_sine_t src;
+        src.set_wv_type(type);
+        make_at(src, {INSTR_ZQW8000A, LIB_CH1, 1000.0}, {2.0f, 0.0f}, codes_between(-5.0, 5.0, {24.0f, 0.0f}));
+        src.set_amp_offset(1.5f, 0.25f);
+        src.set_high_level(1.0f);
+        src.set_low_level(-0.5f);
+        // A record a step wider than the rails, as no writer leaves one: the copy rescales it.
+        src.get_wv_data()->amp = 30.0f;
+        const float amp = *src.get_amp(), offset = *src.get_offset();
+        cfg_if_bswv_sine_t copy;
+        copy.set_wv_type(type);
+        ASSERT_TRUE(copy.copy_params_from(src));
+        const lib_wv_data_t<short int> *d = copy.get_wv_data();
+        ASSERT_NE(d->amp, 30.0f) << "rescaled";
+        if (type == LIB_WV_SINE) {
+            EXPECT_EQ(*copy.get_amp(), amp);
+            EXPECT_EQ(*copy.get_offset(), offset);
+            EXPECT_EQ(*copy.get_high_level(), 1.0f);
+            EXPECT_EQ(*copy.get_low_level(), -0.5f);
+        } else {
+            EXPECT_EQ(*copy.get_amp(), d->amp);
+            EXPECT_EQ(*copy.get_offset(), d->offset);
+            EXPECT_FLOAT_EQ(*copy.get_high_level(), d->offset + d->amp * 0.5f);
+            EXPECT_FLOAT_EQ(*copy.get_low_level(), d->offset - d->amp * 0.5f);
+        }
+    }
+}
