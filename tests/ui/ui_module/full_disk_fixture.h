@@ -78,6 +78,18 @@ struct doc_state_t
     lib_wv_type_t type = LIB_WV_NONE;
 };
 
+// What else a refused change must leave as it was: the frequency, the steps and the Redo
+// ahead of them, the range the view shows and whether the samples are still the shape
+// their parameters make.
+struct doc_marks_t
+{
+    double freq = 0;
+    int step = 0, steps = 0;
+    bool auto_scale = true;
+    double y_min = 0, y_max = 0;
+    bool plain_shape = false;
+};
+
 // The main window with the whole small disk free, whatever a test left filled.
 class SmallDisk : public DocumentKeys
 {
@@ -123,6 +135,31 @@ protected:
         s.copy_offset = doc->get_data()->offset;
         s.type = doc->wave_object->get_wv_type();
         return s;
+    }
+
+    doc_marks_t marks() const
+    {
+        doc_marks_t m;
+        m.freq = *doc->wave_object->get_freq();
+        m.step = doc->get_undo_stack()->index();
+        m.steps = doc->get_undo_stack()->count();
+        const ui_view_setting_t v = doc->get_view_setting();
+        m.auto_scale = v.auto_scale;
+        m.y_min = v.y_min;
+        m.y_max = v.y_max;
+        m.plain_shape = doc->wave_object->is_plain_shape();
+        return m;
+    }
+
+    static void expect_same(const doc_marks_t &a, const doc_marks_t &b)
+    {
+        EXPECT_EQ(a.freq, b.freq) << "frequency";
+        EXPECT_EQ(a.step, b.step) << "the step undone last";
+        EXPECT_EQ(a.steps, b.steps) << "steps, the Redo ahead among them";
+        EXPECT_EQ(a.auto_scale, b.auto_scale) << "Auto Scale";
+        EXPECT_EQ(a.y_min, b.y_min) << "the view's range";
+        EXPECT_EQ(a.y_max, b.y_max) << "the view's range";
+        EXPECT_EQ(a.plain_shape, b.plain_shape) << "plain shape";
     }
 
     static void expect_same(const doc_state_t &a, const doc_state_t &b)
