@@ -34,8 +34,8 @@ cfg_if_wv_t::cfg_if_wv_t()
 cfg_if_wv_t::cfg_if_wv_t(const cfg_if_wv_t &o)
     : clear_on_release(o.clear_on_release), amp(o.amp), offset(o.offset), high_level(o.high_level),
       low_level(o.low_level), freq(o.freq), period(o.period), cycle(o.cycle), phase(o.phase), wv_len(o.wv_len),
-      srate(o.srate), wv_data(), instr_type(o.instr_type), wv_mode(o.wv_mode), ch(o.ch), wv_type(o.wv_type),
-      plain_shape(o.plain_shape)
+      srate(o.srate), kept_rate(o.kept_rate), wv_data(), instr_type(o.instr_type), wv_mode(o.wv_mode), ch(o.ch),
+      wv_type(o.wv_type), plain_shape(o.plain_shape)
 {
     wv_data.amp = o.wv_data.amp;
     wv_data.offset = o.wv_data.offset;
@@ -63,7 +63,17 @@ bool cfg_if_wv_t::same_shape(const cfg_if_wv_t &o) const
            wv_mode == o.wv_mode && ch == o.ch && wv_type == o.wv_type;
 }
 
-double cfg_if_wv_t::get_play_rate() const { return wv_len > 0 ? freq * wv_len : double(srate); }
+double cfg_if_wv_t::get_play_rate() const
+{
+    // The rate a count change kept, while the frequency is still the one it gave the count
+    // (the stored rate, without samples): frequency × count need not give it back to the
+    // last bit, and the count changed back must give the frequency back.
+    if (wv_len == 0)
+        return kept_rate > 0.0 && static_cast<float>(kept_rate) == srate ? kept_rate : double(srate);
+    if (kept_rate > 0.0 && kept_rate / double(wv_len) == freq)
+        return kept_rate;
+    return freq * double(wv_len);
+}
 
 int cfg_if_wv_t::set_wv_len_keep_rate(uint32 count, const cfg_wv_inputs_t &with)
 {
@@ -73,12 +83,19 @@ int cfg_if_wv_t::set_wv_len_keep_rate(uint32 count, const cfg_wv_inputs_t &with)
     if (count != wv_len) {
         in.count = count;
         if (count > 0 && rate > 0.0)
-            in.freq = rate / count;
+            in.freq = rate / double(count);
     }
-    // Nothing new: nothing to keep (samples past a rail would only be read again).
-    if (!in.empty() && set_inputs(in) != 0)
+    // Nothing new: nothing to keep (samples past a rail would only be read again), and
+    // nothing changes, the stored rate among them.
+    if (in.empty())
+        return 0;
+    const double was_kept = kept_rate;
+    if (in.count)
+        kept_rate = rate;
+    if (set_inputs(in) != 0) {
+        kept_rate = was_kept;
         return -1;
-    srate = static_cast<float>(rate);
+    }
     return 0;
 }
 
@@ -107,6 +124,7 @@ int cfg_if_wv_t::set_inputs(const cfg_wv_inputs_t &in)
     const uint32 was_len = wv_len;
     const float was_amp = amp, was_offset = offset;
     const cfg_wv_scale_t was_scale{wv_data.amp, wv_data.offset};
+    const float was_srate = srate;
     if (in.model)
         instr_type = *in.model;
     if (in.ch)
@@ -117,6 +135,10 @@ int cfg_if_wv_t::set_inputs(const cfg_wv_inputs_t &in)
     }
     if (in.count)
         wv_len = *in.count;
+    // The stored sample rate follows a new frequency or count; the same ones again leave
+    // it as it was stored (it need not be frequency × count to the last bit).
+    if (wv_len > 0 && ((in.freq && freq != was_freq) || (in.count && wv_len != was_len)))
+        srate = static_cast<float>(get_play_rate());
     if (in.amp)
         amp = wv_data.amp = *in.amp;
     if (in.offset)
@@ -135,6 +157,7 @@ int cfg_if_wv_t::set_inputs(const cfg_wv_inputs_t &in)
     ch = was_ch;
     freq = was_freq;
     wv_len = was_len;
+    srate = was_srate;
     amp = was_amp;
     offset = was_offset;
     wv_data.amp = was_scale.amp;
@@ -447,5 +470,6 @@ bool cfg_if_wv_t::copy_params_from(cfg_if_wv_t &src)
     set_cycle(*src.get_cycle());
     set_phase(*src.get_phase());
     set_srate(*src.get_srate());
+    kept_rate = src.kept_rate;
     return true;
 }

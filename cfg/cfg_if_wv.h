@@ -35,7 +35,8 @@ public:
     // owner of samples edited in place says so (set_plain_shape).
     bool is_plain_shape() const { return plain_shape; }
     void set_plain_shape(bool plain) { plain_shape = plain; }
-    // The rate the samples are played at: frequency × count, the stored sample rate while
+    // The rate the samples are played at: frequency × count (exactly the rate a count
+    // change kept, while the frequency is the one it gave), the stored sample rate while
     // there are none (a pattern: its bit rate).
     virtual double get_play_rate() const;
     // Keeps that rate and sets the count: the frequency becomes rate / count, both set at
@@ -165,6 +166,9 @@ protected:
     float phase;
     uint32 wv_len;
     float srate;
+    // The play rate set_wv_len_keep_rate kept last; get_play_rate takes it while the
+    // frequency is still the one it gives the count.
+    double kept_rate = 0.0;
     lib_wv_data_t<short int> wv_data;
     instr_zqw_t instr_type;
     int wv_mode;

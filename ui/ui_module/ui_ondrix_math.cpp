@@ -54,6 +54,15 @@ ui_waveform_t *activate_document(ui_ondrix_t *owner, int index)
     return owner->current_wave() == doc ? doc : nullptr;
 }
 
+// A tool's result into the document, part of an edit: 0, or 3 when it could not be
+// written. One that gives every sample the volts it has (Math × 1 or + 0, a window or a
+// filter of a DC of 0 V) leaves the document as it is: taken, it would only recode the
+// samples at the result's own scale and end the plain shape.
+int32 take_result(ui_waveform_t *doc, const lib_wv_data_t<short int> &result)
+{
+    return lib_math_keeps_volts(*doc->get_wave_data(), result) ? 0 : doc->set_wave_data(result);
+}
+
 // Writes a filter or window result into the document at `index`, made current first; a
 // document other than the one the opener backed up is backed up now, so the edit is one
 // undo step there too. Null when nothing was written: no samples, no such document, or
@@ -66,7 +75,7 @@ ui_waveform_t *write_tool_result(ui_ondrix_t *owner, const lib_wv_data_t<short i
     ui_waveform_t *doc = activate_document(owner, index);
     if (!doc)
         return nullptr;
-    if ((doc != opened_on && doc->backup_wave_data() != 0) || doc->set_wave_data(*result) != 0) {
+    if ((doc != opened_on && doc->backup_wave_data() != 0) || take_result(doc, *result) != 0) {
         owner->system_info_slot_func(3);
         return nullptr;
     }
@@ -191,17 +200,12 @@ void ui_ondrix_t::arith_math_form_btn_slot_func(ui_wvmath_form_t *form, int32 bt
     if (!form)
         return;
     ui_waveform_t *doc = m_cur_wave;
-    // OK is offered only while the dialog holds a result. One that gives every sample the
-    // volts it had (× 1, + 0) leaves the document as it was: taken, it would only recode
-    // the samples at the result's own scale and end the plain shape.
+    // OK is offered only while the dialog holds a result.
     if (btn == 3 && doc && form->has_result()) {
-        const lib_wv_data_t<short int> *result = form->get_result_wv_data();
-        if (!lib_math_keeps_volts(*doc->get_wave_data(), *result)) {
-            if (doc->set_wave_data(*result) != 0)
-                system_info_slot_func(3);
-            else
-                doc->commit_edit();
-        }
+        if (take_result(doc, *form->get_result_wv_data()) != 0)
+            system_info_slot_func(3);
+        else
+            doc->commit_edit();
     }
     if (btn == 2 || btn == 3)
         form->close();

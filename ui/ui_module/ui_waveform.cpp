@@ -246,16 +246,14 @@ void ui_waveform_t::create_default_wave()
 {
     set_wave_object(new cfg_if_bswv_dc_t);
     const uint32 n = points;
-    // Before the samples: nothing to rewrite for these.
+    // Before the samples: nothing to rewrite for these. The sample rate of these points
+    // comes with them, not the default object's: OK in a dialog left as it was would
+    // otherwise change it.
     cfg_wv_inputs_t in;
     in.count = n;
     in.freq = static_cast<double>(frequency);
     const bool taken = wave_object->set_inputs(in) == 0;
     wave_object->get_wv_data()->resize(n, 0);
-    // The sample rate of these points, not the default object's: OK in a dialog left as it
-    // was would otherwise change it, a step the user never made.
-    if (!keep_count_in_step())
-        emit system_info_signal(3);
     // No sample file (the working folder cannot be read or written): no document.
     if (!taken || !lib_file_exists(wave_object->get_wv_data()->samples.get_path()))
         status = 1;
@@ -314,9 +312,11 @@ int32 ui_waveform_t::set_wave_data(const lib_wv_data_t<short int> &data)
 {
     if (!begin_edit())
         return 3;
+    // The samples with their own count, at once: the frequency that keeps the rate for it
+    // may move the bound, which is then kept on the new samples in the same write.
     cfg_wv_inputs_t with;
     with.samples = &data;
-    if (!keep_count_in_step(with))
+    if (wave_object->set_wv_len_keep_rate(data.samples.size(), with) != 0)
         return 3;
     show_document();
     return 0;
@@ -406,8 +406,6 @@ bool ui_waveform_t::set_wave_freq(double frequency)
         emit system_info_signal(3);
         return false;
     }
-    // The sample rate with it: the count stays, so nothing is rewritten for it.
-    keep_count_in_step();
     if (cfg_wv_scale_t{data->amp, data->offset} != was) {
         // Only rescaled: the volts, and so the shape the samples were made as, stay.
         edit_keeps_shape = true;

@@ -257,8 +257,9 @@ private:
     bool keep_count_in_step(const cfg_wv_inputs_t &with = {});
     // After an edit rewrote the samples (the backup holding them as they were): their
     // count, the frequency that keeps the rate and the scale `with` gives, taken at once
-    // (keep_count_in_step). False where they cannot be (a full disk): the samples are put
-    // back from the backup, and the edit has changed nothing.
+    // (keep_count_in_step). False where they cannot be (a full disk): the backup's file
+    // takes the document's name back and the backup is dropped, so the edit has changed
+    // nothing and records no step.
     bool take_edited_samples(const cfg_wv_inputs_t &with = {});
     // The selection after the record's length changed: clamped to the last sample, or
     // cleared when no sample is left, and a whole-waveform selection becomes the zone it

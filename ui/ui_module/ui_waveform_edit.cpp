@@ -286,6 +286,9 @@ void ui_waveform_t::do_cut_selected_wv()
         qDebug() << k_out_of_range;
         hi = n - 1;
     }
+    // The scale the cut's rewrite writes at: the count it brings may rescale the samples
+    // after it, and the points it extracts on its way are then no longer theirs.
+    const cfg_wv_scale_t written{doc->amp, doc->offset};
     rewrite_shown_t shown;
     if (n == 0 || lo > hi) {
         copy->clear();
@@ -303,7 +306,6 @@ void ui_waveform_t::do_cut_selected_wv()
             emit system_info_signal(3);
         }
     }
-    const cfg_wv_scale_t written{doc->amp, doc->offset};
     const uint32 last = get_wv_len() - 1; // wraps for no sample left so that nothing is clamped
     cursor->set_selzone_range(lo, hi);
     select_range.start = lo;
@@ -633,9 +635,20 @@ bool ui_waveform_t::take_edited_samples(const cfg_wv_inputs_t &with)
 {
     if (keep_count_in_step(with))
         return true;
-    // The backup is another name of the samples as they were: they come back without
-    // room to spare.
-    get_wave_data()->share(backup);
+    // The backup holds the samples as they were (another name of their file, or a copy
+    // where the disk gives no second names): its file takes the document's name back,
+    // which needs no room. The edit is then not made, and no step records it.
+    lib_wv_data_t<short int> *doc = get_wave_data();
+    if (lib_replace_own_file(backup.samples.get_path(), doc->samples.get_path())) {
+        drop_backup();
+        return false;
+    }
+    // Should even that fail, the edited samples stay, whole, with their own count at the
+    // frequency they had: a state the step can record and Undo can leave.
+    cfg_wv_inputs_t count_only;
+    count_only.count = doc->samples.size();
+    if (wave_object->set_inputs(count_only) != 0)
+        lib_diag_err("the edited samples' count could not be taken");
     return false;
 }
 

@@ -4,7 +4,7 @@
 // amplitude, and a Send is not refused for it.
 #include "waveform_volts_fixture.h"
 
-#include "ui_plot_loader.h"
+#include "curve_check.h"
 
 #include <functional>
 
@@ -236,26 +236,6 @@ TEST_F(DocumentVolts, ANewScaleKeepsTheStretchZoomedTo)
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
-namespace {
-
-// The curve's values, and those loading the document afresh puts on a plot.
-std::vector<double> curve_values(const ui_preview_plot_t *plot)
-{
-    const QwtSeriesData<QPointF> *d = plot->get_curve(0)->data();
-    std::vector<double> y(d->size());
-    for (size_t i = 0; i < y.size(); ++i)
-        y[i] = d->sample(i).y();
-    return y;
-}
-
-std::vector<double> loaded_afresh(ui_waveform_t *doc)
-{
-    ui_preview_plot_t plot;
-    plot_load_waveform_vector(&plot, doc->get_wave_data(), 3000);
-    return curve_values(&plot);
-}
-
-} // namespace
 
 // Display Properties OK that leaves the document's scale as it was moves only the axes:
 // the curve the plot holds is the samples' still and is not read from the file again.
