@@ -210,6 +210,21 @@ protected:
         ASSERT_EQ(doc->get_wv_len(), points);
     }
 
+    // A new document, current: model 0, a 1 V sine of `points` under a fixed range of
+    // ±12 V (a full scale of 24 V) at `hz`. The model's rails narrow to ±6 V from 60 MHz.
+    void model0_wide_sine(uint32 points, const char *hz)
+    {
+        new_document(points, 1000.0f);
+        ASSERT_NE(doc, nullptr);
+        model_sine_into(INSTR_ZQW8000A, points, "1000", "0");
+        ASSERT_FALSE(HasFatalFailure());
+        display_properties(false, -12.0, 12.0);
+        properties_frequency(hz);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(*doc->wave_object->get_freq(), QByteArray(hz).toDouble());
+        ASSERT_EQ(doc->get_wave_data()->amp, 24.0f);
+    }
+
     // The Equation Editor from its tool-bar button: `text` compiled over `samples`, then OK.
     void equation(uint32 samples, const QString &text)
     {

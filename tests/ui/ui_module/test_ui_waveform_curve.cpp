@@ -28,20 +28,8 @@ protected:
     // Cut from n points at 59.5 MHz, the rate kept, they raise the frequency past 60 MHz.
     static constexpr uint32 fewer = 1000;
 
-    // Model 0, a 1 V sine of n points under a fixed range of ±12 V (a full scale of 24 V),
-    // at 59.5 MHz, just below the band whose rails are ±6 V.
-    void wide_sine()
-    {
-        new_document(n, 1000.0f);
-        ASSERT_NE(doc, nullptr);
-        model_sine_into(INSTR_ZQW8000A, n, "1000", "0");
-        ASSERT_FALSE(HasFatalFailure());
-        display_properties(false, -12.0, 12.0);
-        properties_frequency("59500000");
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_EQ(*doc->wave_object->get_freq(), 59.5e6);
-        ASSERT_EQ(doc->get_wave_data()->amp, 24.0f);
-    }
+    // At 59.5 MHz, just below the band whose rails are ±6 V.
+    void wide_sine() { model0_wide_sine(n, "59500000"); }
 
     void expect_curve_is_the_samples(const char *when)
     {

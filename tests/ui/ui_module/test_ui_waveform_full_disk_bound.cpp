@@ -5,6 +5,8 @@
 // nothing changes: not the document, its count, frequency and scale, not the copy buffer.
 #include "full_disk_fixture.h"
 
+#include "curve_check.h"
+
 #include "cfg_instr_limit.h"
 #include "cfg_wv_scale.h"
 #include "ui_xp_scale_draw.h"
@@ -38,17 +40,7 @@ protected:
 
     // Model 0, a 1 V sine of n points under a fixed range of ±12 V (its full scale 24 V),
     // at 59.5 MHz: all of it with the whole disk free.
-    void wide_sine()
-    {
-        open_document(n);
-        model_sine_into(INSTR_ZQW8000A, n, "1000", "0");
-        ASSERT_FALSE(HasFatalFailure());
-        display_properties(false, -12.0, 12.0);
-        properties_frequency("59500000");
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_EQ(*doc->wave_object->get_freq(), k_wide_freq);
-        ASSERT_EQ(doc->get_wave_data()->amp, 24.0f);
-    }
+    void wide_sine() { model0_wide_sine(n, "59500000"); }
 
     // The document made by `edit` with `room` bytes free: whole, at the rate kept, its
     // full scale within the rails of its new frequency and its volts kept, as one step
@@ -86,6 +78,7 @@ protected:
         for (size_t i = 0; i < std::min(v.size(), volts_after.size()); ++i)
             worst = std::max(worst, std::fabs(v[i] - volts_after[i]));
         EXPECT_LE(worst, double(d->amp) / 65534.0 * 0.5 + double(before.amp) / 65534.0 * 0.5) << "the volts kept";
+        EXPECT_EQ(curve_values(doc->plot), loaded_afresh(doc)) << "the curve drawn is the samples";
         EXPECT_EQ(doc->get_undo_stack()->count(), steps + 1) << "one step";
         const doc_state_t after = state();
         undo();

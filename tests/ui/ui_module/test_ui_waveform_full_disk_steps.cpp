@@ -130,15 +130,9 @@ TEST_F(RefusedWhole, ACutRefusedForTheBoundGetsItsSamplesBackWithoutASecondName)
         SCOPED_TRACE(r.name);
         TearDown();
         SetUp();
-        open_document(n);
-        // Model 0, a 1 V sine under a fixed range of ±12 V at 30 MHz: half the points cut
-        // at the same rate give 60 MHz, where the rails are ±6 V.
-        model_sine_into(INSTR_ZQW8000A, n, "1000", "0");
+        // Half the points cut at the same rate give 60 MHz, where the rails are ±6 V.
+        model0_wide_sine(n, "30000000");
         ASSERT_FALSE(HasFatalFailure());
-        display_properties(false, -12.0, 12.0);
-        properties_frequency("30000000");
-        ASSERT_FALSE(HasFatalFailure());
-        ASSERT_EQ(doc->get_wave_data()->amp, 24.0f);
         g_links_left = r.links;
         EXPECT_EQ(edit_at_room(r.room,
                                [this] {
@@ -165,11 +159,7 @@ TEST_F(RefusedWhole, NewSamplesOfAnotherCountComeWithTheirCountOrNotAtAll)
         SCOPED_TRACE(testing::Message() << "room for " << files << " files of the new samples");
         TearDown();
         SetUp();
-        open_document(n);
-        model_sine_into(INSTR_ZQW8000A, n, "1000", "0");
-        ASSERT_FALSE(HasFatalFailure());
-        display_properties(false, -12.0, 12.0);
-        properties_frequency("30000000");
+        model0_wide_sine(n, "30000000");
         ASSERT_FALSE(HasFatalFailure());
         // The document's own first half, at its own scale.
         lib_wv_data_t<short int> result;
