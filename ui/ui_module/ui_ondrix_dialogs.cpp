@@ -48,6 +48,18 @@ constexpr double default_freq = 1000.0;
 // A failed document window: 3 is out of memory, anything else a creation failure.
 int32 creation_info(int32 status) { return status == 3 ? 0 : 1; }
 
+// A creation dialog that could not take its waveform whole (no room on the disk) is
+// deleted unshown, and the disk message says why: false then.
+template <typename form_t>
+bool is_ready(ui_ondrix_t *owner, form_t *form)
+{
+    if (form->init_status == 0)
+        return true;
+    delete form;
+    owner->system_info_slot_func(3);
+    return false;
+}
+
 } // namespace
 
 void ui_ondrix_t::refresh_instruments() { m_comm_tree->refresh_commtree(0); }
@@ -132,6 +144,8 @@ void ui_ondrix_t::show_wv_parameter_window()
         return;
     }
     auto *form = new ui_stdwvform_t(this, type, points, model, freq, 0, true, wave);
+    if (!is_ready(this, form))
+        return;
     connect(form, SIGNAL(std_wv_form_btn_signal(ui_stdwvform_t *, int32, bool)), this,
             SLOT(std_wv_form_btn_slot_func(ui_stdwvform_t *, int32, bool)));
     connect(form, SIGNAL(system_info_signal(int32)), this, SLOT(system_info_slot_func(int32)));
@@ -158,11 +172,8 @@ void ui_ondrix_t::open_digital_editor(uint32 points, instr_zqw_t model, double f
                                       cfg_if_wv_t *wave)
 {
     auto *form = new ui_digtal_wave_form_t(this, points, model, freq, change_para, wave);
-    if (form->init_status != 0) {
-        delete form;
-        system_info_slot_func(3);
+    if (!is_ready(this, form))
         return;
-    }
     connect(form, SIGNAL(digital_wave_form_btn_signal(ui_digtal_wave_form_t *, int32, bool)), this,
             SLOT(digital_wv_form_btn_slot_func(ui_digtal_wave_form_t *, int32, bool)));
     form->show();

@@ -101,14 +101,16 @@ void copy_type_params(cfg_if_wv_t *to, cfg_if_wv_t *from)
 ui_stdwvform_t::ui_stdwvform_t(QWidget *parent, lib_wv_type_t type, uint32 points,
                                instr_zqw_t series, double frequency, int operand,
                                bool change_para, cfg_if_wv_t *existing)
-    : QWidget(parent), ui_property_t(type), m_preview_plot(nullptr), m_wave(nullptr),
+    : QWidget(parent), ui_property_t(type), init_status(0), m_preview_plot(nullptr), m_wave(nullptr),
       m_form(nullptr), m_operand(operand != 0), m_change_para_flag(change_para),
       m_handed_over(false), m_typed(false), m_kept_waveform(false), m_tran_gpbx{}, m_type_comb(nullptr),
       m_model_form(tr("Instrument Model:")), m_pulse_table(nullptr)
 {
     ui_register_meta_types();
     if (existing && m_change_para_flag) {
-        copy_wave_object(existing);
+        // Without a copy the dialog would show, and OK make, the generator's defaults.
+        if (!copy_wave_object(existing))
+            init_status = 1;
         m_opened = existing->clone_params();
     } else {
         create_wave_object(LIB_WV_SINE);
@@ -212,7 +214,7 @@ void ui_stdwvform_t::create_wave_object(int type)
     m_wave->set_wv_type(static_cast<lib_wv_type_t>(type));
 }
 
-void ui_stdwvform_t::copy_wave_object(cfg_if_wv_t *src)
+bool ui_stdwvform_t::copy_wave_object(cfg_if_wv_t *src)
 {
     const lib_wv_type_t type = src->get_wv_type();
     std::unique_ptr<cfg_if_wv_t> w = new_generator(type);
@@ -221,9 +223,10 @@ void ui_stdwvform_t::copy_wave_object(cfg_if_wv_t *src)
     // theirs from that scale.
     w->set_wv_type(type);
     copy_type_params(w.get(), src);
-    w->copy_params_from(*src);
+    const bool copied = w->copy_params_from(*src);
     m_wave = w.release();
     m_handed_over = false;
+    return copied;
 }
 
 void ui_stdwvform_t::init_type_combo()

@@ -31,6 +31,10 @@ public:
                    double frequency, int operand, bool change_para, cfg_if_wv_t *existing);
     ~ui_stdwvform_t() override;
 
+    // 0 ready; 1 the waveform to edit could not be copied (no room on the disk for its
+    // samples): the opener says so instead of showing the dialog.
+    int32 init_status;
+
     void set_wave_type(int type);
     void update_preview();
     int32 _create_wave_data();
@@ -89,7 +93,8 @@ protected:
 private:
     // Frame and generator (ui_stdwvform.cpp).
     void create_wave_object(int type);
-    void copy_wave_object(cfg_if_wv_t *existing);
+    // False when the samples could not be copied whole.
+    bool copy_wave_object(cfg_if_wv_t *existing);
     void init_type_combo();
     void set_wave_type_prop(int type);
     void init_settings_row();
