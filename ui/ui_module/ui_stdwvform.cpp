@@ -142,6 +142,7 @@ ui_stdwvform_t::ui_stdwvform_t(QWidget *parent, lib_wv_type_t type, uint32 point
         m_model_form.set_instr_type(m_wave->get_instr_type());
         m_model_form.set_channel(m_wave->get_ch());
     } else {
+        // A new generator holds no samples: nothing to rewrite, nothing to fail.
         m_wave->set_instr_type(m_model_form.get_instr_type());
     }
 
@@ -195,7 +196,13 @@ void ui_stdwvform_t::set_points(uint32 points)
 
 void ui_stdwvform_t::set_sample_rate(float rate) { m_wave->set_srate(rate); }
 
-void ui_stdwvform_t::set_frequency(float freq) { m_wave->set_freq(freq); }
+int32 ui_stdwvform_t::set_frequency(float freq)
+{
+    if (!take_frequency(freq))
+        return -1;
+    set_quietly(m_freq_frame, *m_wave->get_freq());
+    return 0;
+}
 
 void ui_stdwvform_t::disable_operand_controls()
 {
@@ -490,22 +497,37 @@ void ui_stdwvform_t::instr_comb_slot_func(instr_zqw_t instr_type, lib_ch_t ch)
     if (instr_type == m_wave->get_instr_type() && ch == m_wave->get_ch())
         return;
     if (m_operand && instr_check_wv_param(instr_type, m_wave, ch) == -20) {
-        disconnect(&m_model_form, SIGNAL(instr_change_info_signal(instr_zqw_t, lib_ch_t)), this,
-                   SLOT(instr_comb_slot_func(instr_zqw_t, lib_ch_t)));
-        m_model_form.set_instr_type(m_wave->get_instr_type());
-        connect(&m_model_form, SIGNAL(instr_change_info_signal(instr_zqw_t, lib_ch_t)), this,
-                SLOT(instr_comb_slot_func(instr_zqw_t, lib_ch_t)));
+        show_wave_model();
         show_info(tr("Non-supported waveform points. Switch to another model."));
         return;
     }
-    m_wave->set_instr_type(instr_type);
-    m_wave->set_ch(ch);
+    // Both at once: samples being edited are rewritten once, for the bound the two make.
+    cfg_wv_inputs_t in;
+    in.model = instr_type;
+    in.ch = ch;
+    if (m_wave->set_inputs(in) != 0) {
+        show_wave_model();
+        report_unwritten(CFG_GEN_WRITE_FAILED);
+        return;
+    }
     m_wave->reset_wv_mode();
     update_point_labels();
     m_freq_frame->show();
     set_quietly(m_freq_frame, *m_wave->get_freq());
     if (!m_operand)
         reset_for_model();
+}
+
+void ui_stdwvform_t::show_wave_model()
+{
+    disconnect(&m_model_form, SIGNAL(instr_change_info_signal(instr_zqw_t, lib_ch_t)), this,
+               SLOT(instr_comb_slot_func(instr_zqw_t, lib_ch_t)));
+    const instr_zqw_t model = m_wave->get_instr_type();
+    m_model_form.set_instr_type(model);
+    m_model_form.show_channel_combo(model);
+    m_model_form.set_channel(m_wave->get_ch());
+    connect(&m_model_form, SIGNAL(instr_change_info_signal(instr_zqw_t, lib_ch_t)), this,
+            SLOT(instr_comb_slot_func(instr_zqw_t, lib_ch_t)));
 }
 
 void ui_stdwvform_t::closeEvent(QCloseEvent *event)
