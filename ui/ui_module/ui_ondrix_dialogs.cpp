@@ -8,6 +8,7 @@
 #include "ui_cursor_setting.h"
 #include "ui_digtal_wave_form.h"
 #include "ui_draw_point.h"
+#include "ui_form_built.h"
 #include "ui_plot_cursor.h"
 #include "ui_preview_plot.h"
 #include "ui_prompt.h"
@@ -132,6 +133,8 @@ void ui_ondrix_t::show_wv_parameter_window()
         return;
     }
     auto *form = new ui_stdwvform_t(this, type, points, model, freq, 0, true, wave);
+    if (!ui_form_built(this, form))
+        return;
     connect(form, SIGNAL(std_wv_form_btn_signal(ui_stdwvform_t *, int32, bool)), this,
             SLOT(std_wv_form_btn_slot_func(ui_stdwvform_t *, int32, bool)));
     connect(form, SIGNAL(system_info_signal(int32)), this, SLOT(system_info_slot_func(int32)));
@@ -158,11 +161,8 @@ void ui_ondrix_t::open_digital_editor(uint32 points, instr_zqw_t model, double f
                                       cfg_if_wv_t *wave)
 {
     auto *form = new ui_digtal_wave_form_t(this, points, model, freq, change_para, wave);
-    if (form->init_status != 0) {
-        delete form;
-        system_info_slot_func(3);
+    if (!ui_form_built(this, form))
         return;
-    }
     connect(form, SIGNAL(digital_wave_form_btn_signal(ui_digtal_wave_form_t *, int32, bool)), this,
             SLOT(digital_wv_form_btn_slot_func(ui_digtal_wave_form_t *, int32, bool)));
     form->show();

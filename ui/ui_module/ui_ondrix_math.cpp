@@ -9,6 +9,7 @@
 #include "cfg_wv_scale.h"
 #include "ui_equation_form.h"
 #include "ui_filter_form.h"
+#include "ui_form_built.h"
 #include "ui_preview_plot.h"
 #include "ui_waveform.h"
 #include "ui_window_form.h"
@@ -19,22 +20,6 @@
 #include <QMdiSubWindow>
 
 namespace {
-
-// A tool dialog that could not be built is deleted unshown: 3 ran out of memory, 1 found
-// no room on the disk for its first result. False then.
-template <typename form_t>
-bool is_built(ui_ondrix_t *owner, form_t *form)
-{
-    const int32 status = form->init_status;
-    if (status == 0)
-        return true;
-    delete form;
-    if (status == 3)
-        owner->system_info_slot_func(0);
-    else if (status == 1)
-        owner->system_info_slot_func(3);
-    return false;
-}
 
 // Makes the document at `index` of the creation-order list the current one; null when
 // the index names no document.
@@ -138,7 +123,7 @@ void ui_ondrix_t::open_window_form()
         return;
     QList<QMdiSubWindow *> subs = get_sub_window_list();
     auto *form = new ui_window_form_t(this, subs, position_of(subs, m_cur_wave));
-    if (!is_built(this, form)) {
+    if (!ui_form_built(this, form)) {
         clear_backup(m_cur_wave);
         return;
     }
@@ -160,7 +145,7 @@ void ui_ondrix_t::open_filter_form()
         return;
     QList<QMdiSubWindow *> subs = get_sub_window_list();
     auto *form = new ui_filter_form_t(this, subs, position_of(subs, m_cur_wave));
-    if (!is_built(this, form)) {
+    if (!ui_form_built(this, form)) {
         clear_backup(m_cur_wave);
         return;
     }
@@ -185,7 +170,7 @@ void ui_ondrix_t::open_wvmath_form()
     const cfg_scale_bounds_t bounds = doc->wave_object->scale_bounds();
     auto *form = new ui_wvmath_form_t(this, doc->get_wave_data(), doc->get_data(), doc->get_select_range(), 16384,
                                       static_cast<instr_zqw_t>(2), 1000.0, bounds);
-    if (!is_built(this, form)) {
+    if (!ui_form_built(this, form)) {
         clear_backup(doc);
         return;
     }
@@ -231,7 +216,7 @@ void ui_ondrix_t::open_equation_form()
         wave.set_inputs(in);
     }
     auto *form = new ui_equation_form_t(this, &wave, has_waveform_window());
-    if (!is_built(this, form))
+    if (!ui_form_built(this, form))
         return;
     connect(form, SIGNAL(equation_form_btn_signal(ui_equation_form_t *, int32)), this,
             SLOT(equation_form_btn_slot_func(ui_equation_form_t *, int32)));

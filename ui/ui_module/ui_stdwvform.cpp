@@ -101,14 +101,16 @@ void copy_type_params(cfg_if_wv_t *to, cfg_if_wv_t *from)
 ui_stdwvform_t::ui_stdwvform_t(QWidget *parent, lib_wv_type_t type, uint32 points,
                                instr_zqw_t series, double frequency, int operand,
                                bool change_para, cfg_if_wv_t *existing)
-    : QWidget(parent), ui_property_t(type), m_preview_plot(nullptr), m_wave(nullptr),
+    : QWidget(parent), ui_property_t(type), init_status(0), m_preview_plot(nullptr), m_wave(nullptr),
       m_form(nullptr), m_operand(operand != 0), m_change_para_flag(change_para),
       m_handed_over(false), m_typed(false), m_kept_waveform(false), m_tran_gpbx{}, m_type_comb(nullptr),
       m_model_form(tr("Instrument Model:")), m_pulse_table(nullptr)
 {
     ui_register_meta_types();
     if (existing && m_change_para_flag) {
-        copy_wave_object(existing);
+        // Without a copy the dialog would show, and OK make, the generator's defaults.
+        if (!copy_wave_object(existing))
+            init_status = 1;
         m_opened = existing->clone_params();
     } else {
         create_wave_object(LIB_WV_SINE);
@@ -140,6 +142,7 @@ ui_stdwvform_t::ui_stdwvform_t(QWidget *parent, lib_wv_type_t type, uint32 point
         m_model_form.set_instr_type(m_wave->get_instr_type());
         m_model_form.set_channel(m_wave->get_ch());
     } else {
+        // A new generator holds no samples: nothing to rewrite, nothing to fail.
         m_wave->set_instr_type(m_model_form.get_instr_type());
     }
 
@@ -193,7 +196,13 @@ void ui_stdwvform_t::set_points(uint32 points)
 
 void ui_stdwvform_t::set_sample_rate(float rate) { m_wave->set_srate(rate); }
 
-void ui_stdwvform_t::set_frequency(float freq) { m_wave->set_freq(freq); }
+int32 ui_stdwvform_t::set_frequency(float freq)
+{
+    if (!take_frequency(freq))
+        return -1;
+    set_quietly(m_freq_frame, *m_wave->get_freq());
+    return 0;
+}
 
 void ui_stdwvform_t::disable_operand_controls()
 {
@@ -212,7 +221,7 @@ void ui_stdwvform_t::create_wave_object(int type)
     m_wave->set_wv_type(static_cast<lib_wv_type_t>(type));
 }
 
-void ui_stdwvform_t::copy_wave_object(cfg_if_wv_t *src)
+bool ui_stdwvform_t::copy_wave_object(cfg_if_wv_t *src)
 {
     const lib_wv_type_t type = src->get_wv_type();
     std::unique_ptr<cfg_if_wv_t> w = new_generator(type);
@@ -221,9 +230,10 @@ void ui_stdwvform_t::copy_wave_object(cfg_if_wv_t *src)
     // theirs from that scale.
     w->set_wv_type(type);
     copy_type_params(w.get(), src);
-    w->copy_params_from(*src);
+    const bool copied = w->copy_params_from(*src);
     m_wave = w.release();
     m_handed_over = false;
+    return copied;
 }
 
 void ui_stdwvform_t::init_type_combo()
@@ -487,22 +497,37 @@ void ui_stdwvform_t::instr_comb_slot_func(instr_zqw_t instr_type, lib_ch_t ch)
     if (instr_type == m_wave->get_instr_type() && ch == m_wave->get_ch())
         return;
     if (m_operand && instr_check_wv_param(instr_type, m_wave, ch) == -20) {
-        disconnect(&m_model_form, SIGNAL(instr_change_info_signal(instr_zqw_t, lib_ch_t)), this,
-                   SLOT(instr_comb_slot_func(instr_zqw_t, lib_ch_t)));
-        m_model_form.set_instr_type(m_wave->get_instr_type());
-        connect(&m_model_form, SIGNAL(instr_change_info_signal(instr_zqw_t, lib_ch_t)), this,
-                SLOT(instr_comb_slot_func(instr_zqw_t, lib_ch_t)));
+        show_wave_model();
         show_info(tr("Non-supported waveform points. Switch to another model."));
         return;
     }
-    m_wave->set_instr_type(instr_type);
-    m_wave->set_ch(ch);
+    // Both at once: samples being edited are rewritten once, for the bound the two make.
+    cfg_wv_inputs_t in;
+    in.model = instr_type;
+    in.ch = ch;
+    if (m_wave->set_inputs(in) != 0) {
+        show_wave_model();
+        report_unwritten(CFG_GEN_WRITE_FAILED);
+        return;
+    }
     m_wave->reset_wv_mode();
     update_point_labels();
     m_freq_frame->show();
     set_quietly(m_freq_frame, *m_wave->get_freq());
     if (!m_operand)
         reset_for_model();
+}
+
+void ui_stdwvform_t::show_wave_model()
+{
+    disconnect(&m_model_form, SIGNAL(instr_change_info_signal(instr_zqw_t, lib_ch_t)), this,
+               SLOT(instr_comb_slot_func(instr_zqw_t, lib_ch_t)));
+    const instr_zqw_t model = m_wave->get_instr_type();
+    m_model_form.set_instr_type(model);
+    m_model_form.show_channel_combo(model);
+    m_model_form.set_channel(m_wave->get_ch());
+    connect(&m_model_form, SIGNAL(instr_change_info_signal(instr_zqw_t, lib_ch_t)), this,
+            SLOT(instr_comb_slot_func(instr_zqw_t, lib_ch_t)));
 }
 
 void ui_stdwvform_t::closeEvent(QCloseEvent *event)

@@ -12,6 +12,7 @@
 class QTableWidget;
 class cfg_if_wv_t;
 struct cfg_wv_inputs_t;
+struct cfg_wv_scale_t;
 class ui_preview_plot_t;
 class ui_dspinbx_frame_t;
 class ui_spinbx_frame_t;
@@ -31,6 +32,10 @@ public:
                    double frequency, int operand, bool change_para, cfg_if_wv_t *existing);
     ~ui_stdwvform_t() override;
 
+    // 0 ready; 1 the waveform to edit could not be copied (no room on the disk for its
+    // samples): the opener says so instead of showing the dialog.
+    int32 init_status;
+
     void set_wave_type(int type);
     void update_preview();
     int32 _create_wave_data();
@@ -49,7 +54,9 @@ public:
     bool is_operand() const { return m_operand; }
     void set_points(uint32 points);
     void set_sample_rate(float rate);
-    void set_frequency(float freq);
+    // As the Frequency field takes a value: 0, or -1 when the samples could not be rewritten
+    // for it (the generator and the field as they were).
+    int32 set_frequency(float freq);
     void disable_operand_controls();
 
     ui_preview_plot_t *get_preview_plot() const { return m_preview_plot; }
@@ -89,7 +96,8 @@ protected:
 private:
     // Frame and generator (ui_stdwvform.cpp).
     void create_wave_object(int type);
-    void copy_wave_object(cfg_if_wv_t *existing);
+    // False when the samples could not be copied whole.
+    bool copy_wave_object(cfg_if_wv_t *existing);
     void init_type_combo();
     void set_wave_type_prop(int type);
     void init_settings_row();
@@ -100,6 +108,8 @@ private:
     // A generator status of samples not written (out of memory, no room on the disk) to the
     // owner, who shows it.
     void report_unwritten(int32 status);
+    // The model frame back on the generator's model and channel, without re-entering its slot.
+    void show_wave_model();
     void plot_samples();
     // The generator's samples over volts lo .. hi, each code at its volts by the samples'
     // own scale.
@@ -118,6 +128,17 @@ private:
     bool set_wave_inputs(const cfg_wv_inputs_t &inputs);
     // The generator's offset within what the model takes about `amp` at its frequency.
     float offset_left_by(float amp) const;
+    // `offset` within what the model takes about `amp` at frequency f.
+    float offset_within(float offset, float amp, float f) const;
+    // The generator's amplitude and offset as the model's limits at frequency f leave them.
+    cfg_wv_scale_t levels_at(float f) const;
+    // A frequency and the amplitude and offset its limits leave, set at once, the level
+    // fields then showing the generator's: false when the samples could not be rewritten
+    // for them (nothing changed).
+    bool take_frequency(double freq);
+    // A field whose value the generator could not take shows the generator's again, and
+    // the owner says why.
+    void put_back(ui_frame_t *frame, double held);
     void load_params();
     void show_type_panel(int type);
     void show_multi_pulse_panel(bool show);

@@ -257,12 +257,55 @@ bool ui_stdwvform_t::set_wave_inputs(const cfg_wv_inputs_t &inputs)
 
 float ui_stdwvform_t::offset_left_by(float amp) const
 {
-    const float f = static_cast<float>(*m_wave->get_freq());
+    return offset_within(*m_wave->get_offset(), amp, static_cast<float>(*m_wave->get_freq()));
+}
+
+float ui_stdwvform_t::offset_within(float offset, float amp, float f) const
+{
     const instr_zqw_t model = m_wave->get_instr_type();
     const lib_ch_t ch = m_wave->get_ch();
     const float lo = instr_get_min_offset(model, f, amp, ch);
     const float hi = instr_get_max_offset(model, f, amp, ch);
-    return std::min(std::max(*m_wave->get_offset(), lo), hi);
+    return std::min(std::max(offset, lo), hi);
+}
+
+cfg_wv_scale_t ui_stdwvform_t::levels_at(float f) const
+{
+    const instr_zqw_t model = m_wave->get_instr_type();
+    float a = *m_wave->get_amp();
+    float o = *m_wave->get_offset();
+    instr_check_value_limit(&a, f, model);
+    instr_check_offset_limit(&o, a, f, model);
+    return {a, offset_within(o, a, f)};
+}
+
+bool ui_stdwvform_t::take_frequency(double freq)
+{
+    // Levels the new rails move go with the frequency, as refresh_limit takes them: the
+    // bound is kept on the state asked for, with one rewrite of the samples at most.
+    cfg_wv_inputs_t in;
+    in.freq = freq;
+    const cfg_wv_scale_t levels = levels_at(static_cast<float>(freq));
+    const bool moved = levels.amp != *m_wave->get_amp() || levels.offset != *m_wave->get_offset();
+    if (moved) {
+        in.amp = levels.amp;
+        in.offset = levels.offset;
+    }
+    if (moved ? !set_wave_inputs(in) : m_wave->set_inputs(in) != 0)
+        return false;
+    // Every level field takes the limits and values the new rails leave.
+    bool taken = true;
+    for (int which = 1; which <= 4; ++which)
+        taken = refresh_limit(which) && taken;
+    if (!taken)
+        report_unwritten(CFG_GEN_WRITE_FAILED);
+    return true;
+}
+
+void ui_stdwvform_t::put_back(ui_frame_t *frame, double held)
+{
+    set_quietly(frame, held);
+    report_unwritten(CFG_GEN_WRITE_FAILED);
 }
 
 bool ui_stdwvform_t::refresh_limit(int which)
@@ -273,22 +316,18 @@ bool ui_stdwvform_t::refresh_limit(int which)
     bool taken = true;
     switch (which) {
     case 1: {
-        float a = *m_wave->get_amp();
-        float o = *m_wave->get_offset();
-        instr_check_value_limit(&a, f, model);
-        instr_check_offset_limit(&o, a, f, model);
         // Only a value the limits moved is taken: levels typed as such, and the scale of
         // samples being edited, stay as they are. Both at once: the bound is kept on the
         // levels asked for, with one rewrite of the samples at most.
-        if (a != *m_wave->get_amp() || o != *m_wave->get_offset()) {
+        const cfg_wv_scale_t levels = levels_at(f);
+        if (levels.amp != *m_wave->get_amp() || levels.offset != *m_wave->get_offset()) {
             cfg_wv_inputs_t in;
-            in.amp = a;
-            in.offset = o;
+            in.amp = levels.amp;
+            in.offset = levels.offset;
             taken = set_wave_inputs(in);
-            a = *m_wave->get_amp();
         }
         m_amp_frame->set_max_value(instr_get_max_amp(model, f, ch));
-        set_quietly(m_amp_frame, a);
+        set_quietly(m_amp_frame, *m_wave->get_amp());
         break;
     }
     case 2: {
@@ -519,14 +558,8 @@ void ui_stdwvform_t::spinb_pram_change_slot_func(double x)
     // derived from each other only for a value that changed, since the derivation rounds.
     const auto same = [xf](const float *now) { return xf == *now; };
     if (s == m_freq_frame) {
-        m_wave->set_freq(x);
-        // The rails follow the frequency: every level field takes the limits and values
-        // the first step settled.
-        bool taken = true;
-        for (int which = 1; which <= 4; ++which)
-            taken = refresh_limit(which) && taken;
-        if (!taken)
-            report_unwritten(CFG_GEN_WRITE_FAILED);
+        if (!take_frequency(x))
+            put_back(m_freq_frame, *m_wave->get_freq());
     } else if (s == m_amp_frame) {
         if (same(m_wave->get_amp()))
             return;
@@ -538,27 +571,36 @@ void ui_stdwvform_t::spinb_pram_change_slot_func(double x)
         if (o != *m_wave->get_offset())
             in.offset = o;
         if (!set_wave_inputs(in)) {
-            set_quietly(m_amp_frame, *m_wave->get_amp());
-            report_unwritten(CFG_GEN_WRITE_FAILED);
+            put_back(m_amp_frame, *m_wave->get_amp());
             return;
         }
         refresh_limit(2);
     } else if (s == m_offset_frame) {
         if (same(m_wave->get_offset()))
             return;
-        m_wave->set_offset(xf);
-        m_wave->set_amp_offset(*m_wave->get_amp(), xf);
+        cfg_wv_inputs_t in;
+        in.offset = xf;
+        if (!set_wave_inputs(in))
+            put_back(m_offset_frame, *m_wave->get_offset());
     } else if (s == m_high_frame) {
         if (same(m_wave->get_high_level()))
             return;
+        // The scale the levels make first: a level the samples were not rewritten for is
+        // not taken.
+        if (m_wave->set_high_low_level(xf, *m_wave->get_low_level()) != 0) {
+            put_back(m_high_frame, *m_wave->get_high_level());
+            return;
+        }
         m_wave->set_high_level(xf);
-        m_wave->set_high_low_level(xf, *m_wave->get_low_level());
         refresh_limit(4);
     } else if (s == m_low_frame) {
         if (same(m_wave->get_low_level()))
             return;
+        if (m_wave->set_high_low_level(*m_wave->get_high_level(), xf) != 0) {
+            put_back(m_low_frame, *m_wave->get_low_level());
+            return;
+        }
         m_wave->set_low_level(xf);
-        m_wave->set_high_low_level(*m_wave->get_high_level(), xf);
         refresh_limit(3);
     } else if (s == m_points_frame) {
         apply_points_rule(x);

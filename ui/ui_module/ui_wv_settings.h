@@ -65,6 +65,8 @@ private:
     void set_points_from_entry(double value);
     QString default_name() const;
 
+    // Values only: it holds no samples, so its setters have nothing to rewrite for the
+    // bound and none fails.
     cfg_if_bswv_sine_t m_wave;
     Ui_ui_wv_settings_t *ui;
     QLineEdit *m_name_edit;
