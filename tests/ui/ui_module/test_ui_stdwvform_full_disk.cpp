@@ -155,13 +155,8 @@ TEST_F(WaveParameterFullDisk, AFieldTheCopyCannotTakeIsPutBack)
             SCOPED_TRACE(std::string(r.name) + (room ? ", room enough" : ", little room"));
             TearDown();
             SetUp();
-            open_document(n);
-            sine_into(INSTR_ZQW8000A, n, "1000", "1000");
+            model0_wide_sine(n, "59500000");
             ASSERT_FALSE(HasFatalFailure());
-            display_properties(false, -12.0, 12.0);
-            properties_frequency("59500000");
-            ASSERT_FALSE(HasFatalFailure());
-            ASSERT_EQ(doc->get_wave_data()->amp, 24.0f);
             const doc_state_t before = state();
             const doc_marks_t marks_before = marks();
             ui_stdwvform_t *f = wave_parameter();
