@@ -32,7 +32,8 @@ struct instr_wave_head_t
 };
 
 // The header's FREQ and AMPL, read as key and value pairs (a wave may be named like a
-// key). False when one of them holds no number: `head` is then left as it was.
+// key), each by the number it starts with. False when one of them is no positive, finite
+// number (no number, 0, a negative): `head` is then left as it was.
 bool instr_parse_wave_head(const std::string &text, instr_wave_head_t &head);
 
 // Reads the named wave into the record's sample file, which is replaced only by a
