@@ -215,9 +215,10 @@ int32 instr_read_wave(ViSession session, uint32 model, const char *name, lib_wv_
     } else {
         std::memmove(reply, reply + start, count * 2);
     }
+    // The samples arrived whole: what fails now is the writing of them (a full disk).
     cfg_wv_sample_sink_t sink(data, true);
     if (!sink.append(out, count) || !sink.commit())
-        return -1;
+        return INSTR_READ_NOT_WRITTEN;
     return n;
 }
 

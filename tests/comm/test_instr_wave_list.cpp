@@ -272,9 +272,10 @@ TEST_F(InstrWaveList, ReadBackFailuresLeaveTheSamples)
     EXPECT_EQ(instr_read_wave(session, 2, "USER,w", record), -1);
     engine->faults().reply_extra_bytes = 0;
 
-    // The new samples cannot be written (a directory sits where they would go).
+    // The new samples cannot be written (a directory sits where they would go): the
+    // wave arrived, the disk refused it.
     ASSERT_EQ(mkdir(lib_wv_scratch_path(record.samples.path).c_str(), 0755), 0);
-    EXPECT_EQ(instr_read_wave(session, 2, "USER,w", record), -1);
+    EXPECT_EQ(instr_read_wave(session, 2, "USER,w", record), INSTR_READ_NOT_WRITTEN);
     EXPECT_EQ(read_samples(record), before);
     rmdir(lib_wv_scratch_path(record.samples.path).c_str());
 
