@@ -7,6 +7,7 @@
 #include "lib_alloc.h"
 #include "lib_diag.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -147,7 +148,9 @@ bool instr_parse_wave_head(const std::string &text, instr_wave_head_t &head)
         if (!value)
             continue;
         float v = 0;
-        if (!instr_leading_float(pieces[i + 1], v))
+        // A wave plays at a frequency and an amplitude above 0: any other is garbled
+        // (an amplitude of -2 would turn every code over, one of 0 flatten them).
+        if (!instr_leading_float(pieces[i + 1], v) || !(v > 0.0f) || !std::isfinite(v))
             return false;
         *value = v;
     }
@@ -212,9 +215,10 @@ int32 instr_read_wave(ViSession session, uint32 model, const char *name, lib_wv_
     } else {
         std::memmove(reply, reply + start, count * 2);
     }
+    // The samples arrived whole: what fails now is the writing of them (a full disk).
     cfg_wv_sample_sink_t sink(data, true);
     if (!sink.append(out, count) || !sink.commit())
-        return -1;
+        return INSTR_READ_NOT_WRITTEN;
     return n;
 }
 

@@ -11,7 +11,9 @@
 // Listing and reading back the waveforms a connected generator holds. Each exchange is
 // one command, a fixed pause and one read into a buffer of fixed size. Results: 0 (the
 // read-back: the byte count received) on success, -1 a failed read, -2 a buffer that
-// could not be allocated (nothing written then), -21/-22 session 0.
+// could not be allocated (nothing written then), INSTR_READ_NOT_WRITTEN samples received
+// whole that could not be written (a full disk), -21/-22 session 0.
+constexpr int32 INSTR_READ_NOT_WRITTEN = -3;
 
 // Built-in waves (memory name to wave name) and, for model classes 0 to 5, user waves
 // (name to "user:" and the name).
@@ -32,12 +34,14 @@ struct instr_wave_head_t
 };
 
 // The header's FREQ and AMPL, read as key and value pairs (a wave may be named like a
-// key). False when one of them holds no number: `head` is then left as it was.
+// key), each by the number it starts with. False when one of them is no positive, finite
+// number (no number, 0, a negative): `head` is then left as it was.
 bool instr_parse_wave_head(const std::string &text, instr_wave_head_t &head);
 
 // Reads the named wave into the record's sample file, which is replaced only by a
-// complete, usable reply: a header with a garbled FREQ or AMPL is none (-1). Returns the
-// bytes received; `head`, when given, gets the header's values (none without a header).
+// complete, usable reply: a header with a garbled FREQ or AMPL is none (-1), and samples
+// that cannot be written (a full disk) are not taken (INSTR_READ_NOT_WRITTEN). Returns
+// the bytes received; `head`, when given, gets the header's values (none without a header).
 int32 instr_read_wave(ViSession session, uint32 model, const char *name, lib_wv_data_t<short int> &data,
                       instr_wave_head_t *head = nullptr);
 

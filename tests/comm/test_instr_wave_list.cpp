@@ -187,8 +187,8 @@ TEST_F(InstrWaveList, ReadBackReplies)
 }
 
 // The read-back's header gives the wave's own frequency and amplitude: taken where it
-// carries them, none where it does not, and a reply whose value holds no number is
-// refused whole, its samples not taken.
+// carries them, none where it does not, and a reply whose value is no positive, finite
+// number (by the number it starts with) is refused whole, its samples not taken.
 TEST_F(InstrWaveList, ReadBackHeaderGivesTheWavesOwnScale)
 {
     const std::string data = sample_bytes({7, -7});
@@ -210,6 +210,13 @@ TEST_F(InstrWaveList, ReadBackHeaderGivesTheWavesOwnScale)
         {"a frequency without a number", "WVDT WVNM,w,LENGTH,4B,FREQ,fast,AMPL,2,WAVEDATA,", -1, none, none},
         {"an empty amplitude", "WVDT WVNM,w,LENGTH,4B,FREQ,50,AMPL, ,WAVEDATA,", -1, none, none},
         {"an amplitude beyond a float", "WVDT WVNM,w,LENGTH,4B,FREQ,50,AMPL,1e40,WAVEDATA,", -1, none, none},
+        {"a frequency of 0", "WVDT WVNM,w,LENGTH,4B,FREQ,0,AMPL,2,WAVEDATA,", -1, none, none},
+        {"a negative frequency", "WVDT WVNM,w,LENGTH,4B,FREQ,-1000,AMPL,2,WAVEDATA,", -1, none, none},
+        {"a hexadecimal frequency, whose number is 0", "WVDT WVNM,w,LENGTH,4B,FREQ,0x10,AMPL,2,WAVEDATA,", -1, none,
+         none},
+        {"a negative amplitude", "WVDT WVNM,w,LENGTH,4B,FREQ,50,AMPL,-2,WAVEDATA,", -1, none, none},
+        {"an amplitude of 0", "WVDT WVNM,w,LENGTH,4B,FREQ,50,AMPL,0V,WAVEDATA,", -1, none, none},
+        {"an amplitude below the float range", "WVDT WVNM,w,LENGTH,4B,FREQ,50,AMPL,1e-50,WAVEDATA,", -1, none, none},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,9 +272,10 @@ TEST_F(InstrWaveList, ReadBackFailuresLeaveTheSamples)
     EXPECT_EQ(instr_read_wave(session, 2, "USER,w", record), -1);
     engine->faults().reply_extra_bytes = 0;
 
-    // The new samples cannot be written (a directory sits where they would go).
+    // The new samples cannot be written (a directory sits where they would go): the
+    // wave arrived, the disk refused it.
     ASSERT_EQ(mkdir(lib_wv_scratch_path(record.samples.path).c_str(), 0755), 0);
-    EXPECT_EQ(instr_read_wave(session, 2, "USER,w", record), -1);
+    EXPECT_EQ(instr_read_wave(session, 2, "USER,w", record), INSTR_READ_NOT_WRITTEN);
     EXPECT_EQ(read_samples(record), before);
     rmdir(lib_wv_scratch_path(record.samples.path).c_str());
 

@@ -34,8 +34,9 @@ struct ret_text_t
     const char *text;
 };
 
-// The message of each result code; -38 has none (the main window's prompt shows it), and
-// -25 names the waveform's point count and the model's limit (points_limit_text).
+// The message of each result code; -38 has none (the main window's prompt shows it),
+// -25 names the waveform's point count and the model's limit (points_limit_text), and
+// k_no_room is the disk message of the prompts.
 const ret_text_t k_ret_texts[] = {
     {1, QT_TRANSLATE_NOOP("ui_comm_form_t", "Send waveform to AWG successfully.")},
     {2, QT_TRANSLATE_NOOP("ui_comm_form_t",
@@ -559,6 +560,11 @@ void ui_comm_form_t::show_comm_ret_info(int code)
     if (code == -25) {
         ui_prompt_t prompt(this);
         prompt.show_info_box(points_limit_text(), false);
+        return;
+    }
+    if (code == k_no_room) {
+        ui_prompt_t prompt(this);
+        prompt.show_info_box(prompt.disk_full_text, false);
         return;
     }
     for (const ret_text_t &t : k_ret_texts)

@@ -26,7 +26,8 @@ struct Ui_ui_comm_form_t;
 
 // Results of a transfer: 1 success, 2 a read whose offset and phase the generator could
 // not give (taken as 0, with a message), -20 to -37 a failure with a message of its own,
-// -38 memory exhausted (the main window's out-of-memory prompt).
+// -38 memory exhausted (the main window's out-of-memory prompt), -39 no room on the disk
+// for what was received (the disk message every refusal for room shows).
 typedef int32 ui_comm_ret_t;
 
 // "Communication Settings": moves a waveform between the program and one instrument of
@@ -43,6 +44,7 @@ public:
     static constexpr uint32 k_segment_points = 20971520;
     static constexpr uint32 k_512k_points = 524288;
     static constexpr ui_comm_ret_t k_read_without_offset = 2;
+    static constexpr ui_comm_ret_t k_no_room = -39;
 
     // Send mode: the open documents' waveform objects and titles, the current one's index.
     ui_comm_form_t(QWidget *parent, int mode, ui_instr_list_t *list, const QList<cfg_if_wv_t *> &wave_list,

@@ -79,6 +79,9 @@ ui_comm_ret_t ui_comm_form_t::read_wave()
     instr_wave_head_t head;
     r = instr_read_wave(session, static_cast<uint32>(model), identifier.toUtf8().constData(), *wave->get_wv_data(),
                         &head);
+    // The wave arrived: the disk, not the generator or the wave's length, refused it.
+    if (r == INSTR_READ_NOT_WRITTEN)
+        return k_no_room;
     if (r < 0)
         return read_result(r, -23);
     // The parameter query answers for the channel's current wave, whichever is read: a
@@ -101,10 +104,10 @@ ui_comm_ret_t ui_comm_form_t::read_wave()
         in.ch = static_cast<lib_ch_t>(channel);
     in.freq = static_cast<double>(freq);
     in.samples_scale = cfg_wv_scale_t{amp, offset};
-    // Samples that could not be rewritten to the model's least amplitude (a full disk):
-    // the waveform keeps the parameters it had.
+    // Samples that could not be rewritten to a scale the model takes (a full disk): the
+    // waveform keeps the parameters it had.
     if (wave->set_inputs(in) != 0)
-        return -23;
+        return k_no_room;
     wave->set_phase(phase);
     return current ? 0 : k_read_without_offset;
 }

@@ -421,9 +421,9 @@ bool ui_waveform_t::set_wave_freq(double frequency)
 
 bool ui_waveform_t::show_read_samples(uint32 count, double frequency)
 {
-    // The reader coded the samples at a scale the model takes at its default frequency:
-    // with the file's own, whose rails may be narrower, they are taken the way every
-    // scale is, all at once.
+    // The reader coded each value once, at the scale the model takes at the file's own
+    // frequency: count, frequency and that scale are taken at once, the way every scale
+    // is, and find nothing to rewrite.
     const lib_wv_data_t<short int> *data = get_wave_data();
     cfg_wv_inputs_t in;
     in.count = count;

@@ -205,6 +205,33 @@ void take_extremes(const cfg_value_span_t &values, double &max, double &min)
     min = mn;
 }
 
+// One window's values into the extremes: each piece's side by side, then taken in order,
+// as a running maximum would take them.
+void take_levels(const cfg_text_values_t &values, double &max, double &min)
+{
+    const std::size_t pieces = values.pieces.size();
+    std::vector<double> piece_max(pieces, -INFINITY), piece_min(pieces, INFINITY);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(lib_team_size(values.count, 1u << 18))
+    for (int k = 0; k < int(pieces); ++k)
+        take_extremes(values.pieces[std::size_t(k)], piece_max[std::size_t(k)], piece_min[std::size_t(k)]);
+    for (std::size_t k = 0; k < pieces; ++k) {
+        max = std::max(max, piece_max[k]);
+        min = std::min(min, piece_min[k]);
+    }
+}
+
+// Whether each value is the volts of a code of the scale, to the digits a row carries.
+bool on_codes_of(const cfg_value_span_t &values, const cfg_wv_scale_t &scale)
+{
+    const lib_volt_code_t code(scale.amp, scale.offset);
+    for (std::size_t i = 0; i < values.size; ++i) {
+        const double exact = cfg_row_volts(code(values.data[i]), scale.amp, scale.offset);
+        if (!(std::fabs(values.data[i] - exact) <= CFG_ROW_ROUNDING * std::fabs(exact)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, bool *all_parameters)
@@ -428,9 +455,13 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
 }
 
 int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, size_t &pos,
-                                        const cfg_wv_scale_t &scale, lib_wv_data_t<short int> &record)
+                                        const cfg_wv_scale_t &scale, lib_wv_data_t<short int> &record,
+                                        const cfg_wv_scale_t *rows_scale)
 {
-    const lib_volt_code_t code(scale.amp, scale.offset);
+    const cfg_wv_scale_t read = rows_scale ? *rows_scale : scale;
+    const lib_volt_code_t code(read.amp, read.offset);
+    const lib_code_map_t map =
+        rows_scale ? lib_code_map_t::between(read.amp, read.offset, scale.amp, scale.offset) : lib_code_map_t();
     points = 0;
     lib_fd_t out = lib_open_trunc(record.samples.get_path());
     if (!out.ok())
@@ -448,7 +479,10 @@ int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, siz
         // threads it leaves out, and each window's collection started them anew.
         lib_share_items(values.pieces.size(), lib_team_size(values.count, 1u << 16), [&](uint64 k) {
             const cfg_value_span_t &piece = values.pieces[size_t(k)];
-            lib_volts_to_codes(code, piece.data, to + first[size_t(k)], piece.size);
+            short int *codes = to + first[size_t(k)];
+            lib_volts_to_codes(code, piece.data, codes, piece.size);
+            if (!map.is_identity())
+                lib_map_codes(map, codes, codes, piece.size);
         });
         const size_t bytes = size_t(values.count) * sizeof(short int);
         if (lib_pwrite_all(out.get(), to, bytes, at_byte) != bytes)
@@ -470,17 +504,7 @@ int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, 
     if (!spill.ok())
         return failed(cfg_read_fault_t::cannot_write);
     const int32 rc = collect_chunks(src, column, pos, [&](cfg_text_values_t &values, cfg_side_work_t &later) -> int32 {
-        // Each piece's extremes side by side, then taken in order, as a running maximum
-        // would take them.
-        const std::size_t pieces = values.pieces.size();
-        std::vector<double> piece_max(pieces, -INFINITY), piece_min(pieces, INFINITY);
-#pragma omp parallel for schedule(dynamic, 1) num_threads(lib_team_size(values.count, 1u << 18))
-        for (int k = 0; k < int(pieces); ++k)
-            take_extremes(values.pieces[std::size_t(k)], piece_max[std::size_t(k)], piece_min[std::size_t(k)]);
-        for (std::size_t k = 0; k < pieces; ++k) {
-            max = std::max(max, piece_max[k]);
-            min = std::min(min, piece_min[k]);
-        }
+        take_levels(values, max, min);
         // The values go to the scratch file in one write beside the next window's
         // collection: one writer, so that none waits for another's hold on the file.
         const uint64 first = spill.count();
@@ -500,6 +524,18 @@ int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, 
     if (rc >= 0 && !spill.ok())
         return failed(cfg_read_fault_t::cannot_write);
     return rc;
+}
+
+int cfg_bin_main_t::read_levels(cfg_text_file_t &src, size_t column, size_t &pos, const cfg_wv_scale_t &own,
+                                double &max, double &min, bool &on_codes)
+{
+    on_codes = true;
+    return collect_chunks(src, column, pos, [&](cfg_text_values_t &values, cfg_side_work_t &) -> int32 {
+        take_levels(values, max, min);
+        for (std::size_t k = 0; on_codes && k < values.pieces.size(); ++k)
+            on_codes = on_codes_of(values.pieces[k], own);
+        return 1;
+    });
 }
 
 namespace {
@@ -595,8 +631,47 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
         // The codes of the scale the file was saved at, exactly as its lines give it; below
         // the least amplitude raised about the file's offset, moved inward where that
         // passes a rail: the file's own full scale stays within the raised one.
-        const cfg_wv_scale_t scale = cfg_scale_raised({amp, offset}, bounds_at(freq));
-        return read_scaled_as_read(src, static_cast<size_t>(column), pos, scale, record);
+        const cfg_scale_bounds_t bounds = bounds_at(freq);
+        const cfg_wv_scale_t saved = cfg_scale_raised({amp, offset}, bounds);
+        bool by_volts = false;
+        cfg_wv_scale_t scale = cfg_scale_bounded(saved, bounds, [&by_volts](cfg_volts_span_t &) {
+            by_volts = true;
+            return false;
+        });
+        if (!by_volts)
+            return read_scaled_as_read(src, static_cast<size_t>(column), pos, scale, record);
+        // A scale the model takes at the file's frequency only rescaled to the values'
+        // volts: a first pass finds them, and each value is coded once, at that scale.
+        // Coded at the file's scale and then rewritten, two roundings would add up.
+        const uint64 data_at = src.offset_of(pos);
+        const cfg_wv_scale_t own{amp, offset};
+        double max = -INFINITY;
+        double min = INFINITY;
+        bool on_codes = false;
+        const int32 rc = read_levels(src, static_cast<size_t>(column), pos, own, max, min, on_codes);
+        if (rc < 0)
+            return rc;
+        // Rows that all lie on codes of the file's own scale, to the digits a row carries
+        // (a file saved at that scale), stand for those codes and their volts.
+        if (on_codes) {
+            const lib_volt_code_t code(amp, offset);
+            const double a = cfg_row_volts(code(min), amp, offset), b = cfg_row_volts(code(max), amp, offset);
+            min = std::min(a, b);
+            max = std::max(a, b);
+        }
+        // An end past a rail by less than half a code of the file's scale is the rail's
+        // own volts, saved at that scale.
+        const double half_code = std::fabs(double(amp)) / 65534.0 * 0.5;
+        scale = cfg_scale_bounded(saved, bounds, [&](cfg_volts_span_t &v) {
+            v.lo = min;
+            v.hi = max;
+            v.half_code = half_code;
+            return true;
+        });
+        start_read();
+        src.start_at(data_at);
+        pos = 0;
+        return read_scaled_as_read(src, static_cast<size_t>(column), pos, scale, record, on_codes ? &own : nullptr);
     }
     // Without the parameter lines the scale comes from the values: they are read once,
     // kept aside and coded when all are known.

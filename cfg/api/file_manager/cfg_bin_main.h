@@ -73,8 +73,9 @@ public:
     void set_min_amp(float value) { min_amp = value; }
     // The generator the waveform read is for: its least amplitude (as set_min_amp), and
     // the offsets it takes at the frequency the file opens with, within which a scale
-    // taken from the values or raised stays wherever they allow it. A .dat save chooses
-    // its rows for the scale so taken.
+    // taken from the values or raised stays wherever they allow it; a .csv whose own
+    // scale it takes only rescaled to the values' volts has them coded at that rescaled
+    // scale. A .dat save chooses its rows for the scale so taken.
     void set_generator(instr_zqw_t type, lib_ch_t ch);
     // Finds the data of the first chunk: sets the value column and the position of the
     // line feed before the first data line. Returns the column or -1.
@@ -166,9 +167,15 @@ protected:
 private:
     int write_text_file(const std::string &path, cfg_if_wv_t &wave, bool with_parameters);
     // The .csv reader with its scale from the parameter lines: each chunk's values are
-    // coded and written as they come; the record takes the scale.
+    // coded and written as they come; the record takes the scale. Given rows_scale, the
+    // values are codes of that scale, each taken at the code of `scale` nearest its volts.
     int read_scaled_as_read(class cfg_text_file_t &src, size_t column, size_t &pos, const cfg_wv_scale_t &scale,
-                            lib_wv_data_t<short int> &record);
+                            lib_wv_data_t<short int> &record, const cfg_wv_scale_t *rows_scale = nullptr);
+    // The extremes of the values of a text file (starting from max and min), nothing
+    // kept, and whether every value lies on a code of `own` to the digits a row carries
+    // (cfg_row_volts, CFG_ROW_ROUNDING): 1 or the failure code.
+    int read_levels(class cfg_text_file_t &src, size_t column, size_t &pos, const cfg_wv_scale_t &own, double &max,
+                    double &min, bool &on_codes);
     // Reads the values of a text file into a scratch file and their extremes (starting
     // from max and min): one pass over the text whatever the scale depends on.
     int read_values_and_levels(class cfg_text_file_t &src, size_t column, size_t &pos, class cfg_value_spill_t &spill,

@@ -112,10 +112,7 @@ public:
     }
 
 private:
-    double volts(short int sample) const
-    {
-        return static_cast<double>(sample) / 32767.0 * static_cast<double>(amp) / 2.0 + static_cast<double>(offset);
-    }
+    double volts(short int sample) const { return cfg_row_volts(sample, amp, offset); }
 
     static double parsed(const char *first, const char *last)
     {

@@ -292,6 +292,18 @@ TEST_F(CommFormTest, ReadFailures)
                  "WVDT WVNM,ramp1,LENGTH,4B,FREQ,50,AMPL,high,WAVEDATA," + sample_bytes({7, -7});
          },
          "Failed to read ARB data.\nPlease check the length of current waveform."},
+        {"a read-back whose amplitude is negative",
+         [](sim_engine_t &e) {
+             e.profile().canned["WVDT? USER,ramp1"] =
+                 "WVDT WVNM,ramp1,LENGTH,4B,FREQ,50,AMPL,-2,WAVEDATA," + sample_bytes({7, -7});
+         },
+         "Failed to read ARB data.\nPlease check the length of current waveform."},
+        {"a read-back whose frequency is 0x10, a 0 and text",
+         [](sim_engine_t &e) {
+             e.profile().canned["WVDT? USER,ramp1"] =
+                 "WVDT WVNM,ramp1,LENGTH,4B,FREQ,0x10,AMPL,3,WAVEDATA," + sample_bytes({7, -7});
+         },
+         "Failed to read ARB data.\nPlease check the length of current waveform."},
         {"dropped read-back", [](sim_engine_t &e) { e.faults().drop_in_reply = "WVDT?"; },
          "Failed to read ARB data.\nPlease check the length of current waveform."},
     };
@@ -305,6 +317,7 @@ TEST_F(CommFormTest, ReadFailures)
         QTest::mouseClick(form->read_btn, Qt::LeftButton);
         EXPECT_EQ(prompts.texts, QStringList{c.text});
         EXPECT_FLOAT_EQ(static_cast<float>(*form->get_wave()->get_freq()), 1000.0f);
+        EXPECT_EQ(form->get_wave()->get_wv_data()->amp, 2.0f) << "the scale as built";
         EXPECT_EQ(file_bytes(form->get_wave()->get_wv_data()->samples.get_path()), had) << "no samples taken";
         if (QString(c.name).startsWith("dropped")) {
             // The session died with the connection: disconnect and connect again.

@@ -226,6 +226,81 @@ TEST_F(TextFiles, FileWrittenElsewhereOpensWithinHalfACode)
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
+// A .csv whose own full scale the model new documents take (class 2) takes at the file's
+// frequency only rescaled to the values' volts: 15 V at 30 MHz, where its rails are
+// +-5 V, and 24 V, past its 20 V. Each value, written to six decimals between the codes
+// of the file's scale, opens on its nearest code of the scale the document opens at (a
+// second rounding, from the file's codes to that scale's, would move some by more than
+// half a code), and the .csv saved from what opened holds the values written: each row
+// on the code of its value's row, and opening the same again.
+TEST_F(TextFiles, FileRescaledToItsVoltsOpensWithEachValueOnItsNearestCode)
+{
+    prompt_script_t prompts;
+    const struct
+    {
+        const char *name;
+        const char *freq;
+        float amp;    // the file's full scale
+        double swing; // its values' peak
+    } cases[] = {
+        {"15V_at_30MHz.csv", "30000000", 15.0f, 4.0},
+        {"24V.csv", "1000", 24.0f, 9.0},
+    };
+    // The code nearest each value at a scale, found apart from the program's coding.
+    const auto nearest_codes = [](const std::vector<double> &volts, double amp, double offset) {
+        std::vector<long> codes(volts.size());
+        for (size_t i = 0; i < volts.size(); ++i)
+            codes[i] = std::lround((volts[i] - offset) / (amp / 65534.0));
+        return codes;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values(k_points);
+        for (int i = 0; i < k_points; ++i)
+            values[i] = std::round(c.swing * std::sin(2.0 * M_PI * i / 1024.0 + 0.1) * 1e6) / 1e6;
+        // Most of them lie well off the codes of the file's own scale.
+        const double file_code = c.amp / 65534.0;
+        size_t off_codes = 0;
+        for (double v : values)
+            off_codes += std::fabs(v / file_code - std::round(v / file_code)) > 0.25;
+        ASSERT_GT(off_codes, values.size() / 4);
+        const std::string head = std::string("data length,16384\nfrequency,") + c.freq + "\namp," +
+                                 std::to_string(c.amp) + "\noffset,0\nphase,0\n";
+        write_rows(here(c.name), head, values, "%.6f", "\n");
+        ui_waveform_t *doc = open(here(c.name));
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(doc->wave_object->get_instr_type(), INSTR_ZQW6000X);
+        EXPECT_EQ(*doc->wave_object->get_freq(), std::stod(c.freq));
+        const doc_scale_t s = scale_of(doc);
+        EXPECT_LT(s.amp, c.amp) << "rescaled to the values' volts";
+        EXPECT_TRUE(cfg_scale_taken({s.amp, s.offset}, doc->wave_object->scale_bounds())) << s.amp << " V";
+        EXPECT_LE(worst_codes_off(doc, values), 0.5);
+        const std::vector<long> want = nearest_codes(values, s.amp, s.offset);
+        const std::vector<short int> got = doc_samples(doc);
+        ASSERT_EQ(got.size(), want.size());
+        size_t moved = 0;
+        for (size_t i = 0; i < got.size(); ++i)
+            moved += got[i] != want[i];
+        EXPECT_EQ(moved, 0u) << "values off their nearest code";
+
+        const QString again = here(QString("again_") + c.name);
+        ASSERT_TRUE(save_as(again));
+        const std::vector<double> rows = rows_of(again);
+        ASSERT_EQ(rows.size(), values.size());
+        const std::vector<long> saved = nearest_codes(rows, s.amp, s.offset);
+        size_t other = 0;
+        for (size_t i = 0; i < rows.size(); ++i)
+            other += saved[i] != want[i];
+        EXPECT_EQ(other, 0u) << "rows saved on another code than the value written";
+        ui_waveform_t *reopened = open(again);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_TRUE(doc_samples(reopened) == got);
+        EXPECT_EQ(scale_of(reopened).amp, s.amp);
+        EXPECT_EQ(scale_of(reopened).offset, s.offset);
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
 // Parameter lines open whole whatever ends them: CR LF as the program writes, a bare LF as
 // scripts write, or the end of the text (the key's line last, after the rows, where it
 // also ends the data, which the user is told). A lost last digit would move the scale and

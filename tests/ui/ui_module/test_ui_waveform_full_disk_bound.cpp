@@ -191,8 +191,8 @@ TEST_F(SmallDisk, AFileWhoseFrequencyWantsARescaleOpensWholeOrNotAtAll)
         window->open_file_slot_func(path);
         test_working_disk().free_room();
         doc = window->current_wave();
-        // The reader's file and the bound's rewrite of it: two files of 32 KiB.
-        EXPECT_EQ(prompts.texts.isEmpty(), kib >= 72);
+        // The reader's file, its values coded once at the scale the bound takes: 32 KiB.
+        EXPECT_EQ(prompts.texts.isEmpty(), kib >= 40);
         if (!prompts.texts.isEmpty()) {
             refused_any = true;
             EXPECT_EQ(prompts.texts.join("|").toStdString(), k_not_written) << "one message, naming the disk";
@@ -211,7 +211,7 @@ TEST_F(SmallDisk, AFileWhoseFrequencyWantsARescaleOpensWholeOrNotAtAll)
         double worst = 0.0;
         for (uint32 i = 0; i < points; ++i)
             worst = std::max(worst, std::fabs(v[i] - values[i]));
-        EXPECT_LE(worst, 15.0 / 65534.0 * 0.5 + d->amp / 65534.0 * 0.5) << "the file's values";
+        EXPECT_LE(worst, d->amp / 65534.0 * 0.5) << "the file's values, each on its nearest code";
         EXPECT_EQ(doc->get_undo_stack()->count(), 0);
     }
     EXPECT_TRUE(made_any);

@@ -9,15 +9,16 @@
 
 #include <gtest/gtest.h>
 
-// Rows "i,value" of the values, with the given printf format, after "xpos,value".
+// Rows "i,value" of the values, with the given printf format, after "xpos,value", each
+// line ending in line_end.
 inline void write_rows(const QString &path, const std::string &head, const std::vector<double> &values,
-                       const char *format)
+                       const char *format, const char *line_end = "\r\n")
 {
-    std::string text = head + "xpos,value\r\n";
+    std::string text = head + "xpos,value" + line_end;
     char value[64];
     for (size_t i = 0; i < values.size(); ++i) {
         std::snprintf(value, sizeof value, format, values[i]);
-        text += std::to_string(i + 1) + "," + value + "\r\n";
+        text += std::to_string(i + 1) + "," + value + line_end;
     }
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
