@@ -19,6 +19,24 @@
 #include "instrument_env.h"
 #include "prompt_script.h"
 
+#include <QFile>
+#include <cstring>
+#include <string>
+
+// Samples as the bytes a generator stores and a sample file holds.
+inline std::string sample_bytes(const std::vector<short int> &v)
+{
+    std::string s(v.size() * 2, '\0');
+    std::memcpy(&s[0], v.data(), s.size());
+    return s;
+}
+
+inline std::string file_bytes(const std::string &path)
+{
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : "<missing>";
+}
+
 class CommFormTest : public testing::Test
 {
 protected:

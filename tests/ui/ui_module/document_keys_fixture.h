@@ -193,8 +193,10 @@ protected:
         doc = window->current_wave();
     }
     // A sine of the model into the current document from the Standard Waveform dialog: the
-    // model picked, then the count, and the amplitude and offset typed in mV, OK.
-    void model_sine_into(instr_zqw_t model, uint32 points, const char *amp_mv, const char *offset_mv)
+    // model picked, then the count, the frequency in Hz (when given), and the amplitude and
+    // offset typed in mV, OK.
+    void model_sine_into(instr_zqw_t model, uint32 points, const char *amp_mv, const char *offset_mv,
+                         const char *hz = nullptr)
     {
         click(window->commands.btn_bswv[0]);
         ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
@@ -203,6 +205,8 @@ protected:
         m->model_comb->setCurrentIndex(static_cast<int>(model));
         emit m->model_comb->activated(static_cast<int>(model));
         type_and_leave(f, f->get_frame(ui_stdwvform_t::F_POINTS), UI_PREFIX_NONE, QString::number(points));
+        if (hz)
+            type_and_leave(f, f->get_frame(ui_stdwvform_t::F_FREQ), UI_PREFIX_NONE, hz);
         type_and_leave(f, f->get_frame(ui_stdwvform_t::F_AMP), UI_PREFIX_MILLI, amp_mv);
         type_and_leave(f, f->get_frame(ui_stdwvform_t::F_OFFSET), UI_PREFIX_MILLI, offset_mv);
         click(f->get_form()->btn_ok);

@@ -12,19 +12,6 @@
 
 namespace {
 
-std::string sample_bytes(const std::vector<short int> &v)
-{
-    std::string s(v.size() * 2, '\0');
-    std::memcpy(&s[0], v.data(), s.size());
-    return s;
-}
-
-std::string file_bytes(const std::string &path)
-{
-    QFile f(QString::fromStdString(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : "<missing>";
-}
-
 sim_wave_t user_wave(const std::string &name, const std::vector<short int> &samples)
 {
     sim_wave_t w;

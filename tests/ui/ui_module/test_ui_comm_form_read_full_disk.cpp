@@ -10,19 +10,6 @@ namespace {
 
 const QString k_disk_full = "There is not enough room on the disk.\nPlease free some space on the disk, and try again.";
 
-std::string sample_bytes(const std::vector<short int> &v)
-{
-    std::string s(v.size() * 2, '\0');
-    std::memcpy(&s[0], v.data(), s.size());
-    return s;
-}
-
-std::string file_bytes(const std::string &path)
-{
-    QFile f(QString::fromStdString(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : "<missing>";
-}
-
 // 20,000 samples: 40,000 bytes on the disk, and as many again for a rewrite of them.
 std::vector<short int> ramp_codes()
 {

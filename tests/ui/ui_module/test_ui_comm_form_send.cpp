@@ -9,12 +9,6 @@
 
 namespace {
 
-QByteArray file_bytes(const std::string &path)
-{
-    QFile f(QString::fromStdString(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 std::vector<std::string> written(instrument_env_t &env)
 {
     std::vector<std::string> out;
@@ -191,8 +185,7 @@ TEST_F(CommFormTest, SendStoresTheChosenDocument)
     QTest::mouseClick(form->send_btn, Qt::LeftButton);
     EXPECT_EQ(prompts.texts, QStringList{"Send waveform to AWG successfully."});
     ASSERT_NE(engine(0).wave("first"), nullptr);
-    EXPECT_EQ(QByteArray::fromStdString(engine(0).wave("first")->data),
-              file_bytes(docs[0]->get_wv_data()->samples.get_path()));
+    EXPECT_EQ(engine(0).wave("first")->data, file_bytes(docs[0]->get_wv_data()->samples.get_path()));
 
     // The user picks the second title.
     QTest::keyClick(form->wave_combo, Qt::Key_Down);
@@ -200,7 +193,7 @@ TEST_F(CommFormTest, SendStoresTheChosenDocument)
     QTest::mouseClick(form->send_btn, Qt::LeftButton);
     const sim_wave_t *second = engine(0).wave("second");
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(QByteArray::fromStdString(second->data), file_bytes(docs[1]->get_wv_data()->samples.get_path()));
+    EXPECT_EQ(second->data, file_bytes(docs[1]->get_wv_data()->samples.get_path()));
     EXPECT_EQ(second->fields.at("FREQ"), "250");
     EXPECT_EQ(second->fields.at("AMPL"), "3");
     EXPECT_EQ(second->channel, 0);

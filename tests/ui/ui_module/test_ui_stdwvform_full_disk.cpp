@@ -9,25 +9,6 @@ namespace {
 class WaveParameterFullDisk : public SmallDisk
 {
 protected:
-    // The Standard Waveform dialog from the tool bar into the current document: a sine of
-    // the model, the count, the frequency in Hz and the amplitude in mV, then OK.
-    void sine_into(instr_zqw_t model, uint32 points, const char *hz, const char *amp_mv)
-    {
-        click(window->commands.btn_bswv[0]);
-        ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
-        ASSERT_NE(f, nullptr);
-        ui_instr_model_form_t *m = f->get_model_form();
-        m->model_comb->setCurrentIndex(static_cast<int>(model));
-        emit m->model_comb->activated(static_cast<int>(model));
-        type_and_leave(f, f->get_frame(ui_stdwvform_t::F_POINTS), UI_PREFIX_NONE, QString::number(points));
-        type_and_leave(f, f->get_frame(ui_stdwvform_t::F_FREQ), UI_PREFIX_NONE, hz);
-        type_and_leave(f, f->get_frame(ui_stdwvform_t::F_AMP), UI_PREFIX_MILLI, amp_mv);
-        click(f->get_form()->btn_ok);
-        ASSERT_EQ(open_dialog<ui_stdwvform_t>(window.get()), nullptr);
-        ASSERT_EQ(doc->wave_object->get_instr_type(), model);
-        ASSERT_EQ(doc->get_wv_len(), points);
-    }
-
     ui_stdwvform_t *wave_parameter()
     {
         click(window->controls.btn_parameter);
@@ -53,7 +34,7 @@ TEST_F(WaveParameterFullDisk, OpensOnTheDocumentAsItIsOrNotAtAll)
         TearDown();
         SetUp();
         open_document(n);
-        sine_into(INSTR_ZQW8000A, n, "2500000", "1000");
+        model_sine_into(INSTR_ZQW8000A, n, "1000", "0", "2500000");
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(*doc->wave_object->get_freq(), 2.5e6);
         const doc_state_t before = state();
