@@ -1,10 +1,16 @@
 // Changes refused for want of room that must not move anything around the document
-// either: the range Display Properties shows.
+// either: the range Display Properties shows, and which document is the active one after
+// a file could not be opened.
 #include "full_disk_fixture.h"
 
 #include "ui_preview_plot.h"
 
+#include <QTemporaryDir>
+
 namespace {
+
+const char *const k_not_written =
+    "File read failed, the samples could not be written to the program's working file.\nThe disk may be full.";
 
 // Everything a refused change leaves as it was, with what the plot shows.
 class ViewFullDisk : public SmallDisk
@@ -88,6 +94,92 @@ TEST_F(ViewFullDisk, ARangeRefusedForRoomLeavesTheViewAsItWas)
             undone.marks.steps = before.marks.step + 1;
             expect_same(seen(), undone);
         }
+    }
+}
+
+// A .csv of 16,384 values at a frequency whose rails want them rewritten: refused with
+// 8 KiB free.
+class OpenFullDisk : public SmallDisk
+{
+protected:
+    void SetUp() override
+    {
+        SmallDisk::SetUp();
+        ASSERT_TRUE(outside.isValid());
+        QByteArray text = "data length,16384\r\nfrequency,30000000\r\namp,15\r\noffset,0\r\nphase,0\r\n";
+        for (int i = 0; i < 7; ++i)
+            text += "\r\n";
+        text += "xpos,value\r\n";
+        for (int i = 0; i < 16384; ++i)
+            text += QByteArray::number(i + 1) + "," + QByteArray::number(4.0 * std::sin(2.0 * M_PI * i / 1024.0), 'g', 9) +
+                    "\r\n";
+        QFile f(outside.filePath("wide.csv"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(text), text.size());
+    }
+    QString wide() const { return outside.filePath("wide.csv"); }
+
+    QTemporaryDir outside;
+};
+
+// The program behind another program's window (the system's file dialog in front, as it
+// is while File > Open asks for a name) and back.
+void application_active(bool active)
+{
+    QEvent e(active ? QEvent::ApplicationActivate : QEvent::ApplicationDeactivate);
+    QApplication::sendEvent(qApp, &e);
+}
+
+// With many documents open, one of them the current one, a file refused for room opens no
+// document and leaves that one current, also while the program is behind another's
+// window, where the MDI area names no active sub-window: the main window's document, its
+// sub-window and its steps, with one message; the same file with room then opens as the
+// current document.
+TEST_F(OpenFullDisk, AFileRefusedForRoomKeepsTheActiveDocument)
+{
+    struct row_t
+    {
+        int documents;
+        int current;
+        bool in_front;
+    };
+    for (const row_t row : {row_t{31, 15, true}, row_t{31, 15, false}, row_t{31, 30, false}, row_t{3, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << row.documents << " documents, #" << row.current << " current, the program "
+                                        << (row.in_front ? "in front" : "behind another"));
+        TearDown();
+        SetUp();
+        for (int i = 0; i < row.documents; ++i)
+            open_document(64);
+        const QList<QMdiSubWindow *> subs = window->get_sub_window_list();
+        ASSERT_EQ(subs.size(), row.documents);
+        window->mdi_area()->setActiveSubWindow(subs[row.current]);
+        doc = window->current_wave();
+        ASSERT_EQ(doc, qobject_cast<ui_waveform_t *>(subs[row.current]->widget()));
+        const doc_state_t before = state();
+        const doc_marks_t marks_before = marks();
+        application_active(row.in_front);
+        {
+            prompt_script_t prompts;
+            ASSERT_TRUE(test_working_disk().leave_room(8u << 10)) << test_working_disk().room();
+            window->open_file_slot_func(wide());
+            test_working_disk().free_room();
+            EXPECT_EQ(prompts.texts.join("|").toStdString(), k_not_written) << "one message";
+        }
+        application_active(true);
+        QApplication::processEvents();
+        EXPECT_EQ(window->get_sub_window_list(), subs) << "no document opened";
+        EXPECT_EQ(window->current_wave(), doc) << "the current document";
+        EXPECT_EQ(window->mdi_area()->activeSubWindow(), subs[row.current]);
+        EXPECT_EQ(window->undo_group()->activeStack(), doc->get_undo_stack());
+        expect_same(state(), before);
+        expect_same(marks(), marks_before);
+
+        prompt_script_t prompts;
+        window->open_file_slot_func(wide());
+        EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+        EXPECT_EQ(window->get_sub_window_list().size(), row.documents + 1);
+        EXPECT_EQ(window->mdi_area()->activeSubWindow(), window->get_sub_window_list().last());
+        EXPECT_EQ(window->current_wave(), window->get_sub_window_list().last()->widget()) << "the file opened";
     }
 }
 
