@@ -372,13 +372,16 @@ void ui_ondrix_t::view_property_form_btn_slot_func(ui_view_property_t *form, int
         return;
     if (document_is_current()) {
         ui_view_setting_t setting = form->get_view_setting();
-        m_cur_wave->apply_y_axis_setting(setting);
-        m_cur_wave->apply_view_setting(setting);
-        if (controls.view_grid)
-            controls.view_grid->setChecked(setting.grid_show);
-        if (controls.view_time_scale)
-            controls.view_time_scale->setChecked(setting.time_scale_show);
-        m_cur_wave->plot->set_curve_type(setting.curve_style);
+        // A range refused (no room on the disk to rescale for it, reported) leaves the
+        // whole view as it was.
+        if (m_cur_wave->apply_y_axis_setting(setting)) {
+            m_cur_wave->apply_view_setting(setting);
+            if (controls.view_grid)
+                controls.view_grid->setChecked(setting.grid_show);
+            if (controls.view_time_scale)
+                controls.view_time_scale->setChecked(setting.time_scale_show);
+            m_cur_wave->plot->set_curve_type(setting.curve_style);
+        }
     }
     form->close();
 }

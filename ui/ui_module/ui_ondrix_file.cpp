@@ -155,12 +155,21 @@ void ui_ondrix_t::open_file_slot_func(QString file)
     if (!make_wave_name(file, g_window_counter, name))
         return;
     save_cur_wfm();
-    // A failed open gives the document that was active back its place.
-    const QPointer<QMdiSubWindow> previous = m_mdi_area->activeSubWindow();
+    // A failed open gives the document that was current back its place. It is the one the
+    // main window works on: the MDI area names none while another program's window is
+    // in front (the system's file dialog), and the new window, active once shown, would
+    // hand its place on to the first document when it closes.
+    QPointer<QMdiSubWindow> previous;
+    for (QMdiSubWindow *sub : get_sub_window_list())
+        if (m_cur_wave && sub->widget() == m_cur_wave)
+            previous = sub;
     const auto discard = [this, &previous](QMdiSubWindow *failed) {
         if (previous)
             m_mdi_area->setActiveSubWindow(previous);
         discard_failed_document(failed);
+        // Activation reports itself only while the main window is the active one.
+        if (previous && m_cur_wave != previous->widget())
+            show_window_change_slot_func(previous);
     };
     m_cur_wave_name = name;
     int32 r = create_named_wave_window(1, name);

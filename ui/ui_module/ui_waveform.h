@@ -110,7 +110,10 @@ public:
     void set_view_setting(ui_view_setting_t setting) { view_setting = setting; }
     void init_view_setting();
     void apply_view_setting(ui_view_setting_t setting);
-    void apply_y_axis_setting(ui_view_setting_t setting);
+    // The setting's volts range (Auto Scale, or a fixed range past the full scale), the
+    // document rescaled for it as one edit where needed. False where that rescale was
+    // refused (a full disk, reported): the view then stays as it was.
+    bool apply_y_axis_setting(ui_view_setting_t setting);
     void update_control_state();
     // Whether the owner can send a waveform to a generator: "Send waveform to AWG" of the
     // right-click menu follows it.
@@ -150,11 +153,12 @@ public:
     // Y auto-scale as one edit: the scale becomes the samples' own span, lowest to
     // highest volts (at least the model's least amplitude), each code the one nearest its
     // volts there. A scale it already gave stays, so pressing it again changes nothing.
-    void fit_scale_to_samples(lib_wv_shown_t *shown = nullptr);
+    // False, nothing changed, where the new scale was refused (a full disk, reported).
+    bool fit_scale_to_samples(lib_wv_shown_t *shown = nullptr);
     // The fixed range of the view setting beyond the full scale: the amplitude grows about
     // the same offset to take it in, as far as the model allows, the codes rewritten to
-    // their volts, as one edit.
-    void fit_yright_scale(lib_wv_shown_t *shown = nullptr);
+    // their volts, as one edit. False, nothing changed, where that was refused.
+    bool fit_yright_scale(lib_wv_shown_t *shown = nullptr);
     // The document's scale becomes (amplitude, offset) through the object's set_scale, the
     // samples keeping their volts and the shape they were made as; false, nothing changed
     // and the full disk reported, when they could not be rewritten. The caller shows the document (with `shown`, the
@@ -273,6 +277,9 @@ private:
     // False when the state could not be brought back (a full disk): the document stays as
     // it was.
     bool restore_after_undo(const cfg_if_wv_t &state);
+    // The document at `scale` (rescale_wave_data) as one edit; false, nothing changed and
+    // the reason reported, where it could not be backed up or rewritten.
+    bool rescale_as_edit(const cfg_wv_scale_t &scale, lib_wv_shown_t *shown);
     // The volts and codes axes of show_document.
     void show_volts_axes();
     // The plot shows a stretch the user zoomed to, within the samples as they are counted.

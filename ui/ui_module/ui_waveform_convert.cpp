@@ -239,11 +239,12 @@ void ui_waveform_t::_do_mirror_waveform()
     redraw_after_in_place_edit(has_range, lo, hi);
 }
 
-void ui_waveform_t::apply_y_axis_setting(ui_view_setting_t setting)
+bool ui_waveform_t::apply_y_axis_setting(ui_view_setting_t setting)
 {
     // The fixed range already shown is no new range: the full scale an edit gave the
     // document since (a Math, a paste) stays, so that OK left as it was changes nothing.
     const bool range_shown = !setting.auto_scale && setting.same_range(view_setting);
+    const ui_view_setting_t was_shown = view_setting;
     // The document is shown over the range the setting asks for from now on; a step that
     // gives it a new scale for it keeps the range before.
     view_before_step = view_setting;
@@ -256,34 +257,40 @@ void ui_waveform_t::apply_y_axis_setting(ui_view_setting_t setting)
     lib_wv_shown_t shown;
     if (!shows_zoomed_stretch())
         shown = plot_points_to_extract(get_wv_len(), k_display_points);
+    bool taken = true;
     // A pattern's samples are the bits of its channels, not volts: no scale rewrites them.
     if (wave_object->get_wv_type() != LIB_WV_DIGITAL) {
         if (setting.auto_scale)
-            fit_scale_to_samples(&shown);
+            taken = fit_scale_to_samples(&shown);
         else if (!range_shown)
-            fit_yright_scale(&shown);
+            taken = fit_yright_scale(&shown);
     }
     view_before_step.reset();
+    // A range the samples could not be rescaled for is not shown either: a later OK with
+    // it is then a new range again.
+    if (!taken)
+        view_setting = was_shown;
     // Only a new scale rewrites the samples. Without one the curve on the plot is still
     // theirs, and only the axes move: reading a long waveform again would cost more than
     // the whole change.
     if (cfg_wv_scale_t{data->amp, data->offset} == was) {
         show_volts_axes();
         plot->replot();
-        return;
+        return taken;
     }
     show_document(&shown);
+    return taken;
 }
 
-void ui_waveform_t::fit_scale_to_samples(lib_wv_shown_t *shown)
+bool ui_waveform_t::fit_scale_to_samples(lib_wv_shown_t *shown)
 {
     if (get_wv_len() == 0)
-        return;
+        return true;
     short int max = 0, min = 0;
     wave_object->get_wv_max_min(max, min);
     // Flat data has no span to stretch over: amplitude 0 would follow.
     if (max == min)
-        return;
+        return true;
     const lib_wv_data_t<short int> *data = wave_object->get_wv_data();
     // Both ends stay within the new full scale although its offset is a float; a span
     // below the model's least amplitude keeps its volts at that one, within the offsets
@@ -292,11 +299,17 @@ void ui_waveform_t::fit_scale_to_samples(lib_wv_shown_t *shown)
     const cfg_wv_scale_t now{data->amp, data->offset};
     const cfg_wv_scale_t span = cfg_scale_fitting_codes(now, min, max, model.min_amp, model.max_amp);
     if (span == now)
-        return;
+        return true;
+    return rescale_as_edit(span, shown);
+}
+
+bool ui_waveform_t::rescale_as_edit(const cfg_wv_scale_t &scale, lib_wv_shown_t *shown)
+{
     if (!guarded_share_backup())
-        return;
-    rescale_wave_data(span.amp, span.offset, shown);
+        return false;
+    const bool rescaled = rescale_wave_data(scale.amp, scale.offset, shown);
     commit_edit();
+    return rescaled;
 }
 
 bool ui_waveform_t::rescale_wave_data(float amplitude, float offset, lib_wv_shown_t *shown)
@@ -310,7 +323,7 @@ bool ui_waveform_t::rescale_wave_data(float amplitude, float offset, lib_wv_show
     return true;
 }
 
-void ui_waveform_t::fit_yright_scale(lib_wv_shown_t *shown)
+bool ui_waveform_t::fit_yright_scale(lib_wv_shown_t *shown)
 {
     const double lo = std::min(view_setting.y_min, view_setting.y_max);
     const double hi = std::max(view_setting.y_min, view_setting.y_max);
@@ -320,9 +333,6 @@ void ui_waveform_t::fit_yright_scale(lib_wv_shown_t *shown)
     const cfg_wv_scale_t now{data->amp, data->offset};
     const cfg_wv_scale_t s = cfg_scale_for_range(now, lo, hi, wave_object->scale_bounds());
     if (s == now)
-        return;
-    if (!guarded_share_backup())
-        return;
-    rescale_wave_data(s.amp, s.offset, shown);
-    commit_edit();
+        return true;
+    return rescale_as_edit(s, shown);
 }
