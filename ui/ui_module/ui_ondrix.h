@@ -288,7 +288,10 @@ private:
     void refresh_instruments();
     bool document_is_current() const;
     void render_plot(QPrinter *printer);
-    void discard_failed_document(QMdiSubWindow *sub);
+    // The sub-window of the document the main window works on; null without one.
+    QMdiSubWindow *current_sub_window() const;
+    // A new document's window that failed goes, and `previous` is current again.
+    void discard_failed_document(QMdiSubWindow *sub, QMdiSubWindow *previous);
 
     QLineEdit *m_status_edit;
     QLineEdit *m_scope_edit;

@@ -248,6 +248,7 @@ void ui_ondrix_t::wv_settings_form_btn_slot_func(ui_wv_settings_t *form, int32 b
     const uint32 points = *wave->get_wv_len();
     const double freq = *wave->get_freq();
     set_new_wave_param(points, static_cast<float>(freq));
+    const QPointer<QMdiSubWindow> previous = current_sub_window();
     int32 r = open_new_wave_window(form->get_wave_name());
     reset_new_wave_param();
     if (r != 0) {
@@ -260,7 +261,7 @@ void ui_ondrix_t::wv_settings_form_btn_slot_func(ui_wv_settings_t *form, int32 b
     in.freq = freq;
     in.model = wave->get_instr_type();
     if (m_cur_wave->wave_object->set_inputs(in) != 0) {
-        discard_failed_document(m_mdi_area->activeSubWindow());
+        discard_failed_document(current_sub_window(), previous);
         system_info_slot_func(3);
         return;
     }

@@ -155,22 +155,9 @@ void ui_ondrix_t::open_file_slot_func(QString file)
     if (!make_wave_name(file, g_window_counter, name))
         return;
     save_cur_wfm();
-    // A failed open gives the document that was current back its place. It is the one the
-    // main window works on: the MDI area names none while another program's window is
-    // in front (the system's file dialog), and the new window, active once shown, would
-    // hand its place on to the first document when it closes.
-    QPointer<QMdiSubWindow> previous;
-    for (QMdiSubWindow *sub : get_sub_window_list())
-        if (m_cur_wave && sub->widget() == m_cur_wave)
-            previous = sub;
-    const auto discard = [this, &previous](QMdiSubWindow *failed) {
-        if (previous)
-            m_mdi_area->setActiveSubWindow(previous);
-        discard_failed_document(failed);
-        // Activation reports itself only while the main window is the active one.
-        if (previous && m_cur_wave != previous->widget())
-            show_window_change_slot_func(previous);
-    };
+    // A failed open gives the document that was current back its place.
+    const QPointer<QMdiSubWindow> previous = current_sub_window();
+    const auto discard = [this, &previous](QMdiSubWindow *failed) { discard_failed_document(failed, previous); };
     m_cur_wave_name = name;
     int32 r = create_named_wave_window(1, name);
     if (r != 0) {
@@ -222,18 +209,32 @@ void ui_ondrix_t::open_file_slot_func(QString file)
     discard(doc_window);
 }
 
+QMdiSubWindow *ui_ondrix_t::current_sub_window() const
+{
+    for (QMdiSubWindow *sub : m_mdi_area->subWindowList())
+        if (m_cur_wave && sub->widget() == m_cur_wave)
+            return sub;
+    return nullptr;
+}
+
 // The window of a failed open holds nothing of the file: it goes without a save question,
-// and its undo stack leaves the group with it.
-void ui_ondrix_t::discard_failed_document(QMdiSubWindow *sub)
+// and its undo stack leaves the group with it. The document current before it is current
+// again: the MDI area names no active window while another program's window is in front
+// (the system's file dialog), and the failed one, active once shown, would hand its place
+// on to the first document as it closes.
+void ui_ondrix_t::discard_failed_document(QMdiSubWindow *sub, QMdiSubWindow *previous)
 {
     if (!sub)
         return;
+    if (previous)
+        m_mdi_area->setActiveSubWindow(previous);
     if (ui_waveform_t *doc = qobject_cast<ui_waveform_t *>(sub->widget())) {
         doc->set_saved(true);
         m_undo_group->removeStack(doc->get_undo_stack());
     }
     sub->close();
-    if (QMdiSubWindow *active = m_mdi_area->activeSubWindow())
+    // Activation reports itself only while the main window is the active one.
+    if (QMdiSubWindow *active = previous ? previous : m_mdi_area->activeSubWindow())
         show_window_change_slot_func(active);
     else
         m_cur_wave = nullptr;

@@ -7,6 +7,7 @@
 #include "document_send_fixture.h"
 
 #include "curve_check.h"
+#include "text_rows.h"
 
 #include "cfg_instr_limit.h"
 #include "cfg_wv_scale.h"
@@ -53,21 +54,10 @@ TEST_F(DocumentCurve, TheCurveAfterAnEditThatMovesTheScaleIsTheSamples)
     };
     QTemporaryDir outside;
     ASSERT_TRUE(outside.isValid());
+    // A ±4 V sine saved at 15 V, at 30 MHz: the default model's rails there are narrower.
     const QString csv = outside.filePath("wide.csv");
-    {
-        // A ±4 V sine saved at 15 V, at 30 MHz: the default model's rails there are narrower.
-        QByteArray text = "data length,16384\r\nfrequency,30000000\r\namp,15\r\noffset,0\r\nphase,0\r\n";
-        for (int i = 0; i < 7; ++i)
-            text += "\r\n";
-        text += "xpos,value\r\n";
-        for (uint32 i = 0; i < 40000; ++i)
-            text += QByteArray::number(i + 1) + "," + QByteArray::number(4.0 * std::sin(2.0 * M_PI * i / 1024.0), 'f', 6) +
-                    "\r\n";
-        text.replace("data length,16384", "data length,40000");
-        QFile f(csv);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(text), text.size());
-    }
+    write_wide_csv(csv, 40000, "%.6f");
+    ASSERT_FALSE(HasFatalFailure());
     const row_t rows[] = {
         {"a Cut that keeps the rate past 60 MHz",
          [this] {

@@ -6,6 +6,7 @@
 #include "full_disk_fixture.h"
 
 #include "curve_check.h"
+#include "text_rows.h"
 
 #include "cfg_instr_limit.h"
 #include "cfg_wv_scale.h"
@@ -163,21 +164,9 @@ TEST_F(SmallDisk, AFileWhoseFrequencyWantsARescaleOpensWholeOrNotAtAll)
     QTemporaryDir outside;
     ASSERT_TRUE(outside.isValid());
     constexpr uint32 points = 16384;
-    QByteArray text = "data length,16384\r\nfrequency,30000000\r\namp,15\r\noffset,0\r\nphase,0\r\n";
-    for (int i = 0; i < 7; ++i)
-        text += "\r\n";
-    text += "xpos,value\r\n";
-    std::vector<double> values(points);
-    for (uint32 i = 0; i < points; ++i) {
-        values[i] = 4.0 * std::sin(2.0 * M_PI * i / 1024.0);
-        text += QByteArray::number(i + 1) + "," + QByteArray::number(values[i], 'g', 9) + "\r\n";
-    }
     const QString path = outside.filePath("wide.csv");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(text), text.size());
-    }
+    const std::vector<double> values = write_wide_csv(path, points);
+    ASSERT_FALSE(HasFatalFailure());
     bool made_any = false, refused_any = false;
     for (uint64 kib = 8; kib <= 104; kib += 16) {
         SCOPED_TRACE(std::to_string(kib) + " KiB free");

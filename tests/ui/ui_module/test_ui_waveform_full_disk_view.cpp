@@ -2,6 +2,7 @@
 // either: the range Display Properties shows, and which document is the active one after
 // a file could not be opened.
 #include "full_disk_fixture.h"
+#include "text_rows.h"
 
 #include "ui_preview_plot.h"
 
@@ -106,16 +107,7 @@ protected:
     {
         SmallDisk::SetUp();
         ASSERT_TRUE(outside.isValid());
-        QByteArray text = "data length,16384\r\nfrequency,30000000\r\namp,15\r\noffset,0\r\nphase,0\r\n";
-        for (int i = 0; i < 7; ++i)
-            text += "\r\n";
-        text += "xpos,value\r\n";
-        for (int i = 0; i < 16384; ++i)
-            text += QByteArray::number(i + 1) + "," + QByteArray::number(4.0 * std::sin(2.0 * M_PI * i / 1024.0), 'g', 9) +
-                    "\r\n";
-        QFile f(outside.filePath("wide.csv"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(text), text.size());
+        write_wide_csv(wide(), 16384);
     }
     QString wide() const { return outside.filePath("wide.csv"); }
 
