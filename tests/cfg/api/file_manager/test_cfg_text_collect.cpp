@@ -195,7 +195,14 @@ struct layout_t
     // The statuses reached over both files, each with whether a line was reported.
     std::set<std::pair<int, bool>> outcomes;
     const char *between = ""; // lines put before every third row after the first
+    // The parameter lines give a full scale the model opens it as (model 2) takes at the
+    // file's frequency only rescaled to the values' volts: a first pass finds them.
+    bool rescaled = false;
 };
+
+// The model a rescaled layout opens as, and the full scale its parameter lines give.
+constexpr instr_zqw_t k_rescaled_model = INSTR_ZQW6000X;
+constexpr float k_rescaled_amp = 40.0f;
 
 bool is_dat(const layout_t &l)
 {
@@ -259,17 +266,21 @@ struct reading_t
     uint64 bad_line = 0;
     cfg_unreadable_t kind = cfg_unreadable_t::not_a_number;
     uint64 values_before = 0;
+    cfg_wv_scale_t scale;
 };
 
-// File > Open's reading.
-reading_t open_with(const std::string &path, const cfg_text_sizes_t &sizes)
+// File > Open's reading, as the model `rescaled` names one when asked.
+reading_t open_with(const std::string &path, const cfg_text_sizes_t &sizes, bool rescaled = false)
 {
     test_wave_t wave;
     cfg_file_main_t file(path);
     file.reader->set_text_sizes(sizes);
+    if (rescaled)
+        file.reader->set_generator(k_rescaled_model, LIB_CH1);
     reading_t r;
     r.rc = file.open_outside_file(path, *wave.get_wv_data());
     r.samples = samples_of(*wave.get_wv_data());
+    r.scale = {wave.get_wv_data()->amp, wave.get_wv_data()->offset};
     r.points = *file.reader->get_points();
     r.bad_line = file.reader->get_unreadable_line();
     r.kind = file.reader->get_unreadable_kind();
@@ -298,7 +309,7 @@ reading_t convert_with(const std::string &path, const cfg_text_sizes_t &sizes)
 // File > Open's reading of one file, and when asked the conversion's, against its plain
 // reading; the plain reading's status and whether it reports a line.
 std::pair<int, bool> expect_plain_reading(const std::string &path, const std::string &text, bool dat, bool levels_given,
-                         const cfg_text_sizes_t &sizes, bool also_convert = true)
+                         const cfg_text_sizes_t &sizes, bool also_convert = true, bool rescaled = false)
 {
     const plain_reading_t want = read_plainly(text, dat, sizes.chunk);
     double high = 0.0, low = 0.0;
@@ -310,7 +321,7 @@ std::pair<int, bool> expect_plain_reading(const std::string &path, const std::st
 
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    const reading_t opened = open_with(path, sizes);
+    const reading_t opened = open_with(path, sizes, rescaled);
     const reading_t converted = also_convert ? convert_with(path, sizes) : reading_t();
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
@@ -319,7 +330,24 @@ std::pair<int, bool> expect_plain_reading(const std::string &path, const std::st
     if (want.bad_line) {
         EXPECT_EQ(want.kind, opened.kind);
     }
-    if (want.rc == 1 && opened.rc == 1) {
+    if (want.rc == 1 && opened.rc == 1 && rescaled) {
+        // The scale the model takes for the values' own volts, each value on its nearest
+        // code there.
+        EXPECT_EQ(want.values.size(), opened.points);
+        const cfg_scale_bounds_t bounds = cfg_scale_bounds_of(k_rescaled_model, 10.0, LIB_CH1);
+        const cfg_wv_scale_t scale = cfg_scale_bounded({k_rescaled_amp, 0.0f}, bounds, [&](cfg_volts_span_t &v) {
+            v.lo = low;
+            v.hi = high;
+            v.half_code = k_rescaled_amp / 65534.0 * 0.5;
+            return true;
+        });
+        EXPECT_LT(scale.amp, k_rescaled_amp) << "the file's own scale is not the one opened";
+        EXPECT_TRUE(opened.scale == scale) << opened.scale.amp << " V on " << opened.scale.offset << " V";
+        samples_t codes;
+        for (double v : want.values)
+            codes.push_back(short(std::lround((v - double(scale.offset)) * 65534.0 / double(scale.amp))));
+        EXPECT_EQ(codes, opened.samples);
+    } else if (want.rc == 1 && opened.rc == 1) {
         EXPECT_EQ(want.values.size(), opened.points);
         const double h = levels_given ? 3.0 : dat ? high0 : high;
         const double l = levels_given ? -1.0 : dat ? low0 : low;
@@ -363,6 +391,8 @@ TEST(TextCollect, EveryWindowAndChunkEndGivesThePlainReading)
          {read, few}},
         {"parameters.csv", params, "%s,", "\r\n", false, nullptr, "\r\n  \r\n", true, 1, false, false, false,
          {read, few}},
+        {"parameters_rescaled.csv", "amp,40\nfrequency,10\nxpos,value\n", "%s,", "\n", false, nullptr, "\n \n",
+         false, 1, false, false, false, {read, few}, "", true},
         {"columns.csv", "Date,Probe,Time,Ampl\n", "d,p,%s,", "\n", false, nullptr, "\n,\n", false, 1, false, false,
          false, {read, warned, few, unreadable}},
         {"space.dat", "", "%s ", "\n", false, nullptr, "\n \n", false, 1, false, false, true, {read, few, no_header}},
@@ -430,7 +460,8 @@ TEST(TextCollect, EveryWindowAndChunkEndGivesThePlainReading)
                     SCOPED_TRACE(std::to_string(rows) + " rows, padding " + std::to_string(pad) + ", " +
                                  std::to_string(text.size()) + " bytes" + (tail ? ", with the tail" : ""));
                     write_file(l.name, text);
-                    seen.insert(expect_plain_reading(l.name, text, is_dat(l), l.levels_given, sizes, l.convert));
+                    seen.insert(
+                        expect_plain_reading(l.name, text, is_dat(l), l.levels_given, sizes, l.convert, l.rescaled));
                     if (HasFailure())
                         return;
                 }
