@@ -27,10 +27,12 @@ cfg_if_adwv_multi_pulse_t::cfg_if_adwv_multi_pulse_t()
     : pulse_num(2), rise_time(0.0), fall_time(0.0), sample_rate(1e9), sample_period(1e-9)
 {
     set_pulse_num(2);
-    cfg_if_wv_t::set_wv_len(4000);
+    // No samples yet: nothing to rewrite, nothing to fail.
+    cfg_wv_inputs_t in;
+    in.count = 4000;
+    in.rate = cfg_play_rate_t{sample_rate, 1};
+    set_inputs(in);
     cfg_if_wv_t::set_period(float(4000.0 / sample_rate));
-    cfg_if_wv_t::set_freq(sample_rate / 4000.0);
-    cfg_if_wv_t::set_srate(float(sample_rate));
     cfg_if_wv_t::set_cycle(1);
 }
 
@@ -78,9 +80,9 @@ int cfg_if_adwv_multi_pulse_t::set_freq(const double &value)
 {
     const double was = freq;
     const int status = cfg_if_wv_t::set_freq(value);
-    const double rate = value * double(wv_len);
+    const double rate = get_play_rate();
     // A frequency refused (the samples could not be rescaled for it) moves nothing.
-    if (status == 0 && value != was && wv_data.samples.size() > 0 && rate > 0.0 && !std::isinf(rate))
+    if (status == 0 && freq != was && wv_data.samples.size() > 0 && rate > 0.0 && !std::isinf(rate))
         retime(rate);
     return status;
 }
@@ -131,40 +133,75 @@ int cfg_if_adwv_multi_pulse_t::get_pulse_delay(uint32 index, float &out) const
     return 1;
 }
 
-int cfg_if_adwv_multi_pulse_t::create_wv_data()
+namespace {
+
+struct burst_lengths_t
+{
+    uint64 w, d, m;
+};
+
+} // namespace
+
+struct cfg_if_adwv_multi_pulse_t::burst_t
+{
+    uint64 rise = 0, fall = 0, total = 0;
+    std::vector<burst_lengths_t> len;
+};
+
+int cfg_if_adwv_multi_pulse_t::measure_burst(burst_t &b) const
 {
     const int64 lo = *instr_get_min_wv_len(get_instr_type(), get_ch());
     const uint64 hi = std::min<uint64>(*instr_get_max_wv_len(get_instr_type(), get_ch()), 0xFFFFFFFFull);
     const double rate = sample_rate;
-    const uint64 rs = edge_samples(rate, rise_time);
-    const uint64 fs = edge_samples(rate, fall_time);
-    struct lengths_t
-    {
-        uint64 w, d, m;
-    };
-    std::vector<lengths_t> len;
+    b.rise = edge_samples(rate, rise_time);
+    b.fall = edge_samples(rate, fall_time);
     // Lengths are summed in 64 bits and saturate, so a burst too long for the model is
     // refused instead of wrapping around to a short one.
-    uint64 total = 0;
     for (const multi_pulse_item_t &p : pulse_list) {
         const uint64 w = span_samples(rate, p.width);
         const uint64 d = span_samples(rate, p.delay);
-        const uint64 m = sat_add(sat_add(rs, fs), sat_add(w, d));
-        len.push_back({w, d, m});
-        total = sat_add(total, m);
+        const uint64 m = sat_add(sat_add(b.rise, b.fall), sat_add(w, d));
+        b.len.push_back({w, d, m});
+        b.total = sat_add(b.total, m);
     }
-    if (rs > hi || fs > hi || int64(std::min<uint64>(total, uint64(k_big))) < lo || total > hi)
+    if (b.rise > hi || b.fall > hi || int64(std::min<uint64>(b.total, uint64(k_big))) < lo || b.total > hi)
         return 5;
+    return 0;
+}
 
-    const uint32 t = uint32(total);
+cfg_play_rate_t cfg_if_adwv_multi_pulse_t::burst_rate(uint32 count) const
+{
     // A frequency that already plays this many samples at this rate (one set since, which
-    // the rate followed) stays to the last bit: rate / count need not give it back.
-    const double f = t == wv_len && freq * double(t) == rate ? freq : rate / double(t);
-    // The burst's own count and frequency (the rate stays as it is) go with its samples:
-    // the bound is kept once, on them, not on the samples they replace.
+    // the rate followed) stays to the last bit.
+    return count == wv_len && get_play_rate() == sample_rate ? play_rate : cfg_play_rate_t{sample_rate, 1};
+}
+
+int cfg_if_adwv_multi_pulse_t::get_burst_timing(uint32 &count, double &frequency) const
+{
+    burst_t b;
+    const int status = measure_burst(b);
+    if (status != 0)
+        return status;
+    count = uint32(b.total);
+    frequency = burst_rate(count).freq_at(count);
+    return 0;
+}
+
+int cfg_if_adwv_multi_pulse_t::create_wv_data()
+{
+    burst_t b;
+    const int measured = measure_burst(b);
+    if (measured != 0)
+        return measured;
+    const double rate = sample_rate;
+    const uint64 rs = b.rise, fs = b.fall, total = b.total;
+    const std::vector<burst_lengths_t> &len = b.len;
+    const uint32 t = uint32(total);
+    // The burst's own count and rate go with its samples: the bound is kept once, on them,
+    // not on the samples they replace.
     cfg_wv_inputs_t with;
     with.count = t;
-    with.freq = f;
+    with.rate = burst_rate(t);
 
     // Where each pulse starts in the burst.
     std::vector<uint64> start(len.size() + 1, 0);
@@ -176,7 +213,7 @@ int cfg_if_adwv_multi_pulse_t::create_wv_data()
         std::size_t j = std::size_t(std::upper_bound(start.begin(), start.end(), first) - start.begin()) - 1;
         uint64 i = first - start[j];
         for (uint32 o = 0; o < count;) {
-            const lengths_t &l = len[j];
+            const burst_lengths_t &l = len[j];
             const uint64 top_end = rs + l.w;
             const uint64 fall_end = top_end + fs;
             const uint64 left = std::min<uint64>(count - o, l.m - i);
@@ -206,7 +243,6 @@ int cfg_if_adwv_multi_pulse_t::create_wv_data()
     const int made = cfg_gen_run(*this, total, cfg_gen_diag_t::chunk, compute, 0, with);
     if (made == 0) {
         set_period(float(double(t) / rate));
-        set_srate(float(rate));
         set_cycle(1);
     }
     return made;

@@ -25,6 +25,9 @@ public:
     // With samples made, the rate becomes frequency × count and each time keeps its number
     // of samples; before, the burst stays as it is.
     int set_freq(const double &value) override;
+    // The count and frequency create_wv_data gives the burst as it stands: 0, or 5 when it
+    // lies outside the model's point limits.
+    int get_burst_timing(uint32 &count, double &frequency) const;
 
     uint32 get_pulse_num() const { return pulse_num; }
     void set_pulse_num(uint32 n);
@@ -52,6 +55,11 @@ protected:
     std::vector<multi_pulse_item_t> pulse_list;
 
 private:
+    struct burst_t;
+    // Each pulse's lengths in samples and the burst's total: 0, or 5 outside the limits.
+    int measure_burst(burst_t &b) const;
+    // The rate `count` samples of the burst play at.
+    cfg_play_rate_t burst_rate(uint32 count) const;
     double edge_time(double seconds) const;
     double span_time(double seconds) const;
     // The burst at another rate, each time the same number of samples.

@@ -26,7 +26,7 @@ void print_freq(double f)
 
 cfg_if_wv_t::cfg_if_wv_t()
     : clear_on_release(0), amp(2.0f), offset(0.0f), high_level(1.0f), low_level(-1.0f), freq(1000.0),
-      period(0.001f), cycle(1), phase(0.0f), wv_len(16384), srate(16384000.0f), instr_type(INSTR_ZQW6000X),
+      period(0.001f), cycle(1), phase(0.0f), wv_len(16384), play_rate{1000.0, 16384}, instr_type(INSTR_ZQW6000X),
       wv_mode(0), ch(LIB_CH1), wv_type(LIB_WV_NONE), plain_shape(false)
 {
 }
@@ -34,7 +34,7 @@ cfg_if_wv_t::cfg_if_wv_t()
 cfg_if_wv_t::cfg_if_wv_t(const cfg_if_wv_t &o)
     : clear_on_release(o.clear_on_release), amp(o.amp), offset(o.offset), high_level(o.high_level),
       low_level(o.low_level), freq(o.freq), period(o.period), cycle(o.cycle), phase(o.phase), wv_len(o.wv_len),
-      srate(o.srate), kept_rate(o.kept_rate), wv_data(), instr_type(o.instr_type), wv_mode(o.wv_mode), ch(o.ch),
+      play_rate(o.play_rate), wv_data(), instr_type(o.instr_type), wv_mode(o.wv_mode), ch(o.ch),
       wv_type(o.wv_type), plain_shape(o.plain_shape)
 {
     wv_data.amp = o.wv_data.amp;
@@ -59,44 +59,24 @@ bool cfg_if_wv_t::same_shape(const cfg_if_wv_t &o) const
 {
     return typeid(*this) == typeid(o) && amp == o.amp && offset == o.offset && high_level == o.high_level &&
            low_level == o.low_level && freq == o.freq && period == o.period && cycle == o.cycle &&
-           phase == o.phase && wv_len == o.wv_len && srate == o.srate && instr_type == o.instr_type &&
-           wv_mode == o.wv_mode && ch == o.ch && wv_type == o.wv_type;
-}
-
-double cfg_if_wv_t::get_play_rate() const
-{
-    // The rate a count change kept, while the frequency is still the one it gave the count
-    // (the stored rate, without samples): frequency × count need not give it back to the
-    // last bit, and the count changed back must give the frequency back.
-    if (wv_len == 0)
-        return kept_rate > 0.0 && static_cast<float>(kept_rate) == srate ? kept_rate : double(srate);
-    if (kept_rate > 0.0 && kept_rate / double(wv_len) == freq)
-        return kept_rate;
-    return freq * double(wv_len);
+           phase == o.phase && wv_len == o.wv_len && instr_type == o.instr_type && wv_mode == o.wv_mode &&
+           ch == o.ch && wv_type == o.wv_type &&
+           // The frequency is the rate's at the count; without samples the rate waits alone.
+           (wv_len != 0 || get_play_rate() == o.get_play_rate());
 }
 
 int cfg_if_wv_t::set_wv_len_keep_rate(uint32 count, const cfg_wv_inputs_t &with)
 {
-    const double rate = get_play_rate();
     cfg_wv_inputs_t in = with;
     // The same count: the frequency stays exactly as it is.
     if (count != wv_len) {
         in.count = count;
-        if (count > 0 && rate > 0.0)
-            in.freq = rate / double(count);
+        in.rate = play_rate;
     }
-    // Nothing new: nothing to keep (samples past a rail would only be read again), and
-    // nothing changes, the stored rate among them.
+    // Nothing new: nothing to keep (samples past a rail would only be read again).
     if (in.empty())
         return 0;
-    const double was_kept = kept_rate;
-    if (in.count)
-        kept_rate = rate;
-    if (set_inputs(in) != 0) {
-        kept_rate = was_kept;
-        return -1;
-    }
-    return 0;
+    return set_inputs(in);
 }
 
 cfg_if_wv_t::~cfg_if_wv_t()
@@ -124,21 +104,16 @@ int cfg_if_wv_t::set_inputs(const cfg_wv_inputs_t &in)
     const uint32 was_len = wv_len;
     const float was_amp = amp, was_offset = offset;
     const cfg_wv_scale_t was_scale{wv_data.amp, wv_data.offset};
-    const float was_srate = srate;
+    const cfg_play_rate_t was_rate = play_rate;
     if (in.model)
         instr_type = *in.model;
     if (in.ch)
         ch = *in.ch;
-    if (in.freq) {
-        print_freq(*in.freq);
-        freq = *in.freq;
-    }
     if (in.count)
         wv_len = *in.count;
-    // The stored sample rate follows a new frequency or count; the same ones again leave
-    // it as it was stored (it need not be frequency × count to the last bit).
-    if (wv_len > 0 && ((in.freq && freq != was_freq) || (in.count && wv_len != was_len)))
-        srate = static_cast<float>(get_play_rate());
+    take_timing(in, was_freq, was_len);
+    if (in.freq || in.rate)
+        print_freq(freq);
     if (in.amp)
         amp = wv_data.amp = *in.amp;
     if (in.offset)
@@ -148,21 +123,41 @@ int cfg_if_wv_t::set_inputs(const cfg_wv_inputs_t &in)
         wv_data.offset = in.samples_scale->offset;
     }
     // A scale the caller gives is taken as every scale is; inputs alone keep the one there.
+    // A count alone moves no bound: nothing to keep, nothing to read.
+    const bool bound_moved = in.model || in.ch || in.amp || in.offset || freq != was_freq;
     const int kept = in.samples         ? take_scale_from(*in.samples, in.samples->amp, in.samples->offset)
                      : in.samples_scale ? take_scale_from(wv_data, wv_data.amp, wv_data.offset)
-                                        : keep_scale_in_bound();
+                     : bound_moved      ? keep_scale_in_bound()
+                                        : 0;
     if (kept == 0)
         return 0;
     instr_type = was_model;
     ch = was_ch;
     freq = was_freq;
     wv_len = was_len;
-    srate = was_srate;
+    play_rate = was_rate;
     amp = was_amp;
     offset = was_offset;
     wv_data.amp = was_scale.amp;
     wv_data.offset = was_scale.offset;
     return -1;
+}
+
+void cfg_if_wv_t::take_timing(const cfg_wv_inputs_t &in, double was_freq, uint32 was_len)
+{
+    // A rate given: the frequency is the one it gives the count.
+    if (in.rate) {
+        play_rate = *in.rate;
+        freq = wv_len > 0 ? play_rate.freq_at(wv_len) : in.freq.value_or(freq);
+        return;
+    }
+    if (in.freq)
+        freq = *in.freq;
+    // The frequency kept, or given, at the count: the rate follows, unless neither is new
+    // (the rate as it was gives them to the last bit). No samples give no rate: it waits
+    // for a count.
+    if (wv_len > 0 && (freq != was_freq || wv_len != was_len))
+        play_rate = cfg_play_rate_t{freq, wv_len};
 }
 
 int cfg_if_wv_t::set_amp(const float &value)
@@ -337,29 +332,18 @@ float *cfg_if_wv_t::get_phase() { return &phase; }
 
 int cfg_if_wv_t::set_wv_len(const uint32 &value)
 {
-    wv_len = value;
-    return 0;
+    cfg_wv_inputs_t in;
+    in.count = value;
+    return set_inputs(in);
 }
 
 uint32 *cfg_if_wv_t::get_wv_len() { return &wv_len; }
 
 int cfg_if_wv_t::set_srate(const float &value)
 {
-    srate = value;
-    return 0;
-}
-
-float *cfg_if_wv_t::get_srate() { return &srate; }
-
-int cfg_if_wv_t::set_freq_by_srate(const float &sample_rate)
-{
-    return set_freq(static_cast<double>(sample_rate) / static_cast<double>(wv_len));
-}
-
-int cfg_if_wv_t::set_srate_by_freq(const float &frequency)
-{
-    srate = static_cast<float>(wv_len) * frequency;
-    return 0;
+    cfg_wv_inputs_t in;
+    in.rate = cfg_play_rate_t{static_cast<double>(value), 1};
+    return set_inputs(in);
 }
 
 range_data_t cfg_if_wv_t::get_cycle_range() { return range_data_t{1.0, 100.0}; }
@@ -402,7 +386,7 @@ void cfg_if_wv_t::reset_params()
     cycle = 1;
     phase = 0.0f;
     wv_len = 16384;
-    srate = 16384000.0f;
+    play_rate = cfg_play_rate_t{freq, wv_len};
 }
 
 void cfg_if_wv_t::reset_all()
@@ -448,8 +432,9 @@ bool cfg_if_wv_t::copy_params_from(cfg_if_wv_t &src)
     cfg_wv_inputs_t in;
     in.model = src.get_instr_type();
     in.ch = src.get_ch();
-    in.freq = *src.get_freq();
     in.count = *src.get_wv_len();
+    in.rate = src.play_rate;
+    in.freq = *src.get_freq();
     in.amp = *src.get_amp();
     in.offset = *src.get_offset();
     in.samples = src.get_wv_data();
@@ -469,7 +454,5 @@ bool cfg_if_wv_t::copy_params_from(cfg_if_wv_t &src)
     set_period(*src.get_period());
     set_cycle(*src.get_cycle());
     set_phase(*src.get_phase());
-    set_srate(*src.get_srate());
-    kept_rate = src.kept_rate;
     return true;
 }

@@ -35,15 +35,15 @@ public:
     // owner of samples edited in place says so (set_plain_shape).
     bool is_plain_shape() const { return plain_shape; }
     void set_plain_shape(bool plain) { plain_shape = plain; }
-    // The rate the samples are played at: frequency × count (exactly the rate a count
-    // change kept, while the frequency is the one it gave), the stored sample rate while
-    // there are none (a pattern: its bit rate).
-    virtual double get_play_rate() const;
-    // Keeps that rate and sets the count: the frequency becomes rate / count, both set at
-    // once (set_inputs) with the inputs `with` gives (the scale an edit wrote the samples
-    // at, new samples). 0, or -1 when the samples could not be rewritten for the bound (a
-    // full disk): nothing changed.
-    virtual int set_wv_len_keep_rate(uint32 count, const cfg_wv_inputs_t &with = {});
+    // The rate the samples are played at (a pattern's bit rate), kept with the count and
+    // the frequency by every call that sets either (set_inputs): the frequency is the one
+    // it gives the count, so a count changed back gives the frequency back exactly.
+    double get_play_rate() const { return play_rate.hz(); }
+    // Keeps that rate and sets the count: the frequency becomes the one the rate gives it,
+    // both set at once (set_inputs) with the inputs `with` gives (the scale an edit wrote
+    // the samples at, new samples). 0, or -1 when the samples could not be rewritten for
+    // the bound (a full disk): nothing changed.
+    int set_wv_len_keep_rate(uint32 count, const cfg_wv_inputs_t &with = {});
 
     virtual void release_wv_data(bool remove_file);
     // The amplitude, and the record's with it: the samples' codes are read at it, the scale
@@ -106,12 +106,14 @@ public:
     virtual uint32 *get_cycle();
     virtual int set_phase(const float &value);
     virtual float *get_phase();
+    // The count, the frequency kept (the play rate follows); a pattern keeps its bit rate.
     virtual int set_wv_len(const uint32 &value);
     virtual uint32 *get_wv_len();
-    virtual int set_srate(const float &value);
-    virtual float *get_srate();
-    virtual int set_freq_by_srate(const float &sample_rate);
-    virtual int set_srate_by_freq(const float &frequency);
+    // The play rate, the count kept: the frequency follows. 0, or -1 when the samples could
+    // not be rewritten for the bound the new frequency makes (nothing changed).
+    int set_srate(const float &value);
+    float get_srate() const { return static_cast<float>(get_play_rate()); }
+    int set_freq_by_srate(const float &sample_rate) { return set_srate(sample_rate); }
     virtual range_data_t get_cycle_range();
     virtual float get_limit_amp();
     virtual float get_limit_freq();
@@ -165,10 +167,8 @@ protected:
     uint32 cycle;
     float phase;
     uint32 wv_len;
-    float srate;
-    // The play rate set_wv_len_keep_rate kept last; get_play_rate takes it while the
-    // frequency is still the one it gives the count.
-    double kept_rate = 0.0;
+    // Written only with freq and wv_len (set_inputs): freq is the one it gives wv_len.
+    cfg_play_rate_t play_rate;
     lib_wv_data_t<short int> wv_data;
     instr_zqw_t instr_type;
     int wv_mode;
@@ -180,6 +180,9 @@ private:
     // The scale within the bound after its inputs changed: 0, or -1 when the samples
     // could not be rewritten (they and their scale are then as they were).
     int keep_scale_in_bound();
+    // The frequency and the play rate after the count became wv_len (from was_len), by
+    // the inputs given: the one place both are written together.
+    void take_timing(const cfg_wv_inputs_t &in, double was_freq, uint32 was_len);
     // The samples of `source` (the object's own record or another) at (amplitude, offset)
     // by the rule of set_scale.
     int take_scale_from(const lib_wv_data_t<short int> &source, float amplitude, float offset,

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -39,7 +41,7 @@ TEST(WaveObject, ConstructionValues)
     EXPECT_EQ(*w.get_cycle(), 1u);
     EXPECT_EQ(*w.get_phase(), 0.0f);
     EXPECT_EQ(*w.get_wv_len(), 16384u);
-    EXPECT_EQ(*w.get_srate(), 16384000.0f);
+    EXPECT_EQ(w.get_srate(), 16384000.0f);
     EXPECT_EQ(w.get_wv_type(), LIB_WV_NONE);
     EXPECT_EQ(w.get_instr_type(), INSTR_ZQW6000X);
     EXPECT_EQ(w.get_ch(), LIB_CH1);
@@ -111,9 +113,11 @@ TEST(WaveObject, FrequencyAndSampleRate)
     w.set_freq_by_srate(16384000.0f);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "_freq=1000.0000000000000000\n");
     EXPECT_EQ(*w.get_freq(), 1000.0);
-    w.set_srate_by_freq(2000.0f);
-    EXPECT_EQ(*w.get_srate(), 2000.0f * 16384);
-    EXPECT_EQ(*w.get_freq(), 1000.0);
+    // The rate and the frequency are one: either moves the other, the count kept.
+    EXPECT_EQ(w.set_srate(2000.0f * 16384), 0);
+    EXPECT_EQ(*w.get_freq(), 2000.0);
+    EXPECT_EQ(w.set_freq(500.0), 0);
+    EXPECT_EQ(w.get_srate(), 500.0f * 16384);
 }
 
 TEST(WaveObject, TemplatePaths)
@@ -409,4 +413,120 @@ TEST(WaveObject, APlainShapeTravelsWithItsSamples)
     other.samples.write(0, v.data(), 2);
     ASSERT_EQ(w.update_wv_data(other), 0);
     EXPECT_FALSE(w.is_plain_shape()) << "samples copied in";
+}
+
+// The rate the samples play at is kept with the count and the frequency by every writer:
+// count changes that keep it and come back to a count give that count's frequency back
+// to the last bit, whichever writer set the count and frequency first.
+TEST(WaveObject, OneRateKeptByEveryWriterOfTheCountAndFrequency)
+{
+    struct writer_t
+    {
+        const char *name;
+        std::function<void(cfg_if_wv_t &, uint32, double)> set;
+    };
+    const writer_t writers[] = {
+        {"set_wv_len, then set_freq",
+         [](cfg_if_wv_t &w, uint32 n, double f) {
+             ASSERT_EQ(w.set_wv_len(n), 0);
+             ASSERT_EQ(w.set_freq(f), 0);
+         }},
+        {"set_freq, then set_wv_len (the frequency kept)",
+         [](cfg_if_wv_t &w, uint32 n, double f) {
+             ASSERT_EQ(w.set_freq(f), 0);
+             ASSERT_EQ(w.set_wv_len(n), 0);
+         }},
+        {"set_inputs with both",
+         [](cfg_if_wv_t &w, uint32 n, double f) {
+             cfg_wv_inputs_t in;
+             in.count = n;
+             in.freq = f;
+             ASSERT_EQ(w.set_inputs(in), 0);
+         }},
+        {"copy_params_from a wave of both",
+         [](cfg_if_wv_t &w, uint32 n, double f) {
+             plain_wave_t from;
+             ASSERT_EQ(from.set_wv_len(n), 0);
+             ASSERT_EQ(from.set_freq(f), 0);
+             // The copy's rate is the other's, not frequency × count again.
+             ASSERT_EQ(from.set_wv_len_keep_rate(n + 7), 0);
+             ASSERT_TRUE(w.copy_params_from(from));
+             ASSERT_EQ(w.set_wv_len_keep_rate(n), 0);
+         }},
+        {"a clone of a wave of both",
+         [](cfg_if_wv_t &w, uint32 n, double f) {
+             plain_wave_t from;
+             ASSERT_EQ(from.set_wv_len(n), 0);
+             ASSERT_EQ(from.set_freq(f), 0);
+             ASSERT_EQ(from.set_wv_len_keep_rate(n / 2), 0);
+             std::unique_ptr<cfg_if_wv_t> copy = from.clone_params();
+             ASSERT_EQ(copy->set_wv_len_keep_rate(n), 0);
+             ASSERT_TRUE(w.copy_params_from(*copy));
+         }},
+    };
+    // Pairs whose frequency × count, divided by the count again, misses the frequency.
+    const struct
+    {
+        uint32 n;
+        double f;
+    } pairs[] = {{101, 0.7}, {101, 3.3}, {104, 999.9}, {9892, 1937.712}, {1000, 1000.0}, {16384, 1000.0}};
+    for (const writer_t &wr : writers)
+        for (const auto &p : pairs) {
+            SCOPED_TRACE(testing::Message() << wr.name << ": " << p.n << " points at " << p.f << " Hz");
+            plain_wave_t w;
+            wr.set(w, p.n, p.f);
+            ASSERT_FALSE(testing::Test::HasFatalFailure());
+            ASSERT_EQ(*w.get_wv_len(), p.n);
+            ASSERT_EQ(*w.get_freq(), p.f);
+            const double rate = w.get_play_rate();
+            EXPECT_EQ(w.get_srate(), float(rate));
+            // Every count and back: none (a Cut of every point), fewer, more, one.
+            for (uint32 other : {0u, p.n - 10, p.n + 1, 1u, 3u * p.n}) {
+                ASSERT_EQ(w.set_wv_len_keep_rate(other), 0);
+                EXPECT_EQ(w.get_play_rate(), rate) << other << " points";
+                if (other > 0) {
+                    EXPECT_EQ(*w.get_freq(), rate / other) << other << " points";
+                }
+            }
+            ASSERT_EQ(w.set_wv_len_keep_rate(p.n), 0);
+            EXPECT_EQ(*w.get_freq(), p.f);
+            EXPECT_EQ(w.get_play_rate(), rate);
+            // The same frequency again changes nothing, the rate among it.
+            ASSERT_EQ(w.set_freq(p.f), 0);
+            ASSERT_EQ(w.set_wv_len_keep_rate(p.n - 10), 0);
+            ASSERT_EQ(w.set_wv_len_keep_rate(p.n), 0);
+            EXPECT_EQ(*w.get_freq(), p.f);
+        }
+}
+
+// A rate set alone (a sample rate, a pattern's bit rate) gives the frequency at the count,
+// and a count set alone keeps the frequency: neither leaves the other behind.
+TEST(WaveObject, ARateAndACountSetAloneKeepTheOtherInStep)
+{
+    plain_wave_t w;
+    ASSERT_EQ(w.set_wv_len(1000), 0);
+    EXPECT_EQ(w.get_play_rate(), 1000.0 * 1000);
+    ASSERT_EQ(w.set_srate(2.5e6f), 0);
+    EXPECT_EQ(*w.get_freq(), 2500.0);
+    EXPECT_EQ(w.get_play_rate(), 2.5e6);
+    ASSERT_EQ(w.set_wv_len_keep_rate(0), 0);
+    EXPECT_EQ(w.get_play_rate(), 2.5e6) << "no points: the rate waits";
+    ASSERT_EQ(w.set_wv_len_keep_rate(400), 0);
+    EXPECT_EQ(*w.get_freq(), 6250.0);
+
+    cfg_if_digwv_t pattern;
+    ASSERT_EQ(pattern.set_wv_len(100), 0);
+    pattern.set_bit_rate(70.7);
+    EXPECT_EQ(pattern.get_bit_rate(), 70.7);
+    EXPECT_EQ(*pattern.get_freq(), 70.7 / 100);
+    // A new count keeps the bit rate; a new frequency moves it.
+    ASSERT_EQ(pattern.set_wv_len(0), 0);
+    ASSERT_EQ(pattern.set_wv_len(50), 0);
+    EXPECT_EQ(pattern.get_bit_rate(), 70.7);
+    EXPECT_EQ(*pattern.get_freq(), 70.7 / 50);
+    ASSERT_EQ(pattern.set_freq(3.0), 0);
+    EXPECT_EQ(pattern.get_bit_rate(), 150.0);
+    ASSERT_EQ(pattern.set_wv_len(100), 0);
+    ASSERT_EQ(pattern.set_wv_len(50), 0);
+    EXPECT_EQ(*pattern.get_freq(), 3.0);
 }

@@ -164,7 +164,8 @@ int32 ui_comm_form_t::resample_import_wave(lib_wv_data_t<short int> &record)
     } catch (const std::bad_alloc &) {
         return -2;
     }
+    // The trace's frequency at its new count: the play rate follows it, and a count alone
+    // moves no bound (it cannot fail).
     wave->set_wv_len(target->samples.size());
-    wave->set_srate_by_freq(static_cast<float>(*wave->get_freq()));
     return r;
 }

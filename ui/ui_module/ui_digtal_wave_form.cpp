@@ -120,12 +120,12 @@ uint16 ui_digtal_wave_form_t::set_channel_bit(int channel, uint16 word, int bit)
 
 bool ui_digtal_wave_form_t::copy_wave_object(cfg_if_wv_t *src)
 {
-    // The pattern plays the source's samples at the source's rate (a pattern's: its bit rate).
-    // A pattern before the copy: its words are never rewritten as volts for the bound.
+    // The pattern plays the source's samples at the source's rate (a pattern's: its bit
+    // rate), which comes with its count and frequency. A pattern before the copy: its
+    // words are never rewritten as volts for the bound.
     auto w = std::make_unique<cfg_if_digwv_t>();
     w->set_wv_type(LIB_WV_DIGITAL);
     const bool copied = w->copy_params_from(*src);
-    w->set_bit_rate(src->get_play_rate());
     m_digwv = w.release();
     return copied;
 }

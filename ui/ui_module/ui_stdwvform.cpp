@@ -194,7 +194,7 @@ void ui_stdwvform_t::set_points(uint32 points)
     set_quietly(m_points_frame, points);
 }
 
-void ui_stdwvform_t::set_sample_rate(float rate) { m_wave->set_srate(rate); }
+int32 ui_stdwvform_t::set_sample_rate(float rate) { return m_wave->set_srate(rate); }
 
 int32 ui_stdwvform_t::set_frequency(float freq)
 {

@@ -183,39 +183,9 @@ protected:
         }
     }
 
-    // Communication > Read of the generator's wave of the name, as a user reads it: the
-    // new document, null where none opened.
     ui_waveform_t *read_back(generator_t from, QStringList &prompt_texts, const char *name = k_name)
     {
-        ui_waveform_t *before = window->current_wave();
-        prompt_script_t prompts;
-        window->open_comm_form(UI_COMM_READ, 0);
-        ui_comm_form_t *f = open_dialog<ui_comm_form_t>(window.get());
-        if (!f)
-            return nullptr;
-        QTableWidget *table = f->form()->instrument_table;
-        const QList<QTableWidgetItem *> rows =
-            table->findItems(QString::fromStdString(sim.resource(std::size_t(from))), Qt::MatchExactly);
-        EXPECT_EQ(rows.size(), 1);
-        if (rows.size() != 1)
-            return nullptr;
-        const QPoint at = table->visualItemRect(rows[0]).center();
-        QTest::mousePress(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseClick(f->form()->btn_connect, Qt::LeftButton);
-        // Classes 6 to 8 list their stored slots by name, the others their user waves.
-        const QString entry = from == class6 ? QString(name) : QString("user:") + name;
-        const int index = f->wave_list_combo->findText(entry);
-        EXPECT_GE(index, 0) << entry.toStdString() << " listed";
-        f->wave_list_combo->setCurrentIndex(index);
-        QTest::mouseClick(f->read_btn, Qt::LeftButton);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        prompt_texts = prompts.texts;
-        if (ui_comm_form_t *left = open_dialog<ui_comm_form_t>(window.get()))
-            QTest::mouseClick(left->cancel_btn, Qt::LeftButton);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui_waveform_t *after = window->current_wave();
-        return after != before ? after : nullptr;
+        return DocumentSend::read_back(from, prompt_texts, name);
     }
 
     void run(const read_row_t &r)

@@ -1,0 +1,25 @@
+#pragma once
+#include "lib_types.h"
+
+// The rate a waveform's samples are played at, kept as the frequency it was given at a
+// count: frequency × count need not give that frequency back to the last bit once divided
+// again, and the count back must give the frequency back. A rate given alone (a pattern's
+// bit rate, a burst's sample rate) is its frequency at one sample.
+struct cfg_play_rate_t
+{
+    double freq = 1000.0;
+    uint32 count = 16384;
+
+    // Samples per second.
+    double hz() const { return freq * double(count); }
+    // The frequency `n` samples have at this rate: exactly the one given at its own count.
+    // No samples have no frequency: 0 then.
+    double freq_at(uint32 n) const
+    {
+        if (n == count)
+            return freq;
+        return n == 0 ? 0.0 : hz() / double(n);
+    }
+    bool operator==(const cfg_play_rate_t &o) const { return freq == o.freq && count == o.count; }
+    bool operator!=(const cfg_play_rate_t &o) const { return !(*this == o); }
+};

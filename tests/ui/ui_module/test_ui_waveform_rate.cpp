@@ -1,0 +1,294 @@
+// A document's samples play at one rate, which its count and frequency keep in step
+// whichever path set them: cutting points and pasting them back, the whole waveform or a
+// part, gives the count back and with it the frequency, to the last bit, in the document,
+// in the file saved and in what a Send tells the generator. A dialog in which a value is
+// typed and typed back changes nothing. Each made as a user makes it, through the main
+// window.
+#include "document_send_fixture.h"
+
+#include "cfg_if_adwv_multi_pulse.h"
+#include "cfg_if_digwv.h"
+#include "text_rows.h"
+
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <iomanip>
+#include <sstream>
+
+namespace {
+
+class RateKept : public DocumentSend
+{
+protected:
+    // The Standard Waveform dialog opened by `open`: Points and Frequency typed in the
+    // base unit (Enter in a field would press OK), then OK.
+    void standard_typed(QAbstractButton *open, uint32 points, const char *hz)
+    {
+        click(open);
+        ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
+        ASSERT_NE(f, nullptr);
+        type_and_leave(f, f->get_frame(ui_stdwvform_t::F_POINTS), UI_PREFIX_NONE, QString::number(points));
+        type_and_leave(f, f->get_frame(ui_stdwvform_t::F_FREQ), UI_PREFIX_NONE, hz);
+        click(f->get_form()->btn_ok);
+        ASSERT_EQ(doc->get_wv_len(), points);
+        ASSERT_EQ(*doc->wave_object->get_freq(), std::atof(hz));
+    }
+    // A sine from the Standard Waveform dialog into a new document.
+    void standard_sine(uint32 points, const char *hz)
+    {
+        new_document(16384, 1000.0f);
+        standard_typed(window->commands.btn_bswv[0], points, hz);
+    }
+
+    // What a Send to the generator of model class 2 (the documents' model) gave as the
+    // frequency, or a pattern's to the digital channel of class 1.
+    std::string sent_frequency()
+    {
+        const bool pattern = doc->wave_object->get_wv_type() == LIB_WV_DIGITAL;
+        const sim_wave_t *got = send(pattern, pattern ? class1 : class2);
+        if (!got)
+            return "<not sent>";
+        for (const char *key : {"FRQ", "FREQ"})
+            if (got->fields.count(key))
+                return got->fields.at(key);
+        return "<no frequency>";
+    }
+
+    struct seen_t
+    {
+        uint32 count;
+        double freq;
+        std::string saved, sent;
+    };
+    seen_t seen(const char *file)
+    {
+        return {doc->get_wv_len(), *doc->wave_object->get_freq(), saved_parameters(file)["frequency"],
+                sent_frequency()};
+    }
+    static void expect_same(const seen_t &now, const seen_t &was)
+    {
+        EXPECT_EQ(now.count, was.count);
+        EXPECT_EQ(now.freq, was.freq) << std::setprecision(17) << now.freq << " Hz against " << was.freq;
+        EXPECT_EQ(now.saved, was.saved) << "the frequency saved";
+        EXPECT_EQ(now.sent, was.sent) << "the frequency sent";
+    }
+    // The points [from, from + count) cut, then pasted back at the end: the count as it was.
+    void cut_and_paste_back(uint32 from, uint32 count)
+    {
+        const uint32 n = doc->get_wv_len();
+        drag_zone(from, from + count - 1);
+        key(Qt::Key_X);
+        ASSERT_EQ(doc->get_wv_len(), n - count);
+        paste("Append to the waveform");
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(doc->get_wv_len(), n);
+    }
+    void select_all_cut_and_paste_back()
+    {
+        const uint32 n = doc->get_wv_len();
+        window->controls.edit_select_all->trigger();
+        key(Qt::Key_X);
+        ASSERT_EQ(doc->get_wv_len(), 0u);
+        paste("Append to the waveform");
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(doc->get_wv_len(), n);
+    }
+
+    // `step` answered as a user would and showing no message (a Send answers its own).
+    void without_a_message(const std::function<void()> &step)
+    {
+        prompt_script_t prompts;
+        step();
+        EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+    }
+
+    // Wave Parameter (the digital editor for a pattern), the frequency (a pattern's bit
+    // rate) typed as another value and typed back as the field showed it, then OK: no
+    // step, nothing changed. False where the document has no such field.
+    bool typed_back_is_no_step()
+    {
+        const int steps = doc->get_undo_stack()->index();
+        const double freq = *doc->wave_object->get_freq();
+        click(window->controls.btn_parameter);
+        ui_frame_t *field = nullptr;
+        QAbstractButton *ok = nullptr;
+        if (ui_digtal_wave_form_t *d = open_dialog<ui_digtal_wave_form_t>(window.get())) {
+            field = d->get_bit_rate_frame();
+            ok = d->get_form()->btn_ok;
+        } else if (ui_stdwvform_t *s = open_dialog<ui_stdwvform_t>(window.get())) {
+            field = s->get_frame(ui_stdwvform_t::F_FREQ);
+            ok = s->get_form()->btn_ok;
+            if (!field->isVisibleTo(s)) {
+                click(s->get_form()->btn_cancel);
+                return false;
+            }
+        }
+        if (!field) {
+            ADD_FAILURE() << "Wave Parameter opened nothing";
+            return false;
+        }
+        const QString shown = field->spinbox->text();
+        const int unit = field->unit_combx->currentIndex();
+        field->spinbox->setFocus();
+        field->spinbox->selectAll();
+        QTest::keyClicks(field->spinbox, "2");
+        QTest::keyClick(field->spinbox, Qt::Key_Tab);
+        EXPECT_EQ(field->unit_combx->currentIndex(), unit);
+        field->spinbox->setFocus();
+        field->spinbox->selectAll();
+        QTest::keyClicks(field->spinbox, shown);
+        QTest::keyClick(field->spinbox, Qt::Key_Tab);
+        click(ok);
+        EXPECT_EQ(doc->get_undo_stack()->index(), steps) << "no step for " << shown.toStdString();
+        EXPECT_EQ(*doc->wave_object->get_freq(), freq);
+        return true;
+    }
+};
+
+// Counts whose frequency × count, divided by the count again, misses the frequency by a
+// bit; every path that sets a count and a frequency.
+TEST_F(RateKept, ACountBackGivesItsFrequencyBackWhicheverPathSetIt)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    struct row_t
+    {
+        const char *path;
+        uint32 points;
+        const char *hz;
+        std::function<void(const row_t &)> make;
+    };
+    const row_t rows[] = {
+        {"the Standard dialog's Points", 1000, "1000", [this](const row_t &r) { standard_sine(r.points, r.hz); }},
+        {"the Standard dialog's Points, a frequency the count does not give back", 101, "0.7",
+         [this](const row_t &r) { standard_sine(r.points, r.hz); }},
+        {"Wave Parameter", 104, "999.9",
+         [this](const row_t &r) {
+             standard_sine(16384, "1000");
+             ASSERT_FALSE(HasFatalFailure());
+             standard_typed(window->controls.btn_parameter, r.points, r.hz);
+         }},
+        {"New Waveform", 101, "3.3",
+         [this](const row_t &r) {
+             click(window->commands.btn_new);
+             ui_wv_settings_t *f = dialog<ui_wv_settings_t>();
+             ASSERT_NE(f, nullptr);
+             type_and_leave(f, f->get_points_frame(), UI_PREFIX_NONE, QString::number(r.points));
+             type_and_leave(f, f->get_freq_frame(), UI_PREFIX_NONE, r.hz);
+             click(f->get_form()->btn_ok);
+             doc = window->current_wave();
+             ASSERT_NE(doc, nullptr);
+         }},
+        {"a file opened", 9892, "1937.712",
+         [&outside, this](const row_t &r) {
+             std::vector<double> v(r.points);
+             for (uint32 i = 0; i < r.points; ++i)
+                 v[i] = 0.5 * std::sin(2.0 * M_PI * i / 97.0);
+             const QString path = outside.filePath("rate.csv");
+             write_rows(path,
+                        "data length," + std::to_string(r.points) + "\r\nfrequency," + r.hz +
+                            "\r\namp,1\r\noffset,0\r\nphase,0\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n",
+                        v, "%.6f");
+             window->open_file_slot_func(path);
+             doc = window->current_wave();
+             ASSERT_NE(doc, nullptr);
+         }},
+        {"a read", 101, "0.7",
+         [this](const row_t &r) {
+             standard_sine(r.points, r.hz);
+             ASSERT_FALSE(HasFatalFailure());
+             ASSERT_NE(send(false, class2), nullptr);
+             QStringList texts;
+             ui_waveform_t *back = read_back(class2, texts, received.name.c_str());
+             ASSERT_NE(back, nullptr) << texts.join("|").toStdString();
+             doc = back;
+         }},
+        {"an Equation", 104, "999.9",
+         [this](const row_t &r) {
+             new_document(16384, 1000.0f);
+             click(window->commands.btn_equation);
+             ui_equation_form_t *f = dialog<ui_equation_form_t>();
+             ASSERT_NE(f, nullptr);
+             type_and_leave(f, f->get_samples_frame(), UI_PREFIX_NONE, QString::number(r.points));
+             type_and_leave(f, f->get_freq_frame(), UI_PREFIX_NONE, r.hz);
+             f->get_form()->ptedit_cmd->setPlainText("sin(2*pi*x)");
+             click(f->get_form()->btn_compile);
+             ASSERT_TRUE(f->get_form()->btn_ok->isEnabled());
+             click(f->get_form()->btn_ok);
+         }},
+        {"a generator: a multi-pulse", 4000, nullptr,
+         [this](const row_t &) {
+             new_document(16384, 1000.0f);
+             click(window->commands.btn_adwv[5]);
+             ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
+             ASSERT_NE(f, nullptr);
+             ASSERT_EQ(f->get_wave_object()->get_wv_type(), LIB_WV_MULTI_PULSE);
+             type_and_leave(f, f->get_frame(ui_stdwvform_t::F_PULSE_SRATE), UI_PREFIX_NONE, "999900000");
+             click(f->get_form()->btn_ok);
+         }},
+        {"a generator: a pattern", 101, nullptr,
+         [this](const row_t &r) {
+             new_document(r.points, 1000.0f);
+             click(window->commands.btn_digital);
+             ui_digtal_wave_form_t *f = dialog<ui_digtal_wave_form_t>();
+             ASSERT_NE(f, nullptr);
+             type_and_leave(f, f->get_bit_rate_frame(), UI_PREFIX_NONE, "70.7");
+             // Enter in the field presses OK.
+             create_test::type_base(f->get_wave_length_frame(), QString::number(r.points));
+         }},
+        {"a Cut", 101, "0.7",
+         [this](const row_t &r) {
+             standard_sine(r.points + 17, r.hz);
+             ASSERT_FALSE(HasFatalFailure());
+             drag_zone(20, 36);
+             key(Qt::Key_X);
+         }},
+        {"a Paste", 104, "999.9",
+         [this](const row_t &r) {
+             standard_sine(r.points - 9, r.hz);
+             ASSERT_FALSE(HasFatalFailure());
+             drag_zone(5, 13);
+             key(Qt::Key_C);
+             paste("Append to the waveform");
+         }},
+    };
+    for (const row_t &r : rows) {
+        SCOPED_TRACE(r.path);
+        without_a_message([&] { r.make(r); });
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(doc->get_wv_len(), r.points);
+        const seen_t made = seen("made.csv");
+        const int made_at = doc->get_undo_stack()->index();
+        {
+            SCOPED_TRACE("Select All, Cut, Paste");
+            without_a_message([this] { select_all_cut_and_paste_back(); });
+            ASSERT_FALSE(HasFatalFailure());
+            expect_same(seen("whole.csv"), made);
+        }
+        {
+            SCOPED_TRACE("a part cut and pasted back");
+            without_a_message([this] { cut_and_paste_back(3, 10); });
+            ASSERT_FALSE(HasFatalFailure());
+            expect_same(seen("part.csv"), made);
+        }
+        {
+            SCOPED_TRACE("both undone");
+            without_a_message([this, made_at] {
+                while (doc->get_undo_stack()->index() > made_at)
+                    undo();
+            });
+            expect_same(seen("undone.csv"), made);
+        }
+        close_all();
+        // Made again: a shape as it was made, or a pattern, opens Wave Parameter on its
+        // values.
+        without_a_message([&] { r.make(r); });
+        ASSERT_FALSE(HasFatalFailure());
+        if (doc->wave_object->is_plain_shape() || doc->wave_object->get_wv_type() == LIB_WV_DIGITAL)
+            without_a_message([this] { typed_back_is_no_step(); });
+        close_all();
+    }
+}
+
+} // namespace
