@@ -375,10 +375,20 @@ void ui_stdwvform_t::load_params()
     const float offset = *m_wave->get_offset();
     const float high = *m_wave->get_high_level();
     const float low = *m_wave->get_low_level();
-    const double freq = *m_wave->get_freq();
+    double freq = *m_wave->get_freq();
     const float phase = *m_wave->get_phase();
-    const uint32 points = *m_wave->get_wv_len();
+    uint32 points = *m_wave->get_wv_len();
     const uint32 cycles = *m_wave->get_cycle();
+    // A burst's count and frequency are the ones its pulses make, which OK makes: after a
+    // Cut the samples' own are not. A burst outside the model's limits shows the samples'.
+    if (get_wave_type() == LIB_WV_MULTI_PULSE) {
+        uint32 burst_points = 0;
+        double burst_freq = 0.0;
+        if (static_cast<cfg_if_adwv_multi_pulse_t *>(m_wave)->get_burst_timing(burst_points, burst_freq) == 0) {
+            points = burst_points;
+            freq = burst_freq;
+        }
+    }
     for (ui_frame_t *f : {static_cast<ui_frame_t *>(m_amp_frame), static_cast<ui_frame_t *>(m_offset_frame),
                           static_cast<ui_frame_t *>(m_high_frame), static_cast<ui_frame_t *>(m_low_frame),
                           static_cast<ui_frame_t *>(m_freq_frame), static_cast<ui_frame_t *>(m_phase_frame),

@@ -291,4 +291,43 @@ TEST_F(RateKept, ACountBackGivesItsFrequencyBackWhicheverPathSetIt)
     }
 }
 
+// Every kind the Standard dialog makes, made as it opens, then cut: Wave Parameter left as
+// it opened and OK make the document it showed (its Points and Frequency), as one step.
+TEST_F(RateKept, WaveParameterAfterACutMakesWhatItShows)
+{
+    std::vector<QAbstractButton *> kinds;
+    for (QPushButton *b : window->commands.btn_bswv)
+        kinds.push_back(b);
+    for (QPushButton *b : window->commands.btn_adwv)
+        kinds.push_back(b);
+    for (QAbstractButton *kind : kinds) {
+        SCOPED_TRACE(kind->toolTip().toStdString());
+        without_a_message([&] {
+            new_document(16384, 1000.0f);
+            click(kind);
+            ui_stdwvform_t *made = dialog<ui_stdwvform_t>();
+            ASSERT_NE(made, nullptr);
+            click(made->get_form()->btn_ok);
+            ASSERT_GT(doc->get_wv_len(), 1000u);
+            drag_zone(100, 100 + 897 - 1);
+            key(Qt::Key_X);
+        });
+        ASSERT_FALSE(HasFatalFailure());
+        const int steps = doc->get_undo_stack()->index();
+        without_a_message([&] {
+            click(window->controls.btn_parameter);
+            ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
+            ASSERT_NE(f, nullptr);
+            const double points = f->get_frame(ui_stdwvform_t::F_POINTS)->get_value();
+            const double freq = f->get_frame(ui_stdwvform_t::F_FREQ)->get_value();
+            click(f->get_form()->btn_ok);
+            EXPECT_EQ(doc->get_wv_len(), points);
+            EXPECT_EQ(*doc->wave_object->get_freq(), freq);
+            // Samples made the same as the cut ones (a DC) are no step.
+            EXPECT_LE(doc->get_undo_stack()->index(), steps + 1) << "one step";
+        });
+        close_all();
+    }
+}
+
 } // namespace
