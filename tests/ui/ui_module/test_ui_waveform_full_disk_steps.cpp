@@ -4,37 +4,13 @@
 // result that gives every sample the volts it has. Each made as a user makes it through
 // the main window, each beside the same edit with room enough.
 #include "full_disk_fixture.h"
+#include "test_fs_stand_in.h"
 
 #include "cfg_instr_limit.h"
 #include "cfg_wv_scale.h"
 #include "ui_instr_model_form.h"
 #include "ui_wv_settings_form.h"
 #include "ui_xp_scale_draw.h"
-
-#include <atomic>
-#include <cerrno>
-#include <dlfcn.h>
-
-namespace {
-
-// How many more second names of a file the working disk gives before it gives none (as a
-// file system without hard links): negative, as many as asked for.
-std::atomic<int> g_links_left{-1};
-
-} // namespace
-
-extern "C" int link(const char *from, const char *to)
-{
-    if (g_links_left.load() == 0) {
-        errno = EPERM;
-        return -1;
-    }
-    if (g_links_left.load() > 0)
-        --g_links_left;
-    using link_fn = int (*)(const char *, const char *);
-    static const link_fn real = reinterpret_cast<link_fn>(dlsym(RTLD_NEXT, "link"));
-    return real(from, to);
-}
 
 namespace {
 
