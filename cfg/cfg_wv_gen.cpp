@@ -89,8 +89,12 @@ int cfg_gen_finish(cfg_if_wv_t &wv, cfg_wv_sample_sink_t &sink, const cfg_wv_inp
     cfg_wv_inputs_t in = with;
     in.samples_scale = cfg_wv_scale_t{*wv.get_amp(), *wv.get_offset()};
     if (wv.set_inputs(in) != 0) {
-        if (!replaced.put_back())
+        // Should even that fail, the new samples stay with the inputs as they were, and
+        // nothing but this line tells.
+        if (!replaced.put_back()) {
             lib_diag_err("Error: cannot put back sample file " + path + "\n");
+            replaced.drop();
+        }
         return CFG_GEN_WRITE_FAILED;
     }
     replaced.drop();

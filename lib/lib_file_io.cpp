@@ -99,9 +99,9 @@ bool lib_swap_in_own_file(const std::string &from, const std::string &to, const 
     if (!had && errno != ENOENT)
         return false;
     if (::rename(from.c_str(), to.c_str()) != 0) {
+        // `had` stays true only where the file could not be put back either.
         if (had)
-            ::rename(aside.c_str(), to.c_str());
-        had = false;
+            had = ::rename(aside.c_str(), to.c_str()) != 0;
         return false;
     }
     return true;

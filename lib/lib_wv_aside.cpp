@@ -12,14 +12,20 @@ lib_wv_aside_t::lib_wv_aside_t(const std::string &store_path)
 
 lib_wv_aside_t::~lib_wv_aside_t()
 {
-    if (m_held && !put_back())
-        drop();
+    if (m_held)
+        put_back();
 }
 
 bool lib_wv_aside_t::take(const std::string &scratch)
 {
-    if (m_held || !lib_swap_in_own_file(scratch, m_store, m_path, m_had))
+    if (m_held)
         return false;
+    if (!lib_swap_in_own_file(scratch, m_store, m_path, m_had)) {
+        // The old file stranded aside (its rename back failed too): held, so that it is
+        // put back, never dropped, however this ends.
+        m_held = m_had;
+        return false;
+    }
     m_held = true;
     return true;
 }

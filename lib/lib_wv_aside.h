@@ -9,8 +9,8 @@ class lib_wv_aside_t
 {
 public:
     explicit lib_wv_aside_t(const std::string &store_path);
-    // A content neither kept nor given up is given up: the old file goes back (and is
-    // removed should even that fail, leaving no file behind).
+    // A content neither kept nor given up is given up: the old file goes back (and stays
+    // aside should even that fail: it is never removed but by drop).
     ~lib_wv_aside_t();
     lib_wv_aside_t(const lib_wv_aside_t &) = delete;
     lib_wv_aside_t &operator=(const lib_wv_aside_t &) = delete;
@@ -18,7 +18,7 @@ public:
     const std::string &store() const { return m_store; }
     // Puts the whole new content written to `scratch` in the store's place, its old file
     // set aside. False, the store's file as it was, when a rename failed or a content is
-    // already aside.
+    // already aside (should the old file not even get its name back, it is held aside).
     bool take(const std::string &scratch);
     // The new content is kept: the old file goes.
     void drop();
