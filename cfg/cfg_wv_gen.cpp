@@ -28,6 +28,7 @@ std::string cfg_gen_ms_since(cfg_gen_clock_t::time_point start)
 
 #include "cfg_wv_gen_run.h"
 #include "lib_diag.h"
+#include "lib_wv_aside.h"
 
 namespace {
 
@@ -77,21 +78,26 @@ cfg_gen_work_t::~cfg_gen_work_t()
 
 int cfg_gen_finish(cfg_if_wv_t &wv, cfg_wv_sample_sink_t &sink, const cfg_wv_inputs_t &with)
 {
-    lib_wv_data_t<short int> &data = *wv.get_wv_data();
-    // The samples replaced stay under a second name until the new ones are taken with
-    // their inputs: where those want them rewritten for the model's bound and the disk
-    // has no room for it, the old ones come back and nothing has changed.
-    lib_wv_data_t<short int> replaced;
-    if (!replaced.share(data) || !sink.commit())
+    const std::string &path = wv.get_wv_data()->samples.get_path();
+    // The samples replaced are set aside until the new ones are taken with their inputs:
+    // where those want them rewritten for the model's bound and the disk has no room for
+    // it, the old ones come back and nothing has changed.
+    lib_wv_aside_t replaced(path);
+    if (!sink.commit(&replaced))
         return CFG_GEN_WRITE_FAILED;
     // Coded over the shape's own scale, which the model's bound then takes as every scale.
     cfg_wv_inputs_t in = with;
     in.samples_scale = cfg_wv_scale_t{*wv.get_amp(), *wv.get_offset()};
     if (wv.set_inputs(in) != 0) {
-        if (!data.share(replaced))
-            lib_diag_err("Error: cannot put back sample file " + data.samples.get_path() + "\n");
+        // Should even that fail, the new samples stay with the inputs as they were, and
+        // nothing but this line tells.
+        if (!replaced.put_back()) {
+            lib_diag_err("Error: cannot put back sample file " + path + "\n");
+            replaced.drop();
+        }
         return CFG_GEN_WRITE_FAILED;
     }
+    replaced.drop();
     wv.set_plain_shape(true);
     return 0;
 }

@@ -87,9 +87,9 @@ bool cfg_wv_sample_sink_t::append_repeated(const short int *pattern, uint64 peri
     return true;
 }
 
-bool cfg_wv_sample_sink_t::commit()
+bool cfg_wv_sample_sink_t::commit(lib_wv_aside_t *aside)
 {
-    if (!m_ok || !m_scratch.commit()) {
+    if (!m_ok || !m_scratch.commit(aside)) {
         lib_diag_err("Error: cannot write sample file " + m_store + "\n");
         return false;
     }

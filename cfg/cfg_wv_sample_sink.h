@@ -32,8 +32,9 @@ public:
     bool ok() const { return m_ok; }
     uint64 written() const { return m_bytes / 2; }
     // Puts the new content in place; false (with a line on standard error) when any
-    // step failed, the old file then unchanged.
-    bool commit();
+    // step failed, the old file then unchanged. With `aside` the old file is kept there
+    // (lib_wv_aside_t) instead of removed.
+    bool commit(lib_wv_aside_t *aside = nullptr);
 
 private:
     std::string m_store;

@@ -91,16 +91,28 @@ lib_fd_t lib_open_trunc(const std::string &path)
     return lib_fd_t(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
 }
 
+bool lib_swap_in_own_file(const std::string &from, const std::string &to, const std::string &aside, bool &had)
+{
+    ::unlink(aside.c_str());
+    had = ::rename(to.c_str(), aside.c_str()) == 0;
+    // A file that cannot be set aside is not replaced either.
+    if (!had && errno != ENOENT)
+        return false;
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        // `had` stays true only where the file could not be put back either.
+        if (had)
+            had = ::rename(aside.c_str(), to.c_str()) != 0;
+        return false;
+    }
+    return true;
+}
+
 bool lib_replace_own_file(const std::string &from, const std::string &to)
 {
     const std::string aside = to + ".old";
-    ::unlink(aside.c_str());
-    const bool had = ::rename(to.c_str(), aside.c_str()) == 0;
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        if (had)
-            ::rename(aside.c_str(), to.c_str());
+    bool had = false;
+    if (!lib_swap_in_own_file(from, to, aside, had))
         return false;
-    }
     if (had)
         ::unlink(aside.c_str());
     return true;

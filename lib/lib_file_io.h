@@ -42,6 +42,11 @@ bool lib_unshare_file(const std::string &path);
 // once, which a scratch file of the program does not need; `to` is set aside first and
 // put back should the rename fail. False then.
 bool lib_replace_own_file(const std::string &from, const std::string &to);
+// The same, with the file `to` had kept under the name `aside` (`had` says whether there
+// was one) instead of removed. False when a rename failed (also where `to` has a file that
+// cannot be set aside): both names as they were, unless even the rename back failed,
+// which leaves `to`'s file at `aside` with `had` true.
+bool lib_swap_in_own_file(const std::string &from, const std::string &to, const std::string &aside, bool &had);
 // True when `path` names a regular file that has other names too.
 bool lib_file_is_shared(const std::string &path);
 // True when both paths name the same file.

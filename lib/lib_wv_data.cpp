@@ -138,10 +138,10 @@ bool lib_wv_data_t<T>::rewrite(const std::vector<lib_wv_piece_t> &pieces)
 }
 
 template <typename T>
-bool lib_wv_data_t<T>::rewrite_with(const std::function<bool(int fd)> &write)
+bool lib_wv_data_t<T>::rewrite_with(const std::function<bool(int fd)> &write, lib_wv_aside_t *aside)
 {
     lib_wv_scratch_t scratch(samples.path);
-    if (!scratch.ok() || !write(scratch.fd()) || !scratch.commit()) {
+    if (!scratch.ok() || !write(scratch.fd()) || !scratch.commit(aside)) {
         lib_diag_err("Error: cannot rewrite sample file " + samples.path + "\n");
         return false;
     }

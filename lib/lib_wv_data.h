@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+class lib_wv_aside_t;
+
 // `count` samples of the sample file `path` from sample `first` on: a stretch of the
 // content an edit writes anew. The codes go through `map` on the way (samples copied at
 // another scale, given the same volts at the new content's), unchanged by the identity.
@@ -57,8 +59,9 @@ public:
     // false when the new file could not be written whole, the samples then unchanged.
     bool rewrite(const std::vector<lib_wv_piece_t> &pieces);
     // The same with the new file written by `write` (given its descriptor; true when
-    // every sample was written).
-    bool rewrite_with(const std::function<bool(int fd)> &write);
+    // every sample was written). With `aside` the old file is kept there until the new
+    // samples are kept or given up (lib_wv_aside_t); without, it goes.
+    bool rewrite_with(const std::function<bool(int fd)> &write, lib_wv_aside_t *aside = nullptr);
     // False when the samples could not be grown whole; they keep their old count then.
     bool resize(uint32 count, T fill);
 

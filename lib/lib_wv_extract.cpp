@@ -321,7 +321,7 @@ int32 lib_math_copy_and_extract(const std::vector<lib_wv_piece_t> &pieces, int o
 }
 
 bool lib_wv_rewrite_shown(lib_wv_data_t<short int> &doc, const std::vector<lib_wv_piece_t> &pieces,
-                          lib_wv_shown_t &shown)
+                          lib_wv_shown_t &shown, lib_wv_aside_t *aside)
 {
     shown.made = false;
     int32 rc = 0;
@@ -333,7 +333,7 @@ bool lib_wv_rewrite_shown(lib_wv_data_t<short int> &doc, const std::vector<lib_w
         if (rc == -1 || rc == -2)
             return lib_wv_sample_source_t(pieces).copy_to(fd);
         return rc == 1;
-    });
+    }, aside);
     shown.made = written && rc == 1;
     return written;
 }

@@ -58,9 +58,10 @@ struct lib_wv_shown_t
 };
 // doc rewritten as `pieces` (as doc.rewrite does), with shown.M display points of the
 // new samples extracted on the way when there are more samples than that. False, the
-// samples unchanged, when the new file could not be written whole.
+// samples unchanged, when the new file could not be written whole. With `aside` the old
+// file is kept there (lib_wv_data_t::rewrite_with).
 bool lib_wv_rewrite_shown(lib_wv_data_t<short int> &doc, const std::vector<lib_wv_piece_t> &pieces,
-                          lib_wv_shown_t &shown);
+                          lib_wv_shown_t &shown, lib_wv_aside_t *aside = nullptr);
 
 // The same over values in memory: M < N appends 2 M values to out, else every value.
 // 1, or -2 with out unchanged when memory runs out.

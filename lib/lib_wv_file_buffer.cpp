@@ -255,6 +255,11 @@ std::string lib_wv_scratch_path(const std::string &store_path)
     return store_path.substr(0, store_path.rfind('.')) + "_temp.bin";
 }
 
+std::string lib_wv_aside_path(const std::string &store_path)
+{
+    return store_path.substr(0, store_path.rfind('.')) + "_aside.bin";
+}
+
 template <typename T>
 lib_wv_file_buffer_t<T>::lib_wv_file_buffer_t() : naming_pending(true), cache_index(0), cache_value(0)
 {

@@ -50,6 +50,7 @@ void lib_remove_wave_buffer_files(const std::string &dir);
 // Paths of the scratch files that belong to a sample file.
 std::string lib_wv_companion_path(const std::string &store_path); // "..._math_temp_data.bin"
 std::string lib_wv_scratch_path(const std::string &store_path);   // "..._temp.bin"
+std::string lib_wv_aside_path(const std::string &store_path);     // "..._aside.bin"
 
 extern template class lib_wv_file_buffer_t<short int>;
 extern template class lib_wv_file_buffer_t<float>;

@@ -1,5 +1,6 @@
 #include "lib_wv_scratch.h"
 
+#include "lib_wv_aside.h"
 #include "lib_wv_file_buffer.h"
 
 #include <cstdio>
@@ -17,9 +18,11 @@ lib_wv_scratch_t::~lib_wv_scratch_t()
     }
 }
 
-bool lib_wv_scratch_t::commit()
+bool lib_wv_scratch_t::commit(lib_wv_aside_t *aside)
 {
-    if (!m_fd.ok() || !lib_replace_own_file(m_path, m_store))
+    if (!m_fd.ok())
+        return false;
+    if (aside ? aside->store() != m_store || !aside->take(m_path) : !lib_replace_own_file(m_path, m_store))
         return false;
     m_done = true;
     m_fd.reset();

@@ -3,6 +3,8 @@
 
 #include <string>
 
+class lib_wv_aside_t;
+
 // The scratch file in which a whole new content for a sample store is written before it
 // takes the store's place ("..._temp.bin" beside the store's file). It is made afresh,
 // so a leftover or a link planted at that name is removed, never written through.
@@ -17,8 +19,9 @@ public:
 
     bool ok() const { return m_fd.ok(); }
     int fd() const { return m_fd.get(); }
-    // Renames the scratch file over the store's file; false when the rename failed.
-    bool commit();
+    // Renames the scratch file over the store's file; false when the rename failed. With
+    // `aside` (of the same store) the old file is kept there instead of removed.
+    bool commit(lib_wv_aside_t *aside = nullptr);
 
 private:
     std::string m_store;

@@ -2565,6 +2565,10 @@ Please change and retry.</translation>
       <source>there is no memory left to keep it.</source>
       <translation>there is no memory left to keep it.</translation>
     </message>
+    <message>
+      <source>The edit was made at the frequency the waveform had: there is not enough room on the disk to keep its sample rate.</source>
+      <translation>The edit was made at the frequency the waveform had: there is not enough room on the disk to keep its sample rate.</translation>
+    </message>
   </context>
   <context>
     <name>ui_window_form_t</name>

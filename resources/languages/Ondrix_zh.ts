@@ -2565,6 +2565,10 @@ Please change and retry.</source>
       <source>there is no memory left to keep it.</source>
       <translation>内存不足，无法保留此步骤。</translation>
     </message>
+    <message>
+      <source>The edit was made at the frequency the waveform had: there is not enough room on the disk to keep its sample rate.</source>
+      <translation>编辑已按波形原有的频率完成：磁盘空间不足，无法保持其采样率。</translation>
+    </message>
   </context>
   <context>
     <name>ui_window_form_t</name>

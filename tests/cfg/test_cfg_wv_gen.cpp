@@ -1,9 +1,12 @@
-// A generator's new samples on a disk with room for them but not for them rewritten to the
-// model's bound: made whole, or refused with the object as it was.
+// A generator's new samples on a small disk, with second names of a file and without:
+// made whole, or refused with the object as it was.
 #include "cfg_if_adwv_multi_pulse.h"
 #include "cfg_if_bswv_ramp.h"
 #include "cfg_test_util.h"
 #include "cfg_wv_gen.h"
+#include "lib_file_io.h"
+#include "lib_wv_file_buffer.h"
+#include "test_fs_stand_in.h"
 #include "test_small_disk.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +14,25 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
+
+// Room left, in files of the new samples, and whether the change is made there.
+struct room_t
+{
+    double files;
+    bool made;
+};
 
 struct generator_case_t
 {
     const char *what;
     // The object made once, with all the room there is.
     std::function<std::unique_ptr<cfg_if_wv_t>()> made;
-    // The change whose samples come at a scale the bound narrows: their count in samples.
+    // The change whose samples the generator makes: their count in samples.
     std::function<uint32(cfg_if_wv_t &)> change;
+    std::vector<room_t> rooms;
 };
 
 // Model 2, a shape of 0.1 mV, below the least amplitude the model plays: every new
@@ -33,8 +45,21 @@ void faint_shape(cfg_if_wv_t &wv)
     ASSERT_EQ(wv.set_amp(k_faint), 0);
 }
 
+std::unique_ptr<cfg_if_wv_t> ramp_of(uint32 points, bool faint)
+{
+    auto ramp = std::make_unique<cfg_if_bswv_ramp_t>();
+    ramp->set_wv_type(LIB_WV_RAMP);
+    if (faint)
+        faint_shape(*ramp);
+    ramp->set_wv_len(points);
+    EXPECT_EQ(ramp->create_wv_data(), 0);
+    return ramp;
+}
+
+// The new samples fit, and the old file goes once they take its place; where the bound
+// rewrites them, that rewrite wants a file more beside them.
 const generator_case_t k_cases[] = {
-    {"a multi-pulse burst made longer",
+    {"a multi-pulse burst made longer, rewritten for the bound",
      [] {
          auto mp = std::make_unique<cfg_if_adwv_multi_pulse_t>();
          mp->set_wv_type(LIB_WV_MULTI_PULSE);
@@ -50,58 +75,64 @@ const generator_case_t k_cases[] = {
              mp.set_pulse_delay(i, 250e-6f);
          }
          return 1000000u;
-     }},
-    {"a ramp of more points",
-     [] {
-         auto ramp = std::make_unique<cfg_if_bswv_ramp_t>();
-         ramp->set_wv_type(LIB_WV_RAMP);
-         faint_shape(*ramp);
-         ramp->set_wv_len(4000);
-         EXPECT_EQ(ramp->create_wv_data(), 0);
-         return std::unique_ptr<cfg_if_wv_t>(std::move(ramp));
      },
+     {{1.5, false}, {3, true}}},
+    {"a ramp of more points, rewritten for the bound", [] { return ramp_of(4000, true); },
      [](cfg_if_wv_t &wv) {
          wv.set_wv_len(1000000);
          return 1000000u;
-     }},
+     },
+     {{1.5, false}, {3, true}}},
+    // Made again over as many samples: the ones replaced cost no room of their own.
+    {"a ramp of 1,000,000 points at another symmetry", [] { return ramp_of(1000000, false); },
+     [](cfg_if_wv_t &wv) {
+         EXPECT_EQ(static_cast<cfg_if_bswv_ramp_t &>(wv).set_symmetry(25.0f), 0);
+         return 1000000u;
+     },
+     {{0.5, false}, {1.2, true}, {1.8, true}}},
 };
 
+// New samples are taken with their count, frequency and scale whole, or refused with the
+// object as it was: where the working disk gives second names of a file and where it
+// gives none, the samples replaced kept aside without room of their own either way.
 TEST(GeneratorFullDisk, NewSamplesAreTakenWithTheirBoundWholeOrNotAtAll)
 {
-    for (const generator_case_t &c : k_cases) {
-        for (const bool room : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (room ? ", with room" : ", room for the new samples only"));
-            test_working_disk().free_room();
-            std::unique_ptr<cfg_if_wv_t> wv = c.made();
-            ASSERT_FALSE(HasFatalFailure());
-            const float least = wv->get_wv_data()->amp;
-            ASSERT_GT(least, k_faint) << "the scale the bound keeps";
-            const std::vector<short int> samples = samples_of(*wv);
-            const uint32 count = c.change(*wv);
-            // The old samples, the parameters of the change and the scale: all a refusal keeps.
-            const std::unique_ptr<cfg_if_wv_t> before = wv->clone_params();
-            // The new samples fit, and the old file goes once they take its place; their
-            // rewrite at the bound's scale does not fit beside them.
-            const uint64 bytes = uint64(count) * 2;
-            ASSERT_TRUE(test_working_disk().leave_room(room ? 3 * bytes : bytes + bytes / 2))
-                << test_working_disk().room();
-            const int made = wv->create_wv_data();
-            test_working_disk().free_room();
-            if (!room) {
-                EXPECT_EQ(made, CFG_GEN_WRITE_FAILED);
-                EXPECT_TRUE(wv->same_params(*before)) << "count " << *wv->get_wv_len() << ", frequency "
-                                                      << *wv->get_freq() << ", scale " << wv->get_wv_data()->amp;
-                EXPECT_EQ(wv->is_plain_shape(), before->is_plain_shape());
-                EXPECT_TRUE(samples_of(*wv) == samples) << samples_of(*wv).size() << " samples";
-                continue;
+    for (const bool links : {true, false})
+        for (const generator_case_t &c : k_cases)
+            for (const room_t r : c.rooms) {
+                SCOPED_TRACE(testing::Message() << c.what << ", room for " << r.files << " files of the new samples, "
+                                                << (links ? "second names given" : "no second names"));
+                test_working_disk().free_room();
+                std::unique_ptr<cfg_if_wv_t> wv = c.made();
+                ASSERT_FALSE(HasFatalFailure());
+                const float least = wv->get_wv_data()->amp;
+                const std::vector<short int> samples = samples_of(*wv);
+                const uint32 count = c.change(*wv);
+                // The old samples, the parameters of the change and the scale: all a refusal keeps.
+                const std::unique_ptr<cfg_if_wv_t> before = wv->clone_params();
+                const std::string path = wv->get_wv_data()->samples.get_path();
+                ASSERT_TRUE(test_working_disk().leave_room(uint64(r.files * double(count) * 2)))
+                    << test_working_disk().room();
+                g_links_left = links ? -1 : 0;
+                const int made = wv->create_wv_data();
+                g_links_left = -1;
+                test_working_disk().free_room();
+                EXPECT_FALSE(lib_file_exists(lib_wv_aside_path(path))) << "nothing left aside";
+                if (!r.made) {
+                    EXPECT_EQ(made, CFG_GEN_WRITE_FAILED);
+                    EXPECT_TRUE(wv->same_params(*before)) << "count " << *wv->get_wv_len() << ", frequency "
+                                                          << *wv->get_freq() << ", scale " << wv->get_wv_data()->amp;
+                    EXPECT_EQ(wv->is_plain_shape(), before->is_plain_shape());
+                    EXPECT_TRUE(samples_of(*wv) == samples) << samples_of(*wv).size() << " samples";
+                    continue;
+                }
+                EXPECT_EQ(made, 0);
+                EXPECT_EQ(*wv->get_wv_len(), count);
+                EXPECT_EQ(samples_of(*wv).size(), count);
+                EXPECT_FALSE(samples_of(*wv) == samples) << "the new samples";
+                EXPECT_EQ(wv->get_wv_data()->amp, least) << "the scale the bound keeps";
+                EXPECT_TRUE(wv->is_plain_shape());
             }
-            EXPECT_EQ(made, 0);
-            EXPECT_EQ(*wv->get_wv_len(), count);
-            EXPECT_EQ(samples_of(*wv).size(), count);
-            EXPECT_EQ(wv->get_wv_data()->amp, least);
-            EXPECT_TRUE(wv->is_plain_shape());
-        }
-    }
 }
 
 } // namespace

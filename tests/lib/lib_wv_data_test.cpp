@@ -1,6 +1,8 @@
 #include "lib_file_io.h"
 #include "lib_test_util.h"
+#include "lib_wv_aside.h"
 #include "lib_wv_data.h"
+#include "lib_wv_sample_source.h"
 #include "test_fsize_limit.h"
 #include "test_team_scope.h"
 
@@ -387,4 +389,98 @@ TEST(SampleRecordShare, EachNameOutlivesTheOther)
     EXPECT_EQ(contents(first), ramp_samples(2, 7));
     EXPECT_EQ(contents(second), ramp_samples(5));
     EXPECT_FALSE(file_exists(lib_wv_scratch_path(first.samples.path)));
+}
+
+namespace {
+
+bool rewrite_aside(rec_t &r, const std::vector<lib_wv_piece_t> &pieces, lib_wv_aside_t &replaced)
+{
+    return r.rewrite_with([&](int fd) { return lib_wv_sample_source_t(pieces).copy_to(fd); }, &replaced);
+}
+
+} // namespace
+
+// A rewrite whose old file is set aside: kept, the new samples stay and the old file goes;
+// given up (or left undecided), the old samples come back. Either way nothing is left
+// beside the store but its file, and another name of the old file (a backup) keeps it.
+TEST(SampleRecordAside, NewSamplesKeptOrOldOnesBackWithNothingLeft)
+{
+    struct case_t
+    {
+        const char *name;
+        std::function<void(lib_wv_aside_t &)> decide;
+        bool kept;
+    };
+    const case_t cases[] = {
+        {"kept", [](lib_wv_aside_t &a) { a.drop(); }, true},
+        {"given up", [](lib_wv_aside_t &a) { EXPECT_TRUE(a.put_back()); }, false},
+        {"left undecided", [](lib_wv_aside_t &) {}, false},
+    };
+    for (const case_t &c : cases)
+        for (const bool other_name : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (other_name ? ", with another name of the old file" : ""));
+            rec_t r, backup;
+            fill_record(r, ramp_samples(10));
+            if (other_name) {
+                ASSERT_TRUE(backup.share(r));
+            }
+            const std::string aside = lib_wv_aside_path(r.samples.path);
+            {
+                lib_wv_aside_t replaced(r.samples.path);
+                ASSERT_TRUE(rewrite_aside(r, r.erase_pieces(0, 4), replaced));
+                EXPECT_TRUE(replaced.held());
+                EXPECT_EQ(contents(r), ramp_samples(6, 4)) << "the new samples in place";
+                c.decide(replaced);
+            }
+            EXPECT_EQ(contents(r), c.kept ? ramp_samples(6, 4) : ramp_samples(10));
+            EXPECT_FALSE(file_exists(aside));
+            EXPECT_FALSE(file_exists(lib_wv_scratch_path(r.samples.path)));
+            if (other_name) {
+                EXPECT_EQ(contents(backup), ramp_samples(10));
+            }
+        }
+}
+
+// Where a rename fails the store keeps a whole file: a rewrite that cannot set the old
+// file aside leaves it in place, and old samples that cannot come back leave the new ones
+// in place, reported, with nothing left beside them once the caller is done.
+TEST(SampleRecordAside, AFailedRenameLeavesAWholeFileInPlace)
+{
+    rec_t r;
+    fill_record(r, ramp_samples(10));
+    const std::string aside = lib_wv_aside_path(r.samples.path);
+    {
+        // A folder where the old file would go: it cannot be set aside.
+        ASSERT_EQ(mkdir(aside.c_str(), 0755), 0);
+        lib_wv_aside_t replaced(r.samples.path);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(rewrite_aside(r, r.erase_pieces(0, 4), replaced));
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(replaced.held());
+        EXPECT_EQ(contents(r), ramp_samples(10));
+        ASSERT_EQ(rmdir(aside.c_str()), 0);
+    }
+    EXPECT_EQ(contents(r), ramp_samples(10));
+    EXPECT_FALSE(file_exists(lib_wv_scratch_path(r.samples.path)));
+    {
+        lib_wv_aside_t replaced(r.samples.path);
+        ASSERT_TRUE(rewrite_aside(r, r.erase_pieces(0, 4), replaced));
+        // The old file gone from under it: it cannot come back.
+        ASSERT_EQ(::unlink(aside.c_str()), 0);
+        EXPECT_FALSE(replaced.put_back());
+        EXPECT_TRUE(replaced.held());
+        EXPECT_EQ(contents(r), ramp_samples(6, 4));
+    }
+    EXPECT_EQ(contents(r), ramp_samples(6, 4));
+    EXPECT_FALSE(file_exists(aside));
+    // A store without a file has none again when its new samples are given up.
+    ::unlink(r.samples.path.c_str());
+    {
+        lib_wv_aside_t replaced(r.samples.path);
+        ASSERT_TRUE(r.rewrite_with([](int fd) { return lib_pwrite_all(fd, "\1\0\2\0", 4, 0) == 4; }, &replaced));
+        EXPECT_EQ(contents(r), (std::vector<short>{1, 2}));
+        EXPECT_TRUE(replaced.put_back());
+    }
+    EXPECT_FALSE(file_exists(r.samples.path));
+    EXPECT_FALSE(file_exists(aside));
 }

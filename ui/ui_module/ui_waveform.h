@@ -21,6 +21,7 @@ class QCloseEvent;
 class QMenu;
 class QMouseEvent;
 class cfg_if_wv_t;
+class lib_wv_aside_t;
 struct lib_wv_shown_t;
 class ui_draw_point_t;
 class ui_paste_option_t;
@@ -44,6 +45,19 @@ enum class ui_change_t
     edit,
     // Undo or Redo: a recorded state comes back; the steps stay.
     restore,
+};
+
+// What became of the samples an edit wrote (ui_waveform_t::take_edited_samples).
+enum class ui_taken_t
+{
+    // Taken with every input of the edit: its count, the frequency that keeps the rate
+    // and the scale it wrote at.
+    whole,
+    // Given up: the samples as they were are back, and nothing has changed.
+    put_back,
+    // Neither could be had: kept with their count and scale at the frequency the document
+    // had, the sample rate not kept.
+    at_old_frequency,
 };
 
 // 1 open a file, 2 save, 3 close.
@@ -259,20 +273,25 @@ private:
     // inputs `with` set with them at once. False, nothing changed, where the samples could
     // not be rewritten for that bound (a full disk).
     bool keep_count_in_step(const cfg_wv_inputs_t &with = {});
-    // After an edit rewrote the samples (the backup holding them as they were): their
-    // count, the frequency that keeps the rate and the scale `with` gives, taken at once
-    // (keep_count_in_step). False where they cannot be (a full disk): the backup's file
-    // takes the document's name back and the backup is dropped, so the edit has changed
-    // nothing and records no step.
-    bool take_edited_samples(const cfg_wv_inputs_t &with = {});
+    // After an edit rewrote the samples, their old file in `replaced`: their count, the
+    // frequency that keeps the rate and the scale `with` gives, taken at once
+    // (keep_count_in_step), the old file then dropped. Where they cannot be (a full disk)
+    // the old file takes the document's name back and the backup is dropped, so the edit
+    // has changed nothing and records no step. Should even that fail, the edit stands at
+    // the frequency the document had (see ui_taken_t), which the caller tells the user
+    // (tell_rate_not_kept) once it shows the samples.
+    ui_taken_t take_edited_samples(lib_wv_aside_t &replaced, const cfg_wv_inputs_t &with = {});
+    // The message of an edit made at the frequency the document had.
+    void tell_rate_not_kept();
     // The selection after the record's length changed: clamped to the last sample, or
     // cleared when no sample is left, and a whole-waveform selection becomes the zone it
     // shows.
     void fit_selection_to_length();
     void clear_selection();
     bool guarded_backup();
-    // The backup as another name of the document's file, for the edits that write the
-    // document anew (invert, mirror, cut, paste); emits code 3 when it cannot be had.
+    // The backup as another name of the document's file (a copy where the file system
+    // gives no second names), for the edits that write the document anew (invert, mirror,
+    // cut, paste); emits code 3 when it cannot be had.
     bool guarded_share_backup();
     // False when the state could not be brought back (a full disk): the document stays as
     // it was.

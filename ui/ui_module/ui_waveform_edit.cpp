@@ -9,6 +9,7 @@
 #include "lib_file_io.h"
 #include "lib_scratch_writer.h"
 #include "lib_sample_conv.h"
+#include "lib_wv_aside.h"
 #include "lib_wv_extract.h"
 #include "ui_draw_point.h"
 #include "ui_paste_option.h"
@@ -83,7 +84,8 @@ class rewrite_shown_t
 {
 public:
     // False when the new file could not be written whole (the samples then unchanged).
-    bool rewrite(lib_wv_data_t<short int> &doc, const std::vector<lib_wv_piece_t> &pieces)
+    // The old file is kept in `replaced` until the new samples are taken or given up.
+    bool rewrite(lib_wv_data_t<short int> &doc, const std::vector<lib_wv_piece_t> &pieces, lib_wv_aside_t &replaced)
     {
         m_shown.made = false;
         if (pieces.empty())
@@ -92,7 +94,7 @@ public:
         for (const lib_wv_piece_t &p : pieces)
             n += p.count;
         m_shown = plot_points_to_extract(n, k_display_points);
-        return lib_wv_rewrite_shown(doc, pieces, m_shown);
+        return lib_wv_rewrite_shown(doc, pieces, m_shown, &replaced);
     }
 
     // The samples written are not the document's after all (put back as they were).
@@ -120,8 +122,9 @@ int32 ui_waveform_t::backup_wave_data()
 
 bool ui_waveform_t::guarded_share_backup()
 {
-    // A second name of the document's file instead of a copy: the edits that use it write
-    // the document anew, and nothing writes a file with several names in place.
+    // A second name of the document's file instead of a copy where the file system gives
+    // one: the edits that use it write the document anew, and nothing writes a file with
+    // several names in place.
     if (!backup.share(*wave_object->get_wv_data())) {
         emit system_info_signal(3);
         return false;
@@ -290,6 +293,7 @@ void ui_waveform_t::do_cut_selected_wv()
     // after it, and the points it extracts on its way are then no longer theirs.
     const cfg_wv_scale_t written{doc->amp, doc->offset};
     rewrite_shown_t shown;
+    ui_taken_t taken = ui_taken_t::put_back;
     if (n == 0 || lo > hi) {
         copy->clear();
     } else {
@@ -297,9 +301,10 @@ void ui_waveform_t::do_cut_selected_wv()
         // copy buffer take them: a full disk leaves both as they were.
         // The new count goes with them, at once, or the cut is not made at all.
         copy_aside_t cut(*doc, lo, hi, *copy);
-        if (!cut.ok() || !shown.rewrite(*doc, doc->erase_pieces(lo, hi + 1))) {
+        lib_wv_aside_t replaced(doc->samples.get_path());
+        if (!cut.ok() || !shown.rewrite(*doc, doc->erase_pieces(lo, hi + 1), replaced)) {
             emit system_info_signal(3);
-        } else if (!take_edited_samples()) {
+        } else if ((taken = take_edited_samples(replaced)) == ui_taken_t::put_back) {
             shown.forget();
             emit system_info_signal(3);
         } else if (!cut.commit()) {
@@ -315,6 +320,8 @@ void ui_waveform_t::do_cut_selected_wv()
     if (cursor->get_x2_pos() > static_cast<fp32>(last))
         cursor->set_x2_pos(static_cast<fp32>(last));
     show_replaced_samples([&] { shown.show(plot, doc); }, &written);
+    if (taken == ui_taken_t::at_old_frequency)
+        tell_rate_not_kept();
 }
 
 void ui_waveform_t::show_paste_option_form()
@@ -444,17 +451,21 @@ int32 ui_waveform_t::paste_copy_buffer()
     if (pieces.empty())
         return -4;
     rewrite_shown_t shown;
+    lib_wv_aside_t replaced(doc->samples.get_path());
     // The samples are rewritten into a new file: a full disk leaves them as they were.
-    if (!shown.rewrite(*doc, pieces))
+    if (!shown.rewrite(*doc, pieces, replaced))
         return -3;
     // They were written at the widened scale: the object takes it with their count, at
     // once, or the paste is not made at all.
     cfg_wv_inputs_t with;
     if (scale != was)
         with.samples_scale = scale;
-    if (!take_edited_samples(with))
+    const ui_taken_t taken = take_edited_samples(replaced, with);
+    if (taken == ui_taken_t::put_back)
         return -3;
     show_replaced_samples([&] { shown.show(plot, doc); }, &scale);
+    if (taken == ui_taken_t::at_old_frequency)
+        tell_rate_not_kept();
     return 0;
 }
 
@@ -631,25 +642,36 @@ bool ui_waveform_t::keep_count_in_step(const cfg_wv_inputs_t &with)
     return wave_object->set_wv_len_keep_rate(get_wv_len(), with) == 0;
 }
 
-bool ui_waveform_t::take_edited_samples(const cfg_wv_inputs_t &with)
+ui_taken_t ui_waveform_t::take_edited_samples(lib_wv_aside_t &replaced, const cfg_wv_inputs_t &with)
 {
-    if (keep_count_in_step(with))
-        return true;
-    // The backup holds the samples as they were (another name of their file, or a copy
-    // where the disk gives no second names): its file takes the document's name back,
-    // which needs no room. The edit is then not made, and no step records it.
-    lib_wv_data_t<short int> *doc = get_wave_data();
-    if (lib_replace_own_file(backup.samples.get_path(), doc->samples.get_path())) {
-        drop_backup();
-        return false;
+    if (keep_count_in_step(with)) {
+        replaced.drop();
+        return ui_taken_t::whole;
     }
-    // Should even that fail, the edited samples stay, whole, with their own count at the
-    // frequency they had: a state the step can record and Undo can leave.
-    cfg_wv_inputs_t count_only;
-    count_only.count = doc->samples.size();
-    if (wave_object->set_inputs(count_only) != 0)
-        lib_diag_err("the edited samples' count could not be taken");
-    return false;
+    // The samples as they were take the document's name back, which needs no room. The
+    // edit is then not made, and no step records it.
+    if (replaced.put_back()) {
+        drop_backup();
+        return ui_taken_t::put_back;
+    }
+    replaced.drop();
+    // Should even that fail, the edited samples stay, whole, with their count and the scale
+    // they were written at, together, at the frequency the document had: that needs no
+    // rewrite for the bound (the rate-kept one does, which is what failed). A state the
+    // step records and Undo leaves.
+    cfg_wv_inputs_t kept = with;
+    kept.count = get_wv_len();
+    if (wave_object->set_inputs(kept) != 0)
+        lib_diag_err("Error: the edited samples' count and scale could not be taken\n");
+    return ui_taken_t::at_old_frequency;
+}
+
+void ui_waveform_t::tell_rate_not_kept()
+{
+    ui_prompt_t prompt(this);
+    prompt.show_info_box(tr("The edit was made at the frequency the waveform had: there is not enough room on the "
+                            "disk to keep its sample rate."),
+                         false);
 }
 
 void ui_waveform_t::fit_selection_to_length()

@@ -3,12 +3,19 @@
 // names the disk; a field whose value the copy cannot take for want of room shows the
 // copy's value again, with that message.
 #include "full_disk_fixture.h"
+#include "test_fs_stand_in.h"
 
 namespace {
 
 class WaveParameterFullDisk : public SmallDisk
 {
 protected:
+    void TearDown() override
+    {
+        g_links_left = -1;
+        SmallDisk::TearDown();
+    }
+
     ui_stdwvform_t *wave_parameter()
     {
         click(window->controls.btn_parameter);
@@ -18,7 +25,9 @@ protected:
 
 // Model 0, a 1 V sine of a million points at 2.5 MHz. With no room for a copy of its
 // samples the dialog would show, and OK make, the generator's defaults (model 2, 1 kHz,
-// 16,384 points, 2 V).
+// 16,384 points, 2 V). Alike where the working disk gives no second names of a file,
+// where the step then wants copies of its own: without room for them the edit is made and
+// says it cannot be undone.
 TEST_F(WaveParameterFullDisk, OpensOnTheDocumentAsItIsOrNotAtAll)
 {
     constexpr uint32 n = 1000000;
@@ -27,10 +36,20 @@ TEST_F(WaveParameterFullDisk, OpensOnTheDocumentAsItIsOrNotAtAll)
     {
         double files; // room left, in sample files
         bool typed;   // an amplitude of 2 V typed before OK
+        bool links;   // the disk gives second names of a file
+        bool step;    // OK with 2 V typed is kept as a step
     };
-    for (const row_t r : {row_t{0.5, false}, row_t{0.5, true}, row_t{3, false}, row_t{3, true}}) {
+    const row_t rows[] = {
+        {0.5, false, true, true}, {0.5, true, true, true},   {3, false, true, true},
+        {3, true, true, true},    {0.5, false, false, true}, {0.5, true, false, true},
+        {3, false, false, true},  {3, true, false, false},   {5, true, false, true},
+    };
+    const std::string no_step = "This edit cannot be undone: there is no room left on the disk to keep it. "
+                                "The edits before it can no longer be undone either.";
+    for (const row_t &r : rows) {
         SCOPED_TRACE(testing::Message() << "room for " << r.files << " sample files, "
-                                        << (r.typed ? "2 V typed, OK" : "OK untouched"));
+                                        << (r.typed ? "2 V typed, OK" : "OK untouched")
+                                        << (r.links ? "" : ", no second names"));
         TearDown();
         SetUp();
         open_document(n);
@@ -43,6 +62,7 @@ TEST_F(WaveParameterFullDisk, OpensOnTheDocumentAsItIsOrNotAtAll)
 
         prompt_script_t prompts;
         ASSERT_TRUE(test_working_disk().leave_room(uint64(r.files * double(file)))) << test_working_disk().room();
+        g_links_left = r.links ? -1 : 0;
         ui_stdwvform_t *f = wave_parameter();
         if (room) {
             ASSERT_NE(f, nullptr);
@@ -60,6 +80,7 @@ TEST_F(WaveParameterFullDisk, OpensOnTheDocumentAsItIsOrNotAtAll)
             click(f->get_form()->btn_ok);
         }
         test_working_disk().free_room();
+        g_links_left = -1;
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(open_dialog<ui_stdwvform_t>(window.get()), nullptr) << "nothing left open";
 
@@ -70,8 +91,8 @@ TEST_F(WaveParameterFullDisk, OpensOnTheDocumentAsItIsOrNotAtAll)
             EXPECT_EQ(doc->wave_object->get_instr_type(), INSTR_ZQW8000A);
             continue;
         }
-        // One step, the document's own model, frequency and count at the amplitude typed.
-        EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+        // The document's own model, frequency and count at the amplitude typed, as one step.
+        EXPECT_EQ(prompts.texts.join("|").toStdString(), r.step ? "" : no_step);
         EXPECT_EQ(doc->wave_object->get_wv_type(), LIB_WV_SINE);
         EXPECT_EQ(doc->wave_object->get_instr_type(), INSTR_ZQW8000A);
         EXPECT_EQ(*doc->wave_object->get_freq(), 2.5e6);
@@ -79,11 +100,78 @@ TEST_F(WaveParameterFullDisk, OpensOnTheDocumentAsItIsOrNotAtAll)
         EXPECT_EQ(doc_samples(doc).size(), size_t(n));
         EXPECT_EQ(*doc->wave_object->get_amp(), 2.0f);
         EXPECT_EQ(doc->get_wave_data()->amp, 2.0f);
+        if (!r.step) {
+            EXPECT_EQ(marks().steps, 0) << "no step, nor any before it";
+            continue;
+        }
         EXPECT_EQ(marks().steps, marks_before.steps + 1) << "one step";
         undo();
         expect_same(state(), before);
         EXPECT_EQ(*doc->wave_object->get_freq(), 2.5e6);
     }
+}
+
+// A ramp of a million points, made again at 2 V by Wave Parameter's Preview and OK. The
+// samples they replace are set aside, not copied: with room for the new samples alone both
+// are made, where the working disk gives second names of a file and where it gives none
+// (where OK's step then wants copies it has no room for, and says so).
+TEST_F(WaveParameterFullDisk, PreviewAndOKWantNoRoomForTheSamplesTheyReplace)
+{
+    constexpr uint32 n = 1000000;
+    constexpr uint64 file = uint64(n) * 2;
+    const std::string no_step = "This edit cannot be undone: there is no room left on the disk to keep it. "
+                                "The edits before it can no longer be undone either.";
+    for (const bool links : {true, false})
+        for (const double files : {0.5, 1.2, 1.8}) {
+            SCOPED_TRACE(testing::Message() << "room for " << files << " sample files"
+                                            << (links ? "" : ", no second names"));
+            TearDown();
+            SetUp();
+            open_document(n);
+            click(window->commands.btn_bswv[3]);
+            ui_stdwvform_t *made = open_dialog<ui_stdwvform_t>(window.get());
+            ASSERT_NE(made, nullptr);
+            type_and_leave(made, made->get_frame(ui_stdwvform_t::F_POINTS), UI_PREFIX_NONE, QString::number(n));
+            type_and_leave(made, made->get_frame(ui_stdwvform_t::F_AMP), UI_PREFIX_MILLI, "1000");
+            click(made->get_form()->btn_ok);
+            ASSERT_EQ(doc->wave_object->get_wv_type(), LIB_WV_RAMP);
+            ASSERT_EQ(doc->get_wv_len(), n);
+            const doc_state_t before = state();
+            const doc_marks_t marks_before = marks();
+
+            ui_stdwvform_t *f = wave_parameter();
+            ASSERT_NE(f, nullptr);
+            type_and_leave(f, f->get_frame(ui_stdwvform_t::F_AMP), UI_PREFIX_MILLI, "2000");
+            const bool room = files >= 1.0;
+            prompt_script_t prompts;
+            ASSERT_TRUE(test_working_disk().leave_room(uint64(files * double(file)))) << test_working_disk().room();
+            g_links_left = links ? -1 : 0;
+            click(f->get_form()->btn_preview);
+            EXPECT_EQ(prompts.texts.join("|").toStdString(), room ? "" : disk_full.toStdString()) << "Preview";
+            prompts.texts.clear();
+            click(f->get_form()->btn_ok);
+            test_working_disk().free_room();
+            g_links_left = -1;
+            const QStringList aside = QDir(QString::fromStdString(test_working_disk().path()))
+                                          .entryList({"*_aside.bin"}, QDir::Files | QDir::Hidden);
+            EXPECT_TRUE(aside.isEmpty()) << aside.join(" ").toStdString();
+            if (!room) {
+                EXPECT_EQ(prompts.texts.join("|").toStdString(), disk_full.toStdString()) << "OK";
+                click(f->get_form()->btn_cancel);
+                expect_same(state(), before);
+                expect_same(marks(), marks_before);
+                continue;
+            }
+            EXPECT_EQ(prompts.texts.join("|").toStdString(), links ? "" : no_step) << "OK";
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(open_dialog<ui_stdwvform_t>(window.get()), nullptr) << "nothing left open";
+            EXPECT_EQ(doc->wave_object->get_wv_type(), LIB_WV_RAMP);
+            EXPECT_EQ(doc->get_wv_len(), n);
+            EXPECT_EQ(doc_samples(doc).size(), size_t(n));
+            EXPECT_EQ(*doc->wave_object->get_amp(), 2.0f);
+            EXPECT_EQ(doc->get_wave_data()->amp, 2.0f);
+            EXPECT_EQ(marks().steps, links ? marks_before.steps + 1 : 0);
+        }
 }
 
 // Model 0, a 1 V sine under a fixed range of ±12 V (its full scale 24 V) at 59.5 MHz:
