@@ -1174,6 +1174,10 @@ Valid range:2 ~ 20M.</translation>
       <translation>File read failed, the file is empty.</translation>
     </message>
     <message>
+      <source>File read failed, the values span more volts than a waveform's amplitude can hold.</source>
+      <translation>File read failed, the values span more volts than a waveform's amplitude can hold.</translation>
+    </message>
+    <message>
       <source>File read failed, no data header line was found, and the first line does not start with a number.
 A data header line holds "Second,Volt", "xpos,value", "Time,Ampl" or "Second,Value".</source>
       <translation>File read failed, no data header line was found, and the first line does not start with a number.

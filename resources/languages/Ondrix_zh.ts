@@ -1174,6 +1174,10 @@ Valid range:2 ~ 20M.</source>
       <translation>文件读取失败，文件为空。</translation>
     </message>
     <message>
+      <source>File read failed, the values span more volts than a waveform's amplitude can hold.</source>
+      <translation>文件读取失败，数值跨越的电压超出波形幅度所能容纳的范围。</translation>
+    </message>
+    <message>
       <source>File read failed, no data header line was found, and the first line does not start with a number.
 A data header line holds "Second,Volt", "xpos,value", "Time,Ampl" or "Second,Value".</source>
       <translation>文件读取失败，未找到数据标题行，且首行不以数字开头。

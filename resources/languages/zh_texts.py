@@ -24,6 +24,7 @@ ZH = {
 'File read failed, the rows of the file cannot be read.\nLine %1 is not a number, and fewer than 2 values come before it.':'文件读取失败，无法读取文件的数据行。\n第 %1 行不是数字，其前的数值少于 2 个。',
 'File read failed, the file cannot be opened.':'文件读取失败，无法打开文件。',
 'File read failed, the file is empty.':'文件读取失败，文件为空。',
+"File read failed, the values span more volts than a waveform's amplitude can hold.":'文件读取失败，数值跨越的电压超出波形幅度所能容纳的范围。',
 'File read failed, the file cannot be opened.\n%1':'文件读取失败，无法打开文件。\n%1',
 'There is no such file.':'文件不存在。','Permission denied.':'没有读取此文件的权限。','It is a folder.':'这是一个文件夹。',
 'A part of its path is not a folder.':'路径中有一部分不是文件夹。',

@@ -277,6 +277,9 @@ void ui_ondrix_t::show_open_file_error(int32 code, const cfg_file_main_t *file)
         case cfg_read_fault_t::cannot_write:
             text = samples_not_written_text();
             break;
+        case cfg_read_fault_t::no_scale:
+            text = tr("File read failed, the values span more volts than a waveform's amplitude can hold.");
+            break;
         case cfg_read_fault_t::none:
             text = tr("File read failed, an unknown error occurred.");
             break;

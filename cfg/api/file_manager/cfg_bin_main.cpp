@@ -5,6 +5,7 @@
 #include "cfg_big_buffer.h"
 #include "cfg_instr_limit.h"
 #include "cfg_outside_file.h"
+#include "cfg_row_text.h"
 #include "cfg_safe_save.h"
 #include "cfg_text_collect.h"
 #include "cfg_text_file.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -220,17 +222,48 @@ void take_levels(const cfg_text_values_t &values, double &max, double &min)
     }
 }
 
-// Whether each value is the volts of a code of the scale, to the digits a row carries.
-bool on_codes_of(const cfg_value_span_t &values, const cfg_wv_scale_t &scale)
+// Whether rows are the program's own rows of codes of a scale: each value exactly what the
+// row the program writes for its nearest code reads back as. A code's row is made the
+// first time a value asks for it.
+class saved_rows_t
 {
-    const lib_volt_code_t code(scale.amp, scale.offset);
-    for (std::size_t i = 0; i < values.size; ++i) {
-        const double exact = cfg_row_volts(code(values.data[i]), scale.amp, scale.offset);
-        if (!(std::fabs(values.data[i] - exact) <= CFG_ROW_ROUNDING * std::fabs(exact)))
-            return false;
+public:
+    explicit saved_rows_t(const cfg_wv_scale_t &s)
+        : text(s.amp, s.offset), code(s.amp, s.offset), made(65536, 0), back(65536, 0.0)
+    {
     }
-    return true;
+    bool hold(const cfg_value_span_t &values)
+    {
+        for (std::size_t i = 0; i < values.size; ++i) {
+            const int c = code(values.data[i]);
+            const std::size_t at = std::size_t(c + 32768);
+            if (!made[at]) {
+                back[at] = text.read_back(short(c));
+                made[at] = 1;
+            }
+            if (values.data[i] != back[at])
+                return false;
+        }
+        return true;
+    }
+
+private:
+    cfg_row_text_t text;
+    lib_volt_code_t code;
+    std::vector<char> made;
+    std::vector<double> back;
+};
+
+// Whether volts lie past the codes -32768 .. 32767 of the coding by half a code or more,
+// where it would clip them. Less is the code at the edge, as the coding rounds it.
+bool past_codes(const lib_volt_code_t &code, double volts)
+{
+    const double at = (volts - code.offset) * code.per_volt;
+    return !(at > -32768.5 && at < 32767.5);
 }
+
+// Values spanning this many volts have no scale: its amplitude would pass the float range.
+constexpr double k_widest_span = double(FLT_MAX) / 2.0;
 
 } // namespace
 
@@ -456,7 +489,7 @@ int32 cfg_bin_main_t::collect_chunks(cfg_text_file_t &src, size_t column, size_t
 
 int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, size_t &pos,
                                         const cfg_wv_scale_t &scale, lib_wv_data_t<short int> &record,
-                                        const cfg_wv_scale_t *rows_scale)
+                                        const cfg_wv_scale_t *rows_scale, values_past_t *past)
 {
     const cfg_wv_scale_t read = rows_scale ? *rows_scale : scale;
     const lib_volt_code_t code(read.amp, read.offset);
@@ -468,13 +501,23 @@ int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, siz
         return failed(cfg_read_fault_t::cannot_write);
     cfg_big_buffer_t samples;
     uint64 at_byte = 0;
+    std::vector<double> piece_max, piece_min;
     const int32 rc = collect_chunks(src, column, pos, [&](cfg_text_values_t &values, cfg_side_work_t &) -> int32 {
+        // Past the scale, only the extremes are still wanted.
+        if (past && past->found) {
+            take_levels(values, past->hi, past->lo);
+            return 1;
+        }
         if (!samples.reserve(size_t(values.count) * sizeof(short int)))
             return -9;
         short int *to = samples.as<short int>();
         std::vector<size_t> first(values.pieces.size(), 0);
         for (size_t k = 1; k < first.size(); ++k)
             first[k] = first[k - 1] + values.pieces[k - 1].size;
+        if (past) {
+            piece_max.assign(values.pieces.size(), -INFINITY);
+            piece_min.assign(values.pieces.size(), INFINITY);
+        }
         // On the shared helpers: an OpenMP team smaller than the collection's ends the
         // threads it leaves out, and each window's collection started them anew.
         lib_share_items(values.pieces.size(), lib_team_size(values.count, 1u << 16), [&](uint64 k) {
@@ -483,7 +526,20 @@ int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, siz
             lib_volts_to_codes(code, piece.data, codes, piece.size);
             if (!map.is_identity())
                 lib_map_codes(map, codes, codes, piece.size);
+            if (past)
+                take_extremes(piece, piece_max[size_t(k)], piece_min[size_t(k)]);
         });
+        if (past) {
+            for (size_t k = 0; k < piece_max.size(); ++k) {
+                past->hi = std::max(past->hi, piece_max[k]);
+                past->lo = std::min(past->lo, piece_min[k]);
+            }
+            // A window may hold no value yet.
+            if (past->lo <= past->hi && (past_codes(code, past->lo) || past_codes(code, past->hi))) {
+                past->found = true;
+                return 1;
+            }
+        }
         const size_t bytes = size_t(values.count) * sizeof(short int);
         if (lib_pwrite_all(out.get(), to, bytes, at_byte) != bytes)
             return failed(cfg_read_fault_t::cannot_write);
@@ -491,7 +547,7 @@ int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, siz
         points += static_cast<uint32>(values.count);
         return 1;
     });
-    if (rc < 0)
+    if (rc < 0 || (past && past->found))
         return rc;
     record.amp = scale.amp;
     record.offset = scale.offset;
@@ -527,15 +583,68 @@ int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, 
 }
 
 int cfg_bin_main_t::read_levels(cfg_text_file_t &src, size_t column, size_t &pos, const cfg_wv_scale_t &own,
-                                double &max, double &min, bool &on_codes)
+                                double &max, double &min, bool &saved_rows)
 {
-    on_codes = true;
+    saved_rows = true;
+    saved_rows_t rows(own);
     return collect_chunks(src, column, pos, [&](cfg_text_values_t &values, cfg_side_work_t &) -> int32 {
         take_levels(values, max, min);
-        for (std::size_t k = 0; on_codes && k < values.pieces.size(); ++k)
-            on_codes = on_codes_of(values.pieces[k], own);
+        for (std::size_t k = 0; saved_rows && k < values.pieces.size(); ++k)
+            saved_rows = rows.hold(values.pieces[k]);
         return 1;
     });
+}
+
+int cfg_bin_main_t::read_at_scale_rows_take(cfg_text_file_t &src, size_t column, uint64 data_at,
+                                            const cfg_wv_scale_t &saved, const cfg_scale_bounds_t &bounds,
+                                            lib_wv_data_t<short int> &record, const values_past_t *known)
+{
+    size_t pos = 0;
+    const auto from_data = [&] {
+        start_read();
+        src.start_at(data_at);
+        pos = 0;
+    };
+    const cfg_wv_scale_t own{amp, offset};
+    double max = -INFINITY;
+    double min = INFINITY;
+    bool saved_rows = false;
+    if (known) {
+        // A value past the scale is no row the program writes.
+        max = known->hi;
+        min = known->lo;
+    } else {
+        from_data();
+        const int32 rc = read_levels(src, column, pos, own, max, min, saved_rows);
+        if (rc < 0)
+            return rc;
+        // The program's own rows stand for their codes, and so for the codes' volts.
+        if (saved_rows) {
+            const lib_volt_code_t code(amp, offset);
+            const double a = cfg_row_volts(code(min), amp, offset), b = cfg_row_volts(code(max), amp, offset);
+            min = std::min(a, b);
+            max = std::max(a, b);
+        }
+    }
+    // Values past the lines' scale open at their own volts, as values do whose scale the
+    // model takes only so: none is clipped.
+    const lib_volt_code_t at_saved(saved.amp, saved.offset);
+    const bool within = !known && std::isfinite(saved.amp) && std::isfinite(saved.offset) &&
+                        !past_codes(at_saved, min) && !past_codes(at_saved, max);
+    if (!within && !(max - min < k_widest_span))
+        return failed(cfg_read_fault_t::no_scale);
+    const cfg_wv_scale_t want = within ? saved : cfg_scale_for_volts(bounds, min, max);
+    // An end past a rail by less than half a code of the file's scale is the rail's own
+    // volts, saved at that scale.
+    const double half_code = std::fabs(double(amp)) / 65534.0 * 0.5;
+    const cfg_wv_scale_t scale = cfg_scale_bounded(want, bounds, [&](cfg_volts_span_t &v) {
+        v.lo = min;
+        v.hi = max;
+        v.half_code = half_code;
+        return true;
+    });
+    from_data();
+    return read_scaled_as_read(src, column, pos, scale, record, saved_rows ? &own : nullptr);
 }
 
 namespace {
@@ -634,44 +743,22 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
         const cfg_scale_bounds_t bounds = bounds_at(freq);
         const cfg_wv_scale_t saved = cfg_scale_raised({amp, offset}, bounds);
         bool by_volts = false;
-        cfg_wv_scale_t scale = cfg_scale_bounded(saved, bounds, [&by_volts](cfg_volts_span_t &) {
+        const cfg_wv_scale_t scale = cfg_scale_bounded(saved, bounds, [&by_volts](cfg_volts_span_t &) {
             by_volts = true;
             return false;
         });
-        if (!by_volts)
-            return read_scaled_as_read(src, static_cast<size_t>(column), pos, scale, record);
+        const uint64 data_at = src.offset_of(pos);
         // A scale the model takes at the file's frequency only rescaled to the values'
         // volts: a first pass finds them, and each value is coded once, at that scale.
         // Coded at the file's scale and then rewritten, two roundings would add up.
-        const uint64 data_at = src.offset_of(pos);
-        const cfg_wv_scale_t own{amp, offset};
-        double max = -INFINITY;
-        double min = INFINITY;
-        bool on_codes = false;
-        const int32 rc = read_levels(src, static_cast<size_t>(column), pos, own, max, min, on_codes);
-        if (rc < 0)
+        if (by_volts)
+            return read_at_scale_rows_take(src, static_cast<size_t>(column), data_at, saved, bounds, record, nullptr);
+        // Else one pass codes each value as it comes, unless one lies past the scale.
+        values_past_t past;
+        const int rc = read_scaled_as_read(src, static_cast<size_t>(column), pos, scale, record, nullptr, &past);
+        if (rc < 0 || !past.found)
             return rc;
-        // Rows that all lie on codes of the file's own scale, to the digits a row carries
-        // (a file saved at that scale), stand for those codes and their volts.
-        if (on_codes) {
-            const lib_volt_code_t code(amp, offset);
-            const double a = cfg_row_volts(code(min), amp, offset), b = cfg_row_volts(code(max), amp, offset);
-            min = std::min(a, b);
-            max = std::max(a, b);
-        }
-        // An end past a rail by less than half a code of the file's scale is the rail's
-        // own volts, saved at that scale.
-        const double half_code = std::fabs(double(amp)) / 65534.0 * 0.5;
-        scale = cfg_scale_bounded(saved, bounds, [&](cfg_volts_span_t &v) {
-            v.lo = min;
-            v.hi = max;
-            v.half_code = half_code;
-            return true;
-        });
-        start_read();
-        src.start_at(data_at);
-        pos = 0;
-        return read_scaled_as_read(src, static_cast<size_t>(column), pos, scale, record, on_codes ? &own : nullptr);
+        return read_at_scale_rows_take(src, static_cast<size_t>(column), data_at, saved, bounds, record, &past);
     }
     // Without the parameter lines the scale comes from the values: they are read once,
     // kept aside and coded when all are known.

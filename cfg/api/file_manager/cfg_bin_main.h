@@ -4,6 +4,7 @@
 #include "lib_types.h"
 #include "lib_wv_data.h"
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ enum class cfg_read_fault_t {
     no_header,       // no key-word header line (in a .dat file, nor a first line that is a number)
     unreadable_rows, // a row that is no number comes after fewer than 2 values
     cannot_write,    // the samples read could not be written (a full disk, say)
+    no_scale,        // the values span more volts than an amplitude holds
 };
 
 // What the line the data of a text file stopped at holds.
@@ -166,16 +168,37 @@ protected:
 
 private:
     int write_text_file(const std::string &path, cfg_if_wv_t &wave, bool with_parameters);
-    // The .csv reader with its scale from the parameter lines: each chunk's values are
-    // coded and written as they come; the record takes the scale. Given rows_scale, the
-    // values are codes of that scale, each taken at the code of `scale` nearest its volts.
+    // Where the values of a text file lie, and whether one of them lies past the codes
+    // of the scale they were being coded at.
+    struct values_past_t
+    {
+        bool found = false;
+        double lo = INFINITY;
+        double hi = -INFINITY;
+    };
+    // The .csv reader at a scale known before its values: each chunk's values are coded
+    // and written as they come; the record takes the scale. Given rows_scale, the values
+    // are codes of that scale, each taken at the code of `scale` nearest its volts. Given
+    // `past`, a value past the codes of `scale` by half a code or more (which the coding
+    // would clip) ends the coding: the rest of the file is read for the values' extremes
+    // only, which `past` then holds with `found` set, and the record keeps its scale.
     int read_scaled_as_read(class cfg_text_file_t &src, size_t column, size_t &pos, const cfg_wv_scale_t &scale,
-                            lib_wv_data_t<short int> &record, const cfg_wv_scale_t *rows_scale = nullptr);
+                            lib_wv_data_t<short int> &record, const cfg_wv_scale_t *rows_scale = nullptr,
+                            values_past_t *past = nullptr);
+    // The .csv under parameter lines whose scale `saved` (raised to the model's least
+    // amplitude) the model takes only rescaled to the values' volts, or whose values pass
+    // it, from the data at byte data_at on: decides whether its rows are the program's
+    // own rows of codes of the lines' scale or values of their own, and so the scale they
+    // open at, and codes each once at that scale. `known` holds the values' extremes
+    // where a read already found them past the scale it coded at. 1 or the failure code.
+    int read_at_scale_rows_take(class cfg_text_file_t &src, size_t column, uint64 data_at,
+                                const cfg_wv_scale_t &saved, const cfg_scale_bounds_t &bounds,
+                                lib_wv_data_t<short int> &record, const values_past_t *known);
     // The extremes of the values of a text file (starting from max and min), nothing
-    // kept, and whether every value lies on a code of `own` to the digits a row carries
-    // (cfg_row_volts, CFG_ROW_ROUNDING): 1 or the failure code.
+    // kept, and whether every row is the one the program writes for a code of `own`
+    // (cfg_row_text_t): 1 or the failure code.
     int read_levels(class cfg_text_file_t &src, size_t column, size_t &pos, const cfg_wv_scale_t &own, double &max,
-                    double &min, bool &on_codes);
+                    double &min, bool &saved_rows);
     // Reads the values of a text file into a scratch file and their extremes (starting
     // from max and min): one pass over the text whatever the scale depends on.
     int read_values_and_levels(class cfg_text_file_t &src, size_t column, size_t &pos, class cfg_value_spill_t &spill,

@@ -4,6 +4,7 @@
 #include "cfg_file_text.h"
 #include "cfg_if_wv.h"
 #include "cfg_outside_file.h"
+#include "cfg_row_text.h"
 #include "cfg_safe_save.h"
 #include "cfg_wv_data_ops.h"
 #include "lib_diag.h"
@@ -33,37 +34,22 @@ constexpr size_t k_row_max = 2 * CFG_NUMBER_TEXT_MAX + 3;
 // Below this many samples the rows are formatted one by one.
 constexpr uint32 k_table_min_rows = 65536;
 
-// The value text of every possible sample: a waveform has one amplitude and offset,
-// so formatting 65,536 values once replaces a float formatting per row. Each text lies
-// within half a code of its sample's volts, and reads back (through the readers' own
-// reading and coding) as the code nearest those volts at the scale its reader takes: six
-// significant digits where they do, more where they do not (a small signal on a large
-// offset). Half a code matters at the ends of the full scale, where the readers saturate
-// and a text far beyond it would read back as the same code.
+// The value text of every possible sample (cfg_row_text_t): a waveform has one amplitude
+// and offset, so formatting 65,536 values once replaces a float formatting per row.
 class volt_text_table_t
 {
 public:
     // Rows read at the waveform's own scale: a .csv with its parameter lines.
-    volt_text_table_t(float amp, float offset)
-        : amp(amp), offset(offset), half_code(std::fabs(double(amp)) / 131068.0), code(amp, offset)
-    {
-    }
+    volt_text_table_t(float amp, float offset) : row(amp, offset) {}
 
     // Rows of a file that keeps no scale (a .dat), whose samples lie from code lo to code
-    // hi: its reader takes the scale from the values' extremes and 0 V. The extremes'
-    // rows carry their volts exactly and every other row lies between them, so that
-    // scale is known before a row is chosen, and a second save and open changes nothing.
+    // hi, as cfg_row_text_t::read_at_extremes chooses them.
     template <typename S>
     void read_at_extremes(short int lo, short int hi, S scale_of_values)
     {
         first = lo;
         last = hi;
-        exact_extremes = true;
-        char text[CFG_NUMBER_TEXT_MAX];
-        bound_lo = parsed(text, format(text, lo));
-        bound_hi = parsed(text, format(text, hi));
-        const cfg_wv_scale_t read = scale_of_values(std::min(0.0, bound_lo), std::max(0.0, bound_hi));
-        code = lib_volt_code_t(read.amp, read.offset);
+        row.read_at_extremes(lo, hi, scale_of_values);
     }
 
     void build()
@@ -74,7 +60,7 @@ public:
         for (int s = first; s <= last; ++s) {
             char *entry = texts.get() + size_t(s + 32768) * k_entry;
             char text[CFG_NUMBER_TEXT_MAX];
-            const size_t length = size_t(format(text, static_cast<short int>(s)) - text);
+            const size_t length = size_t(row.format(text, static_cast<short int>(s)) - text);
             if (length < k_entry) {
                 entry[0] = static_cast<char>(length);
                 std::memcpy(entry + 1, text, length);
@@ -97,7 +83,7 @@ public:
     char *append(char *out, short int sample) const
     {
         if (!texts || sample < first || sample > last)
-            return format(out, sample);
+            return row.format(out, sample);
         const char *entry = texts.get() + size_t(int(sample) + 32768) * k_entry;
         const size_t length = size_t(entry[0]);
         if (length < k_entry) {
@@ -112,45 +98,13 @@ public:
     }
 
 private:
-    double volts(short int sample) const { return cfg_row_volts(sample, amp, offset); }
-
-    static double parsed(const char *first, const char *last)
-    {
-        double back = 0.0;
-        cfg_parse_volt_field(first, last, ',', back);
-        return back;
-    }
-
-    char *format(char *out, short int sample) const
-    {
-        const double v = volts(sample);
-        const short int nearest = code(v);
-        const bool exact = exact_extremes && (sample == first || sample == last);
-        return cfg_format_volt_kept(out, v, [&](const char *first, const char *last) {
-            double back = 0.0;
-            if (!cfg_parse_volt_field(first, last, ',', back))
-                return false;
-            if (exact)
-                return back == v;
-            return std::fabs(back - v) <= half_code && code(back) == nearest && back >= bound_lo && back <= bound_hi;
-        });
-    }
-
     // A length byte and a text of up to 15 characters ("%g" with six digits takes at most
     // 13), or the length k_entry and the index of a longer text.
     static constexpr size_t k_entry = 16;
-    float amp;
-    float offset;
-    double half_code;
-    // The coding of the reader, at the scale it takes.
-    lib_volt_code_t code;
-    // The codes the table holds: all, or the extremes of the samples, whose volts are
-    // then written exactly and bound every other row's.
+    cfg_row_text_t row;
+    // The codes the table holds: all, or the extremes of the samples.
     int first = -32768;
     int last = 32767;
-    bool exact_extremes = false;
-    double bound_lo = -INFINITY;
-    double bound_hi = INFINITY;
     std::unique_ptr<char[]> texts;
     std::vector<std::string> long_texts;
 };

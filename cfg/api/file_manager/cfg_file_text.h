@@ -35,9 +35,6 @@ inline double cfg_row_volts(short int sample, float amp, float offset)
 {
     return static_cast<double>(sample) / 32767.0 * static_cast<double>(amp) / 2.0 + static_cast<double>(offset);
 }
-// How far the text of a row may lie from those volts, in parts of them: half a unit of
-// its sixth significant digit, the fewest it carries (with a little for the reading).
-constexpr double CFG_ROW_ROUNDING = 5.000001e-6;
 // The text of a volts value as a row of a file holds it: six significant digits where
 // `keeps` accepts that text, else the fewest more that it accepts; 17 digits, which
 // read back as the value itself, when none does. keeps(first, last) gets the text.

@@ -87,12 +87,20 @@ void add_files(std::vector<path_t> &paths)
                      file_open("bare.csv", [](const inputs_t &in, const std::string &path) { write_bare_csv(in, path, ""); }),
                      2, k_text_limit});
     // Rescaled as they are read: rows on the codes of the file's own scale (saved by the
-    // program), and rows of values of their own.
+    // program), rows of values of their own, and values past the scale, found as the
+    // rows before them are coded.
     paths.push_back({"open .csv saved wider than its model takes", file_open("wide.csv", save_wide, true), 2});
     paths.push_back({"open .csv of values under a scale wider than its model takes",
                      file_open("wide_values.csv",
                                [](const inputs_t &in, const std::string &path) {
-                                   write_bare_csv(in, path, "amp,40\nfrequency,1000\n");
+                                   write_bare_csv(in, path, "amp,40\nfrequency,1000\noffset,0\nphase,0\n");
+                               },
+                               true),
+                     2});
+    paths.push_back({"open .csv of values past the scale of its parameter lines",
+                     file_open("past_values.csv",
+                               [](const inputs_t &in, const std::string &path) {
+                                   write_bare_csv(in, path, "amp,2\nfrequency,1000\noffset,0\nphase,0\n");
                                },
                                true),
                      2});

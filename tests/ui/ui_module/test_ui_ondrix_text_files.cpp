@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,16 @@ std::vector<double> sine_volts(double mid, double swing, int n)
     return v;
 }
 
+// The parameter lines of a .csv as the program writes them, the line end `eol`.
+std::string program_head(size_t rows, const char *freq, const char *amp, const char *offset, const char *eol)
+{
+    std::string head = "data length," + std::to_string(rows) + eol + "frequency," + freq + eol + "amp," + amp + eol +
+                       "offset," + offset + eol + "phase,0.000000" + eol;
+    for (int i = 0; i < 7; ++i)
+        head += eol;
+    return head;
+}
+
 class TextFiles : public Commands
 {
 protected:
@@ -127,6 +138,18 @@ protected:
         doc->get_wave_data()->amp = amp;
         doc->get_wave_data()->offset = offset;
         return doc->wave_object->set_scale(amp, offset) == 0 ? doc : nullptr;
+    }
+    // Saved as `path` and opened again: the codes and scale `doc` has.
+    void expect_reopened_same(ui_waveform_t *doc, const QString &path)
+    {
+        const std::vector<short int> codes = doc_samples(doc);
+        const doc_scale_t s = scale_of(doc);
+        ASSERT_TRUE(save_as(path));
+        ui_waveform_t *again = open(path);
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(doc_samples(again) == codes) << "other codes saved and opened again";
+        EXPECT_EQ(scale_of(again).amp, s.amp);
+        EXPECT_EQ(scale_of(again).offset, s.offset);
     }
 };
 
@@ -299,6 +322,118 @@ TEST_F(TextFiles, FileRescaledToItsVoltsOpensWithEachValueOnItsNearestCode)
         EXPECT_EQ(scale_of(reopened).offset, s.offset);
     }
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+// Files written elsewhere under parameter lines: values near a large offset whose scale
+// passes a rail (each row within 5e-6 of its own volts of a code of that scale, which no
+// longer makes it one of the program's rows), values past the header's own full scale,
+// with 3 to 9 decimals, CR LF and LF. Each value opens within half a code of the scale it
+// opens at, and so inside it; saved and opened again, the same codes and scale. A
+// control inside a full scale the model takes opens at that scale.
+TEST_F(TextFiles, FileWrittenElsewhereUnderParameterLinesOpensWithEachValueWithinHalfACode)
+{
+    prompt_script_t prompts;
+    std::mt19937 random(97);
+    std::uniform_real_distribution<double> near_10v(-9.99, -9.5);
+    std::vector<double> random_values(3000);
+    for (double &v : random_values)
+        v = near_10v(random);
+    const struct
+    {
+        const char *name;
+        const char *amp, *offset;
+        std::vector<double> values;
+        const char *format, *eol;
+        bool at_header_scale; // opens at the parameter lines' amplitude and offset
+    } cases[] = {
+        {"four_values_near_-10V.csv", "6.000000", "-8.000000", {-9.99, -9.6, -9.800027467, -9.8}, "%.10g", "\r\n",
+         false},
+        {"past_1V_by_0.5V.csv", "2.000000", "0.000000", {-1.5, 0.5, 1.5, 0.25}, "%g", "\r\n", false},
+        {"past_1V_by_9V.csv", "2.000000", "0.000000", {-9.999999999, 9.999999999, 0.3, -0.2}, "%.9f", "\n", false},
+        {"near_-10V_3_decimals.csv", "6", "-8", sine_volts(-9.7, 0.25, 3000), "%.3f", "\n", false},
+        {"near_-10V_6_decimals.csv", "6.000000", "-8.000000", sine_volts(-9.7, 0.25, 3000), "%.6f", "\r\n", false},
+        {"near_-10V_9_decimals.csv", "6.000000", "-8.000000", sine_volts(-9.7, 0.25, 3000), "%.9f", "\n", false},
+        {"random_near_-10V.csv", "6.000000", "-8.000000", random_values, "%.9g", "\r\n", false},
+        {"past_the_header_4_decimals.csv", "2.000000", "0.500000", sine_volts(0.5, 1.3, 3000), "%.4f", "\r\n",
+         false},
+        {"past_the_header_and_a_rail.csv", "30.000000", "0.000000", sine_volts(2.0, 16.0, 3000), "%.5f", "\n",
+         false},
+        {"control_inside_the_header.csv", "3.000000", "0.500000", sine_volts(0.5, 1.4999, 3000), "%.7f", "\r\n",
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        write_rows(here(c.name), program_head(c.values.size(), "1000.000000", c.amp, c.offset, c.eol), c.values,
+                   c.format, c.eol);
+        ui_waveform_t *doc = open(here(c.name));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_LE(worst_codes_off(doc, rows_of(here(c.name))), 0.5) << "a value off the codes of the scale opened";
+        const doc_scale_t s = scale_of(doc);
+        EXPECT_EQ(c.at_header_scale, s.amp == std::stof(c.amp) && s.offset == std::stof(c.offset))
+            << s.amp << " V on " << s.offset << " V";
+        EXPECT_EQ(s.amp, s.object_amp);
+        EXPECT_EQ(s.offset, s.object_offset);
+        expect_reopened_same(doc, here(QString("again_") + c.name));
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+// A value past the parameter lines' full scale by less than half a code of it is the
+// scale's edge (as a row the program writes for the edge's code may be): the file opens at
+// that scale, the value on the edge's code; past by more, the file opens at its values'
+// volts. Both edges: codes 32767 and -32768, the lowest a sample holds.
+TEST_F(TextFiles, AValuePastTheParameterLinesScaleByLessThanHalfACodeIsItsEdge)
+{
+    prompt_script_t prompts;
+    const double amp = 2.0, offset = 0.25, code = amp / 65534.0;
+    const struct
+    {
+        const char *name;
+        double top, bottom; // codes of the full scale
+        bool at_header_scale;
+    } cases[] = {
+        {"0.49 past both edges.csv", 32767.49, -32768.49, true},
+        {"0.51 past the top.csv", 32767.51, -32768.0, false},
+        {"0.51 past the bottom.csv", 32767.0, -32768.51, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> values = {offset + c.top * code, 0.1, offset + c.bottom * code, -0.3};
+        write_rows(here(c.name), program_head(values.size(), "1000.000000", "2.000000", "0.250000", "\r\n"), values,
+                   "%.12g");
+        ui_waveform_t *doc = open(here(c.name));
+        ASSERT_NE(doc, nullptr);
+        const doc_scale_t s = scale_of(doc);
+        EXPECT_EQ(c.at_header_scale, s.amp == float(amp) && s.offset == float(offset))
+            << s.amp << " V on " << s.offset << " V";
+        const std::vector<short int> codes = doc_samples(doc);
+        ASSERT_EQ(codes.size(), values.size());
+        if (c.at_header_scale) {
+            EXPECT_EQ(codes[0], 32767);
+            EXPECT_EQ(codes[2], -32768);
+        } else {
+            EXPECT_LE(worst_codes_off(doc, rows_of(here(c.name))), 0.5);
+        }
+        expect_reopened_same(doc, here(QString("again_") + c.name));
+    }
+    EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+}
+
+// Values past the parameter lines' scale that no amplitude can hold (their span past half
+// the float range): nothing opens, the message says why, and the document that was
+// current stays so.
+TEST_F(TextFiles, ValuesNoAmplitudeHoldsAreRefusedWithTheReason)
+{
+    prompt_script_t prompts;
+    ui_waveform_t *before = sine_document(2.0f, 0.0f);
+    ASSERT_NE(before, nullptr);
+    write_rows(here("3e38.csv"), program_head(3, "1000.000000", "2.000000", "0.000000", "\r\n"), {-3e38, 0.5, 3e38},
+               "%.9g");
+    EXPECT_EQ(open(here("3e38.csv")), nullptr);
+    EXPECT_EQ(window->current_wave(), before);
+    ASSERT_EQ(prompts.texts.size(), 1);
+    EXPECT_EQ(prompts.texts[0].toStdString(),
+              "File read failed, the values span more volts than a waveform's amplitude can hold.");
 }
 
 // Parameter lines open whole whatever ends them: CR LF as the program writes, a bare LF as

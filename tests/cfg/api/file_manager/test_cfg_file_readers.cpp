@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -680,6 +681,59 @@ TEST(TextReader, RaisedScaleNearARailIsOneTheGeneratorTakes)
         for (size_t i = 0; i < codes.size(); ++i)
             EXPECT_LE(std::fabs(double(offset) + codes[i] * double(amp) / 65534.0 - c.values[i]),
                       double(amp) / 65534.0 * (0.5 + 1e-6))
+                << "row " << i + 1;
+    }
+}
+
+// Values past the full scale of the parameter lines open at their own volts, each within
+// half a code, for a generator and for none; values spanning more volts than a float
+// amplitude holds (half the float range, its edge tried from both sides) have no such
+// scale, and the open is refused for that reason.
+TEST(CsvReader, ValuesPastTheParameterLinesOpenAtTheirVoltsOrAreRefused)
+{
+    const std::string head = "frequency,1000\r\namp,2\r\noffset,0\r\nphase,0\r\n";
+    const double widest = double(FLT_MAX) / 2.0;
+    const struct
+    {
+        const char *name;
+        std::vector<double> values;
+        bool generator;
+        int rc;
+    } cases[] = {
+        {"past by 1.5 V.csv", {-1.5, 0.5, 1.5, 0.25}, false, 1},
+        {"past by 1.5 V for model 2.csv", {-1.5, 0.5, 1.5, 0.25}, true, 1},
+        {"spanning just under half the float range.csv", {-0.4999 * widest, 0.5, 0.4999 * widest}, false, 1},
+        {"spanning just over half the float range.csv", {-0.5001 * widest, 0.5, 0.5001 * widest}, false, -13},
+        {"spanning the float range for model 2.csv", {-3e38, 3e38}, true, -13},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = head + "xpos,value\r\n";
+        char row[64];
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            std::snprintf(row, sizeof row, "%zu,%.17g\r\n", i + 1, c.values[i]);
+            text += row;
+        }
+        write_file(c.name, text);
+        test_wave_t wave;
+        cfg_file_main_t file(c.name);
+        if (c.generator)
+            file.reader->set_generator(INSTR_ZQW6000X, LIB_CH1);
+        testing::internal::CaptureStdout();
+        const int rc = file.open_outside_file(c.name, *wave.get_wv_data());
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(c.rc, rc);
+        if (rc < 0) {
+            EXPECT_EQ(cfg_read_fault_t::no_scale, file.reader->get_read_fault());
+            continue;
+        }
+        EXPECT_EQ(cfg_read_fault_t::none, file.reader->get_read_fault());
+        const double amp = wave.get_wv_data()->amp, offset = wave.get_wv_data()->offset;
+        EXPECT_GT(amp, 2.0) << "the lines' scale would clip the values";
+        const samples_t codes = samples_of(*wave.get_wv_data());
+        ASSERT_EQ(c.values.size(), codes.size());
+        for (size_t i = 0; i < codes.size(); ++i)
+            EXPECT_LE(std::fabs(offset + codes[i] * amp / 65534.0 - c.values[i]), amp / 65534.0 * 0.5)
                 << "row " << i + 1;
     }
 }

@@ -198,6 +198,10 @@ struct layout_t
     // The parameter lines give a full scale the model opens it as (model 2) takes at the
     // file's frequency only rescaled to the values' volts: a first pass finds them.
     bool rescaled = false;
+    // The last row lies past the full scale the parameter lines give (levels_given): where
+    // it is read, the file opens at its values' volts, found as the rows before it were
+    // coded.
+    bool past = false;
 };
 
 // The model a rescaled layout opens as, and the full scale its parameter lines give.
@@ -306,10 +310,20 @@ reading_t convert_with(const std::string &path, const cfg_text_sizes_t &sizes)
     return r;
 }
 
+// The code nearest each value at the scale, the value within it.
+samples_t nearest_codes(const std::vector<double> &values, const cfg_wv_scale_t &scale)
+{
+    samples_t codes;
+    for (double v : values)
+        codes.push_back(short(std::lround((v - double(scale.offset)) * 65534.0 / double(scale.amp))));
+    return codes;
+}
+
 // File > Open's reading of one file, and when asked the conversion's, against its plain
 // reading; the plain reading's status and whether it reports a line.
 std::pair<int, bool> expect_plain_reading(const std::string &path, const std::string &text, bool dat, bool levels_given,
-                         const cfg_text_sizes_t &sizes, bool also_convert = true, bool rescaled = false)
+                         const cfg_text_sizes_t &sizes, bool also_convert = true, bool rescaled = false,
+                         bool past = false)
 {
     const plain_reading_t want = read_plainly(text, dat, sizes.chunk);
     double high = 0.0, low = 0.0;
@@ -343,10 +357,13 @@ std::pair<int, bool> expect_plain_reading(const std::string &path, const std::st
         });
         EXPECT_LT(scale.amp, k_rescaled_amp) << "the file's own scale is not the one opened";
         EXPECT_TRUE(opened.scale == scale) << opened.scale.amp << " V on " << opened.scale.offset << " V";
-        samples_t codes;
-        for (double v : want.values)
-            codes.push_back(short(std::lround((v - double(scale.offset)) * 65534.0 / double(scale.amp))));
-        EXPECT_EQ(codes, opened.samples);
+        EXPECT_EQ(nearest_codes(want.values, scale), opened.samples);
+    } else if (want.rc == 1 && opened.rc == 1 && past && high > 3.0) {
+        // The scale of the values' own volts, each value on its nearest code there.
+        EXPECT_EQ(want.values.size(), opened.points);
+        const cfg_wv_scale_t scale = cfg_scale_spanning(low, high);
+        EXPECT_TRUE(opened.scale == scale) << opened.scale.amp << " V on " << opened.scale.offset << " V";
+        EXPECT_EQ(nearest_codes(want.values, scale), opened.samples);
     } else if (want.rc == 1 && opened.rc == 1) {
         EXPECT_EQ(want.values.size(), opened.points);
         const double h = levels_given ? 3.0 : dat ? high0 : high;
@@ -391,8 +408,10 @@ TEST(TextCollect, EveryWindowAndChunkEndGivesThePlainReading)
          {read, few}},
         {"parameters.csv", params, "%s,", "\r\n", false, nullptr, "\r\n  \r\n", true, 1, false, false, false,
          {read, few}},
-        {"parameters_rescaled.csv", "amp,40\nfrequency,10\nxpos,value\n", "%s,", "\n", false, nullptr, "\n \n",
-         false, 1, false, false, false, {read, few}, "", true},
+        {"parameters_past.csv", params, "%s,", "\r\n", false, "3.5", "\r\n  \r\n", true, 1, false, false, false,
+         {read, few}, "", false, true},
+        {"parameters_rescaled.csv", "amp,40\nfrequency,10\noffset,0\nphase,0\nxpos,value\n", "%s,", "\n", false,
+         nullptr, "\n \n", false, 1, false, false, false, {read, few}, "", true},
         {"columns.csv", "Date,Probe,Time,Ampl\n", "d,p,%s,", "\n", false, nullptr, "\n,\n", false, 1, false, false,
          false, {read, warned, few, unreadable}},
         {"space.dat", "", "%s ", "\n", false, nullptr, "\n \n", false, 1, false, false, true, {read, few, no_header}},
@@ -461,7 +480,8 @@ TEST(TextCollect, EveryWindowAndChunkEndGivesThePlainReading)
                                  std::to_string(text.size()) + " bytes" + (tail ? ", with the tail" : ""));
                     write_file(l.name, text);
                     seen.insert(
-                        expect_plain_reading(l.name, text, is_dat(l), l.levels_given, sizes, l.convert, l.rescaled));
+                        expect_plain_reading(l.name, text, is_dat(l), l.levels_given, sizes, l.convert, l.rescaled,
+                                             l.past));
                     if (HasFailure())
                         return;
                 }
