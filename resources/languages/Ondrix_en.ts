@@ -610,16 +610,16 @@ Please check the connection of instrument.</translation>
       <translation>All</translation>
     </message>
     <message>
+      <source>The digital wave could not be read: nothing was changed.</source>
+      <translation>The digital wave could not be read: nothing was changed.</translation>
+    </message>
+    <message>
       <source>Positions</source>
       <translation>Positions</translation>
     </message>
     <message>
       <source>Value</source>
       <translation>Value</translation>
-    </message>
-    <message>
-      <source>The digital wave could not be read: nothing was changed.</source>
-      <translation>The digital wave could not be read: nothing was changed.</translation>
     </message>
   </context>
   <context>
@@ -1122,6 +1122,12 @@ Line %1 is not a number, and fewer than 2 values come before it.</source>
 Line %1 is not a number, and fewer than 2 values come before it.</translation>
     </message>
     <message>
+      <source>File read failed, the samples could not be written to the program's working file.
+The disk may be full.</source>
+      <translation>File read failed, the samples could not be written to the program's working file.
+The disk may be full.</translation>
+    </message>
+    <message>
       <source>File read failed, the file cannot be opened.</source>
       <translation>File read failed, the file cannot be opened.</translation>
     </message>
@@ -1174,10 +1180,6 @@ Valid range:2 ~ 20M.</translation>
       <translation>File read failed, the file is empty.</translation>
     </message>
     <message>
-      <source>File read failed, the values span more volts than a waveform's amplitude can hold.</source>
-      <translation>File read failed, the values span more volts than a waveform's amplitude can hold.</translation>
-    </message>
-    <message>
       <source>File read failed, no data header line was found, and the first line does not start with a number.
 A data header line holds "Second,Volt", "xpos,value", "Time,Ampl" or "Second,Value".</source>
       <translation>File read failed, no data header line was found, and the first line does not start with a number.
@@ -1190,10 +1192,8 @@ A data header line holds "Second,Volt", "xpos,value", "Time,Ampl" or "Second,Val
 A data header line holds "Second,Volt", "xpos,value", "Time,Ampl" or "Second,Value".</translation>
     </message>
     <message>
-      <source>File read failed, the samples could not be written to the program's working file.
-The disk may be full.</source>
-      <translation>File read failed, the samples could not be written to the program's working file.
-The disk may be full.</translation>
+      <source>File read failed, the values span more volts than a waveform's amplitude can hold.</source>
+      <translation>File read failed, the values span more volts than a waveform's amplitude can hold.</translation>
     </message>
     <message>
       <source>File read failed, an unknown error occurred.</source>

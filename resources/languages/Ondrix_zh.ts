@@ -610,16 +610,16 @@ Please check the connection of instrument.</source>
       <translation>全部</translation>
     </message>
     <message>
+      <source>The digital wave could not be read: nothing was changed.</source>
+      <translation>无法读取数字波形，未做任何更改。</translation>
+    </message>
+    <message>
       <source>Positions</source>
       <translation>位置</translation>
     </message>
     <message>
       <source>Value</source>
       <translation>数值</translation>
-    </message>
-    <message>
-      <source>The digital wave could not be read: nothing was changed.</source>
-      <translation>无法读取数字波形，未做任何更改。</translation>
     </message>
   </context>
   <context>
@@ -1122,6 +1122,12 @@ Line %1 is not a number, and fewer than 2 values come before it.</source>
 第 %1 行不是数字，其前的数值少于 2 个。</translation>
     </message>
     <message>
+      <source>File read failed, the samples could not be written to the program's working file.
+The disk may be full.</source>
+      <translation>文件读取失败，无法将采样点写入程序的工作文件。
+磁盘可能已满。</translation>
+    </message>
+    <message>
       <source>File read failed, the file cannot be opened.</source>
       <translation>文件读取失败，无法打开文件。</translation>
     </message>
@@ -1174,10 +1180,6 @@ Valid range:2 ~ 20M.</source>
       <translation>文件读取失败，文件为空。</translation>
     </message>
     <message>
-      <source>File read failed, the values span more volts than a waveform's amplitude can hold.</source>
-      <translation>文件读取失败，数值跨越的电压超出波形幅度所能容纳的范围。</translation>
-    </message>
-    <message>
       <source>File read failed, no data header line was found, and the first line does not start with a number.
 A data header line holds "Second,Volt", "xpos,value", "Time,Ampl" or "Second,Value".</source>
       <translation>文件读取失败，未找到数据标题行，且首行不以数字开头。
@@ -1190,10 +1192,8 @@ A data header line holds "Second,Volt", "xpos,value", "Time,Ampl" or "Second,Val
 数据标题行应包含 "Second,Volt"、"xpos,value"、"Time,Ampl" 或 "Second,Value"。</translation>
     </message>
     <message>
-      <source>File read failed, the samples could not be written to the program's working file.
-The disk may be full.</source>
-      <translation>文件读取失败，无法将采样点写入程序的工作文件。
-磁盘可能已满。</translation>
+      <source>File read failed, the values span more volts than a waveform's amplitude can hold.</source>
+      <translation>文件读取失败，数值跨越的电压超出波形幅度所能容纳的范围。</translation>
     </message>
     <message>
       <source>File read failed, an unknown error occurred.</source>
