@@ -263,7 +263,7 @@ bool past_codes(const lib_volt_code_t &code, double volts)
 }
 
 // Values spanning this many volts have no scale: its amplitude would pass the float range.
-constexpr double k_widest_span = double(FLT_MAX) / 2.0;
+bool spans_a_scale(double lo, double hi) { return hi - lo < double(FLT_MAX) / 2.0; }
 
 } // namespace
 
@@ -631,7 +631,7 @@ int cfg_bin_main_t::read_at_scale_rows_take(cfg_text_file_t &src, size_t column,
     const lib_volt_code_t at_saved(saved.amp, saved.offset);
     const bool within = !known && std::isfinite(saved.amp) && std::isfinite(saved.offset) &&
                         !past_codes(at_saved, min) && !past_codes(at_saved, max);
-    if (!within && !(max - min < k_widest_span))
+    if (!within && !spans_a_scale(min, max))
         return failed(cfg_read_fault_t::no_scale);
     const cfg_wv_scale_t want = within ? saved : cfg_scale_for_volts(bounds, min, max);
     // An end past a rail by less than half a code of the file's scale is the rail's own
@@ -697,12 +697,15 @@ cfg_scale_bounds_t cfg_bin_main_t::bounds_at(double hz) const
     return {min_amp, has_generator ? cfg_scale_bounds_of(generator_type, hz, generator_ch).max_amp : 0.0f};
 }
 
-cfg_wv_scale_t cfg_bin_main_t::scale_of_values(double lo, double hi, double hz) const
+bool cfg_bin_main_t::scale_of_values(double lo, double hi, double hz, cfg_wv_scale_t &scale) const
 {
+    if (!spans_a_scale(lo, hi))
+        return false;
     // Both ends within half a code although the scale is kept in floats, and the same
     // scale again for a .dat saved from what opened.
     const cfg_scale_bounds_t bounds = bounds_at(hz);
-    return cfg_scale_of_values(lo, hi, bounds.min_amp, bounds.max_amp);
+    scale = cfg_scale_of_values(lo, hi, bounds.min_amp, bounds.max_amp);
+    return true;
 }
 
 int32 cfg_bin_main_t::code_spilled(const cfg_value_spill_t &spill, const cfg_wv_scale_t &scale,
@@ -771,7 +774,10 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
     high = static_cast<float>(max);
     low = static_cast<float>(min);
     points = 0;
-    const int32 written = code_spilled(spill, scale_of_values(min, max, freq), record);
+    cfg_wv_scale_t scale;
+    if (!scale_of_values(min, max, freq, scale))
+        return failed(cfg_read_fault_t::no_scale);
+    const int32 written = code_spilled(spill, scale, record);
     if (written < 0)
         return written;
     points = static_cast<uint32>(spill.count());
@@ -814,7 +820,10 @@ int cfg_bin_main_t::read_dat_file(const std::string &path, lib_wv_data_t<short i
     high = static_cast<float>(max);
     low = static_cast<float>(min);
     points = static_cast<uint32>(spill.count());
-    const int32 written = code_spilled(spill, scale_of_values(min, max, dat_freq), record);
+    cfg_wv_scale_t scale;
+    if (!scale_of_values(min, max, dat_freq, scale))
+        return failed(cfg_read_fault_t::no_scale);
+    const int32 written = code_spilled(spill, scale, record);
     if (written < 0)
         return written;
     freq = dat_freq;
@@ -844,12 +853,15 @@ int32 cfg_bin_main_t::convert_outfile_to_bin(const std::string &path, const std:
     if (rc < 0)
         return rc;
 
+    cfg_wv_scale_t scale;
+    if (!scale_of_values(min, max, dat_freq, scale))
+        return failed(cfg_read_fault_t::no_scale);
     out_name = directory + "/" + get_outfile_file_name(path) + ".bin";
     cfg_safe_save_t out;
     if (out.open(out_name) != 0)
         return failed(cfg_read_fault_t::cannot_write);
     const int written =
-        spill_written(scale_spilled(spill, scale_of_values(min, max, dat_freq), 1, [&out](uint64, const short int *samples, size_t len) {
+        spill_written(scale_spilled(spill, scale, 1, [&out](uint64, const short int *samples, size_t len) {
             return out.write(samples, len * sizeof(short int));
         }));
     if (written < 0)

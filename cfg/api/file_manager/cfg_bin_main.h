@@ -208,8 +208,8 @@ private:
     int32 read_values_around_zero(class cfg_text_file_t &src, class cfg_value_spill_t &spill, double &max,
                                   double &min);
     // The scale of values from lo to hi volts, at least min_amp wide, within the offsets
-    // the generator takes at frequency hz.
-    cfg_wv_scale_t scale_of_values(double lo, double hi, double hz) const;
+    // the generator takes at frequency hz; false when no float amplitude spans them.
+    bool scale_of_values(double lo, double hi, double hz, cfg_wv_scale_t &scale) const;
     // What the generator takes at frequency hz: min_amp and, without a generator, no
     // largest amplitude.
     cfg_scale_bounds_t bounds_at(double hz) const;

@@ -173,8 +173,11 @@ int cfg_bin_main_t::write_text_file(const std::string &path, cfg_if_wv_t &wave, 
     volt_text_table_t table(wave_amp, wave_offset);
     if (!with_parameters) {
         const std::pair<double, double> extremes = lib_math_get_min_max(*wave.get_wv_data());
-        table.read_at_extremes(short(extremes.first), short(extremes.second),
-                               [this](double lo, double hi) { return scale_of_values(lo, hi, dat_freq); });
+        // A document's volts always span a scale; its own stands in should they not.
+        table.read_at_extremes(short(extremes.first), short(extremes.second), [&](double lo, double hi) {
+            cfg_wv_scale_t read;
+            return scale_of_values(lo, hi, dat_freq, read) ? read : cfg_wv_scale_t{wave_amp, wave_offset};
+        });
     }
     if (count >= k_table_min_rows)
         table.build();

@@ -424,16 +424,42 @@ TEST_F(TextFiles, AValuePastTheParameterLinesScaleByLessThanHalfACodeIsItsEdge)
 // current stays so.
 TEST_F(TextFiles, ValuesNoAmplitudeHoldsAreRefusedWithTheReason)
 {
-    prompt_script_t prompts;
-    ui_waveform_t *before = sine_document(2.0f, 0.0f);
-    ASSERT_NE(before, nullptr);
-    write_rows(here("3e38.csv"), program_head(3, "1000.000000", "2.000000", "0.000000", "\r\n"), {-3e38, 0.5, 3e38},
-               "%.9g");
-    EXPECT_EQ(open(here("3e38.csv")), nullptr);
-    EXPECT_EQ(window->current_wave(), before);
-    ASSERT_EQ(prompts.texts.size(), 1);
-    EXPECT_EQ(prompts.texts[0].toStdString(),
-              "File read failed, the values span more volts than a waveform's amplitude can hold.");
+    const struct
+    {
+        const char *name;
+        std::string head;
+        double most; // the values run from -most to most
+        bool opens;
+    } rows[] = {
+        {"3e38.csv", program_head(3, "1000.000000", "2.000000", "0.000000", "\r\n"), 3e38, false},
+        {"3e38_no_lines.csv", "", 3e38, false},
+        {"3e38.dat", "", 3e38, false},
+        // Wide, but an amplitude holds them.
+        {"1e37.csv", program_head(3, "1000.000000", "2.000000", "0.000000", "\r\n"), 1e37, true},
+        {"1e37_no_lines.csv", "", 1e37, true},
+        {"1e37.dat", "", 1e37, true},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        prompt_script_t prompts;
+        ui_waveform_t *before = sine_document(2.0f, 0.0f);
+        ASSERT_NE(before, nullptr);
+        write_rows(here(r.name), r.head, {-r.most, 0.5, r.most}, "%.9g");
+        ui_waveform_t *opened = open(here(r.name));
+        if (r.opens) {
+            ASSERT_NE(opened, nullptr) << prompts.texts.join("|").toStdString();
+            const lib_wv_data_t<short int> *data = opened->get_wave_data();
+            EXPECT_TRUE(std::isfinite(data->amp) && data->amp >= float(2 * r.most)) << data->amp << " V";
+            EXPECT_EQ(doc_samples(opened).front(), -doc_samples(opened).back());
+            EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+            continue;
+        }
+        EXPECT_EQ(opened, nullptr);
+        EXPECT_EQ(window->current_wave(), before);
+        ASSERT_EQ(prompts.texts.size(), 1);
+        EXPECT_EQ(prompts.texts[0].toStdString(),
+                  "File read failed, the values span more volts than a waveform's amplitude can hold.");
+    }
 }
 
 // Parameter lines open whole whatever ends them: CR LF as the program writes, a bare LF as
