@@ -107,6 +107,7 @@ public:
     virtual int set_phase(const float &value);
     virtual float *get_phase();
     // The count, the frequency kept (the play rate follows); a pattern keeps its bit rate.
+    // 0 always: a count moves no bound, so nothing is rewritten.
     virtual int set_wv_len(const uint32 &value);
     virtual uint32 *get_wv_len();
     // The play rate, the count kept: the frequency follows. 0, or -1 when the samples could
