@@ -171,9 +171,9 @@ int cfg_if_adwv_multi_pulse_t::measure_burst(burst_t &b) const
 
 cfg_play_rate_t cfg_if_adwv_multi_pulse_t::burst_rate(uint32 count) const
 {
-    // A frequency that already plays this many samples at this rate (one set since, which
-    // the rate followed) stays to the last bit.
-    return count == wv_len && get_play_rate() == sample_rate ? play_rate : cfg_play_rate_t{sample_rate, 1};
+    // The rate as it was, where it is the burst's (a frequency set since, which the burst's
+    // rate followed): it gives every count its frequency to the last bit.
+    return get_play_rate() == sample_rate ? play_rate : cfg_play_rate_t{sample_rate, 1};
 }
 
 int cfg_if_adwv_multi_pulse_t::get_burst_timing(uint32 &count, double &frequency) const

@@ -12,6 +12,15 @@ cfg_if_digwv_t::~cfg_if_digwv_t() = default;
 
 int cfg_if_digwv_t::set_wv_len(const uint32 &value) { return set_wv_len_keep_rate(value); }
 
+int cfg_if_digwv_t::set_freq(const double &value)
+{
+    cfg_wv_inputs_t in;
+    in.freq = value;
+    if (wv_len == 0)
+        in.rate = play_rate;
+    return set_inputs(in);
+}
+
 void cfg_if_digwv_t::set_bit_rate(double value)
 {
     cfg_wv_inputs_t in;

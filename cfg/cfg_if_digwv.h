@@ -12,6 +12,8 @@ public:
     ~cfg_if_digwv_t() override;
     // The count only: the editor sizes the samples itself. The bit rate stays.
     int set_wv_len(const uint32 &value) override;
+    // With no points a frequency gives no bit rate: the bit rate stays.
+    int set_freq(const double &value) override;
     int create_wv_data() override;
     std::unique_ptr<cfg_if_wv_t> clone_params() const override;
 

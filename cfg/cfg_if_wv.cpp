@@ -79,6 +79,17 @@ int cfg_if_wv_t::set_wv_len_keep_rate(uint32 count, const cfg_wv_inputs_t &with)
     return set_inputs(in);
 }
 
+int cfg_if_wv_t::keep_rate_of(const cfg_if_wv_t &opened)
+{
+    if (wv_len != opened.wv_len || play_rate == opened.play_rate ||
+        (freq != opened.freq && get_play_rate() != opened.get_play_rate()))
+        return 0;
+    cfg_wv_inputs_t in;
+    in.rate = opened.play_rate;
+    in.freq = opened.freq;
+    return set_inputs(in);
+}
+
 cfg_if_wv_t::~cfg_if_wv_t()
 {
     // Not virtual dispatch here: a subclass is already gone.
@@ -149,14 +160,17 @@ void cfg_if_wv_t::take_timing(const cfg_wv_inputs_t &in, double was_freq, uint32
     if (in.rate) {
         play_rate = *in.rate;
         freq = wv_len > 0 ? play_rate.freq_at(wv_len) : in.freq.value_or(freq);
+        // A frequency that waited for a count has its rate now.
+        if (play_rate.count == 0 && wv_len > 0)
+            play_rate = cfg_play_rate_t{freq, wv_len};
         return;
     }
     if (in.freq)
         freq = *in.freq;
     // The frequency kept, or given, at the count: the rate follows, unless neither is new
-    // (the rate as it was gives them to the last bit). No samples give no rate: it waits
-    // for a count.
-    if (wv_len > 0 && (freq != was_freq || wv_len != was_len))
+    // (the rate as it was gives them to the last bit). A frequency given with no samples
+    // waits for the count they come with.
+    if (freq != was_freq || wv_len != was_len)
         play_rate = cfg_play_rate_t{freq, wv_len};
 }
 

@@ -44,6 +44,11 @@ public:
     // the samples at, new samples). 0, or -1 when the samples could not be rewritten for
     // the bound (a full disk): nothing changed.
     int set_wv_len_keep_rate(uint32 count, const cfg_wv_inputs_t &with = {});
+    // The play rate of `opened` (a dialog's object as it opened), and its frequency, where
+    // this one plays its count at its frequency or its rate again: a value typed and typed
+    // back in a field gives them only to the digits shown. 0, or -1 when the samples could
+    // not be rewritten for the frequency (nothing changed).
+    int keep_rate_of(const cfg_if_wv_t &opened);
 
     virtual void release_wv_data(bool remove_file);
     // The amplitude, and the record's with it: the samples' codes are read at it, the scale

@@ -4,7 +4,8 @@
 // The rate a waveform's samples are played at, kept as the frequency it was given at a
 // count: frequency × count need not give that frequency back to the last bit once divided
 // again, and the count back must give the frequency back. A rate given alone (a pattern's
-// bit rate, a burst's sample rate) is its frequency at one sample.
+// bit rate, a burst's sample rate) is its frequency at one sample; a frequency given while
+// there are no samples waits for a count (count 0: no rate yet).
 struct cfg_play_rate_t
 {
     double freq = 1000.0;
@@ -12,11 +13,11 @@ struct cfg_play_rate_t
 
     // Samples per second.
     double hz() const { return freq * double(count); }
-    // The frequency `n` samples have at this rate: exactly the one given at its own count.
-    // No samples have no frequency: 0 then.
+    // The frequency `n` samples have at this rate: exactly the one given at its own count,
+    // or given with no count. No samples have no frequency: 0 then.
     double freq_at(uint32 n) const
     {
-        if (n == count)
+        if (n == count || count == 0)
             return freq;
         return n == 0 ? 0.0 : hz() / double(n);
     }

@@ -45,6 +45,7 @@ ui_digtal_wave_form_t::ui_digtal_wave_form_t(QWidget *parent, uint32 points, ins
     bool written;
     if (existing && change_para) {
         written = copy_wave_object(existing);
+        m_opened = existing->clone_params();
     } else {
         m_digwv = new cfg_if_digwv_t;
         m_digwv->set_wv_type(LIB_WV_DIGITAL);
@@ -286,8 +287,12 @@ void ui_digtal_wave_form_t::btn_slot_func()
     QObject *s = sender();
     if (s == m_ui->btn_ok) {
         m_bit_rate_frame->set_min_value(least_bit_rate());
-        if (!m_bit_rate_frame->refuse_below_least(m_digwv->get_bit_rate(), this))
-            emit btn_info_signal(this, 3);
+        if (m_bit_rate_frame->refuse_below_least(m_digwv->get_bit_rate(), this))
+            return;
+        // A pattern's words are never rewritten for a scale: this cannot fail.
+        if (m_opened)
+            m_digwv->keep_rate_of(*m_opened);
+        emit btn_info_signal(this, 3);
     } else if (s == m_ui->btn_cancel) {
         emit btn_info_signal(this, 2);
     } else if (s == m_ui->btn_goto) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -182,6 +183,8 @@ private:
     int32 m_view_mode;
     int32 m_page;
     bool m_change_para;
+    // The pattern as the editor opened on it: a bit rate typed back as shown is its own.
+    std::unique_ptr<cfg_if_wv_t> m_opened;
     bool m_handed_over;
     std::vector<short int> m_preview_samples;
     QString m_copy_text;

@@ -440,6 +440,11 @@ void ui_stdwvform_t::btn_slot_func()
         emit btn_info_signal(this, 2);
         return;
     }
+    // A value typed and typed back keeps the rate the waveform had, to the last bit.
+    if (s == m_form->btn_ok && m_opened && m_wave->keep_rate_of(*m_opened) != 0) {
+        report_unwritten(CFG_GEN_WRITE_FAILED);
+        return;
+    }
     if (s == m_form->btn_ok && keeps_waveform()) {
         m_kept_waveform = true;
         emit btn_info_signal(this, 3);

@@ -103,13 +103,11 @@ protected:
         EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
     }
 
-    // Wave Parameter (the digital editor for a pattern), the frequency (a pattern's bit
-    // rate) typed as another value and typed back as the field showed it, then OK: no
-    // step, nothing changed. False where the document has no such field.
-    bool typed_back_is_no_step()
+    // Wave Parameter (the digital editor for a pattern) opened, its `id` field (for a
+    // pattern: the bit rate) typed as `other` and typed back as the field showed it, then
+    // OK. False where the dialog shows no such field (then closed).
+    bool type_and_type_back(ui_stdwvform_t::frame_id_t id, const QString &other)
     {
-        const int steps = doc->get_undo_stack()->index();
-        const double freq = *doc->wave_object->get_freq();
         click(window->controls.btn_parameter);
         ui_frame_t *field = nullptr;
         QAbstractButton *ok = nullptr;
@@ -117,7 +115,7 @@ protected:
             field = d->get_bit_rate_frame();
             ok = d->get_form()->btn_ok;
         } else if (ui_stdwvform_t *s = open_dialog<ui_stdwvform_t>(window.get())) {
-            field = s->get_frame(ui_stdwvform_t::F_FREQ);
+            field = s->get_frame(id);
             ok = s->get_form()->btn_ok;
             if (!field->isVisibleTo(s)) {
                 click(s->get_form()->btn_cancel);
@@ -130,19 +128,27 @@ protected:
         }
         const QString shown = field->spinbox->text();
         const int unit = field->unit_combx->currentIndex();
-        field->spinbox->setFocus();
-        field->spinbox->selectAll();
-        QTest::keyClicks(field->spinbox, "2");
-        QTest::keyClick(field->spinbox, Qt::Key_Tab);
+        for (const QString &text : {other, shown}) {
+            field->spinbox->setFocus();
+            field->spinbox->selectAll();
+            QTest::keyClicks(field->spinbox, text);
+            QTest::keyClick(field->spinbox, Qt::Key_Tab);
+        }
         EXPECT_EQ(field->unit_combx->currentIndex(), unit);
-        field->spinbox->setFocus();
-        field->spinbox->selectAll();
-        QTest::keyClicks(field->spinbox, shown);
-        QTest::keyClick(field->spinbox, Qt::Key_Tab);
+        EXPECT_EQ(field->spinbox->text(), shown);
         click(ok);
-        EXPECT_EQ(doc->get_undo_stack()->index(), steps) << "no step for " << shown.toStdString();
-        EXPECT_EQ(*doc->wave_object->get_freq(), freq);
         return true;
+    }
+    // The frequency (a pattern's bit rate) typed and typed back in Wave Parameter: no
+    // step, nothing changed.
+    void typed_back_is_no_step()
+    {
+        const int steps = doc->get_undo_stack()->index();
+        const double freq = *doc->wave_object->get_freq();
+        if (!type_and_type_back(ui_stdwvform_t::F_FREQ, "2"))
+            return;
+        EXPECT_EQ(doc->get_undo_stack()->index(), steps) << "no step";
+        EXPECT_EQ(*doc->wave_object->get_freq(), freq) << std::setprecision(17) << *doc->wave_object->get_freq();
     }
 };
 
@@ -237,6 +243,17 @@ TEST_F(RateKept, ACountBackGivesItsFrequencyBackWhicheverPathSetIt)
              // Enter in the field presses OK.
              create_test::type_base(f->get_wave_length_frame(), QString::number(r.points));
          }},
+        {"Waveform Properties with every point cut", 101, "3.3",
+         [this](const row_t &r) {
+             standard_sine(r.points, "0.7");
+             ASSERT_FALSE(HasFatalFailure());
+             window->controls.edit_select_all->trigger();
+             key(Qt::Key_X);
+             ASSERT_EQ(doc->get_wv_len(), 0u);
+             properties_frequency(r.hz);
+             paste("Append to the waveform");
+             ASSERT_EQ(*doc->wave_object->get_freq(), std::atof(r.hz)) << "the frequency set with no points";
+         }},
         {"a Cut", 101, "0.7",
          [this](const row_t &r) {
              standard_sine(r.points + 17, r.hz);
@@ -291,24 +308,79 @@ TEST_F(RateKept, ACountBackGivesItsFrequencyBackWhicheverPathSetIt)
     }
 }
 
+// A value typed into Wave Parameter and typed back as it was shown leaves the rate as it
+// was: the count then changed back gives its frequency back to the last bit. On a cut
+// waveform OK makes the shape anew (a step); on a pattern it changes nothing.
+TEST_F(RateKept, AValueTypedAndTypedBackKeepsTheRate)
+{
+    const struct
+    {
+        const char *name;
+        ui_stdwvform_t::frame_id_t field;
+        const char *other;
+        bool pattern;
+    } rows[] = {
+        {"Points of a cut sine", ui_stdwvform_t::F_POINTS, "50", false},
+        {"Frequency of a cut sine", ui_stdwvform_t::F_FREQ, "2", false},
+        {"the bit rate of a pattern made at a sine's frequency", ui_stdwvform_t::F_FREQ, "2", true},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        without_a_message([&] {
+            standard_sine(r.pattern ? 104 : 101, r.pattern ? "999.9" : "0.7");
+            ASSERT_FALSE(HasFatalFailure());
+            if (r.pattern) {
+                // Its bit rate is the sine's frequency × count, not a value typed.
+                click(window->commands.btn_digital);
+                ui_digtal_wave_form_t *f = dialog<ui_digtal_wave_form_t>();
+                ASSERT_NE(f, nullptr);
+                click(f->get_form()->btn_ok);
+                ASSERT_EQ(doc->wave_object->get_wv_type(), LIB_WV_DIGITAL);
+            } else {
+                drag_zone(20, 29);
+                key(Qt::Key_X);
+            }
+        });
+        ASSERT_FALSE(HasFatalFailure());
+        const double freq = *doc->wave_object->get_freq();
+        const int steps = doc->get_undo_stack()->index();
+        without_a_message([&] { ASSERT_TRUE(type_and_type_back(r.field, r.other)); });
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(*doc->wave_object->get_freq(), freq) << std::setprecision(17) << *doc->wave_object->get_freq();
+        if (r.pattern) {
+            EXPECT_EQ(doc->get_undo_stack()->index(), steps) << "no step";
+        } else {
+            without_a_message([this] { paste("Append to the waveform"); });
+            ASSERT_EQ(doc->get_wv_len(), 101u);
+            EXPECT_EQ(*doc->wave_object->get_freq(), 0.7) << std::setprecision(17) << *doc->wave_object->get_freq();
+        }
+        close_all();
+    }
+}
+
 // Every kind the Standard dialog makes, made as it opens, then cut: Wave Parameter left as
 // it opened and OK make the document it showed (its Points and Frequency), as one step.
 TEST_F(RateKept, WaveParameterAfterACutMakesWhatItShows)
 {
-    std::vector<QAbstractButton *> kinds;
+    // Each kind as it opens, and a multi-pulse given a frequency since (Waveform
+    // Properties), which its burst made anew keeps to the last bit.
+    std::vector<std::pair<QAbstractButton *, const char *>> kinds;
     for (QPushButton *b : window->commands.btn_bswv)
-        kinds.push_back(b);
+        kinds.push_back({b, nullptr});
     for (QPushButton *b : window->commands.btn_adwv)
-        kinds.push_back(b);
-    for (QAbstractButton *kind : kinds) {
-        SCOPED_TRACE(kind->toolTip().toStdString());
+        kinds.push_back({b, nullptr});
+    kinds.push_back({window->commands.btn_adwv[5], "326020.3092"});
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.first->toolTip().toStdString() + (kind.second ? std::string(" at ") + kind.second : ""));
         without_a_message([&] {
             new_document(16384, 1000.0f);
-            click(kind);
+            click(kind.first);
             ui_stdwvform_t *made = dialog<ui_stdwvform_t>();
             ASSERT_NE(made, nullptr);
             click(made->get_form()->btn_ok);
             ASSERT_GT(doc->get_wv_len(), 1000u);
+            if (kind.second)
+                properties_frequency(kind.second);
             drag_zone(100, 100 + 897 - 1);
             key(Qt::Key_X);
         });
@@ -323,6 +395,9 @@ TEST_F(RateKept, WaveParameterAfterACutMakesWhatItShows)
             click(f->get_form()->btn_ok);
             EXPECT_EQ(doc->get_wv_len(), points);
             EXPECT_EQ(*doc->wave_object->get_freq(), freq);
+            if (kind.second) {
+                EXPECT_EQ(*doc->wave_object->get_freq(), std::atof(kind.second));
+            }
             // Samples made the same as the cut ones (a DC) are no step.
             EXPECT_LE(doc->get_undo_stack()->index(), steps + 1) << "one step";
         });
