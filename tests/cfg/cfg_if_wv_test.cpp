@@ -513,6 +513,12 @@ TEST(WaveObject, ARateAndACountSetAloneKeepTheOtherInStep)
     EXPECT_EQ(w.get_play_rate(), 2.5e6) << "no points: the rate waits";
     ASSERT_EQ(w.set_wv_len_keep_rate(400), 0);
     EXPECT_EQ(*w.get_freq(), 6250.0);
+    // A frequency set with no points is the one the next count gets.
+    ASSERT_EQ(w.set_wv_len_keep_rate(0), 0);
+    ASSERT_EQ(w.set_freq(2000.0), 0);
+    ASSERT_EQ(w.set_wv_len_keep_rate(1000), 0);
+    EXPECT_EQ(*w.get_freq(), 2000.0);
+    EXPECT_EQ(w.get_play_rate(), 2e6);
 
     cfg_if_digwv_t pattern;
     ASSERT_EQ(pattern.set_wv_len(100), 0);
