@@ -395,6 +395,11 @@ TEST_F(TextFiles, FileWrittenElsewhereUnderParameterLinesOpensWithEachValueWithi
          true, true, false},
         {"saved_with_a_sample_past_the_rail.csv", "24.000000", "0.000000", saved_at_24v, "%.17g", "\r\n", false,
          true, true},
+        // Written elsewhere, rows of four decimals under a fine scale past the rail: each the
+        // text the program writes for a code of 0.5 V, so taken as that code, up to half of
+        // it (125 codes of the 2 mV scale it opens at) from the code's volts.
+        {"four_decimals_under_a_fine_header.csv", "0.500000", "9.900000",
+         {9.8003, 9.8001, 9.8007, 9.8010, 9.8000, 9.8005}, "%.4f", "\r\n", false, true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
