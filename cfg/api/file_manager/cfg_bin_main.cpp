@@ -634,15 +634,21 @@ int cfg_bin_main_t::read_at_scale_rows_take(cfg_text_file_t &src, size_t column,
     if (!within && !spans_a_scale(min, max))
         return failed(cfg_read_fault_t::no_scale);
     const cfg_wv_scale_t want = within ? saved : cfg_scale_for_volts(bounds, min, max);
-    // An end past a rail by less than half a code of the file's scale is the rail's own
-    // volts, saved at that scale.
-    const double half_code = std::fabs(double(amp)) / 65534.0 * 0.5;
-    const cfg_wv_scale_t scale = cfg_scale_bounded(want, bounds, [&](cfg_volts_span_t &v) {
+    // The program's own row past a rail by less than half a code of the file's scale is
+    // the rail's own volts, saved at that scale. Other values are taken at a scale brought
+    // to the rail only where it holds them within half of its own code (none past by more
+    // than half a code of the widest scale the model takes can be); else they open at
+    // their own volts, past the rail, which a send refuses.
+    const double half_code = (saved_rows ? std::fabs(double(amp)) : double(bounds.max_amp)) / 65534.0 * 0.5;
+    cfg_wv_scale_t scale = cfg_scale_bounded(want, bounds, [&](cfg_volts_span_t &v) {
         v.lo = min;
         v.hi = max;
         v.half_code = half_code;
         return true;
     });
+    const lib_volt_code_t at_scale(scale.amp, scale.offset);
+    if (!saved_rows && (!cfg_scale_taken(scale, bounds) || past_codes(at_scale, min) || past_codes(at_scale, max)))
+        scale = cfg_scale_for_volts(bounds, min, max);
     from_data();
     return read_scaled_as_read(src, column, pos, scale, record, saved_rows ? &own : nullptr);
 }

@@ -6,6 +6,7 @@
 #include "commands_fixture.h"
 
 #include "cfg_instr_limit.h"
+#include "cfg_row_text.h"
 #include "create_test_util.h"
 #include "test_csv_line_ends.h"
 #include "text_rows.h"
@@ -96,6 +97,18 @@ std::string program_head(size_t rows, const char *freq, const char *amp, const c
     for (int i = 0; i < 7; ++i)
         head += eol;
     return head;
+}
+
+// Rows as the program writes them for codes of the scale (amp, offset): the text of each
+// value's nearest code, read back.
+std::vector<double> program_rows(float amp, float offset, const std::vector<double> &values)
+{
+    const cfg_row_text_t text(amp, offset);
+    const lib_volt_code_t code(amp, offset);
+    std::vector<double> rows;
+    for (double v : values)
+        rows.push_back(text.read_back(code(v)));
+    return rows;
 }
 
 class TextFiles : public Commands
@@ -324,12 +337,17 @@ TEST_F(TextFiles, FileRescaledToItsVoltsOpensWithEachValueOnItsNearestCode)
     EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
 }
 
-// Files written elsewhere under parameter lines: values near a large offset whose scale
-// passes a rail (each row within 5e-6 of its own volts of a code of that scale, which no
-// longer makes it one of the program's rows), values past the header's own full scale,
-// with 3 to 9 decimals, CR LF and LF. Each value opens within half a code of the scale it
-// opens at, and so inside it; saved and opened again, the same codes and scale. A
-// control inside a full scale the model takes opens at that scale.
+// Files under parameter lines: values near a large offset whose scale passes a rail (each
+// row within 5e-6 of its own volts of a code of that scale, which no longer makes it one
+// of the program's rows), values past the header's own full scale, values past a rail by
+// less than half a code of the header's scale (where no scale the model takes holds them,
+// they open at their own volts, which a send refuses), with 3 to 9 decimals, CR LF and LF.
+// Each value opens within half a code of the scale it opens at, and so inside it; saved
+// and opened again, the same codes and scale. A control inside a full scale the model
+// takes opens at that scale. Rows that are each the text the program writes for a code of
+// the header's scale are that code (a file written elsewhere cannot be told from a saved
+// one): each sample within half a code of that code's volts, one past a rail by less than
+// half a code of the header's scale on the code at the edge of a scale at the rail.
 TEST_F(TextFiles, FileWrittenElsewhereUnderParameterLinesOpensWithEachValueWithinHalfACode)
 {
     prompt_script_t prompts;
@@ -338,6 +356,9 @@ TEST_F(TextFiles, FileWrittenElsewhereUnderParameterLinesOpensWithEachValueWithi
     std::vector<double> random_values(3000);
     for (double &v : random_values)
         v = near_10v(random);
+    // A .csv the program saved at 24 V (a model whose rails are wider) with a sample 0.17
+    // of that scale's codes past the -10 V rail, 400 codes of the 10 mV scale at the rail.
+    const std::vector<double> saved_at_24v = program_rows(24.0f, 0.0f, {-10.0001, -9.9905, -9.995, -9.998, -9.9999});
     const struct
     {
         const char *name;
@@ -345,32 +366,66 @@ TEST_F(TextFiles, FileWrittenElsewhereUnderParameterLinesOpensWithEachValueWithi
         std::vector<double> values;
         const char *format, *eol;
         bool at_header_scale; // opens at the parameter lines' amplitude and offset
+        bool taken;           // at a scale the model takes
+        bool header_codes;    // the rows are the program's text for codes of the header's scale
     } cases[] = {
         {"four_values_near_-10V.csv", "6.000000", "-8.000000", {-9.99, -9.6, -9.800027467, -9.8}, "%.10g", "\r\n",
-         false},
-        {"past_1V_by_0.5V.csv", "2.000000", "0.000000", {-1.5, 0.5, 1.5, 0.25}, "%g", "\r\n", false},
-        {"past_1V_by_9V.csv", "2.000000", "0.000000", {-9.999999999, 9.999999999, 0.3, -0.2}, "%.9f", "\n", false},
-        {"near_-10V_3_decimals.csv", "6", "-8", sine_volts(-9.7, 0.25, 3000), "%.3f", "\n", false},
-        {"near_-10V_6_decimals.csv", "6.000000", "-8.000000", sine_volts(-9.7, 0.25, 3000), "%.6f", "\r\n", false},
-        {"near_-10V_9_decimals.csv", "6.000000", "-8.000000", sine_volts(-9.7, 0.25, 3000), "%.9f", "\n", false},
-        {"random_near_-10V.csv", "6.000000", "-8.000000", random_values, "%.9g", "\r\n", false},
+         false, true, false},
+        {"past_1V_by_0.5V.csv", "2.000000", "0.000000", {-1.5, 0.5, 1.5, 0.25}, "%g", "\r\n", false, true, false},
+        {"past_1V_by_9V.csv", "2.000000", "0.000000", {-9.999999999, 9.999999999, 0.3, -0.2}, "%.9f", "\n", false,
+         true, false},
+        {"near_-10V_3_decimals.csv", "6", "-8", sine_volts(-9.7, 0.25, 3000), "%.3f", "\n", false, true, false},
+        {"near_-10V_6_decimals.csv", "6.000000", "-8.000000", sine_volts(-9.7, 0.25, 3000), "%.6f", "\r\n", false,
+         true, false},
+        {"near_-10V_9_decimals.csv", "6.000000", "-8.000000", sine_volts(-9.7, 0.25, 3000), "%.9f", "\n", false,
+         true, false},
+        {"random_near_-10V.csv", "6.000000", "-8.000000", random_values, "%.9g", "\r\n", false, true, false},
         {"past_the_header_4_decimals.csv", "2.000000", "0.500000", sine_volts(0.5, 1.3, 3000), "%.4f", "\r\n",
-         false},
+         false, true, false},
         {"past_the_header_and_a_rail.csv", "30.000000", "0.000000", sine_volts(2.0, 16.0, 3000), "%.5f", "\n",
-         false},
+         false, false, false},
+        // 1 mV past the rail: 0.33 codes of the header's 200 V, 4.4 of 15 V at the rail.
+        {"past_a_rail_under_a_wide_header.csv", "200.000000", "0.000000", {-10.001, 0, 5, 3}, "%.3f", "\r\n", false,
+         false, false},
+        // Past the header's scale, and 10 uV past the rail: 0.33 codes of the header's 2 V,
+        // 6.6 of 0.1 V at the rail.
+        {"past_the_header_and_a_rail_by_10uV.csv", "2.000000", "-8.990000", {-10.00001, -9.95, -9.9, -9.92}, "%.5f",
+         "\r\n", false, false, false},
         {"control_inside_the_header.csv", "3.000000", "0.500000", sine_volts(0.5, 1.4999, 3000), "%.7f", "\r\n",
-         true},
+         true, true, false},
+        {"saved_with_a_sample_past_the_rail.csv", "24.000000", "0.000000", saved_at_24v, "%.17g", "\r\n", false,
+         true, true},
+        // Written elsewhere, rows of four decimals under a fine scale past the rail: each the
+        // text the program writes for a code of 0.5 V, so taken as that code, up to half of
+        // it (125 codes of the 2 mV scale it opens at) from the code's volts.
+        {"four_decimals_under_a_fine_header.csv", "0.500000", "9.900000",
+         {9.8003, 9.8001, 9.8007, 9.8010, 9.8000, 9.8005}, "%.4f", "\r\n", false, true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        const float amp = std::stof(c.amp), offset = std::stof(c.offset);
         write_rows(here(c.name), program_head(c.values.size(), "1000.000000", c.amp, c.offset, c.eol), c.values,
                    c.format, c.eol);
+        std::vector<double> volts = rows_of(here(c.name));
+        if (c.header_codes) {
+            ASSERT_EQ(program_rows(amp, offset, volts), volts) << "rows the program writes";
+            const lib_volt_code_t code(amp, offset);
+            for (double &v : volts)
+                v = cfg_row_volts(code(v), amp, offset);
+        }
         ui_waveform_t *doc = open(here(c.name));
         ASSERT_NE(doc, nullptr);
-        EXPECT_LE(worst_codes_off(doc, rows_of(here(c.name))), 0.5) << "a value off the codes of the scale opened";
         const doc_scale_t s = scale_of(doc);
-        EXPECT_EQ(c.at_header_scale, s.amp == std::stof(c.amp) && s.offset == std::stof(c.offset))
-            << s.amp << " V on " << s.offset << " V";
+        const bool taken = cfg_scale_taken({s.amp, s.offset}, doc->wave_object->scale_bounds());
+        // A code's volts past the scale opened are its edge's.
+        if (c.header_codes)
+            for (double &v : volts)
+                v = std::min(std::max(v, s.offset - 32768.0 * s.amp / 65534.0), s.offset + 32767.0 * s.amp / 65534.0);
+        EXPECT_LE(worst_codes_off(doc, volts), 0.5)
+            << (c.header_codes ? "a sample off its code's volts" : "a value off the codes of the scale opened")
+            << ", at " << s.amp << " V on " << s.offset << " V";
+        EXPECT_EQ(c.at_header_scale, s.amp == amp && s.offset == offset) << s.amp << " V on " << s.offset << " V";
+        EXPECT_EQ(c.taken, taken) << s.amp << " V on " << s.offset << " V";
         EXPECT_EQ(s.amp, s.object_amp);
         EXPECT_EQ(s.offset, s.object_offset);
         expect_reopened_same(doc, here(QString("again_") + c.name));
