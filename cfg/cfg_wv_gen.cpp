@@ -89,12 +89,11 @@ int cfg_gen_finish(cfg_if_wv_t &wv, cfg_wv_sample_sink_t &sink, const cfg_wv_inp
     cfg_wv_inputs_t in = with;
     in.samples_scale = cfg_wv_scale_t{*wv.get_amp(), *wv.get_offset()};
     if (wv.set_inputs(in) != 0) {
-        // Should even that fail, the new samples stay with the inputs as they were, and
-        // nothing but this line tells.
-        if (!replaced.put_back()) {
+        // None of the inputs taken, so none of the new samples either: the old ones come
+        // back by rename, else by copy over the new ones. New samples with inputs that do
+        // not describe them, or the old file dropped, would lose the last whole samples.
+        if (!replaced.put_back() && !replaced.copy_back())
             lib_diag_err("Error: cannot put back sample file " + path + "\n");
-            replaced.drop();
-        }
         return CFG_GEN_WRITE_FAILED;
     }
     replaced.drop();

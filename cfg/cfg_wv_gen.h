@@ -18,7 +18,10 @@ constexpr uint32 CFG_GEN_CHUNK = 50000000;
 constexpr int CFG_GEN_THREADS = 32;
 constexpr uint64 CFG_GEN_GRAIN = 1u << 17;
 
-// A file write failed: the previous samples are kept.
+// A file write failed: the previous samples are kept. Should a failing disk not even let
+// them take their file's name back or be copied there, the object is left with no samples
+// (never with new ones its inputs do not describe) and the old file stays aside, put back
+// should the disk let it as the generator returns.
 constexpr int CFG_GEN_WRITE_FAILED = -1;
 
 // The cycle count as the generators read it: its low 16 bits.

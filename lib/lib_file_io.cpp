@@ -58,7 +58,7 @@ bool lib_unshare_file(const std::string &path)
 {
     if (!lib_file_is_shared(path))
         return true;
-    const std::string own = path + ".own";
+    const std::string own = path + LIB_UNSHARED_SUFFIX;
     bool ok = false;
     {
         lib_fd_t in = lib_open_read(path);
@@ -109,7 +109,7 @@ bool lib_swap_in_own_file(const std::string &from, const std::string &to, const 
 
 bool lib_replace_own_file(const std::string &from, const std::string &to)
 {
-    const std::string aside = to + ".old";
+    const std::string aside = to + LIB_REPLACED_SUFFIX;
     bool had = false;
     if (!lib_swap_in_own_file(from, to, aside, had))
         return false;

@@ -35,12 +35,15 @@ lib_fd_t lib_open_read(const std::string &path);
 lib_fd_t lib_open_rw(const std::string &path);       // existing own file, read and write
 lib_fd_t lib_open_trunc(const std::string &path);    // own file, made anew, write only
 // Gives `path` its own copy of a file it shares with other names; true when the file is
-// now this name's alone (or was already). On failure the name keeps the shared file.
+// now this name's alone (or was already). On failure the name keeps the shared file. The
+// copy is made under `path` with this after it.
+constexpr const char *LIB_UNSHARED_SUFFIX = ".own";
 bool lib_unshare_file(const std::string &path);
 // Puts the own file `from` in place of the own file `to` (which may be missing). Not by
 // renaming over `to`: some file systems write a file renamed over another to disk at
 // once, which a scratch file of the program does not need; `to` is set aside first and
-// put back should the rename fail. False then.
+// put back should the rename fail. False then. Aside, `to` is named with this after it.
+constexpr const char *LIB_REPLACED_SUFFIX = ".old";
 bool lib_replace_own_file(const std::string &from, const std::string &to);
 // The same, with the file `to` had kept under the name `aside` (`had` says whether there
 // was one) instead of removed. False when a rename failed (also where `to` has a file that

@@ -16,15 +16,23 @@ public:
     lib_wv_aside_t &operator=(const lib_wv_aside_t &) = delete;
 
     const std::string &store() const { return m_store; }
-    // Puts the whole new content written to `scratch` in the store's place, its old file
-    // set aside. False, the store's file as it was, when a rename failed or a content is
-    // already aside (should the old file not even get its name back, it is held aside).
+    // Puts the whole new content written to `scratch` (closed) in the store's place, its
+    // old file set aside. False, the store's file as it was, when a rename failed or a
+    // content is already aside. Should the old file not even get its name back, the new
+    // content is removed and the old one comes back by copy (copy_back) before this
+    // returns; where that fails too the store has an empty file and the old one is held.
     bool take(const std::string &scratch);
     // The new content is kept: the old file goes.
     void drop();
     // The old file back in the store's place, the new content removed. False when the
     // rename failed: the new content stays in place and the old file aside (held).
     bool put_back();
+    // Where even that rename fails: the old file's content written into the store's own
+    // file (over the new content, whose file has this one name, or into a new one), which
+    // needs no rename onto the store's name; the old file goes once its content is whole
+    // there. False when it is not (a full disk): the store's file is then emptied, never
+    // left with a part of either content, and the old file stays aside (held).
+    bool copy_back();
     // Whether a new content is in place with the old file aside.
     bool held() const { return m_held; }
 

@@ -20,6 +20,10 @@
 namespace {
 
 const char *const k_stem = ".wave_data_buffer";
+// What the files that go with a store put in place of its ".bin".
+const char *const k_companion_end = "_math_temp_data.bin";
+const char *const k_scratch_end = "_temp.bin";
+const char *const k_aside_end = "_aside.bin";
 constexpr uint32 k_fill_chunk = 20971520;
 
 // One flag for the whole process, whatever the element type: a second sweep would
@@ -166,12 +170,24 @@ std::string claim_name(const std::string &dir)
     }
 }
 
-// The number of a sample-file or companion name (0 for the unnumbered one) and whether
-// it is a companion; false for any other name.
-bool parse_buffer_name(const std::string &name, unsigned long &number, bool &companion)
+// What a name of ours is: a store's file, its companion, or a file that stands beside a
+// store's file only while an edit replaces it (its scratch file, the old file set aside,
+// the ".old" a replacement renames it to, the ".own" copy that unshares it), which a
+// crash can leave behind.
+enum class buffer_file_t
 {
-    // ".wave_data_buffer" ["_" number] ["_math_temp_data"] ".bin"; numbers are written
-    // without leading zeros, so "_01" is someone else's file.
+    store,
+    companion,
+    beside_store,
+};
+
+// The number of a sample-file, companion or beside-store name (0 for the unnumbered one)
+// and which it is; false for any other name.
+bool parse_buffer_name(const std::string &name, unsigned long &number, buffer_file_t &kind)
+{
+    // ".wave_data_buffer" ["_" number] ["_math_temp_data" | "_temp" | "_aside"] ".bin", or
+    // a store's name with ".old" or ".own"; numbers are written without leading zeros, so "_01" is
+    // someone else's file.
     const std::string stem = k_stem;
     if (name.compare(0, stem.size(), stem) != 0)
         return false;
@@ -186,11 +202,17 @@ bool parse_buffer_name(const std::string &name, unsigned long &number, bool &com
             return false; // no number of ours is that long
         number = std::stoul(name.substr(first, p - first));
     }
-    const std::string math = "_math_temp_data";
-    companion = name.compare(p, math.size(), math) == 0;
-    if (companion)
-        p += math.size();
-    return name.compare(p, std::string::npos, ".bin") == 0;
+    const std::string rest = name.substr(p);
+    if (rest == ".bin")
+        kind = buffer_file_t::store;
+    else if (rest == k_companion_end)
+        kind = buffer_file_t::companion;
+    else if (rest == k_scratch_end || rest == k_aside_end || rest == std::string(".bin") + LIB_REPLACED_SUFFIX ||
+             rest == std::string(".bin") + LIB_UNSHARED_SUFFIX)
+        kind = buffer_file_t::beside_store;
+    else
+        return false;
+    return true;
 }
 
 void file_failed()
@@ -203,8 +225,8 @@ void file_failed()
 bool lib_is_wave_buffer_name(const std::string &name)
 {
     unsigned long number = 0;
-    bool companion = false;
-    return parse_buffer_name(name, number, companion);
+    buffer_file_t kind = buffer_file_t::store;
+    return parse_buffer_name(name, number, kind);
 }
 
 void lib_remove_wave_buffer_files(const std::string &dir)
@@ -220,26 +242,29 @@ void lib_remove_wave_buffer_files(const std::string &dir)
     {
         std::string path;
         unsigned long number;
-        bool companion;
+        buffer_file_t kind;
     };
     std::vector<found_t> found;
     bool unnumbered_file = false;
     while (struct dirent *e = ::readdir(d)) {
         unsigned long number = 0;
-        bool companion = false;
-        if (parse_buffer_name(e->d_name, number, companion)) {
-            found.push_back({dir + e->d_name, number, companion});
-            unnumbered_file = unnumbered_file || (number == 0 && !companion);
+        buffer_file_t kind = buffer_file_t::store;
+        if (parse_buffer_name(e->d_name, number, kind)) {
+            found.push_back({dir + e->d_name, number, kind});
+            unnumbered_file = unnumbered_file || (number == 0 && kind == buffer_file_t::store);
         }
     }
     ::closedir(d);
     const auto &names = live_names();
     for (const auto &f : found) {
-        // A companion goes with its store: both stay while the name is live anywhere.
+        // The files that go with a store stay while its name is live anywhere: an edit of
+        // it may have its old file aside at this moment.
         if (names.count(name_numbered(dir, f.number)) || marked_elsewhere(lock_fd, f.number))
             continue;
         // The unnumbered name's companion goes only together with that name's own file.
-        if (f.number == 0 && f.companion && !unnumbered_file)
+        // A file set aside goes whether or not: a crash between the renames of a
+        // replacement leaves the old samples beside a name that has no file.
+        if (f.number == 0 && f.kind == buffer_file_t::companion && !unnumbered_file)
             continue;
         lib_remove_own_file(f.path);
     }
@@ -247,17 +272,17 @@ void lib_remove_wave_buffer_files(const std::string &dir)
 
 std::string lib_wv_companion_path(const std::string &store_path)
 {
-    return store_path.substr(0, store_path.rfind('.')) + "_math_temp_data.bin";
+    return store_path.substr(0, store_path.rfind('.')) + k_companion_end;
 }
 
 std::string lib_wv_scratch_path(const std::string &store_path)
 {
-    return store_path.substr(0, store_path.rfind('.')) + "_temp.bin";
+    return store_path.substr(0, store_path.rfind('.')) + k_scratch_end;
 }
 
 std::string lib_wv_aside_path(const std::string &store_path)
 {
-    return store_path.substr(0, store_path.rfind('.')) + "_aside.bin";
+    return store_path.substr(0, store_path.rfind('.')) + k_aside_end;
 }
 
 template <typename T>

@@ -39,11 +39,13 @@ public:
     std::string path;
 };
 
-// True for the file names sample stores and their companions use, numbered or not.
+// True for the file names sample stores and their companions use, numbered or not, and
+// for the files that stand beside a store's file while an edit replaces it (its scratch
+// file, the old file set aside, the ".old" of a replacement, the ".own" of an unsharing).
 bool lib_is_wave_buffer_name(const std::string &name);
 // Removes the files of those names in `dir` (given with its trailing "/") that belong to
-// this user and whose name no live store of any process holds; a companion stays
-// while its store's name is live, and the unnumbered name's companion also while that
+// this user and whose name no live store of any process holds; the files that go with a
+// store stay while its name is live, and the unnumbered name's companion also while that
 // name has no file.
 void lib_remove_wave_buffer_files(const std::string &dir);
 

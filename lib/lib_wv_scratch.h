@@ -19,13 +19,16 @@ public:
 
     bool ok() const { return m_fd.ok(); }
     int fd() const { return m_fd.get(); }
-    // Renames the scratch file over the store's file; false when the rename failed. With
-    // `aside` (of the same store) the old file is kept there instead of removed.
+    // Closes the scratch file and renames it over the store's file; false when the rename
+    // failed. With `aside` (of the same store) the old file is kept there instead of
+    // removed. Once, whatever it returns.
     bool commit(lib_wv_aside_t *aside = nullptr);
 
 private:
     std::string m_store;
     std::string m_path;
     lib_fd_t m_fd;
+    // Whether the file at m_path is the one made here (never another's removed).
+    bool m_made;
     bool m_done = false;
 };

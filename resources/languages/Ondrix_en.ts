@@ -2573,6 +2573,10 @@ Please change and retry.</translation>
       <source>The edit was made at the frequency the waveform had: there is not enough room on the disk to keep its sample rate.</source>
       <translation>The edit was made at the frequency the waveform had: there is not enough room on the disk to keep its sample rate.</translation>
     </message>
+    <message>
+      <source>The edit could not be written, and the disk did not let the samples as they were take their place back: the waveform is now empty.</source>
+      <translation>The edit could not be written, and the disk did not let the samples as they were take their place back: the waveform is now empty.</translation>
+    </message>
   </context>
   <context>
     <name>ui_window_form_t</name>

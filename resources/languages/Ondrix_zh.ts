@@ -2573,6 +2573,10 @@ Please change and retry.</source>
       <source>The edit was made at the frequency the waveform had: there is not enough room on the disk to keep its sample rate.</source>
       <translation>编辑已按波形原有的频率完成：磁盘空间不足，无法保持其采样率。</translation>
     </message>
+    <message>
+      <source>The edit could not be written, and the disk did not let the samples as they were take their place back: the waveform is now empty.</source>
+      <translation>无法写入此编辑，且磁盘不允许原有的采样点放回原处：波形现在为空。</translation>
+    </message>
   </context>
   <context>
     <name>ui_window_form_t</name>

@@ -179,6 +179,7 @@ ZH.update({
 'This edit cannot be undone: %1':'此编辑无法撤销：%1','The edits before it can no longer be undone either.':'此前的编辑也无法再撤销。',
 'The digital wave could not be read: nothing was changed.':'无法读取数字波形，未做任何更改。',
 'The edit was made at the frequency the waveform had: there is not enough room on the disk to keep its sample rate.':'编辑已按波形原有的频率完成：磁盘空间不足，无法保持其采样率。',
+'The edit could not be written, and the disk did not let the samples as they were take their place back: the waveform is now empty.':'无法写入此编辑，且磁盘不允许原有的采样点放回原处：波形现在为空。',
 'waveforms of more than 134,217,728 points keep no undo steps.':'超过 134,217,728 点的波形不保留撤销步骤。',
 'there is no room left on the disk to keep it.':'磁盘空间不足，无法保留此步骤。',
 'there is no memory left to keep it.':'内存不足，无法保留此步骤。',

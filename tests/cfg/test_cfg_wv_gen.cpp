@@ -92,16 +92,32 @@ const generator_case_t k_cases[] = {
      {{0.5, false}, {1.2, true}, {1.8, true}}},
 };
 
+// The working disk a generator writes on: with second names of a file or without, or one
+// that, once the new samples are in place, does not let the old ones take their file's
+// name back (a failing disk).
+enum class disk_t
+{
+    links,
+    no_links,
+    no_put_back,
+};
+
+const char *name_of(disk_t d)
+{
+    return d == disk_t::links ? "second names given" : d == disk_t::no_links ? "no second names" : "no rename back";
+}
+
 // New samples are taken with their count, frequency and scale whole, or refused with the
 // object as it was: where the working disk gives second names of a file and where it
-// gives none, the samples replaced kept aside without room of their own either way.
+// gives none, the samples replaced kept aside without room of their own either way; where
+// they cannot be renamed back, copied back over the new ones.
 TEST(GeneratorFullDisk, NewSamplesAreTakenWithTheirBoundWholeOrNotAtAll)
 {
-    for (const bool links : {true, false})
+    for (const disk_t disk : {disk_t::links, disk_t::no_links, disk_t::no_put_back})
         for (const generator_case_t &c : k_cases)
             for (const room_t r : c.rooms) {
                 SCOPED_TRACE(testing::Message() << c.what << ", room for " << r.files << " files of the new samples, "
-                                                << (links ? "second names given" : "no second names"));
+                                                << name_of(disk));
                 test_working_disk().free_room();
                 std::unique_ptr<cfg_if_wv_t> wv = c.made();
                 ASSERT_FALSE(HasFatalFailure());
@@ -113,11 +129,19 @@ TEST(GeneratorFullDisk, NewSamplesAreTakenWithTheirBoundWholeOrNotAtAll)
                 const std::string path = wv->get_wv_data()->samples.get_path();
                 ASSERT_TRUE(test_working_disk().leave_room(uint64(r.files * double(count) * 2)))
                     << test_working_disk().room();
-                g_links_left = links ? -1 : 0;
+                std::unique_ptr<test_put_back_refused_t> refused;
+                if (disk == disk_t::no_put_back)
+                    refused = std::make_unique<test_put_back_refused_t>(path);
+                g_links_left = disk == disk_t::no_links ? 0 : -1;
                 const int made = wv->create_wv_data();
                 g_links_left = -1;
+                const int refusals = refused ? refused->refused() : 0;
+                refused.reset();
                 test_working_disk().free_room();
                 EXPECT_FALSE(lib_file_exists(lib_wv_aside_path(path))) << "nothing left aside";
+                // The new samples fit but not their bound's rewrite: they were in place, and
+                // the old ones had to come back.
+                EXPECT_EQ(refusals > 0, disk == disk_t::no_put_back && !r.made && r.files >= 1.0) << refusals;
                 if (!r.made) {
                     EXPECT_EQ(made, CFG_GEN_WRITE_FAILED);
                     EXPECT_TRUE(wv->same_params(*before)) << "count " << *wv->get_wv_len() << ", frequency "
@@ -133,6 +157,34 @@ TEST(GeneratorFullDisk, NewSamplesAreTakenWithTheirBoundWholeOrNotAtAll)
                 EXPECT_EQ(wv->get_wv_data()->amp, least) << "the scale the bound keeps";
                 EXPECT_TRUE(wv->is_plain_shape());
             }
+}
+
+// Where the old samples can neither be renamed back nor copied over the fewer new ones
+// (no room for the rest of them), the object is left with no samples rather than new ones
+// its scale does not describe, and the old file is not removed.
+TEST(GeneratorFullDisk, OldSamplesThatCannotComeBackLeaveNoneInTheirPlace)
+{
+    test_working_disk().free_room();
+    std::unique_ptr<cfg_if_wv_t> wv = ramp_of(1000000, true);
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<short int> samples = samples_of(*wv);
+    const float scale = wv->get_wv_data()->amp;
+    wv->set_wv_len(100000);
+    const std::string path = wv->get_wv_data()->samples.get_path();
+    ASSERT_TRUE(test_working_disk().leave_room(uint64(1.5 * 100000 * 2))) << test_working_disk().room();
+    {
+        test_put_back_refused_t refused(path);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(wv->create_wv_data(), CFG_GEN_WRITE_FAILED);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot put back sample file"), std::string::npos);
+        EXPECT_GT(refused.refused(), 0);
+    }
+    test_working_disk().free_room();
+    EXPECT_TRUE(samples_of(*wv).empty()) << samples_of(*wv).size() << " samples";
+    EXPECT_EQ(wv->get_wv_data()->amp, scale) << "none of the inputs taken";
+    lib_wv_data_t<short int> aside;
+    ASSERT_TRUE(lib_replace_own_file(lib_wv_aside_path(path), aside.samples.get_path()));
+    EXPECT_TRUE(samples_of(aside) == samples) << "the old samples whole, aside";
 }
 
 } // namespace

@@ -10,6 +10,7 @@ namespace {
 
 std::mutex g_mutex;
 std::string g_watched;
+bool g_every = false;
 int g_refused = 0;
 
 bool refuse_rename(const char *from, const char *to)
@@ -19,7 +20,7 @@ bool refuse_rename(const char *from, const char *to)
         return false;
     const std::string stem = g_watched.substr(0, g_watched.rfind('.'));
     const std::string source = from;
-    if (source == stem + "_temp.bin" || source == g_watched + ".old")
+    if (!g_every && (source == stem + "_temp.bin" || source == g_watched + ".old"))
         return false;
     ++g_refused;
     return true;
@@ -27,10 +28,11 @@ bool refuse_rename(const char *from, const char *to)
 
 } // namespace
 
-test_put_back_refused_t::test_put_back_refused_t(const std::string &path)
+test_put_back_refused_t::test_put_back_refused_t(const std::string &path, bool every)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_watched = path;
+    g_every = every;
     g_refused = 0;
 }
 

@@ -11,11 +11,12 @@ extern std::atomic<int> g_links_left;
 
 // While it lives, renames onto `path` are refused (EIO), except those of its own scratch
 // files ("..._temp.bin" and the ".old" a replacement sets aside and puts back): the
-// samples as they were can no longer take that name back.
+// samples as they were can no longer take that name back. With `every`, those too: no
+// new content takes the name either.
 class test_put_back_refused_t
 {
 public:
-    explicit test_put_back_refused_t(const std::string &path);
+    explicit test_put_back_refused_t(const std::string &path, bool every = false);
     ~test_put_back_refused_t();
     test_put_back_refused_t(const test_put_back_refused_t &) = delete;
     test_put_back_refused_t &operator=(const test_put_back_refused_t &) = delete;

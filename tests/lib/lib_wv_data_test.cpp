@@ -3,6 +3,7 @@
 #include "lib_wv_aside.h"
 #include "lib_wv_data.h"
 #include "lib_wv_sample_source.h"
+#include "test_fs_stand_in.h"
 #include "test_fsize_limit.h"
 #include "test_team_scope.h"
 
@@ -483,4 +484,49 @@ TEST(SampleRecordAside, AFailedRenameLeavesAWholeFileInPlace)
     }
     EXPECT_FALSE(file_exists(r.samples.path));
     EXPECT_FALSE(file_exists(aside));
+}
+
+// Where the old file cannot take the store's name back by rename (a failing disk), it
+// comes back by copy: over the new content in place where that was put there, into a new
+// file where not even the new content could take the name. Either way the old samples
+// are in place, whole, and nothing is left beside them.
+TEST(SampleRecordAside, OldSamplesComeBackByCopyWhereNoRenameOntoTheStoreIsLet)
+{
+    struct case_t
+    {
+        const char *name;
+        bool every; // the new content refused the name too
+        std::vector<short> written;
+    };
+    const case_t cases[] = {
+        {"fewer new samples in place", false, ramp_samples(6, 4)},
+        {"more new samples in place", false, ramp_samples(30, 1)},
+        {"the new samples refused the name too", true, ramp_samples(6, 4)},
+    };
+    for (const case_t &c : cases) {
+        SCOPED_TRACE(c.name);
+        rec_t r;
+        fill_record(r, ramp_samples(10));
+        const std::string aside = lib_wv_aside_path(r.samples.path);
+        {
+            test_put_back_refused_t refused(r.samples.path, c.every);
+            lib_wv_aside_t replaced(r.samples.path);
+            const std::vector<short> v = c.written;
+            const bool taken = r.rewrite_with(
+                [&](int fd) { return lib_pwrite_all(fd, v.data(), v.size() * 2, 0) == v.size() * 2; }, &replaced);
+            EXPECT_EQ(taken, !c.every);
+            if (taken) {
+                EXPECT_EQ(contents(r), c.written);
+                EXPECT_FALSE(replaced.put_back());
+                EXPECT_TRUE(replaced.held());
+                EXPECT_TRUE(replaced.copy_back());
+            }
+            EXPECT_GT(refused.refused(), 0);
+            EXPECT_FALSE(replaced.held());
+            EXPECT_EQ(contents(r), ramp_samples(10));
+        }
+        EXPECT_EQ(contents(r), ramp_samples(10));
+        EXPECT_FALSE(file_exists(aside));
+        EXPECT_FALSE(file_exists(lib_wv_scratch_path(r.samples.path)));
+    }
 }

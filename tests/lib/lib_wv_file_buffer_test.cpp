@@ -1,6 +1,8 @@
 #include "lib_test_util.h"
+#include "lib_wv_aside.h"
 #include "lib_wv_data.h"
 #include "lib_wv_file_buffer.h"
+#include "lib_wv_sample_source.h"
 #include "plat_fs.h"
 #include "test_fsize_limit.h"
 
@@ -111,14 +113,24 @@ TEST(SampleStoreSweep, FirstStoreRemovesLeftoversOfAnEarlierRun)
         {"every kind of leftover",
          {".wave_data_buffer.bin", ".wave_data_buffer_math_temp_data.bin", ".wave_data_buffer_3.bin",
           ".wave_data_buffer_3_math_temp_data.bin", ".wave_data_buffer_999_math_temp_data.bin",
-          ".wave_data_buffer_1000.bin"},
-         {"other.bin", ".wave_data_buffer_x.bin", ".wave_data_buffer.bin.bak", ".wave_data_buffer_temp.bin",
-          ".wave_data_buffer_01.bin", ".wave_data_buffer_0.bin", ".wave_data_buffer_03_math_temp_data.bin"}},
+          ".wave_data_buffer_1000.bin", ".wave_data_buffer_temp.bin", ".wave_data_buffer_3_temp.bin",
+          ".wave_data_buffer_aside.bin", ".wave_data_buffer_3_aside.bin", ".wave_data_buffer_3.bin.old",
+          ".wave_data_buffer_3.bin.own"},
+         {"other.bin", ".wave_data_buffer_x.bin", ".wave_data_buffer.bin.bak", ".wave_data_buffer_01.bin",
+          ".wave_data_buffer_0.bin", ".wave_data_buffer_03_math_temp_data.bin", ".wave_data_buffer_3_aside.bin.bak",
+          ".wave_data_buffer_3_math_temp_data_temp.bin", ".wave_data_buffer_01_aside.bin",
+          ".wave_data_buffer_3.old"}},
         // The companion of the unnumbered name goes only with that name's own file; a
         // numbered companion goes whether or not its file is there.
         {"the unnumbered file is absent",
          {".wave_data_buffer_2_math_temp_data.bin"},
          {".wave_data_buffer_math_temp_data.bin"}},
+        // A crash between the renames that set a store's old file aside and put the new
+        // one in its place: the old samples beside a name that has no file, whole.
+        {"a crash while the old samples were set aside",
+         {".wave_data_buffer_aside.bin", ".wave_data_buffer_temp.bin", ".wave_data_buffer_4_aside.bin",
+          ".wave_data_buffer_5.bin.old"},
+         {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
@@ -327,7 +339,8 @@ TEST(SampleStore, CompanionAndScratchNames)
     EXPECT_EQ(lib_wv_scratch_path("/d/.wave_data_buffer_3.bin"), "/d/.wave_data_buffer_3_temp.bin");
     EXPECT_TRUE(lib_is_wave_buffer_name(".wave_data_buffer_12_math_temp_data.bin"));
     EXPECT_FALSE(lib_is_wave_buffer_name(".wave_data_buffer__math_temp_data.bin"));
-    EXPECT_FALSE(lib_is_wave_buffer_name(".wave_data_buffer_3_temp.bin"));
+    EXPECT_TRUE(lib_is_wave_buffer_name(".wave_data_buffer_3_temp.bin"));
+    EXPECT_TRUE(lib_is_wave_buffer_name(".wave_data_buffer_aside.bin"));
     EXPECT_FALSE(lib_is_wave_buffer_name(".wave_data_buffer_01.bin"));
     EXPECT_FALSE(lib_is_wave_buffer_name(".wave_data_buffer_0.bin"));
 }
@@ -430,6 +443,7 @@ TEST(SampleStoreSweep, LeavesFilesOfLiveProcessesAndOtherUsers)
         ASSERT_EQ(peer.path, in_cwd(".wave_data_buffer.bin"));
         write_file(".wave_data_buffer_5.bin", "stale");
         write_file(".wave_data_buffer_math_temp_data.bin", "the peer's");
+        write_file(lib_wv_aside_path(peer.path), "the peer's");
         write_file(".wave_data_buffer_6.bin", "someone else's");
         // Only root can hand a file to another user; elsewhere that case is left out.
         const bool foreign = chown(".wave_data_buffer_6.bin", 65534, 65534) == 0;
@@ -438,6 +452,7 @@ TEST(SampleStoreSweep, LeavesFilesOfLiveProcessesAndOtherUsers)
         EXPECT_EQ(mine.path, in_cwd(".wave_data_buffer_1.bin"));
         EXPECT_TRUE(file_exists(peer.path));
         EXPECT_TRUE(file_exists(".wave_data_buffer_math_temp_data.bin"));
+        EXPECT_TRUE(file_exists(lib_wv_aside_path(peer.path))) << "the peer's old samples set aside";
         EXPECT_FALSE(file_exists(".wave_data_buffer_5.bin"));
         if (foreign) {
             EXPECT_TRUE(file_exists(".wave_data_buffer_6.bin"));
@@ -455,6 +470,33 @@ TEST(SampleStoreSweep, LeavesFilesOfLiveProcessesAndOtherUsers)
         lib_remove_wave_buffer_files(plat_getcwd() + "/");
         EXPECT_FALSE(file_exists(peer.path));
         EXPECT_FALSE(file_exists(".wave_data_buffer_math_temp_data.bin"));
+        EXPECT_FALSE(file_exists(lib_wv_aside_path(peer.path)));
         EXPECT_TRUE(file_exists(mine.path));
+    });
+}
+
+// An edit of a live store of this process, its old samples set aside at this moment: the
+// clean-up (at exit, or a sweep) leaves them, and they still come back; the same files of
+// a name no store holds go.
+TEST(SampleStoreSweep, FilesSetAsideStayWhileTheirStoreLives)
+{
+    in_fresh_process([] {
+        lib_wv_data_t<short> r; // the first store sweeps
+        fill_record(r, ramp_samples(10));
+        const std::string aside = lib_wv_aside_path(r.samples.path);
+        write_file(".wave_data_buffer_7_aside.bin", "stale");
+        write_file(".wave_data_buffer_7_temp.bin", "stale");
+        lib_wv_aside_t replaced(r.samples.path);
+        const lib_wv_sample_source_t fewer(r.erase_pieces(0, 4));
+        ASSERT_TRUE(r.rewrite_with([&](int fd) { return fewer.copy_to(fd); }, &replaced));
+        ASSERT_TRUE(replaced.held());
+        ASSERT_TRUE(file_exists(aside));
+
+        lib_remove_wave_buffer_files(plat_getcwd() + "/");
+        EXPECT_TRUE(file_exists(aside));
+        EXPECT_FALSE(file_exists(".wave_data_buffer_7_aside.bin"));
+        EXPECT_FALSE(file_exists(".wave_data_buffer_7_temp.bin"));
+        EXPECT_TRUE(replaced.put_back());
+        EXPECT_EQ(contents(r), ramp_samples(10)) << "the samples set aside, back";
     });
 }

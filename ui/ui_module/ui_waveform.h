@@ -58,6 +58,11 @@ enum class ui_taken_t
     // Neither could be had: kept with their count and scale at the frequency the document
     // had, the sample rate not kept.
     at_old_frequency,
+    // Not even written in place, and the samples as they were could neither take the
+    // document's name back nor be copied there (a failing disk): the document has no
+    // samples. The backup holds them, and the edit's step (where the disk lets it be kept)
+    // brings them back.
+    none_left,
 };
 
 // 1 open a file, 2 save, 3 close.
@@ -279,10 +284,16 @@ private:
     // the old file takes the document's name back and the backup is dropped, so the edit
     // has changed nothing and records no step. Should even that fail, the edit stands at
     // the frequency the document had (see ui_taken_t), which the caller tells the user
-    // (tell_rate_not_kept) once it shows the samples.
+    // (tell_taken) once it shows the samples.
     ui_taken_t take_edited_samples(lib_wv_aside_t &replaced, const cfg_wv_inputs_t &with = {});
-    // The message of an edit made at the frequency the document had.
-    void tell_rate_not_kept();
+    // After an edit's rewrite failed, its old file in `replaced`: put_back where the
+    // samples as they were are in place again (lib_wv_aside_t::take brought them back
+    // before this), none_left where they could not be; the old file then goes, not later
+    // behind what the user was told.
+    ui_taken_t give_up_rewrite(lib_wv_aside_t &replaced);
+    // The message of an edit whose samples were taken another way than whole (nothing
+    // for whole or put_back), told once the document shows what it holds.
+    void tell_taken(ui_taken_t taken);
     // The selection after the record's length changed: clamped to the last sample, or
     // cleared when no sample is left, and a whole-waveform selection becomes the zone it
     // shows.

@@ -302,8 +302,11 @@ void ui_waveform_t::do_cut_selected_wv()
         // The new count goes with them, at once, or the cut is not made at all.
         copy_aside_t cut(*doc, lo, hi, *copy);
         lib_wv_aside_t replaced(doc->samples.get_path());
-        if (!cut.ok() || !shown.rewrite(*doc, doc->erase_pieces(lo, hi + 1), replaced)) {
+        if (!cut.ok()) {
             emit system_info_signal(3);
+        } else if (!shown.rewrite(*doc, doc->erase_pieces(lo, hi + 1), replaced)) {
+            if ((taken = give_up_rewrite(replaced)) == ui_taken_t::put_back)
+                emit system_info_signal(3);
         } else if ((taken = take_edited_samples(replaced)) == ui_taken_t::put_back) {
             shown.forget();
             emit system_info_signal(3);
@@ -320,8 +323,7 @@ void ui_waveform_t::do_cut_selected_wv()
     if (cursor->get_x2_pos() > static_cast<fp32>(last))
         cursor->set_x2_pos(static_cast<fp32>(last));
     show_replaced_samples([&] { shown.show(plot, doc); }, &written);
-    if (taken == ui_taken_t::at_old_frequency)
-        tell_rate_not_kept();
+    tell_taken(taken);
 }
 
 void ui_waveform_t::show_paste_option_form()
@@ -452,20 +454,22 @@ int32 ui_waveform_t::paste_copy_buffer()
         return -4;
     rewrite_shown_t shown;
     lib_wv_aside_t replaced(doc->samples.get_path());
+    ui_taken_t taken = ui_taken_t::put_back;
     // The samples are rewritten into a new file: a full disk leaves them as they were.
-    if (!shown.rewrite(*doc, pieces, replaced))
-        return -3;
-    // They were written at the widened scale: the object takes it with their count, at
-    // once, or the paste is not made at all.
-    cfg_wv_inputs_t with;
-    if (scale != was)
-        with.samples_scale = scale;
-    const ui_taken_t taken = take_edited_samples(replaced, with);
+    if (!shown.rewrite(*doc, pieces, replaced)) {
+        taken = give_up_rewrite(replaced);
+    } else {
+        // They were written at the widened scale: the object takes it with their count, at
+        // once, or the paste is not made at all.
+        cfg_wv_inputs_t with;
+        if (scale != was)
+            with.samples_scale = scale;
+        taken = take_edited_samples(replaced, with);
+    }
     if (taken == ui_taken_t::put_back)
         return -3;
     show_replaced_samples([&] { shown.show(plot, doc); }, &scale);
-    if (taken == ui_taken_t::at_old_frequency)
-        tell_rate_not_kept();
+    tell_taken(taken);
     return 0;
 }
 
@@ -666,12 +670,29 @@ ui_taken_t ui_waveform_t::take_edited_samples(lib_wv_aside_t &replaced, const cf
     return ui_taken_t::at_old_frequency;
 }
 
-void ui_waveform_t::tell_rate_not_kept()
+ui_taken_t ui_waveform_t::give_up_rewrite(lib_wv_aside_t &replaced)
 {
+    if (!replaced.held())
+        return ui_taken_t::put_back;
+    // Put back later, by the aside's own last try, they would stand behind a document
+    // shown and told empty; the backup holds them for the step.
+    replaced.drop();
+    return ui_taken_t::none_left;
+}
+
+void ui_waveform_t::tell_taken(ui_taken_t taken)
+{
+    QString text;
+    if (taken == ui_taken_t::at_old_frequency)
+        text = tr("The edit was made at the frequency the waveform had: there is not enough room on the "
+                  "disk to keep its sample rate.");
+    else if (taken == ui_taken_t::none_left)
+        text = tr("The edit could not be written, and the disk did not let the samples as they were take their "
+                  "place back: the waveform is now empty.");
+    if (text.isEmpty())
+        return;
     ui_prompt_t prompt(this);
-    prompt.show_info_box(tr("The edit was made at the frequency the waveform had: there is not enough room on the "
-                            "disk to keep its sample rate."),
-                         false);
+    prompt.show_info_box(text, false);
 }
 
 void ui_waveform_t::fit_selection_to_length()

@@ -315,6 +315,69 @@ TEST_F(RefusedWhole, AnEditWhoseSamplesCannotComeBackKeepsItsCountAndScaleTogeth
     }
 }
 
+// Where not even the Cut's or Paste's own samples can take the document's name (every
+// rename onto it refused, as a failing disk may), the samples as they were come back by
+// copy, before the user is told: the edit refused with the disk's message, nothing
+// changed. Where that copy finds no room either, the document is empty, which is what the
+// user is told, and the step brings the samples back. Nothing is left aside either way.
+TEST_F(RefusedWhole, AnEditWhoseSamplesCannotTakeTheirPlaceTellsWhatTheDocumentHolds)
+{
+    const std::string empty_now = "The edit could not be written, and the disk did not let the samples as they were "
+                                  "take their place back: the waveform is now empty.";
+    const edit_t cut = wide_cut(), paste = wide_paste();
+    struct row_t
+    {
+        const edit_t &edit;
+        uint64 room; // the edit's own writes fit; the copy back of the document's file fits or not
+        bool copied_back;
+    };
+    const row_t rows[] = {
+        // The cut samples' copy and the document without them, then the whole file back.
+        {cut, 4 * k_half_file, true},
+        {cut, 5 * k_half_file / 2, false},
+        // The document with ten samples in place of its first half, then the whole file back.
+        {paste, 3 * k_half_file, true},
+        {paste, 3 * k_half_file / 2, false},
+    };
+    for (const row_t &r : rows) {
+        SCOPED_TRACE(std::string(r.edit.name) + (r.copied_back ? ", room to copy back" : ", no room to copy back"));
+        TearDown();
+        SetUp();
+        r.edit.prepare();
+        ASSERT_FALSE(HasFatalFailure());
+        const doc_state_t before = state();
+        const doc_marks_t marks_before = marks();
+        const std::string path = doc->get_wave_data()->samples.get_path();
+
+        prompt_script_t prompts;
+        {
+            test_put_back_refused_t refused(path, true);
+            ASSERT_TRUE(test_working_disk().leave_room(r.room)) << test_working_disk().room();
+            r.edit.edit();
+            test_working_disk().free_room();
+            EXPECT_GT(refused.refused(), 0) << "the edit's samples were refused the document's name";
+        }
+        EXPECT_FALSE(lib_file_exists(lib_wv_aside_path(path))) << "nothing left aside";
+        if (r.copied_back) {
+            EXPECT_EQ(prompts.texts.join("|").toStdString(), disk_full.toStdString()) << "one message, naming the disk";
+            expect_same(state(), before);
+            expect_same(marks(), marks_before);
+            EXPECT_EQ(doc->plot->get_xp_scale_draw()->get_wave_points(), double(k_points));
+            continue;
+        }
+        EXPECT_EQ(prompts.texts.join("|").toStdString(), empty_now);
+        EXPECT_EQ(doc->get_wv_len(), 0u);
+        EXPECT_EQ(*doc->wave_object->get_wv_len(), 0u);
+        EXPECT_EQ(doc->plot->get_xp_scale_draw()->get_wave_points(), 0.0);
+        EXPECT_TRUE(copy_buffer() == before.copy) << "nothing was cut";
+        EXPECT_EQ(marks().steps, marks_before.steps + 1) << "one step";
+        undo();
+        EXPECT_TRUE(doc_samples(doc) == before.samples) << "undone";
+        EXPECT_EQ(*doc->wave_object->get_wv_len(), k_points);
+        EXPECT_EQ(*doc->wave_object->get_freq(), 30e6);
+    }
+}
+
 // New samples of another count for the document (a tool's result) come with their count
 // at once: the frequency that keeps the rate, and the bound there, are kept on them in the
 // same write, or nothing is taken.
