@@ -265,9 +265,32 @@ bool past_codes(const lib_volt_code_t &code, double volts)
 // Values spanning this many volts have no scale: its amplitude would pass the float range.
 bool spans_a_scale(double lo, double hi) { return hi - lo < double(FLT_MAX) / 2.0; }
 
+// Whether a head is laid out line for line as the program writes a .csv: its five
+// parameter lines in their order, seven empty lines, then the data header (line ends CR LF
+// or LF). Only such a file's rows can be the program's own rows of codes: a script's
+// values of few digits are each the text of some code of a fine scale too.
+bool laid_out_as_written(const std::string &head)
+{
+    static const char *const k_lines[] = {"data length,", "frequency,", "amp,", "offset,", "phase,", "", "", "",
+                                          "", "", "", ""};
+    size_t at = 0;
+    for (const char *key : k_lines) {
+        const size_t lf = head.find('\n', at);
+        if (lf == std::string::npos)
+            return false;
+        const size_t end = lf > at && head[lf - 1] == '\r' ? lf - 1 : lf;
+        const size_t length = std::char_traits<char>::length(key);
+        if (length == 0 ? end != at : head.compare(at, length, key) != 0)
+            return false;
+        at = lf + 1;
+    }
+    return head.compare(at, 10, "xpos,value") == 0;
+}
+
 } // namespace
 
-int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, bool *all_parameters)
+int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, bool *all_parameters,
+                               bool *as_written)
 {
     column = 0;
     pos = 0;
@@ -281,6 +304,8 @@ int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, b
         return static_cast<int>(got);
     if (all_parameters)
         *all_parameters = parse_header_params(head);
+    if (as_written)
+        *as_written = laid_out_as_written(head);
     if (get_first_xpos_ypos(head, column, pos) == -1)
         return failed(got == 0 ? cfg_read_fault_t::empty : cfg_read_fault_t::no_header);
     // A header line that the first chunk does not end leaves that chunk without values;
@@ -585,7 +610,6 @@ int cfg_bin_main_t::read_values_and_levels(cfg_text_file_t &src, size_t column, 
 int cfg_bin_main_t::read_levels(cfg_text_file_t &src, size_t column, size_t &pos, const cfg_wv_scale_t &own,
                                 double &max, double &min, bool &saved_rows)
 {
-    saved_rows = true;
     saved_rows_t rows(own);
     return collect_chunks(src, column, pos, [&](cfg_text_values_t &values, cfg_side_work_t &) -> int32 {
         take_levels(values, max, min);
@@ -597,7 +621,8 @@ int cfg_bin_main_t::read_levels(cfg_text_file_t &src, size_t column, size_t &pos
 
 int cfg_bin_main_t::read_at_scale_rows_take(cfg_text_file_t &src, size_t column, uint64 data_at,
                                             const cfg_wv_scale_t &saved, const cfg_scale_bounds_t &bounds,
-                                            lib_wv_data_t<short int> &record, const values_past_t *known)
+                                            lib_wv_data_t<short int> &record, const values_past_t *known,
+                                            bool as_written)
 {
     size_t pos = 0;
     const auto from_data = [&] {
@@ -608,7 +633,7 @@ int cfg_bin_main_t::read_at_scale_rows_take(cfg_text_file_t &src, size_t column,
     const cfg_wv_scale_t own{amp, offset};
     double max = -INFINITY;
     double min = INFINITY;
-    bool saved_rows = false;
+    bool saved_rows = as_written && !known;
     if (known) {
         // A value past the scale is no row the program writes.
         max = known->hi;
@@ -740,7 +765,8 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
     int column = 0;
     size_t pos = 0;
     bool all_parameters = false;
-    const int got = begin_text(src, column, pos, &all_parameters);
+    bool as_written = false;
+    const int got = begin_text(src, column, pos, &all_parameters, &as_written);
     if (got < 0)
         return got;
     if (all_parameters) {
@@ -761,13 +787,14 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
         // volts: a first pass finds them, and each value is coded once, at that scale.
         // Coded at the file's scale and then rewritten, two roundings would add up.
         if (by_volts)
-            return read_at_scale_rows_take(src, static_cast<size_t>(column), data_at, saved, bounds, record, nullptr);
+            return read_at_scale_rows_take(src, static_cast<size_t>(column), data_at, saved, bounds, record, nullptr,
+                                           as_written);
         // Else one pass codes each value as it comes, unless one lies past the scale.
         values_past_t past;
         const int rc = read_scaled_as_read(src, static_cast<size_t>(column), pos, scale, record, nullptr, &past);
         if (rc < 0 || !past.found)
             return rc;
-        return read_at_scale_rows_take(src, static_cast<size_t>(column), data_at, saved, bounds, record, &past);
+        return read_at_scale_rows_take(src, static_cast<size_t>(column), data_at, saved, bounds, record, &past, false);
     }
     // Without the parameter lines the scale comes from the values: they are read once,
     // kept aside and coded when all are known.

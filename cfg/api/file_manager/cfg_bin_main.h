@@ -146,9 +146,11 @@ protected:
     virtual char field_separator() const { return ','; }
     // Starts the one pass over a text file that every reader of the text formats makes:
     // reads the head of its first chunk (and, when asked, its parameter lines) and finds
-    // the data. The length of the first chunk, -9, -13 when no data header or valid first
-    // line is there, or -11 when the first chunk does not end the header line.
-    int begin_text(class cfg_text_file_t &src, int &column, size_t &pos, bool *all_parameters);
+    // the data, and, when asked, whether the head is laid out as the program writes a .csv.
+    // The length of the first chunk, -9, -13 when no data header or valid first line is
+    // there, or -11 when the first chunk does not end the header line.
+    int begin_text(class cfg_text_file_t &src, int &column, size_t &pos, bool *all_parameters,
+                   bool *as_written = nullptr);
 
     bool file_end;
     float high;
@@ -188,15 +190,16 @@ private:
     // The .csv under parameter lines whose scale `saved` (raised to the model's least
     // amplitude) the model takes only rescaled to the values' volts, or whose values pass
     // it, from the data at byte data_at on: decides whether its rows are the program's
-    // own rows of codes of the lines' scale or values of their own, and so the scale they
-    // open at, and codes each once at that scale. `known` holds the values' extremes
-    // where a read already found them past the scale it coded at. 1 or the failure code.
+    // own rows of codes of the lines' scale (only in a file laid out `as_written`) or
+    // values of their own, and so the scale they open at, and codes each once at that
+    // scale. `known` holds the values' extremes where a read already found them past the
+    // scale it coded at. 1 or the failure code.
     int read_at_scale_rows_take(class cfg_text_file_t &src, size_t column, uint64 data_at,
                                 const cfg_wv_scale_t &saved, const cfg_scale_bounds_t &bounds,
-                                lib_wv_data_t<short int> &record, const values_past_t *known);
+                                lib_wv_data_t<short int> &record, const values_past_t *known, bool as_written);
     // The extremes of the values of a text file (starting from max and min), nothing
-    // kept, and whether every row is the one the program writes for a code of `own`
-    // (cfg_row_text_t): 1 or the failure code.
+    // kept; saved_rows, where set on entry, is cleared unless every row is the one the
+    // program writes for a code of `own` (cfg_row_text_t): 1 or the failure code.
     int read_levels(class cfg_text_file_t &src, size_t column, size_t &pos, const cfg_wv_scale_t &own, double &max,
                     double &min, bool &saved_rows);
     // Reads the values of a text file into a scratch file and their extremes (starting

@@ -344,10 +344,11 @@ TEST_F(TextFiles, FileRescaledToItsVoltsOpensWithEachValueOnItsNearestCode)
 // they open at their own volts, which a send refuses), with 3 to 9 decimals, CR LF and LF.
 // Each value opens within half a code of the scale it opens at, and so inside it; saved
 // and opened again, the same codes and scale. A control inside a full scale the model
-// takes opens at that scale. Rows that are each the text the program writes for a code of
-// the header's scale are that code (a file written elsewhere cannot be told from a saved
-// one): each sample within half a code of that code's volts, one past a rail by less than
-// half a code of the header's scale on the code at the edge of a scale at the rail.
+// takes opens at that scale. In a file laid out line for line as the program writes one,
+// rows that are each the text the program writes for a code of the header's scale are that
+// code: each sample within half a code of that code's volts, one past a rail by less than
+// half a code of the header's scale on the code at the edge of a scale at the rail. Under a
+// script's lines the same rows are values of their own.
 TEST_F(TextFiles, FileWrittenElsewhereUnderParameterLinesOpensWithEachValueWithinHalfACode)
 {
     prompt_script_t prompts;
@@ -356,6 +357,10 @@ TEST_F(TextFiles, FileWrittenElsewhereUnderParameterLinesOpensWithEachValueWithi
     std::vector<double> random_values(3000);
     for (double &v : random_values)
         v = near_10v(random);
+    std::uniform_real_distribution<double> near_9_95v(9.91, 9.99);
+    std::vector<double> five_decimals(20);
+    for (double &v : five_decimals)
+        v = std::round(near_9_95v(random) * 1e5) / 1e5;
     // A .csv the program saved at 24 V (a model whose rails are wider) with a sample 0.17
     // of that scale's codes past the -10 V rail, 400 codes of the 10 mV scale at the rail.
     const std::vector<double> saved_at_24v = program_rows(24.0f, 0.0f, {-10.0001, -9.9905, -9.995, -9.998, -9.9999});
@@ -367,7 +372,8 @@ TEST_F(TextFiles, FileWrittenElsewhereUnderParameterLinesOpensWithEachValueWithi
         const char *format, *eol;
         bool at_header_scale; // opens at the parameter lines' amplitude and offset
         bool taken;           // at a scale the model takes
-        bool header_codes;    // the rows are the program's text for codes of the header's scale
+        bool header_codes;    // laid out as saved, the rows the program's text for codes of the header's scale
+        bool script = false;  // under a script's lines: frequency, amp, offset and phase alone
     } cases[] = {
         {"four_values_near_-10V.csv", "6.000000", "-8.000000", {-9.99, -9.6, -9.800027467, -9.8}, "%.10g", "\r\n",
          false, true, false},
@@ -395,17 +401,27 @@ TEST_F(TextFiles, FileWrittenElsewhereUnderParameterLinesOpensWithEachValueWithi
          true, true, false},
         {"saved_with_a_sample_past_the_rail.csv", "24.000000", "0.000000", saved_at_24v, "%.17g", "\r\n", false,
          true, true},
-        // Written elsewhere, rows of four decimals under a fine scale past the rail: each the
-        // text the program writes for a code of 0.5 V, so taken as that code, up to half of
-        // it (125 codes of the 2 mV scale it opens at) from the code's volts.
-        {"four_decimals_under_a_fine_header.csv", "0.500000", "9.900000",
+        // Rows of four decimals under a fine scale past the rail: each the text the program
+        // writes for a code of 0.5 V. Laid out as the program writes, taken as that code, up
+        // to half of it (125 codes of the 2 mV scale it opens at) from the code's volts;
+        // under a script's lines, each within half a code of its own volts.
+        {"four_decimals_laid_out_as_saved.csv", "0.500000", "9.900000",
          {9.8003, 9.8001, 9.8007, 9.8010, 9.8000, 9.8005}, "%.4f", "\r\n", false, true, true},
+        {"four_decimals_under_a_fine_header.csv", "0.5", "9.9", {9.8003, 9.8001, 9.8007, 9.8010, 9.8000, 9.8005},
+         "%.4f", "\r\n", false, true, false, true},
+        {"four_decimals_near_10V.csv", "0.03356", "10.011743", {9.9977, 9.9975, 9.9976, 9.9977}, "%.4f", "\n", false,
+         true, false, true},
+        {"five_decimals_near_10V.csv", "0.633606", "9.7192", five_decimals, "%.5f", "\r\n", false, true, false,
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const float amp = std::stof(c.amp), offset = std::stof(c.offset);
-        write_rows(here(c.name), program_head(c.values.size(), "1000.000000", c.amp, c.offset, c.eol), c.values,
-                   c.format, c.eol);
+        const std::string eol = c.eol;
+        write_rows(here(c.name),
+                   c.script ? "frequency,1000" + eol + "amp," + c.amp + eol + "offset," + c.offset + eol + "phase,0" + eol
+                            : program_head(c.values.size(), "1000.000000", c.amp, c.offset, c.eol),
+                   c.values, c.format, c.eol);
         std::vector<double> volts = rows_of(here(c.name));
         if (c.header_codes) {
             ASSERT_EQ(program_rows(amp, offset, volts), volts) << "rows the program writes";
