@@ -48,6 +48,14 @@ protected:
         std::function<void()> edit;
     };
 
+    // A window and document of its own for the edit, with all the room there is.
+    void start_anew(const edit_t &e)
+    {
+        TearDown();
+        SetUp();
+        e.prepare();
+    }
+
     // A 1 V sine under a fixed range of ±12 V, whose full scale of 24 V is past the rails
     // at 60 MHz: the first half cut, or ten samples copied and pasted over it.
     edit_t wide_cut()
@@ -203,9 +211,7 @@ TEST_F(RefusedWhole, AnEditRefusedForTheBoundGetsItsSamplesBackWithoutASecondNam
     };
     for (const row_t &r : rows) {
         SCOPED_TRACE(std::string(r.edit.name) + ", " + r.name);
-        TearDown();
-        SetUp();
-        r.edit.prepare();
+        start_anew(r.edit);
         ASSERT_FALSE(HasFatalFailure());
         g_links_left = r.links;
         EXPECT_EQ(edit_at_room(r.room, r.edit.edit), r.made);
@@ -247,9 +253,7 @@ TEST_F(RefusedWhole, AnEditWhoseSamplesCannotComeBackKeepsItsCountAndScaleTogeth
     };
     for (const row_t &r : rows) {
         SCOPED_TRACE(std::string(r.edit.name) + (r.links ? "" : ", no second names"));
-        TearDown();
-        SetUp();
-        r.edit.prepare();
+        start_anew(r.edit);
         ASSERT_FALSE(HasFatalFailure());
         const doc_state_t before = state();
         const doc_marks_t marks_before = marks();
@@ -341,9 +345,7 @@ TEST_F(RefusedWhole, AnEditWhoseSamplesCannotTakeTheirPlaceTellsWhatTheDocumentH
     };
     for (const row_t &r : rows) {
         SCOPED_TRACE(std::string(r.edit.name) + (r.copied_back ? ", room to copy back" : ", no room to copy back"));
-        TearDown();
-        SetUp();
-        r.edit.prepare();
+        start_anew(r.edit);
         ASSERT_FALSE(HasFatalFailure());
         const doc_state_t before = state();
         const doc_marks_t marks_before = marks();
