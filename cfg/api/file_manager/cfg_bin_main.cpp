@@ -18,11 +18,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <omp.h>
 #include <sys/stat.h>
 
@@ -265,26 +267,59 @@ bool past_codes(const lib_volt_code_t &code, double volts)
 // Values spanning this many volts have no scale: its amplitude would pass the float range.
 bool spans_a_scale(double lo, double hi) { return hi - lo < double(FLT_MAX) / 2.0; }
 
+// Whether a value text is the one the program writes for the value it reads as: a count as
+// a bare whole number, the others with six decimals (more where those do not give it back).
+bool written_as_saved(const char *first, const char *last, int line)
+{
+    if (first == last)
+        return false;
+    char text[CFG_PARAMETER_TEXT_MAX];
+    const char *end = text;
+    if (line == 0) {
+        unsigned long long n = 0;
+        const std::from_chars_result r = std::from_chars(first, last, n);
+        if (r.ec != std::errc() || r.ptr != last)
+            return false;
+        end = cfg_format_uint(text, n);
+    } else if (line == 1) {
+        double hz = 0.0;
+        if (!cfg_parse_double(first, last, hz))
+            return false;
+        end = cfg_format_fixed6_exact(text, hz);
+    } else {
+        float v = 0.0f;
+        if (!cfg_parse_float(first, last, v))
+            return false;
+        end = cfg_format_fixed6_exact(text, v);
+    }
+    return std::string_view(text, size_t(end - text)) == std::string_view(first, size_t(last - first));
+}
+
 // Whether a head is laid out line for line as the program writes a .csv: its five
-// parameter lines in their order, seven empty lines, then the data header (line ends CR LF
-// or LF). Only such a file's rows can be the program's own rows of codes: a script's
-// values of few digits are each the text of some code of a fine scale too.
+// parameter lines in their order, each value as the program writes it, seven empty lines,
+// then the data header (line ends CR LF or LF, a leading byte order mark let pass). Only
+// such a file's rows can be the program's own rows of codes: a script's values of few
+// digits are each the text of some code of a fine scale too.
 bool laid_out_as_written(const std::string &head)
 {
     static const char *const k_lines[] = {"data length,", "frequency,", "amp,", "offset,", "phase,", "", "", "",
-                                          "", "", "", ""};
-    size_t at = 0;
-    for (const char *key : k_lines) {
+                                          "", "", "", "", "xpos,value"};
+    constexpr int k_parameters = 5;
+    size_t at = head.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    for (int i = 0; i < int(sizeof k_lines / sizeof k_lines[0]); ++i) {
         const size_t lf = head.find('\n', at);
         if (lf == std::string::npos)
             return false;
         const size_t end = lf > at && head[lf - 1] == '\r' ? lf - 1 : lf;
-        const size_t length = std::char_traits<char>::length(key);
-        if (length == 0 ? end != at : head.compare(at, length, key) != 0)
+        const size_t length = std::char_traits<char>::length(k_lines[i]);
+        if (end - at < length || head.compare(at, length, k_lines[i]) != 0)
+            return false;
+        if (i < k_parameters ? !written_as_saved(head.data() + at + length, head.data() + end, i)
+                             : end != at + length)
             return false;
         at = lf + 1;
     }
-    return head.compare(at, 10, "xpos,value") == 0;
+    return true;
 }
 
 } // namespace

@@ -357,6 +357,7 @@ TEST_F(TextFiles, FileWrittenElsewhereUnderParameterLinesOpensWithEachValueWithi
     std::vector<double> random_values(3000);
     for (double &v : random_values)
         v = near_10v(random);
+    const std::vector<double> four_decimals{9.8003, 9.8001, 9.8007, 9.8010, 9.8000, 9.8005};
     std::uniform_real_distribution<double> near_9_95v(9.91, 9.99);
     std::vector<double> five_decimals(20);
     for (double &v : five_decimals)
@@ -372,8 +373,10 @@ TEST_F(TextFiles, FileWrittenElsewhereUnderParameterLinesOpensWithEachValueWithi
         const char *format, *eol;
         bool at_header_scale; // opens at the parameter lines' amplitude and offset
         bool taken;           // at a scale the model takes
-        bool header_codes;    // laid out as saved, the rows the program's text for codes of the header's scale
-        bool script = false;  // under a script's lines: frequency, amp, offset and phase alone
+        bool header_codes;      // laid out as saved, the rows the program's text for codes of the header's scale
+        bool script = false;    // under a script's lines: frequency, amp, offset and phase alone
+        bool code_texts = false; // the rows the program's text for codes of the header's scale all the same
+        const char *lead = "";  // before the first line
     } cases[] = {
         {"four_values_near_-10V.csv", "6.000000", "-8.000000", {-9.99, -9.6, -9.800027467, -9.8}, "%.10g", "\r\n",
          false, true, false},
@@ -402,29 +405,39 @@ TEST_F(TextFiles, FileWrittenElsewhereUnderParameterLinesOpensWithEachValueWithi
         {"saved_with_a_sample_past_the_rail.csv", "24.000000", "0.000000", saved_at_24v, "%.17g", "\r\n", false,
          true, true},
         // Rows of four decimals under a fine scale past the rail: each the text the program
-        // writes for a code of 0.5 V. Laid out as the program writes, taken as that code, up
-        // to half of it (125 codes of the 2 mV scale it opens at) from the code's volts;
-        // under a script's lines, each within half a code of its own volts.
-        {"four_decimals_laid_out_as_saved.csv", "0.500000", "9.900000",
-         {9.8003, 9.8001, 9.8007, 9.8010, 9.8000, 9.8005}, "%.4f", "\r\n", false, true, true},
-        {"four_decimals_under_a_fine_header.csv", "0.5", "9.9", {9.8003, 9.8001, 9.8007, 9.8010, 9.8000, 9.8005},
-         "%.4f", "\r\n", false, true, false, true},
-        {"four_decimals_near_10V.csv", "0.03356", "10.011743", {9.9977, 9.9975, 9.9976, 9.9977}, "%.4f", "\n", false,
-         true, false, true},
-        {"five_decimals_near_10V.csv", "0.633606", "9.7192", five_decimals, "%.5f", "\r\n", false, true, false,
+        // writes for a code of 0.5 V. Laid out as the program writes (its line ends made LF,
+        // a byte order mark put before it), taken as that code, up to half of it (125 codes
+        // of the 2 mV scale it opens at) from the code's volts; under a script's lines, or
+        // the program's lines with values of its own, each within half a code of its volts.
+        {"four_decimals_laid_out_as_saved.csv", "0.500000", "9.900000", four_decimals, "%.4f", "\r\n", false, true,
          true},
+        {"four_decimals_laid_out_as_saved_lf.csv", "0.500000", "9.900000", four_decimals, "%.4f", "\n", false, true,
+         true},
+        {"four_decimals_laid_out_as_saved_bom.csv", "0.500000", "9.900000", four_decimals, "%.4f", "\r\n", false,
+         true, true, false, false, "\xEF\xBB\xBF"},
+        {"four_decimals_under_the_layout_with_short_values.csv", "0.5", "9.9", four_decimals, "%.4f", "\r\n", false,
+         true, false, false, true},
+        {"four_decimals_under_a_fine_header.csv", "0.5", "9.9", four_decimals, "%.4f", "\r\n", false, true, false,
+         true, true},
+        {"four_decimals_near_10V.csv", "0.03356", "10.011743", {9.9977, 9.9975, 9.9976, 9.9977}, "%.4f", "\n", false,
+         true, false, true, true},
+        {"five_decimals_near_10V.csv", "0.633606", "9.7192", five_decimals, "%.5f", "\r\n", false, true, false,
+         true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const float amp = std::stof(c.amp), offset = std::stof(c.offset);
         const std::string eol = c.eol;
         write_rows(here(c.name),
-                   c.script ? "frequency,1000" + eol + "amp," + c.amp + eol + "offset," + c.offset + eol + "phase,0" + eol
-                            : program_head(c.values.size(), "1000.000000", c.amp, c.offset, c.eol),
+                   c.lead + (c.script ? "frequency,1000" + eol + "amp," + c.amp + eol + "offset," + c.offset + eol +
+                                            "phase,0" + eol
+                                      : program_head(c.values.size(), "1000.000000", c.amp, c.offset, c.eol)),
                    c.values, c.format, c.eol);
         std::vector<double> volts = rows_of(here(c.name));
-        if (c.header_codes) {
+        if (c.header_codes || c.code_texts) {
             ASSERT_EQ(program_rows(amp, offset, volts), volts) << "rows the program writes";
+        }
+        if (c.header_codes) {
             const lib_volt_code_t code(amp, offset);
             for (double &v : volts)
                 v = cfg_row_volts(code(v), amp, offset);
