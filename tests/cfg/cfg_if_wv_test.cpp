@@ -535,4 +535,11 @@ TEST(WaveObject, ARateAndACountSetAloneKeepTheOtherInStep)
     ASSERT_EQ(pattern.set_wv_len(100), 0);
     ASSERT_EQ(pattern.set_wv_len(50), 0);
     EXPECT_EQ(*pattern.get_freq(), 3.0);
+    // Without points a frequency gives no bit rate: the bit rate stays, and gives the
+    // points that come back their frequency.
+    ASSERT_EQ(pattern.set_wv_len(0), 0);
+    ASSERT_EQ(pattern.set_freq(2000.0), 0);
+    EXPECT_EQ(pattern.get_bit_rate(), 150.0);
+    ASSERT_EQ(pattern.set_wv_len(50), 0);
+    EXPECT_EQ(*pattern.get_freq(), 3.0);
 }
