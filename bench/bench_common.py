@@ -12,8 +12,9 @@ BUILD = os.path.join(ROOT, "build", "release")
 
 
 def build(*targets):
+    # Benchmarks on whatever an earlier configuration of the tree chose.
     subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                    "-DONDRIX_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
+                    "-DONDRIX_TESTS=OFF", "-DONDRIX_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", BUILD, "--target", *targets], check=True,
                    stdout=subprocess.DEVNULL)
 
@@ -45,7 +46,7 @@ def build_before(commit, target, cmake_flags=(), libs="ondrix_ui_module", header
     launcher = ["-DCMAKE_CXX_COMPILER_LAUNCHER=ccache", "-DCMAKE_C_COMPILER_LAUNCHER=ccache"] \
         if shutil.which("ccache") else []
     subprocess.run(["cmake", "-S", tree, "-B", out, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release", "-DONDRIX_TESTS=OFF",
-                    *launcher, *cmake_flags], check=True, stdout=subprocess.DEVNULL)
+                    "-DONDRIX_BENCH=ON", *launcher, *cmake_flags], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", out, "--target", target], check=True, stdout=subprocess.DEVNULL)
     return out
 
