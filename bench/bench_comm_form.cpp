@@ -163,7 +163,8 @@ void BM_layer_read(benchmark::State &state)
     const ViSession s = open_session();
     lib_wv_data_t<short int> dest;
     auto once = [&] {
-        float f = 0, a = 0, o = 0, p = 0;
+        double f = 0;
+        float a = 0, o = 0, p = 0;
         return instr_read_wave_param(s, 2, f, a, o, p) >= 0 && instr_read_wave(s, 2, "USER,big", dest) >= 0;
     };
     once();

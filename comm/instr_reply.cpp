@@ -86,10 +86,19 @@ bool instr_leading_number(const std::string &text, double &value)
     return true;
 }
 
-bool instr_leading_float(const std::string &text, float &value)
+bool instr_leading_float(const std::string &text, double &value)
 {
     double v = 0;
     if (!instr_leading_number(text, v) || std::fabs(v) > FLT_MAX)
+        return false;
+    value = v;
+    return true;
+}
+
+bool instr_leading_float(const std::string &text, float &value)
+{
+    double v = 0;
+    if (!instr_leading_float(text, v))
         return false;
     value = static_cast<float>(v);
     return true;

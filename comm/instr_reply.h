@@ -19,3 +19,6 @@ std::vector<std::string> instr_split_list(const std::string &reply);
 bool instr_leading_number(const std::string &text, double &value);
 // The same for a float result: also false beyond the float range.
 bool instr_leading_float(const std::string &text, float &value);
+// The same range, the number kept as the double it reads as (a frequency, which documents
+// keep in double: 0.7 stays 0.7, not the float nearest it).
+bool instr_leading_float(const std::string &text, double &value);

@@ -101,7 +101,7 @@ int32 instr_get_all_wave_list(ViSession session, uint32 model, std::map<std::str
     return 0;
 }
 
-int32 instr_read_wave_param(ViSession session, uint32, float &freq, float &amp, float &offset, float &phase)
+int32 instr_read_wave_param(ViSession session, uint32, double &freq, float &amp, float &offset, float &phase)
 {
     if (session == 0)
         return -22;
@@ -110,7 +110,7 @@ int32 instr_read_wave_param(ViSession session, uint32, float &freq, float &amp, 
     if (n < 0)
         return n;
     std::vector<std::string> pieces = instr_split_list(reply);
-    float values[4] = {freq, amp, offset, phase};
+    double values[4] = {freq, amp, offset, phase};
     static const char *const keys[4] = {"FREQ", "AMPL", "OFST", "PHASE"};
     for (std::size_t i = 0; i + 1 < pieces.size();) {
         int key = -1;
@@ -126,9 +126,9 @@ int32 instr_read_wave_param(ViSession session, uint32, float &freq, float &amp, 
         i += 2;
     }
     freq = values[0];
-    amp = values[1];
-    offset = values[2];
-    phase = values[3];
+    amp = static_cast<float>(values[1]);
+    offset = static_cast<float>(values[2]);
+    phase = static_cast<float>(values[3]);
     return 0;
 }
 
@@ -144,15 +144,19 @@ bool instr_parse_wave_head(const std::string &text, instr_wave_head_t &head)
     }
     instr_wave_head_t found;
     for (std::size_t i = 0; i + 1 < pieces.size(); i += 2) {
-        std::optional<float> *value = pieces[i] == "FREQ" ? &found.freq : pieces[i] == "AMPL" ? &found.amp : nullptr;
-        if (!value)
+        const bool freq = pieces[i] == "FREQ";
+        if (!freq && pieces[i] != "AMPL")
             continue;
-        float v = 0;
+        // The frequency as the document keeps it, in double; the amplitude in float.
+        double v = 0;
         // A wave plays at a frequency and an amplitude above 0: any other is garbled
         // (an amplitude of -2 would turn every code over, one of 0 flatten them).
-        if (!instr_leading_float(pieces[i + 1], v) || !(v > 0.0f) || !std::isfinite(v))
+        if (!instr_leading_float(pieces[i + 1], v) || !(static_cast<float>(v) > 0.0f))
             return false;
-        *value = v;
+        if (freq)
+            found.freq = v;
+        else
+            found.amp = static_cast<float>(v);
     }
     head = found;
     return true;

@@ -22,14 +22,15 @@ int32 instr_get_wave_list(ViSession session, uint32 model, std::map<std::string,
 int32 instr_get_user_wave_list(ViSession session, uint32 model, std::map<std::string, std::string> &list);
 
 // The current arbitrary wave's parameters; a key the reply lacks leaves its output as it
-// was, a value without a leading number fails the query (-1) and changes nothing.
-int32 instr_read_wave_param(ViSession session, uint32 model, float &freq, float &amp, float &offset, float &phase);
+// was, a value without a leading number fails the query (-1) and changes nothing. The
+// frequency is the reply's number as a double.
+int32 instr_read_wave_param(ViSession session, uint32 model, double &freq, float &amp, float &offset, float &phase);
 
 // What a read-back's header ("WVDT WVNM,<name>,LENGTH,<n>B,FREQ,<f>,AMPL,<a>,WAVEDATA,")
 // says of the wave it carries: its own frequency and amplitude, where it gives them.
 struct instr_wave_head_t
 {
-    std::optional<float> freq;
+    std::optional<double> freq;
     std::optional<float> amp;
 };
 

@@ -66,9 +66,10 @@ TEST_F(CommRoad, SearchIdentifySendReadBackAndImport)
     std::map<std::string, std::string> list;
     ASSERT_EQ(instr_get_all_wave_list(gen, 2, list), 0);
     EXPECT_EQ(list.at("road"), "user:road");
-    float freq = 0, amp = 0, offset = 0, phase = 0;
+    double freq = 0;
+    float amp = 0, offset = 0, phase = 0;
     ASSERT_EQ(instr_read_wave_param(gen, 2, freq, amp, offset, phase), 0);
-    EXPECT_EQ(freq, 1000.0f);
+    EXPECT_EQ(freq, 1000.0);
     EXPECT_EQ(amp, 2.0f);
     EXPECT_EQ(offset, 0.5f);
     lib_wv_data_t<short int> back;

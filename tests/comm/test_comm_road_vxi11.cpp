@@ -164,9 +164,10 @@ TEST_F(CommRoadVxi11, ReadBackRoundTrip)
     std::map<std::string, std::string> list;
     ASSERT_EQ(instr_get_all_wave_list(s, 2, list), 0);
     EXPECT_EQ(list.at("rt"), "user:rt");
-    float freq = 0, amp = 0, offset = 0, phase = 0;
+    double freq = 0;
+    float amp = 0, offset = 0, phase = 0;
     ASSERT_EQ(instr_read_wave_param(s, 2, freq, amp, offset, phase), 0);
-    EXPECT_EQ(freq, 1000.0f);
+    EXPECT_EQ(freq, 1000.0);
     EXPECT_EQ(offset, 0.5f);
     EXPECT_GT(instr_read_wave(s, 2, "USER,rt", back), int32(samples.size() * 2));
     std::vector<short int> got;

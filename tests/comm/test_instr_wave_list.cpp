@@ -2,6 +2,7 @@
 #include "instr_wave_list.h"
 #include "lib_alloc.h"
 
+#include <iomanip>
 #include <sys/stat.h>
 
 using wave_map = std::map<std::string, std::string>;
@@ -123,9 +124,12 @@ TEST_F(InstrWaveList, ParameterReplies)
         const char *name;
         std::string reply;
         int32 result;
-        float freq, amp, offset, phase;
+        double freq;
+        float amp, offset, phase;
     } cases[] = {
         {"units after the numbers", "WVPR M0,FREQ,1000HZ,AMPL,4V\n", 0, 1000, 4, 7, 8},
+        {"the frequency as its digits give it, not the float nearest", "WVPR M0,FREQ,0.7HZ,AMPL,3.3V\n", 0, 0.7, 3.3f,
+         7, 8},
         {"all four", "WVPR M0,FREQ,1e3HZ,AMPL,0.5V,OFST,-0.25V,PHASE,90\n", 0, 1000, 0.5f, -0.25f, 90},
         {"a key as the last piece", "WVPR M0,AMPL,3V,FREQ\n", 0, 5, 3, 7, 8},
         {"fewer than two pieces", "WVPR", 0, 5, 6, 7, 8},
@@ -134,14 +138,16 @@ TEST_F(InstrWaveList, ParameterReplies)
     };
     for (const auto &c : cases) {
         reply("WVPR? M0", c.reply);
-        float f = 5, a = 6, o = 7, p = 8;
+        double f = 5;
+        float a = 6, o = 7, p = 8;
         EXPECT_EQ(instr_read_wave_param(session, 2, f, a, o, p), c.result) << c.name;
-        EXPECT_EQ(f, c.freq) << c.name;
+        EXPECT_EQ(f, c.freq) << c.name << ": " << std::setprecision(17) << f;
         EXPECT_EQ(a, c.amp) << c.name;
         EXPECT_EQ(o, c.offset) << c.name;
         EXPECT_EQ(p, c.phase) << c.name;
     }
-    float f = 0, a = 0, o = 0, p = 0;
+    double f = 0;
+    float a = 0, o = 0, p = 0;
     EXPECT_EQ(instr_read_wave_param(0, 2, f, a, o, p), -22);
     engine->profile().canned.clear();
     engine->faults().no_reply = "WVPR";
@@ -193,18 +199,21 @@ TEST_F(InstrWaveList, ReadBackHeaderGivesTheWavesOwnScale)
 {
     const std::string data = sample_bytes({7, -7});
     const std::vector<int16> before = {11, 22};
-    const std::optional<float> none;
+    const std::nullopt_t none = std::nullopt;
     const struct {
         const char *name;
         std::string reply;
         int32 result; // 0: the reply's size
-        std::optional<float> freq, amp;
+        std::optional<double> freq;
+        std::optional<float> amp;
     } cases[] = {
-        {"both", "WVDT WVNM,w,LENGTH,4B,FREQ,1000,AMPL,23.1,WAVEDATA,", 0, 1000.0f, 23.1f},
-        {"units, blanks and exponents", "WVDT WVNM,w,LENGTH,4B,FREQ, 7.96e7HZ ,AMPL,0.505V,WAVEDATA,", 0, 7.96e7f,
+        {"both", "WVDT WVNM,w,LENGTH,4B,FREQ,1000,AMPL,23.1,WAVEDATA,", 0, 1000.0, 23.1f},
+        {"units, blanks and exponents", "WVDT WVNM,w,LENGTH,4B,FREQ, 7.96e7HZ ,AMPL,0.505V,WAVEDATA,", 0, 7.96e7,
          0.505f},
-        {"a wave named like a key", "WVDT WVNM,FREQ,LENGTH,4B,FREQ,50,AMPL,2,WAVEDATA,", 0, 50.0f, 2.0f},
-        {"frequency only", "WVDT WVNM,w,LENGTH,4B,FREQ,50,TYPE,5,WAVEDATA,", 0, 50.0f, none},
+        {"the frequency as its digits give it, not the float nearest",
+         "WVDT WVNM,w,LENGTH,4B,FREQ,12345.678,AMPL,3.3,WAVEDATA,", 0, 12345.678, 3.3f},
+        {"a wave named like a key", "WVDT WVNM,FREQ,LENGTH,4B,FREQ,50,AMPL,2,WAVEDATA,", 0, 50.0, 2.0f},
+        {"frequency only", "WVDT WVNM,w,LENGTH,4B,FREQ,50,TYPE,5,WAVEDATA,", 0, 50.0, none},
         {"neither", "WVDT WVNM,w,LENGTH,4B,TYPE,5,OTHER,1,WAVEDATA,", 0, none, none},
         {"no header: all samples", "ab,cd,", 0, none, none},
         {"a frequency without a number", "WVDT WVNM,w,LENGTH,4B,FREQ,fast,AMPL,2,WAVEDATA,", -1, none, none},
@@ -217,6 +226,8 @@ TEST_F(InstrWaveList, ReadBackHeaderGivesTheWavesOwnScale)
         {"a negative amplitude", "WVDT WVNM,w,LENGTH,4B,FREQ,50,AMPL,-2,WAVEDATA,", -1, none, none},
         {"an amplitude of 0", "WVDT WVNM,w,LENGTH,4B,FREQ,50,AMPL,0V,WAVEDATA,", -1, none, none},
         {"an amplitude below the float range", "WVDT WVNM,w,LENGTH,4B,FREQ,50,AMPL,1e-50,WAVEDATA,", -1, none, none},
+        {"a frequency below the float range", "WVDT WVNM,w,LENGTH,4B,FREQ,1e-50,AMPL,2,WAVEDATA,", -1, none, none},
+        {"a frequency beyond a float", "WVDT WVNM,w,LENGTH,4B,FREQ,1e40,AMPL,2,WAVEDATA,", -1, none, none},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,7 +235,7 @@ TEST_F(InstrWaveList, ReadBackHeaderGivesTheWavesOwnScale)
         instr_wave_head_t alone;
         alone.amp = -1.0f;
         EXPECT_EQ(instr_parse_wave_head(c.reply, alone), c.result == 0);
-        EXPECT_EQ(alone.freq, c.result == 0 ? c.freq : none);
+        EXPECT_EQ(alone.freq, c.result == 0 ? c.freq : std::optional<double>());
         EXPECT_EQ(alone.amp, c.result == 0 ? c.amp : std::optional<float>(-1.0f));
 
         // And through the read-back.
@@ -234,7 +245,7 @@ TEST_F(InstrWaveList, ReadBackHeaderGivesTheWavesOwnScale)
         lib_wv_data_t<short int> record;
         write_samples(record, before);
         instr_wave_head_t head;
-        head.freq = -1.0f; // a caller's stale value is not kept
+        head.freq = -1.0; // a caller's stale value is not kept
         EXPECT_EQ(instr_read_wave(session, 2, "USER,w", record, &head), c.result < 0 ? -1 : int32(sent.size()));
         if (c.result < 0) {
             EXPECT_EQ(read_samples(record), before) << "the samples kept";

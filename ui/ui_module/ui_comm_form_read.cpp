@@ -22,7 +22,7 @@ namespace {
 constexpr ui_comm_ret_t k_nothing_to_read = -1;
 
 // The two replies give a value to digits of their own: equal to a few float steps.
-bool same_value(float a, float b) { return std::fabs(a - b) <= 1e-6f * std::max(std::fabs(a), std::fabs(b)); }
+bool same_value(double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(std::fabs(a), std::fabs(b)); }
 
 } // namespace
 
@@ -69,7 +69,7 @@ ui_comm_ret_t ui_comm_form_t::read_wave()
     wave_name = name;
 
     // A key the generator's answer lacks keeps the waveform's present value.
-    float freq = static_cast<float>(*wave->get_freq());
+    double freq = *wave->get_freq();
     float amp = *wave->get_amp();
     float offset = *wave->get_offset();
     float phase = *wave->get_phase();
@@ -102,7 +102,7 @@ ui_comm_ret_t ui_comm_form_t::read_wave()
     in.model = static_cast<instr_zqw_t>(model);
     if (channel >= LIB_CH1 && channel <= LIB_CH4)
         in.ch = static_cast<lib_ch_t>(channel);
-    in.freq = static_cast<double>(freq);
+    in.freq = freq;
     in.samples_scale = cfg_wv_scale_t{amp, offset};
     // Samples that could not be rewritten to a scale the model takes (a full disk): the
     // waveform keeps the parameters it had.

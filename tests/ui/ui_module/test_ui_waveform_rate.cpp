@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstdlib>
 #include <iomanip>
 #include <sstream>
 
@@ -304,6 +305,27 @@ TEST_F(RateKept, ACountBackGivesItsFrequencyBackWhicheverPathSetIt)
         ASSERT_FALSE(HasFatalFailure());
         if (doc->wave_object->is_plain_shape() || doc->wave_object->get_wv_type() == LIB_WV_DIGITAL)
             without_a_message([this] { typed_back_is_no_step(); });
+        close_all();
+    }
+}
+
+// A wave read back from the generator plays at the frequency its reply gives, the number
+// as written: saved and sent again, it gives the generator the text it sent.
+TEST_F(RateKept, AReadWaveCarriesTheNumbersItsReplyGave)
+{
+    for (const char *hz : {"0.7", "3.3", "1937.712", "12345.678", "0.3"}) {
+        SCOPED_TRACE(hz);
+        without_a_message([&] { standard_sine(101, hz); });
+        ASSERT_FALSE(HasFatalFailure());
+        const seen_t made = seen("made.csv");
+        ASSERT_EQ(made.sent, hz) << "the generator holds the text typed";
+        QStringList texts;
+        doc = read_back(class2, texts, received.name.c_str());
+        ASSERT_NE(doc, nullptr) << texts.join("|").toStdString();
+        EXPECT_TRUE(texts.isEmpty()) << texts.join("|").toStdString();
+        EXPECT_EQ(*doc->wave_object->get_freq(), std::strtod(hz, nullptr))
+            << std::setprecision(17) << *doc->wave_object->get_freq();
+        expect_same(seen("read.csv"), made);
         close_all();
     }
 }
