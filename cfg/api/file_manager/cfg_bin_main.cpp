@@ -1,5 +1,6 @@
 #include "cfg_bin_main.h"
 
+#include "cfg_csv_head.h"
 #include "cfg_file_text.h"
 #include "cfg_value_spill.h"
 #include "cfg_big_buffer.h"
@@ -24,7 +25,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string_view>
 #include <omp.h>
 #include <sys/stat.h>
 
@@ -297,61 +297,6 @@ bool past_edge(const lib_volt_code_t &code, double volts, bool as_written)
 // Values spanning this many volts have no scale: its amplitude would pass the float range.
 bool spans_a_scale(double lo, double hi) { return hi - lo < double(FLT_MAX) / 2.0; }
 
-// Whether a value text is the one the program writes for the value it reads as: a count as
-// a bare whole number, the others with six decimals (more where those do not give it back).
-bool written_as_saved(const char *first, const char *last, int line)
-{
-    if (first == last)
-        return false;
-    char text[CFG_PARAMETER_TEXT_MAX];
-    const char *end = text;
-    if (line == 0) {
-        unsigned long long n = 0;
-        const std::from_chars_result r = std::from_chars(first, last, n);
-        if (r.ec != std::errc() || r.ptr != last)
-            return false;
-        end = cfg_format_uint(text, n);
-    } else if (line == 1) {
-        double hz = 0.0;
-        if (!cfg_parse_double(first, last, hz))
-            return false;
-        end = cfg_format_fixed6_exact(text, hz);
-    } else {
-        float v = 0.0f;
-        if (!cfg_parse_float(first, last, v))
-            return false;
-        end = cfg_format_fixed6_exact(text, v);
-    }
-    return std::string_view(text, size_t(end - text)) == std::string_view(first, size_t(last - first));
-}
-
-// Whether a head is laid out line for line as the program writes a .csv: its five
-// parameter lines in their order, each value as the program writes it, seven empty lines,
-// then the data header (line ends CR LF or LF, a leading byte order mark let pass). Only
-// such a file's rows can be the program's own rows of codes: a script's values of few
-// digits are each the text of some code of a fine scale too.
-bool laid_out_as_written(const std::string &head)
-{
-    static const char *const k_lines[] = {"data length,", "frequency,", "amp,", "offset,", "phase,", "", "", "",
-                                          "", "", "", "", "xpos,value"};
-    constexpr int k_parameters = 5;
-    size_t at = head.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    for (int i = 0; i < int(sizeof k_lines / sizeof k_lines[0]); ++i) {
-        const size_t lf = head.find('\n', at);
-        if (lf == std::string::npos)
-            return false;
-        const size_t end = lf > at && head[lf - 1] == '\r' ? lf - 1 : lf;
-        const size_t length = std::char_traits<char>::length(k_lines[i]);
-        if (end - at < length || head.compare(at, length, k_lines[i]) != 0)
-            return false;
-        if (i < k_parameters ? !written_as_saved(head.data() + at + length, head.data() + end, i)
-                             : end != at + length)
-            return false;
-        at = lf + 1;
-    }
-    return true;
-}
-
 } // namespace
 
 int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, bool *all_parameters,
@@ -369,8 +314,10 @@ int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, b
         return static_cast<int>(got);
     if (all_parameters)
         *all_parameters = parse_header_params(head);
+    // Only such a file's rows can be the program's own rows of codes: a script's values of
+    // few digits are each the text of some code of a fine scale too.
     if (as_written)
-        *as_written = laid_out_as_written(head);
+        *as_written = cfg_csv_head_as_written(head);
     if (get_first_xpos_ypos(head, column, pos) == -1)
         return failed(got == 0 ? cfg_read_fault_t::empty : cfg_read_fault_t::no_header);
     // A header line that the first chunk does not end leaves that chunk without values;
