@@ -1,5 +1,6 @@
 #include "cfg_bin_main.h"
 
+#include "cfg_csv_head.h"
 #include "cfg_file_text.h"
 #include "cfg_value_spill.h"
 #include "cfg_big_buffer.h"
@@ -24,7 +25,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string_view>
 #include <omp.h>
 #include <sys/stat.h>
 
@@ -264,63 +264,38 @@ bool past_codes(const lib_volt_code_t &code, double volts)
     return !(at > -32768.5 && at < 32767.5);
 }
 
+// Half a unit of the last digit of the text a value was read from (its shortest text
+// gives the digits back), never coarser than its sixth significant digit: earlier versions
+// wrote every row to six, dropping trailing zeros, so "1.2" stands for 1.20000.
+double half_last_digit(double volts)
+{
+    if (volts == 0.0 || !std::isfinite(volts))
+        return 0.0;
+    char text[32];
+    const char *end = std::to_chars(text, text + sizeof text, volts, std::chars_format::scientific).ptr;
+    const char *e = std::find(static_cast<const char *>(text), end, 'e');
+    int digits = 0;
+    for (const char *p = text; p < e; ++p)
+        digits += *p >= '0' && *p <= '9';
+    int exponent = 0;
+    std::from_chars(e + 1 + (e + 1 < end && e[1] == '+'), end, exponent);
+    return 0.5 * std::pow(10.0, exponent + 1 - std::max(digits, 6));
+}
+
+// past_codes for the rows of a file: in one laid out as the program writes one
+// (`as_written`), a row past an edge by no more than half a code and half a unit of its
+// last digit is the edge's code, as an earlier version's six-digit row of that code is.
+bool past_edge(const lib_volt_code_t &code, double volts, bool as_written)
+{
+    if (!as_written)
+        return past_codes(code, volts);
+    const double slack = half_last_digit(volts) * std::fabs(code.per_volt);
+    const double at = (volts - code.offset) * code.per_volt;
+    return !(at >= -32768.5 - slack && at <= 32767.5 + slack);
+}
+
 // Values spanning this many volts have no scale: its amplitude would pass the float range.
 bool spans_a_scale(double lo, double hi) { return hi - lo < double(FLT_MAX) / 2.0; }
-
-// Whether a value text is the one the program writes for the value it reads as: a count as
-// a bare whole number, the others with six decimals (more where those do not give it back).
-bool written_as_saved(const char *first, const char *last, int line)
-{
-    if (first == last)
-        return false;
-    char text[CFG_PARAMETER_TEXT_MAX];
-    const char *end = text;
-    if (line == 0) {
-        unsigned long long n = 0;
-        const std::from_chars_result r = std::from_chars(first, last, n);
-        if (r.ec != std::errc() || r.ptr != last)
-            return false;
-        end = cfg_format_uint(text, n);
-    } else if (line == 1) {
-        double hz = 0.0;
-        if (!cfg_parse_double(first, last, hz))
-            return false;
-        end = cfg_format_fixed6_exact(text, hz);
-    } else {
-        float v = 0.0f;
-        if (!cfg_parse_float(first, last, v))
-            return false;
-        end = cfg_format_fixed6_exact(text, v);
-    }
-    return std::string_view(text, size_t(end - text)) == std::string_view(first, size_t(last - first));
-}
-
-// Whether a head is laid out line for line as the program writes a .csv: its five
-// parameter lines in their order, each value as the program writes it, seven empty lines,
-// then the data header (line ends CR LF or LF, a leading byte order mark let pass). Only
-// such a file's rows can be the program's own rows of codes: a script's values of few
-// digits are each the text of some code of a fine scale too.
-bool laid_out_as_written(const std::string &head)
-{
-    static const char *const k_lines[] = {"data length,", "frequency,", "amp,", "offset,", "phase,", "", "", "",
-                                          "", "", "", "", "xpos,value"};
-    constexpr int k_parameters = 5;
-    size_t at = head.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    for (int i = 0; i < int(sizeof k_lines / sizeof k_lines[0]); ++i) {
-        const size_t lf = head.find('\n', at);
-        if (lf == std::string::npos)
-            return false;
-        const size_t end = lf > at && head[lf - 1] == '\r' ? lf - 1 : lf;
-        const size_t length = std::char_traits<char>::length(k_lines[i]);
-        if (end - at < length || head.compare(at, length, k_lines[i]) != 0)
-            return false;
-        if (i < k_parameters ? !written_as_saved(head.data() + at + length, head.data() + end, i)
-                             : end != at + length)
-            return false;
-        at = lf + 1;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -339,8 +314,10 @@ int cfg_bin_main_t::begin_text(cfg_text_file_t &src, int &column, size_t &pos, b
         return static_cast<int>(got);
     if (all_parameters)
         *all_parameters = parse_header_params(head);
+    // Only such a file's rows can be the program's own rows of codes: a script's values of
+    // few digits are each the text of some code of a fine scale too.
     if (as_written)
-        *as_written = laid_out_as_written(head);
+        *as_written = cfg_csv_head_as_written(head);
     if (get_first_xpos_ypos(head, column, pos) == -1)
         return failed(got == 0 ? cfg_read_fault_t::empty : cfg_read_fault_t::no_header);
     // A header line that the first chunk does not end leaves that chunk without values;
@@ -595,7 +572,8 @@ int cfg_bin_main_t::read_scaled_as_read(cfg_text_file_t &src, size_t column, siz
                 past->lo = std::min(past->lo, piece_min[k]);
             }
             // A window may hold no value yet.
-            if (past->lo <= past->hi && (past_codes(code, past->lo) || past_codes(code, past->hi))) {
+            if (past->lo <= past->hi &&
+                (past_edge(code, past->lo, past->as_written) || past_edge(code, past->hi, past->as_written))) {
                 past->found = true;
                 return 1;
             }
@@ -690,7 +668,7 @@ int cfg_bin_main_t::read_at_scale_rows_take(cfg_text_file_t &src, size_t column,
     // model takes only so: none is clipped.
     const lib_volt_code_t at_saved(saved.amp, saved.offset);
     const bool within = !known && std::isfinite(saved.amp) && std::isfinite(saved.offset) &&
-                        !past_codes(at_saved, min) && !past_codes(at_saved, max);
+                        !past_edge(at_saved, min, as_written) && !past_edge(at_saved, max, as_written);
     if (!within && !spans_a_scale(min, max))
         return failed(cfg_read_fault_t::no_scale);
     const cfg_wv_scale_t want = within ? saved : cfg_scale_for_volts(bounds, min, max);
@@ -707,7 +685,9 @@ int cfg_bin_main_t::read_at_scale_rows_take(cfg_text_file_t &src, size_t column,
         return true;
     });
     const lib_volt_code_t at_scale(scale.amp, scale.offset);
-    if (!saved_rows && (!cfg_scale_taken(scale, bounds) || past_codes(at_scale, min) || past_codes(at_scale, max)))
+    const bool rows_of_lines = as_written && within;
+    if (!saved_rows && (!cfg_scale_taken(scale, bounds) || past_edge(at_scale, min, rows_of_lines) ||
+                        past_edge(at_scale, max, rows_of_lines)))
         scale = cfg_scale_for_volts(bounds, min, max);
     from_data();
     return read_scaled_as_read(src, column, pos, scale, record, saved_rows ? &own : nullptr);
@@ -826,6 +806,7 @@ int cfg_bin_main_t::read_csv_file(const std::string &path, lib_wv_data_t<short i
                                            as_written);
         // Else one pass codes each value as it comes, unless one lies past the scale.
         values_past_t past;
+        past.as_written = as_written;
         const int rc = read_scaled_as_read(src, static_cast<size_t>(column), pos, scale, record, nullptr, &past);
         if (rc < 0 || !past.found)
             return rc;

@@ -174,6 +174,9 @@ private:
     // of the scale they were being coded at.
     struct values_past_t
     {
+        // Rows of a file laid out as the program writes one, which may pass an edge by
+        // their last digit's rounding too.
+        bool as_written = false;
         bool found = false;
         double lo = INFINITY;
         double hi = -INFINITY;
@@ -182,7 +185,8 @@ private:
     // and written as they come; the record takes the scale. Given rows_scale, the values
     // are codes of that scale, each taken at the code of `scale` nearest its volts. Given
     // `past`, a value past the codes of `scale` by half a code or more (which the coding
-    // would clip) ends the coding: the rest of the file is read for the values' extremes
+    // would clip; in a file laid out as written, by more than that and half a unit of its
+    // last digit) ends the coding: the rest of the file is read for the values' extremes
     // only, which `past` then holds with `found` set, and the record keeps its scale.
     int read_scaled_as_read(class cfg_text_file_t &src, size_t column, size_t &pos, const cfg_wv_scale_t &scale,
                             lib_wv_data_t<short int> &record, const cfg_wv_scale_t *rows_scale = nullptr,
@@ -190,10 +194,11 @@ private:
     // The .csv under parameter lines whose scale `saved` (raised to the model's least
     // amplitude) the model takes only rescaled to the values' volts, or whose values pass
     // it, from the data at byte data_at on: decides whether its rows are the program's
-    // own rows of codes of the lines' scale (only in a file laid out `as_written`) or
-    // values of their own, and so the scale they open at, and codes each once at that
-    // scale. `known` holds the values' extremes where a read already found them past the
-    // scale it coded at. 1 or the failure code.
+    // own rows of codes of the lines' scale (only in a file laid out `as_written`, whose
+    // rows may also pass that scale by their last digit's rounding) or values of their
+    // own, and so the scale they open at, and codes each once at that scale. `known`
+    // holds the values' extremes where a read already found them past the scale it coded
+    // at. 1 or the failure code.
     int read_at_scale_rows_take(class cfg_text_file_t &src, size_t column, uint64 data_at,
                                 const cfg_wv_scale_t &saved, const cfg_scale_bounds_t &bounds,
                                 lib_wv_data_t<short int> &record, const values_past_t *known, bool as_written);

@@ -1,6 +1,7 @@
 // Writing waveforms as text, and the files beside a raw sample file.
 #include "cfg_bin_main.h"
 
+#include "cfg_csv_head.h"
 #include "cfg_file_text.h"
 #include "cfg_if_wv.h"
 #include "cfg_outside_file.h"
@@ -109,13 +110,6 @@ private:
     std::vector<std::string> long_texts;
 };
 
-void append_line(std::string &text, const char *key, const char *value_begin, const char *value_end)
-{
-    text += key;
-    text.append(value_begin, value_end);
-    text += "\r\n";
-}
-
 } // namespace
 
 int cfg_bin_main_t::write_csv_file(const std::string &path, cfg_if_wv_t *wave)
@@ -154,19 +148,8 @@ int cfg_bin_main_t::write_text_file(const std::string &path, cfg_if_wv_t &wave, 
     if (const int opened = out.open(path))
         return opened;
 
-    std::string head;
-    if (with_parameters) {
-        // Six decimals as always, more where a value would not read back the same.
-        char number[CFG_PARAMETER_TEXT_MAX];
-        append_line(head, "data length,", number, cfg_format_uint(number, points));
-        append_line(head, "frequency,", number, cfg_format_fixed6_exact(number, freq));
-        append_line(head, "amp,", number, cfg_format_fixed6_exact(number, wave_amp));
-        append_line(head, "offset,", number, cfg_format_fixed6_exact(number, wave_offset));
-        append_line(head, "phase,", number, cfg_format_fixed6_exact(number, phase));
-        for (int i = 0; i < 7; ++i)
-            head += "\r\n";
-    }
-    head += "xpos,value\r\n";
+    const std::string head = with_parameters ? cfg_csv_head_text({points, freq, wave_amp, wave_offset, phase})
+                                             : std::string(CFG_DATA_HEADER) + "\r\n";
     if (!out.write(head.data(), head.size()))
         return out.failure();
 

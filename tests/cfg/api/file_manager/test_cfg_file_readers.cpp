@@ -1,6 +1,7 @@
 #include "cfg_csv_main.h"
 #include "cfg_dat_main.h"
 #include "cfg_file_main.h"
+#include "cfg_file_text.h"
 #include "cfg_instr_limit.h"
 #include "cfg_outside_file.h"
 #include "cfg_wv_scale.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -736,6 +738,105 @@ TEST(CsvReader, ValuesPastTheParameterLinesOpenAtTheirVoltsOrAreRefused)
             EXPECT_LE(std::fabs(offset + codes[i] * amp / 65534.0 - c.values[i]), amp / 65534.0 * 0.5)
                 << "row " << i + 1;
     }
+}
+
+// Earlier versions wrote every row to six significant digits ("%g"), so that a row of an
+// edge code may lie past the full scale of the parameter lines by half a unit of its last
+// digit more than half a code. A file laid out as the program writes one opens at the
+// scale its lines give, every sample within half a code of what its row stands for (its
+// text, give or take half a unit of its sixth digit), at typed scales and at arbitrary
+// floats written as the writer writes them, the edge codes 32767, -32767 and -32768 among
+// the rows. Controls: the same rows under a script's lines, and a row past by more than
+// that, open at their values' volts.
+TEST(CsvReader, SixDigitRowsOfAnEarlierVersionOpenAtTheScaleSaved)
+{
+    const cfg_scale_bounds_t bounds = cfg_scale_bounds_of(INSTR_ZQW6000X, 1000.0, LIB_CH1);
+    struct file_t
+    {
+        std::string name;
+        float amp, offset;
+        std::vector<std::string> rows;
+        bool laid_out = true; // else under a script's lines
+        bool at_lines = true; // opens at the lines' amplitude and offset
+        samples_t codes = {};  // where known
+    };
+    // The rows an earlier version wrote for the codes: six significant digits.
+    const auto six_digit_rows = [](float amp, float offset, const std::vector<int> &codes) {
+        std::vector<std::string> rows;
+        char text[32];
+        for (int c : codes) {
+            std::snprintf(text, sizeof text, "%.6g", cfg_row_volts(short(c), amp, offset));
+            rows.push_back(text);
+        }
+        return rows;
+    };
+    std::mt19937 random(101);
+    std::uniform_int_distribution<int> any_code(-32768, 32767);
+    const auto codes_to_edges = [&] {
+        std::vector<int> codes = {32767, -32768, -32767, 0, 32766};
+        for (int i = 0; i < 11; ++i)
+            codes.push_back(any_code(random));
+        return codes;
+    };
+    std::vector<file_t> files = {
+        {"the reported file", 0.2f, 1.234568f, {"1.33457", "1.2"}, true, true, {32767, -11327}},
+        {"the reported file under a script's lines", 0.2f, 1.234568f, {"1.33457", "1.2"}, false, false},
+        {"a row past by more than its last digit", 0.2f, 1.234568f, {"1.33458", "1.2"}, true, false},
+    };
+    for (float amp : {1.0f, 0.5f, 0.2f, 2.5f, 10.0f})
+        for (float offset : {0.0f, 1.234568f, -3.3f, 5.0f})
+            files.push_back({"typed " + std::to_string(amp) + " V on " + std::to_string(offset) + " V", amp, offset,
+                             six_digit_rows(amp, offset, codes_to_edges())});
+    std::uniform_real_distribution<double> log_amp(std::log(0.002), std::log(20.0)), unit(-1.0, 1.0);
+    const size_t typed_end = files.size();
+    while (files.size() < typed_end + 50) {
+        const float amp = float(std::exp(log_amp(random)));
+        const float offset = float(unit(random) * (10.0 - amp / 2.0));
+        if (!cfg_scale_taken({amp, offset}, bounds))
+            continue;
+        files.push_back({"arbitrary " + std::to_string(files.size() - typed_end + 1), amp, offset,
+                         six_digit_rows(amp, offset, codes_to_edges())});
+    }
+    int wrong = 0;
+    for (const file_t &f : files) {
+        char amp[CFG_PARAMETER_TEXT_MAX], offset[CFG_PARAMETER_TEXT_MAX];
+        const std::string amp_text(amp, cfg_format_fixed6_exact(amp, f.amp));
+        const std::string offset_text(offset, cfg_format_fixed6_exact(offset, f.offset));
+        SCOPED_TRACE(f.name + ": amp," + amp_text + " offset," + offset_text);
+        ASSERT_TRUE(cfg_scale_taken({f.amp, f.offset}, bounds));
+        std::string text = f.laid_out ? "data length," + std::to_string(f.rows.size()) +
+                                             "\r\nfrequency,1000.000000\r\namp," + amp_text + "\r\noffset," +
+                                             offset_text + "\r\nphase,0.000000\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+                                       : "frequency,1000\r\namp," + amp_text + "\r\noffset," + offset_text +
+                                             "\r\nphase,0\r\n";
+        text += "xpos,value\r\n";
+        for (size_t i = 0; i < f.rows.size(); ++i)
+            text += std::to_string(i + 1) + "," + f.rows[i] + "\r\n";
+        write_file("six_digits.csv", text);
+        test_wave_t wave;
+        cfg_file_main_t file("six_digits.csv");
+        file.reader->set_generator(INSTR_ZQW6000X, LIB_CH1);
+        ASSERT_EQ(1, file.open_outside_file("six_digits.csv", *wave.get_wv_data()));
+        const double a = wave.get_wv_data()->amp, o = wave.get_wv_data()->offset;
+        const bool at_lines = a == f.amp && o == f.offset;
+        EXPECT_EQ(f.at_lines, at_lines) << "opened at " << a << " V on " << o << " V";
+        wrong += f.at_lines != at_lines;
+        const samples_t codes = samples_of(*wave.get_wv_data());
+        ASSERT_EQ(f.rows.size(), codes.size());
+        if (!f.codes.empty()) {
+            EXPECT_EQ(f.codes, codes);
+        }
+        for (size_t i = 0; i < codes.size(); ++i) {
+            const double row = std::stod(f.rows[i]);
+            // Half a unit of the row's sixth significant digit, in codes of the scale opened.
+            char e[32];
+            std::snprintf(e, sizeof e, "%.5e", row);
+            const double half_digit = 0.5 * std::pow(10.0, std::atoi(std::strchr(e, 'e') + 1) - 5) * 65534.0 / a;
+            EXPECT_LE(std::fabs(codes[i] - (row - o) * 65534.0 / a), 0.5 + (f.at_lines ? half_digit : 0.0) + 1e-9)
+                << "row " << f.rows[i] << " on code " << codes[i];
+        }
+    }
+    EXPECT_EQ(0, wrong) << "files opened at another scale than expected, of " << files.size();
 }
 
 TEST(DatReader, ReadsEachLayout)

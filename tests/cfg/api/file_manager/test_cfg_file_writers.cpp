@@ -537,6 +537,53 @@ TEST(CsvWriter, PointCountLineComesFromTheReader)
     EXPECT_EQ(std::string::npos, text.find("\r\n101,"));
 }
 
+// A .csv the program saved is known as its own by its head, whatever values its
+// parameter lines carry: saved at 24 V, wider than the model takes at its frequency, with
+// samples near the -10 V rail, one past it by less than half a code of 24 V, it reopens
+// with each sample on its code's volts at a scale at the rail the model takes (values of
+// its own there would pass the rail by more than half a code of that scale, and open past
+// it). Parameter values that six decimals give back, and values that take more.
+TEST(CsvWriter, SavedFileIsKnownAsTheProgramsOwnByItsHead)
+{
+    const struct
+    {
+        double freq;
+        float phase;
+        uint32 points;
+    } cases[] = {
+        {1000.0, 0.0f, 4},
+        {1000.9999999999999, 1.0f / 3.0f, 16384},
+    };
+    const float amp = 24.0f;
+    const samples_t saved = {-27306, -27280, -27290, -27300};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.freq);
+        test_wave_t wave;
+        wave.set_freq(c.freq);
+        wave.set_amp(amp);
+        wave.set_phase(c.phase);
+        put_samples(*wave.get_wv_data(), saved);
+        ASSERT_EQ(0, save("saved_past_a_rail.csv", wave, c.points));
+        ASSERT_LT(saved[0] * amp / 65534.0, -10.0) << "past the rail";
+
+        test_wave_t back;
+        cfg_file_main_t file("saved_past_a_rail.csv");
+        file.reader->set_generator(INSTR_ZQW6000X, LIB_CH1);
+        ASSERT_EQ(1, file.open_outside_file("saved_past_a_rail.csv", *back.get_wv_data()));
+        const cfg_wv_scale_t s{back.get_wv_data()->amp, back.get_wv_data()->offset};
+        EXPECT_TRUE(cfg_scale_taken(s, cfg_scale_bounds_of(INSTR_ZQW6000X, c.freq, LIB_CH1)))
+            << s.amp << " V on " << s.offset << " V";
+        const samples_t codes = samples_of(*back.get_wv_data());
+        ASSERT_EQ(saved.size(), codes.size());
+        const double code = double(s.amp) / 65534.0;
+        for (size_t i = 0; i < codes.size(); ++i) {
+            // A code's volts past the scale opened are its edge's.
+            const double volts = std::max(saved[i] * amp / 65534.0, s.offset - 32768.0 * code);
+            EXPECT_LE(std::fabs(s.offset + codes[i] * code - volts), code / 2) << "sample " << i + 1;
+        }
+    }
+}
+
 TEST(CsvWriter, EmptyPathIsRefused)
 {
     test_wave_t wave;
