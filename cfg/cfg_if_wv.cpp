@@ -353,13 +353,6 @@ int cfg_if_wv_t::set_wv_len(const uint32 &value)
 
 uint32 *cfg_if_wv_t::get_wv_len() { return &wv_len; }
 
-int cfg_if_wv_t::set_srate(const float &value)
-{
-    cfg_wv_inputs_t in;
-    in.rate = cfg_play_rate_t{static_cast<double>(value), 1};
-    return set_inputs(in);
-}
-
 range_data_t cfg_if_wv_t::get_cycle_range() { return range_data_t{1.0, 100.0}; }
 
 float cfg_if_wv_t::get_limit_amp() { return amp; }

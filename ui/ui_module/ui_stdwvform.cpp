@@ -194,8 +194,6 @@ void ui_stdwvform_t::set_points(uint32 points)
     set_quietly(m_points_frame, points);
 }
 
-int32 ui_stdwvform_t::set_sample_rate(float rate) { return m_wave->set_srate(rate); }
-
 int32 ui_stdwvform_t::set_frequency(float freq)
 {
     if (!take_frequency(freq))
