@@ -161,7 +161,7 @@ void cfg_if_wv_t::take_timing(const cfg_wv_inputs_t &in, double was_freq, uint32
         play_rate = *in.rate;
         freq = wv_len > 0 ? play_rate.freq_at(wv_len) : in.freq.value_or(freq);
         // A frequency that waited for a count has its rate now.
-        if (play_rate.count == 0 && wv_len > 0)
+        if (play_rate.given_count == 0 && wv_len > 0)
             play_rate = cfg_play_rate_t{freq, wv_len};
         return;
     }
