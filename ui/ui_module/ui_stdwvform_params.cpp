@@ -371,6 +371,7 @@ bool ui_stdwvform_t::refresh_limit(int which)
 
 void ui_stdwvform_t::load_params()
 {
+    const bool burst = get_wave_type() == LIB_WV_MULTI_PULSE;
     const float amp = *m_wave->get_amp();
     const float offset = *m_wave->get_offset();
     const float high = *m_wave->get_high_level();
@@ -381,7 +382,7 @@ void ui_stdwvform_t::load_params()
     const uint32 cycles = *m_wave->get_cycle();
     // A burst's count and frequency are the ones its pulses make, which OK makes: after a
     // Cut the samples' own are not. A burst outside the model's limits shows the samples'.
-    if (get_wave_type() == LIB_WV_MULTI_PULSE) {
+    if (burst) {
         uint32 burst_points = 0;
         double burst_freq = 0.0;
         if (static_cast<cfg_if_adwv_multi_pulse_t *>(m_wave)->get_burst_timing(burst_points, burst_freq) == 0) {
@@ -412,10 +413,17 @@ void ui_stdwvform_t::load_params()
         m_high_frame->fill_value(high);
         m_low_frame->fill_value(low);
     }
-    m_freq_frame->fill_value(freq);
+    // A burst's count and frequency are shown, not set: its pulses make them on OK.
+    const auto fill = [this, burst](ui_frame_t *frame, double value) {
+        if (burst)
+            set_quietly(frame, value);
+        else
+            frame->fill_value(value);
+    };
+    fill(m_freq_frame, freq);
     m_phase_frame->fill_value(phase);
     m_cycle_frame->set_spinbox_value(cycles);
-    m_points_frame->fill_value(points);
+    fill(m_points_frame, points);
 
     switch (get_wave_type()) {
     case LIB_WV_SQUARE:
