@@ -148,11 +148,11 @@ ui_stdwvform_t::ui_stdwvform_t(QWidget *parent, lib_wv_type_t type, uint32 point
 
     init_type_combo();
     init_pulse_table();
-    if (get_wave_type() == LIB_WV_MULTI_PULSE)
-        fill_pulse_table();
-
     init_param_ranges();
     load_params();
+    // After the burst's rate is the model's: the rows show the times as it rounds them.
+    if (get_wave_type() == LIB_WV_MULTI_PULSE)
+        fill_pulse_table();
     connect_param_frames();
     connect(&m_model_form, SIGNAL(instr_change_info_signal(instr_zqw_t, lib_ch_t)), this,
             SLOT(instr_comb_slot_func(instr_zqw_t, lib_ch_t)));

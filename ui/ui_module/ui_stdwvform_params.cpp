@@ -372,6 +372,15 @@ bool ui_stdwvform_t::refresh_limit(int which)
 void ui_stdwvform_t::load_params()
 {
     const bool burst = get_wave_type() == LIB_WV_MULTI_PULSE;
+    // A burst is made at a rate its model takes, the one its field shows: a rate past the
+    // model's largest (the type chosen before the model, a frequency set since) comes down
+    // to it, each time kept to the nearest sample.
+    if (burst) {
+        auto *m = static_cast<cfg_if_adwv_multi_pulse_t *>(m_wave);
+        const double top = instr_get_max_srate(m_wave->get_instr_type(), 1);
+        if (m->get_pulse_srate() > top)
+            m->set_pulse_srate(top);
+    }
     const float amp = *m_wave->get_amp();
     const float offset = *m_wave->get_offset();
     const float high = *m_wave->get_high_level();
@@ -534,6 +543,8 @@ void ui_stdwvform_t::reset_for_model()
     m_wave->reset_params();
     init_param_ranges();
     load_params();
+    // A burst brought to the model's rate shows its times as that rate rounds them.
+    refresh_pulse_times();
     update_points_enabled();
 }
 

@@ -351,6 +351,9 @@ TEST(UiStdWvForm, LoadingADefaultGeneratorChangesNoValue)
         }
         if (t == LIB_WV_MULTI_PULSE) {
             EXPECT_EQ(static_cast<cfg_if_adwv_multi_pulse_t *>(w)->get_pulse_num(), 2u);
+            // Four spans of 1 us at the model's largest rate, 300 MSa/s.
+            EXPECT_EQ(frame_value(d.dlg, F::F_POINTS), 1200.0);
+            EXPECT_EQ(frame_value(d.dlg, F::F_FREQ), 250000.0);
         }
     }
 }
