@@ -161,7 +161,7 @@ void cfg_if_wv_t::take_timing(const cfg_wv_inputs_t &in, double was_freq, uint32
         play_rate = *in.rate;
         freq = wv_len > 0 ? play_rate.freq_at(wv_len) : in.freq.value_or(freq);
         // A frequency that waited for a count has its rate now.
-        if (play_rate.count == 0 && wv_len > 0)
+        if (play_rate.given_count == 0 && wv_len > 0)
             play_rate = cfg_play_rate_t{freq, wv_len};
         return;
     }
@@ -352,13 +352,6 @@ int cfg_if_wv_t::set_wv_len(const uint32 &value)
 }
 
 uint32 *cfg_if_wv_t::get_wv_len() { return &wv_len; }
-
-int cfg_if_wv_t::set_srate(const float &value)
-{
-    cfg_wv_inputs_t in;
-    in.rate = cfg_play_rate_t{static_cast<double>(value), 1};
-    return set_inputs(in);
-}
 
 range_data_t cfg_if_wv_t::get_cycle_range() { return range_data_t{1.0, 100.0}; }
 

@@ -87,10 +87,10 @@ public:
     // rail. Every scale is taken by the rule of cfg_scale_bounded: a few float steps past
     // a rail come inward (the codes stay), a scale wider than the bound takes the one the
     // scale chooser gives the samples' volts (the codes rewritten to them). The setters
-    // of its inputs (set_freq, set_freq_by_srate, set_instr_type, set_ch,
-    // set_wv_len_keep_rate) keep it; without samples there is nothing to keep. A caller
-    // that sets several inputs sets them at once (set_inputs): the bound is kept on the
-    // state asked for, never on one in between.
+    // of its inputs (set_freq, set_instr_type, set_ch, set_wv_len_keep_rate) keep it;
+    // without samples there is nothing to keep. A caller that sets several inputs sets
+    // them at once (set_inputs): the bound is kept on the state asked for, never on one
+    // in between.
     int take_scaled_samples(const lib_wv_data_t<short int> &data);
     // Every input `inputs` gives, set at once, and the scale kept within the bound they
     // make (the samples' scale taken as set_samples_scale, new samples as
@@ -115,11 +115,6 @@ public:
     // 0 always: a count moves no bound, so nothing is rewritten.
     virtual int set_wv_len(const uint32 &value);
     virtual uint32 *get_wv_len();
-    // The play rate, the count kept: the frequency follows. 0, or -1 when the samples could
-    // not be rewritten for the bound the new frequency makes (nothing changed).
-    int set_srate(const float &value);
-    float get_srate() const { return static_cast<float>(get_play_rate()); }
-    int set_freq_by_srate(const float &sample_rate) { return set_srate(sample_rate); }
     virtual range_data_t get_cycle_range();
     virtual float get_limit_amp();
     virtual float get_limit_freq();

@@ -41,7 +41,7 @@ TEST(WaveObject, ConstructionValues)
     EXPECT_EQ(*w.get_cycle(), 1u);
     EXPECT_EQ(*w.get_phase(), 0.0f);
     EXPECT_EQ(*w.get_wv_len(), 16384u);
-    EXPECT_EQ(w.get_srate(), 16384000.0f);
+    EXPECT_EQ(w.get_play_rate(), 16384000.0);
     EXPECT_EQ(w.get_wv_type(), LIB_WV_NONE);
     EXPECT_EQ(w.get_instr_type(), INSTR_ZQW6000X);
     EXPECT_EQ(w.get_ch(), LIB_CH1);
@@ -110,14 +110,16 @@ TEST(WaveObject, FrequencyAndSampleRate)
 {
     plain_wave_t w;
     testing::internal::CaptureStdout();
-    w.set_freq_by_srate(16384000.0f);
+    EXPECT_EQ(w.set_freq(1000.0), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "_freq=1000.0000000000000000\n");
-    EXPECT_EQ(*w.get_freq(), 1000.0);
+    EXPECT_EQ(w.get_play_rate(), 16384000.0);
     // The rate and the frequency are one: either moves the other, the count kept.
-    EXPECT_EQ(w.set_srate(2000.0f * 16384), 0);
+    cfg_wv_inputs_t in;
+    in.rate = cfg_play_rate_t{2000.0 * 16384, 1};
+    EXPECT_EQ(w.set_inputs(in), 0);
     EXPECT_EQ(*w.get_freq(), 2000.0);
     EXPECT_EQ(w.set_freq(500.0), 0);
-    EXPECT_EQ(w.get_srate(), 500.0f * 16384);
+    EXPECT_EQ(w.get_play_rate(), 500.0 * 16384);
 }
 
 TEST(WaveObject, TemplatePaths)
@@ -479,7 +481,6 @@ TEST(WaveObject, OneRateKeptByEveryWriterOfTheCountAndFrequency)
             ASSERT_EQ(*w.get_wv_len(), p.n);
             ASSERT_EQ(*w.get_freq(), p.f);
             const double rate = w.get_play_rate();
-            EXPECT_EQ(w.get_srate(), float(rate));
             // Every count and back: none (a Cut of every point), fewer, more, one.
             for (uint32 other : {0u, p.n - 10, p.n + 1, 1u, 3u * p.n}) {
                 ASSERT_EQ(w.set_wv_len_keep_rate(other), 0);
@@ -506,7 +507,9 @@ TEST(WaveObject, ARateAndACountSetAloneKeepTheOtherInStep)
     plain_wave_t w;
     ASSERT_EQ(w.set_wv_len(1000), 0);
     EXPECT_EQ(w.get_play_rate(), 1000.0 * 1000);
-    ASSERT_EQ(w.set_srate(2.5e6f), 0);
+    cfg_wv_inputs_t rate_alone;
+    rate_alone.rate = cfg_play_rate_t{2.5e6, 1};
+    ASSERT_EQ(w.set_inputs(rate_alone), 0);
     EXPECT_EQ(*w.get_freq(), 2500.0);
     EXPECT_EQ(w.get_play_rate(), 2.5e6);
     ASSERT_EQ(w.set_wv_len_keep_rate(0), 0);

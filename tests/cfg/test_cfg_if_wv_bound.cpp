@@ -278,15 +278,6 @@ std::vector<writer_t> writers()
              EXPECT_EQ(*w.get_freq(), narrow.freq);
              return true;
          }},
-        {"set_freq_by_srate into a band whose rails are narrower", false,
-         [](cfg_if_wv_t &w, const place_t &p, const past_t &, std::vector<double> &want) {
-             place_t wide, narrow;
-             if (!narrower_place(p, wide, narrow))
-                 return false;
-             wide_samples(w, wide, narrow, want);
-             EXPECT_EQ(w.set_freq_by_srate(float(narrow.freq * k_points)), 0);
-             return true;
-         }},
         {"set_wv_len_keep_rate to a count whose frequency is in a narrower band", false,
          [](cfg_if_wv_t &w, const place_t &p, const past_t &, std::vector<double> &want) {
              place_t wide, narrow;

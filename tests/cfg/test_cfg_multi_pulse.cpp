@@ -21,7 +21,7 @@ TEST(MultiPulse, NewObjectDescribesItsDefaultBurst)
     for (int i = 0; i < 4000; ++i)
         ASSERT_EQ(s[i], (i / 1000) % 2 == 0 ? 32767 : -32767) << i;
     EXPECT_EQ(*mp.get_freq(), 250000.0);
-    EXPECT_EQ(mp.get_srate(), 1e9f);
+    EXPECT_EQ(mp.get_play_rate(), 1e9);
     EXPECT_EQ(*mp.get_cycle(), 1u);
 }
 

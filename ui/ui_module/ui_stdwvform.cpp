@@ -148,11 +148,11 @@ ui_stdwvform_t::ui_stdwvform_t(QWidget *parent, lib_wv_type_t type, uint32 point
 
     init_type_combo();
     init_pulse_table();
-    if (get_wave_type() == LIB_WV_MULTI_PULSE)
-        fill_pulse_table();
-
     init_param_ranges();
     load_params();
+    // After the burst's rate is the model's: the rows show the times as it rounds them.
+    if (get_wave_type() == LIB_WV_MULTI_PULSE)
+        fill_pulse_table();
     connect_param_frames();
     connect(&m_model_form, SIGNAL(instr_change_info_signal(instr_zqw_t, lib_ch_t)), this,
             SLOT(instr_comb_slot_func(instr_zqw_t, lib_ch_t)));
@@ -193,8 +193,6 @@ void ui_stdwvform_t::set_points(uint32 points)
     m_wave->set_wv_len(points);
     set_quietly(m_points_frame, points);
 }
-
-int32 ui_stdwvform_t::set_sample_rate(float rate) { return m_wave->set_srate(rate); }
 
 int32 ui_stdwvform_t::set_frequency(float freq)
 {

@@ -53,9 +53,6 @@ public:
     lib_wv_data_t<short int> *get_wave_data();
     bool is_operand() const { return m_operand; }
     void set_points(uint32 points);
-    // The generator's play rate, its count kept: 0, or -1 when the samples could not be
-    // rewritten for the frequency it gives (the generator as it was).
-    int32 set_sample_rate(float rate);
     // As the Frequency field takes a value: 0, or -1 when the samples could not be rewritten
     // for it (the generator and the field as they were).
     int32 set_frequency(float freq);

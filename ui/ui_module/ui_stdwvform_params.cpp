@@ -371,6 +371,16 @@ bool ui_stdwvform_t::refresh_limit(int which)
 
 void ui_stdwvform_t::load_params()
 {
+    const bool burst = get_wave_type() == LIB_WV_MULTI_PULSE;
+    // A burst is made at a rate its model takes, the one its field shows: a rate past the
+    // model's largest (the type chosen before the model, a frequency set since) comes down
+    // to it, each time kept to the nearest sample.
+    if (burst) {
+        auto *m = static_cast<cfg_if_adwv_multi_pulse_t *>(m_wave);
+        const double top = instr_get_max_srate(m_wave->get_instr_type(), 1);
+        if (m->get_pulse_srate() > top)
+            m->set_pulse_srate(top);
+    }
     const float amp = *m_wave->get_amp();
     const float offset = *m_wave->get_offset();
     const float high = *m_wave->get_high_level();
@@ -381,7 +391,7 @@ void ui_stdwvform_t::load_params()
     const uint32 cycles = *m_wave->get_cycle();
     // A burst's count and frequency are the ones its pulses make, which OK makes: after a
     // Cut the samples' own are not. A burst outside the model's limits shows the samples'.
-    if (get_wave_type() == LIB_WV_MULTI_PULSE) {
+    if (burst) {
         uint32 burst_points = 0;
         double burst_freq = 0.0;
         if (static_cast<cfg_if_adwv_multi_pulse_t *>(m_wave)->get_burst_timing(burst_points, burst_freq) == 0) {
@@ -412,10 +422,17 @@ void ui_stdwvform_t::load_params()
         m_high_frame->fill_value(high);
         m_low_frame->fill_value(low);
     }
-    m_freq_frame->fill_value(freq);
+    // A burst's count and frequency are shown, not set: its pulses make them on OK.
+    const auto fill = [this, burst](ui_frame_t *frame, double value) {
+        if (burst)
+            set_quietly(frame, value);
+        else
+            frame->fill_value(value);
+    };
+    fill(m_freq_frame, freq);
     m_phase_frame->fill_value(phase);
     m_cycle_frame->set_spinbox_value(cycles);
-    m_points_frame->fill_value(points);
+    fill(m_points_frame, points);
 
     switch (get_wave_type()) {
     case LIB_WV_SQUARE:
@@ -526,6 +543,8 @@ void ui_stdwvform_t::reset_for_model()
     m_wave->reset_params();
     init_param_ranges();
     load_params();
+    // A burst brought to the model's rate shows its times as that rate rounds them.
+    refresh_pulse_times();
     update_points_enabled();
 }
 

@@ -360,7 +360,7 @@ TEST_F(CommFormTest, ImportResamplesToThePointChoice)
         EXPECT_EQ(w->get_wv_data()->samples.size(), c.points);
         EXPECT_EQ(*w->get_wv_len(), c.points);
         EXPECT_NEAR(*w->get_freq(), 100.0, 1e-4);
-        EXPECT_NEAR(w->get_srate() / c.points, 100.0, 1e-4);
+        EXPECT_NEAR(w->get_play_rate() / c.points, 100.0, 1e-4);
         if (c.choice == 0) {
             // Codes -50..49 at 1 V/div: symmetric samples around the trace's middle.
             short int first = 0;

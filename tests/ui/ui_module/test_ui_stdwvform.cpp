@@ -337,11 +337,10 @@ TEST(UiStdWvForm, LoadingADefaultGeneratorChangesNoValue)
         cfg_if_wv_t *w = d->get_wave_object();
         EXPECT_FLOAT_EQ(*w->get_amp(), t == LIB_WV_DC ? 0.002f : 2.0f);
         EXPECT_FLOAT_EQ(*w->get_offset(), 0.0f);
-        // A burst's count and frequency are those its pulses make at 1 GSa/s.
-        const bool burst = t == LIB_WV_MULTI_PULSE;
-        EXPECT_EQ(*w->get_wv_len(), burst ? 4000u : 16384u);
+        // A burst's count and frequency are made on OK, not by showing them.
+        EXPECT_EQ(*w->get_wv_len(), 16384u);
         EXPECT_EQ(*w->get_cycle(), 1u);
-        EXPECT_DOUBLE_EQ(*w->get_freq(), burst ? 250000.0 : 1000.0);
+        EXPECT_DOUBLE_EQ(*w->get_freq(), 1000.0);
         if (t == LIB_WV_PULSE) {
             auto *p = static_cast<cfg_if_bswv_pulse_t *>(w);
             EXPECT_FLOAT_EQ(*p->get_pulse_width(), 1000.0f);
@@ -352,6 +351,9 @@ TEST(UiStdWvForm, LoadingADefaultGeneratorChangesNoValue)
         }
         if (t == LIB_WV_MULTI_PULSE) {
             EXPECT_EQ(static_cast<cfg_if_adwv_multi_pulse_t *>(w)->get_pulse_num(), 2u);
+            // Four spans of 1 us at the model's largest rate, 300 MSa/s.
+            EXPECT_EQ(frame_value(d.dlg, F::F_POINTS), 1200.0);
+            EXPECT_EQ(frame_value(d.dlg, F::F_FREQ), 250000.0);
         }
     }
 }

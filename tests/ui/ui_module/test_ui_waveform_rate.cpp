@@ -8,10 +8,12 @@
 
 #include "cfg_if_adwv_multi_pulse.h"
 #include "cfg_if_digwv.h"
+#include "cfg_instr_limit.h"
 #include "text_rows.h"
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -424,6 +426,100 @@ TEST_F(RateKept, WaveParameterAfterACutMakesWhatItShows)
             EXPECT_LE(doc->get_undo_stack()->index(), steps + 1) << "one step";
         });
         close_all();
+    }
+}
+
+// A multi-pulse is made at a sample rate its model takes, whether the type or the model
+// was chosen first, and Wave Parameter shows the rate the burst is made at: left as it
+// opened, its OK changes nothing, also where a frequency set since moved the document's
+// rate past the model's largest. A model whose rate makes the default burst shorter than
+// it takes refuses it.
+TEST_F(RateKept, AMultiPulseIsMadeAtARateItsModelTakes)
+{
+    const QString refused = "Sample rate or pulse time invalid.\nPlease change and retry.";
+    typedef ui_stdwvform_t F;
+    for (int m = INSTR_ZQW8000A; m <= INSTR_MZK1021; ++m) {
+        const instr_zqw_t model = static_cast<instr_zqw_t>(m);
+        const double top = instr_get_max_srate(model, 1);
+        // The default burst, four spans of 1 us, at 1 GSa/s or the model's largest below it.
+        const double rate = std::min(1e9, top);
+        const uint32 points = 4 * uint32(std::lround(rate * 1e-6));
+        const bool taken = points >= uint32(*instr_get_min_wv_len(model, LIB_CH1)) &&
+                           points <= *instr_get_max_wv_len(model, LIB_CH1);
+        for (const bool type_first : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "model " << m << (type_first ? ", type first" : ", model first"));
+            new_document(16384, 1000.0f);
+            ASSERT_NE(doc, nullptr);
+            const std::vector<short int> blank = create_test::samples_of(doc->get_wave_data());
+            click(type_first ? window->commands.btn_adwv[5] : window->commands.btn_bswv[0]);
+            ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
+            ASSERT_NE(f, nullptr);
+            ui_instr_model_form_t *form = f->get_model_form();
+            form->model_comb->setCurrentIndex(m);
+            emit form->model_comb->activated(m);
+            if (!type_first) {
+                f->get_type_comb()->setCurrentIndex(LIB_WV_MULTI_PULSE);
+                emit f->get_type_comb()->activated(LIB_WV_MULTI_PULSE);
+            }
+            ASSERT_EQ(f->get_wave_object()->get_wv_type(), LIB_WV_MULTI_PULSE);
+            EXPECT_EQ(f->get_frame(F::F_PULSE_SRATE)->get_value(), rate) << "the rate shown";
+            {
+                prompt_script_t prompts;
+                click(f->get_form()->btn_ok);
+                if (!taken) {
+                    EXPECT_EQ(prompts.texts, QStringList{refused});
+                    EXPECT_EQ(create_test::samples_of(doc->get_wave_data()), blank) << "nothing made";
+                    click(f->get_form()->btn_cancel);
+                    close_all();
+                    continue;
+                }
+                EXPECT_TRUE(prompts.texts.isEmpty()) << prompts.texts.join("|").toStdString();
+            }
+            ASSERT_EQ(doc->wave_object->get_instr_type(), model);
+            EXPECT_EQ(doc->get_wv_len(), points);
+            EXPECT_LE(doc->get_wv_len() * *doc->wave_object->get_freq(), top);
+            EXPECT_EQ(doc->get_wv_len() * *doc->wave_object->get_freq(), rate);
+
+            // Wave Parameter on it as made, then on it at four times its frequency, whose
+            // rate lies past the model's largest.
+            for (const bool faster : {false, true}) {
+                SCOPED_TRACE(faster ? "at four times the frequency" : "as made");
+                if (faster) {
+                    ASSERT_EQ(*doc->wave_object->get_freq(), 250000.0);
+                    without_a_message([&] { properties_frequency("1000000"); });
+                    ASSERT_EQ(*doc->wave_object->get_freq(), 1e6);
+                    ASSERT_GT(doc->get_wv_len() * 1e6, top);
+                }
+                const std::vector<short int> samples = create_test::samples_of(doc->get_wave_data());
+                const double freq = *doc->wave_object->get_freq();
+                const int steps = doc->get_undo_stack()->index();
+                const double shown = std::min(doc->get_wv_len() * freq, top);
+                without_a_message([&] {
+                    click(window->controls.btn_parameter);
+                    ui_stdwvform_t *p = dialog<ui_stdwvform_t>();
+                    ASSERT_NE(p, nullptr);
+                    EXPECT_EQ(p->get_frame(F::F_PULSE_SRATE)->get_value(), shown) << "the rate shown";
+                    click(p->get_form()->btn_ok);
+                });
+                EXPECT_EQ(doc->get_undo_stack()->index(), steps) << "no step";
+                EXPECT_EQ(*doc->wave_object->get_freq(), freq);
+                EXPECT_EQ(create_test::samples_of(doc->get_wave_data()), samples);
+                // Preview makes the burst at the rate shown.
+                without_a_message([&] {
+                    click(window->controls.btn_parameter);
+                    ui_stdwvform_t *p = dialog<ui_stdwvform_t>();
+                    ASSERT_NE(p, nullptr);
+                    click(p->get_form()->btn_preview);
+                    cfg_if_wv_t *w = p->get_wave_object();
+                    EXPECT_EQ(w->get_play_rate(), shown);
+                    if (!faster) {
+                        EXPECT_EQ(*w->get_wv_len(), points);
+                    }
+                    click(p->get_form()->btn_cancel);
+                });
+            }
+            close_all();
+        }
     }
 }
 
