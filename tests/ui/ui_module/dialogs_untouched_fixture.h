@@ -7,6 +7,9 @@
 
 #include <QDoubleSpinBox>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 // What a dialog could change in a document: its samples as stored, their scale, its
@@ -85,6 +88,11 @@ protected:
         frame->spinbox->setFocus();
         frame->spinbox->clearFocus();
     }
+    // A number typed with a milli unit, in the base unit: its text read with the exponent.
+    static double typed_milli(const char *text)
+    {
+        return std::strtod((std::string(text) + "e-3").c_str(), nullptr);
+    }
     static ui_dspinbx_frame_t *range_frame(QWidget *dialog, const char *label)
     {
         for (ui_dspinbx_frame_t *f : dialog->findChildren<ui_dspinbx_frame_t *>())
@@ -101,8 +109,8 @@ protected:
         });
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_FALSE(doc->get_view_setting().auto_scale);
-        ASSERT_EQ(doc->get_view_setting().y_min, std::atof(min_mv) / 1000.0);
-        ASSERT_EQ(doc->get_view_setting().y_max, std::atof(max_mv) / 1000.0);
+        ASSERT_EQ(doc->get_view_setting().y_min, typed_milli(min_mv));
+        ASSERT_EQ(doc->get_view_setting().y_max, typed_milli(max_mv));
     }
     // Each Undo back to the first of the stops 0 .. last, each Redo to the last and, where
     // `undo_again`, one Undo more: at each stop the stack stands at `first` + stop, and
@@ -212,9 +220,9 @@ protected:
         type_and_leave(f, f->get_frame(ui_stdwvform_t::F_OFFSET), UI_PREFIX_MILLI, offset_mv);
         click(f->get_form()->btn_ok);
         ASSERT_EQ(doc->wave_object->get_wv_type(), LIB_WV_SINE);
-        ASSERT_EQ(*doc->wave_object->get_amp(), float(std::atof(amp_mv) / 1000.0));
-        ASSERT_EQ(*doc->wave_object->get_offset(), float(std::atof(offset_mv) / 1000.0));
-        ASSERT_EQ(*doc->wave_object->get_freq(), std::atof(freq_mhz) / 1000.0);
+        ASSERT_EQ(*doc->wave_object->get_amp(), float(typed_milli(amp_mv)));
+        ASSERT_EQ(*doc->wave_object->get_offset(), float(typed_milli(offset_mv)));
+        ASSERT_EQ(*doc->wave_object->get_freq(), typed_milli(freq_mhz));
     }
     // A pattern of 1,000 words from the Digital Wave editor with the bit rate typed in mbps.
     void typed_pattern(const char *rate_mbps)
@@ -227,7 +235,7 @@ protected:
         click(f->get_form()->btn_ok);
         const auto *made = dynamic_cast<const cfg_if_digwv_t *>(doc->wave_object);
         ASSERT_NE(made, nullptr);
-        ASSERT_EQ(made->get_bit_rate(), std::atof(rate_mbps) / 1000.0);
+        ASSERT_EQ(made->get_bit_rate(), typed_milli(rate_mbps));
     }
 };
 

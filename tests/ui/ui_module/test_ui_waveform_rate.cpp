@@ -11,6 +11,7 @@
 #include "cfg_instr_limit.h"
 #include "text_rows.h"
 
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -520,6 +521,142 @@ TEST_F(RateKept, AMultiPulseIsMadeAtARateItsModelTakes)
             }
             close_all();
         }
+    }
+}
+
+// A value typed into a field, in any of its units, reaches the document as the number typed
+// (its text read with the unit's exponent: 1.001 kHz is 1001 Hz, not 1.001 × 1000), and the
+// file saved shows that number: through Waveform Properties, Wave Parameter, New Waveform
+// and the digital editor's bit rate, each typed and committed with Enter, which presses OK.
+TEST_F(RateKept, ATypedValueReachesTheDocumentAsTheTypedNumber)
+{
+    enum via_t { properties, parameter, new_waveform, bit_rate };
+    const char *const via_names[] = {"Waveform Properties", "Wave Parameter", "New Waveform", "the bit rate"};
+    struct row_t
+    {
+        const char *text;
+        int prefix;
+        const char *saved; // the frequency line of the .csv
+    };
+    const row_t rows[] = {
+        {"1001", UI_PREFIX_NONE, "1001.000000"},
+        {"1.003", UI_PREFIX_KILO, "1003.000000"},
+        {"1005", UI_PREFIX_NONE, "1005.000000"},
+        {"2.007", UI_PREFIX_KILO, "2007.000000"},
+        {"32163", UI_PREFIX_NONE, "32163.000000"},
+        {"188966.9", UI_PREFIX_NONE, "188966.900000"},
+        {"217199.9", UI_PREFIX_NONE, "217199.900000"},
+        {"356838.4", UI_PREFIX_NONE, "356838.400000"},
+        {"1.005", UI_PREFIX_MILLI, "0.001005"},
+        {"1.001", UI_PREFIX_MEGA, "1001000.000000"},
+        // At the top of a unit: the largest it shows before the next one takes the value.
+        {"999.999", UI_PREFIX_MICRO, "0.000999999"},
+        {"999.997", UI_PREFIX_MILLI, "0.999997"},
+        {"999999.3", UI_PREFIX_NONE, "999999.300000"},
+    };
+    // The typed text read with the unit's exponent, in the base unit.
+    const auto in_base = [](const char *text, int prefix) {
+        return std::strtod((std::string(text) + "e" + std::to_string(3 * (prefix - UI_PREFIX_NONE))).c_str(), nullptr);
+    };
+    QPointer<QWidget> opened;
+    const auto type_and_enter = [&opened](QWidget *dialog, ui_frame_t *frame, int prefix, const char *text) {
+        opened = dialog;
+        QApplication::setActiveWindow(dialog);
+        frame->unit_combx->set_unit(prefix);
+        frame->spinbox->setFocus();
+        frame->spinbox->selectAll();
+        QTest::keyClicks(frame->spinbox, text);
+        QTest::keyClick(frame->spinbox, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (via_t via : {properties, parameter, new_waveform, bit_rate}) {
+        for (const row_t &r : rows) {
+            // The least bit rate is 1 mbps.
+            if (via == bit_rate && r.prefix == UI_PREFIX_MICRO)
+                continue;
+            SCOPED_TRACE(std::string(via_names[via]) + ": " + r.text + " in prefix " + std::to_string(r.prefix));
+            const double typed = in_base(r.text, r.prefix);
+            without_a_message([&] {
+                if (via == new_waveform) {
+                    click(window->commands.btn_new);
+                    ui_wv_settings_t *f = dialog<ui_wv_settings_t>();
+                    ASSERT_NE(f, nullptr);
+                    type_and_leave(f, f->get_points_frame(), UI_PREFIX_NONE, "100");
+                    type_and_enter(f, f->get_freq_frame(), r.prefix, r.text);
+                    doc = window->current_wave();
+                    ASSERT_NE(doc, nullptr);
+                    return;
+                }
+                new_document(100, 1000.0f);
+                if (via == properties) {
+                    click(window->controls.btn_wv_property);
+                    ui_wv_property_form_t *f = dialog<ui_wv_property_form_t>();
+                    ASSERT_NE(f, nullptr);
+                    ui_frame_t *freq = nullptr;
+                    for (ui_dspinbx_frame_t *frame : f->findChildren<ui_dspinbx_frame_t *>())
+                        if (frame->get_unit_type() == UI_UNIT_FREQ)
+                            freq = frame;
+                    ASSERT_NE(freq, nullptr);
+                    type_and_enter(f, freq, r.prefix, r.text);
+                } else if (via == parameter) {
+                    standard_typed(window->commands.btn_bswv[0], 100, "1000");
+                    ASSERT_FALSE(HasFatalFailure());
+                    click(window->controls.btn_parameter);
+                    ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
+                    ASSERT_NE(f, nullptr);
+                    type_and_enter(f, f->get_frame(ui_stdwvform_t::F_FREQ), r.prefix, r.text);
+                } else {
+                    click(window->commands.btn_digital);
+                    ui_digtal_wave_form_t *f = dialog<ui_digtal_wave_form_t>();
+                    ASSERT_NE(f, nullptr);
+                    type_and_enter(f, f->get_bit_rate_frame(), r.prefix, r.text);
+                    doc = window->current_wave();
+                }
+            });
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_TRUE(!opened || !opened->isVisible()) << "Enter pressed OK";
+            if (via == bit_rate) {
+                ASSERT_EQ(doc->wave_object->get_wv_type(), LIB_WV_DIGITAL);
+                const auto *pattern = static_cast<const cfg_if_digwv_t *>(doc->wave_object);
+                EXPECT_EQ(pattern->get_bit_rate(), typed) << std::setprecision(17) << pattern->get_bit_rate();
+            } else {
+                EXPECT_EQ(*doc->wave_object->get_freq(), typed)
+                    << std::setprecision(17) << *doc->wave_object->get_freq();
+                EXPECT_EQ(saved_parameters("typed.csv")["frequency"], r.saved);
+            }
+            close_all();
+        }
+    }
+
+    // Volts, which a document keeps as floats: the float of the number typed, whichever unit.
+    const struct
+    {
+        ui_stdwvform_t::frame_id_t field;
+        const char *text;
+        int prefix;
+    } volts[] = {
+        {ui_stdwvform_t::F_AMP, "1001", UI_PREFIX_MILLI},
+        {ui_stdwvform_t::F_AMP, "1.001", UI_PREFIX_NONE},
+        {ui_stdwvform_t::F_OFFSET, "-1.005", UI_PREFIX_MILLI},
+    };
+    for (const auto &v : volts) {
+        SCOPED_TRACE(std::string("Wave Parameter's volts: ") + v.text + " in prefix " + std::to_string(v.prefix));
+        const float typed = float(in_base(v.text, v.prefix));
+        without_a_message([&] {
+            new_document(100, 1000.0f);
+            standard_typed(window->commands.btn_bswv[0], 100, "1000");
+            ASSERT_FALSE(HasFatalFailure());
+            click(window->controls.btn_parameter);
+            ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
+            ASSERT_NE(f, nullptr);
+            type_and_enter(f, f->get_frame(v.field), v.prefix, v.text);
+        });
+        ASSERT_FALSE(HasFatalFailure());
+        const float kept =
+            *(v.field == ui_stdwvform_t::F_AMP ? doc->wave_object->get_amp() : doc->wave_object->get_offset());
+        EXPECT_EQ(kept, typed) << std::setprecision(9) << kept;
+        close_all();
     }
 }
 

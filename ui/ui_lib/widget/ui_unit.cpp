@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -35,6 +36,23 @@ double ui_unit_to_base(double shown, int prefix)
 {
     if (prefix < UI_PREFIX_PICO || prefix > UI_PREFIX_PETA)
         return shown;
+    if (prefix == UI_PREFIX_NONE || !std::isfinite(shown))
+        return shown;
+    // The shown number's decimal text read with the prefix's exponent: 1.001 kHz is 1001 Hz,
+    // where 1.001 x 1000 would be 1000.9999999999999.
+    char text[48];
+    const std::to_chars_result shortest =
+        std::to_chars(text, text + sizeof text, shown, std::chars_format::scientific);
+    char *e = std::find(text, shortest.ptr, 'e');
+    int exponent = 0;
+    if (shortest.ec == std::errc() && e != shortest.ptr &&
+        std::from_chars(e + 1 + (e[1] == '+'), shortest.ptr, exponent).ec == std::errc()) {
+        const std::to_chars_result shifted =
+            std::to_chars(e + 1, text + sizeof text, exponent + 3 * (prefix - UI_PREFIX_NONE));
+        double base = 0.0;
+        if (shifted.ec == std::errc() && std::from_chars(text, shifted.ptr, base).ec == std::errc())
+            return base;
+    }
     return ui_unit_scale(shown, prefix - UI_PREFIX_NONE);
 }
 

@@ -43,7 +43,9 @@ bool ui_unit_prefix_range(int unit_type, int *first, int *last);
 // Multiplies a value by 1000^power; negative powers divide, so whole results stay exact.
 double ui_unit_scale(double value, int power);
 
-// Shown value in a prefix -> base units; prefix codes outside 10..19 multiply by 1.
+// Shown value in a prefix -> base units: the shown number's shortest decimal text read with
+// the prefix's exponent, so that a typed 1.001 kHz is the double of 1001 Hz. Prefix codes
+// outside 10..19 multiply by 1.
 double ui_unit_to_base(double shown, int prefix);
 
 // The largest prefix of first..last in which v shows as at least 1; (v, 14) when none.

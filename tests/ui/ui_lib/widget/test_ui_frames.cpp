@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <iomanip>
 #include <memory>
 
 namespace {
@@ -120,6 +122,39 @@ TEST(UiDspinbxFrame, CommittedValueMovesToFittingPrefix)
         EXPECT_NEAR(h.frame->get_spinbox_value(), c.shown, 1e-9) << c.typed;
         EXPECT_EQ(h.frame->unit_combx->currentText(), c.unit) << c.typed;
         EXPECT_NEAR(last_double(spy), c.reported, 1e-12) << c.typed;
+    }
+}
+
+// A value typed in a unit is reported as the number typed, read with the unit's exponent,
+// wherever the field moves it to show it: 1001 Hz shown as 1.001 kHz is still 1001 Hz.
+TEST(UiDspinbxFrame, ATypedValueIsReportedAsTheNumberTyped)
+{
+    const struct
+    {
+        int unit_type;
+        int prefix;
+        const char *typed;
+        const char *base;
+    } cases[] = {
+        {UI_UNIT_FREQ, UI_PREFIX_NONE, "1001", "1001"},
+        {UI_UNIT_FREQ, UI_PREFIX_MILLI, "1.005", "0.001005"},
+        {UI_UNIT_TIME, UI_PREFIX_MICRO, "1.001", "1.001e-6"},
+        {UI_UNIT_TIME, UI_PREFIX_MILLI, "1.005", "1.005e-3"},
+        {UI_UNIT_VOLT, UI_PREFIX_MILLI, "1.005", "0.001005"},
+        {UI_UNIT_SRATE, UI_PREFIX_NONE, "32163", "32163"},
+        {UI_UNIT_BITRATE, UI_PREFIX_MEGA, "1.001", "1001000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in unit type " + std::to_string(c.unit_type) + ", prefix " +
+                     std::to_string(c.prefix));
+        real_host h(c.unit_type, true);
+        h.frame->unit_combx->set_unit(c.prefix);
+        QSignalSpy spy(h.frame, SIGNAL(spinbx_value_changed(double)));
+        h.type(c.typed);
+        h.enter();
+        const double base = std::strtod(c.base, nullptr);
+        EXPECT_EQ(last_double(spy), base) << std::setprecision(17) << last_double(spy);
+        EXPECT_EQ(h.frame->get_value(), base);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <iomanip>
 
 namespace {
 
@@ -52,6 +54,35 @@ TEST(UiUnitChoose, BaseValueFollowsPrefixFactor)
     // Exact for whole results: 25 MHz is 25,000,000 Hz, not 24,999,999.999...
     EXPECT_EQ(ui_unit_to_base(25.0, 16), 25000000.0);
     EXPECT_EQ(ui_unit_choose(25000000.0, 12, 16).value, 25.0);
+}
+
+// A shown number in a prefix is, in base units, the number its decimal text names: 1.001 kHz
+// is the double of 1001 Hz, not 1.001 × 1000 (1000.9999999999999).
+TEST(UiUnitChoose, BaseValueIsTheShownNumberReadInItsPrefix)
+{
+    const struct
+    {
+        double shown;
+        int prefix;
+        const char *base;
+    } cases[] = {
+        {1.001, UI_PREFIX_KILO, "1001"},
+        {32.163, UI_PREFIX_KILO, "32163"},
+        {188.9669, UI_PREFIX_KILO, "188966.9"},
+        {-1.001, UI_PREFIX_KILO, "-1001"},
+        {1.001, UI_PREFIX_MEGA, "1001000"},
+        {1.001, UI_PREFIX_GIGA, "1001000000"},
+        {1.001, UI_PREFIX_PETA, "1.001e15"},
+        {1.005, UI_PREFIX_MILLI, "0.001005"},
+        {0.000001, UI_PREFIX_MILLI, "1e-9"},
+        {999.999, UI_PREFIX_MICRO, "0.000999999"},
+        {1.001, UI_PREFIX_MICRO, "0.000001001"},
+        {1.001, UI_PREFIX_PICO, "1.001e-12"},
+        {0.0, UI_PREFIX_KILO, "0"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ui_unit_to_base(c.shown, c.prefix), std::strtod(c.base, nullptr))
+            << std::setprecision(17) << c.shown << " in " << c.prefix << " gave " << ui_unit_to_base(c.shown, c.prefix);
 }
 
 struct format_case_t
