@@ -161,16 +161,22 @@ protected:
         QTest::keyClicks(frame->spinbox, text);
         frame->spinbox->clearFocus();
     }
+    // Waveform Properties' Frequency field.
+    static ui_dspinbx_frame_t *frequency_field(ui_wv_property_form_t *f)
+    {
+        ui_dspinbx_frame_t *freq = nullptr;
+        for (ui_dspinbx_frame_t *frame : f->findChildren<ui_dspinbx_frame_t *>())
+            if (frame->get_unit_type() == UI_UNIT_FREQ)
+                freq = frame;
+        return freq;
+    }
     // Waveform Properties with the frequency typed in Hz, then OK.
     void properties_frequency(const char *hz)
     {
         click(window->controls.btn_wv_property);
         ui_wv_property_form_t *f = dialog<ui_wv_property_form_t>();
         ASSERT_NE(f, nullptr);
-        ui_dspinbx_frame_t *freq = nullptr;
-        for (ui_dspinbx_frame_t *frame : f->findChildren<ui_dspinbx_frame_t *>())
-            if (frame->get_unit_type() == UI_UNIT_FREQ)
-                freq = frame;
+        ui_dspinbx_frame_t *freq = frequency_field(f);
         ASSERT_NE(freq, nullptr);
         type_and_leave(f, freq, UI_PREFIX_NONE, hz);
         click(button(f, "OK"));
