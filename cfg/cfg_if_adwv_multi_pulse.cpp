@@ -24,7 +24,7 @@ uint64 sat_add(uint64 a, uint64 b) { return a > ~uint64(0) - b ? ~uint64(0) : a 
 } // namespace
 
 cfg_if_adwv_multi_pulse_t::cfg_if_adwv_multi_pulse_t()
-    : pulse_num(2), rise_time(0.0), fall_time(0.0), sample_rate(1e9), sample_period(1e-9)
+    : pulse_num(2), rise_time(0.0), fall_time(0.0), sample_rate(default_srate), sample_period(1.0 / default_srate)
 {
     set_pulse_num(2);
     // No samples yet: nothing to rewrite, nothing to fail.

@@ -17,6 +17,9 @@ struct multi_pulse_item_t
 class cfg_if_adwv_multi_pulse_t : public cfg_if_wv_t
 {
 public:
+    // The rate a new burst is made at, where its model takes it.
+    static constexpr double default_srate = 1e9;
+
     cfg_if_adwv_multi_pulse_t();
     ~cfg_if_adwv_multi_pulse_t() override;
     int create_wv_data() override;

@@ -541,6 +541,10 @@ void ui_stdwvform_t::update_points_enabled()
 void ui_stdwvform_t::reset_for_model()
 {
     m_wave->reset_params();
+    // A burst's rate starts again from its default too, so that the model's largest
+    // bounds it whichever model came before (load_params brings it within).
+    if (get_wave_type() == LIB_WV_MULTI_PULSE)
+        static_cast<cfg_if_adwv_multi_pulse_t *>(m_wave)->set_pulse_srate(cfg_if_adwv_multi_pulse_t::default_srate);
     init_param_ranges();
     load_params();
     // A burst brought to the model's rate shows its times as that rate rounds them.

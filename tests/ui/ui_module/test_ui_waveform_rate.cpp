@@ -431,14 +431,21 @@ TEST_F(RateKept, WaveParameterAfterACutMakesWhatItShows)
 }
 
 // A multi-pulse is made at a sample rate its model takes, whether the type or the model
-// was chosen first, and Wave Parameter shows the rate the burst is made at: left as it
-// opened, its OK changes nothing, also where a frequency set since moved the document's
-// rate past the model's largest. A model whose rate makes the default burst shorter than
-// it takes refuses it.
+// was chosen first, or a slower model before it, and Wave Parameter shows the rate the
+// burst is made at: left as it opened, its OK changes nothing, also where a frequency set
+// since moved the document's rate past the model's largest. A model whose rate makes the
+// default burst shorter than it takes refuses it.
 TEST_F(RateKept, AMultiPulseIsMadeAtARateItsModelTakes)
 {
     const QString refused = "Sample rate or pulse time invalid.\nPlease change and retry.";
     typedef ui_stdwvform_t F;
+    int slowest = INSTR_ZQW8000A;
+    for (int m = INSTR_ZQW8000A; m <= INSTR_MZK1021; ++m)
+        if (instr_get_max_srate(static_cast<instr_zqw_t>(m), 1) <
+            instr_get_max_srate(static_cast<instr_zqw_t>(slowest), 1))
+            slowest = m;
+    enum order_t { type_first, model_first, slower_model_first };
+    const char *const order_names[] = {", type first", ", model first", ", type and the slowest model first"};
     for (int m = INSTR_ZQW8000A; m <= INSTR_MZK1021; ++m) {
         const instr_zqw_t model = static_cast<instr_zqw_t>(m);
         const double top = instr_get_max_srate(model, 1);
@@ -447,18 +454,23 @@ TEST_F(RateKept, AMultiPulseIsMadeAtARateItsModelTakes)
         const uint32 points = 4 * uint32(std::lround(rate * 1e-6));
         const bool taken = points >= uint32(*instr_get_min_wv_len(model, LIB_CH1)) &&
                            points <= *instr_get_max_wv_len(model, LIB_CH1);
-        for (const bool type_first : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "model " << m << (type_first ? ", type first" : ", model first"));
+        for (const order_t order : {type_first, model_first, slower_model_first}) {
+            SCOPED_TRACE(testing::Message() << "model " << m << order_names[order]);
             new_document(16384, 1000.0f);
             ASSERT_NE(doc, nullptr);
             const std::vector<short int> blank = create_test::samples_of(doc->get_wave_data());
-            click(type_first ? window->commands.btn_adwv[5] : window->commands.btn_bswv[0]);
+            click(order == model_first ? window->commands.btn_bswv[0] : window->commands.btn_adwv[5]);
             ui_stdwvform_t *f = dialog<ui_stdwvform_t>();
             ASSERT_NE(f, nullptr);
             ui_instr_model_form_t *form = f->get_model_form();
-            form->model_comb->setCurrentIndex(m);
-            emit form->model_comb->activated(m);
-            if (!type_first) {
+            std::vector<int> chosen = {m};
+            if (order == slower_model_first)
+                chosen.insert(chosen.begin(), slowest);
+            for (int row : chosen) {
+                form->model_comb->setCurrentIndex(row);
+                emit form->model_comb->activated(row);
+            }
+            if (order == model_first) {
                 f->get_type_comb()->setCurrentIndex(LIB_WV_MULTI_PULSE);
                 emit f->get_type_comb()->activated(LIB_WV_MULTI_PULSE);
             }
@@ -518,6 +530,16 @@ TEST_F(RateKept, AMultiPulseIsMadeAtARateItsModelTakes)
                     }
                     click(p->get_form()->btn_cancel);
                 });
+                // A value typed back takes what the dialog shows, as levels it brought within
+                // the rails are taken: nothing new for the burst as made, the burst made
+                // anew at the rate shown, as one step, for the one past the model's largest.
+                without_a_message([&] { ASSERT_TRUE(type_and_type_back(F::F_AMP, "1")); });
+                ASSERT_FALSE(HasFatalFailure());
+                EXPECT_EQ(doc->get_undo_stack()->index(), steps + (faster ? 1 : 0));
+                EXPECT_EQ(doc->get_wv_len() * *doc->wave_object->get_freq(), shown);
+                if (!faster) {
+                    EXPECT_EQ(create_test::samples_of(doc->get_wave_data()), samples);
+                }
             }
             close_all();
         }
@@ -593,10 +615,7 @@ TEST_F(RateKept, ATypedValueReachesTheDocumentAsTheTypedNumber)
                     click(window->controls.btn_wv_property);
                     ui_wv_property_form_t *f = dialog<ui_wv_property_form_t>();
                     ASSERT_NE(f, nullptr);
-                    ui_frame_t *freq = nullptr;
-                    for (ui_dspinbx_frame_t *frame : f->findChildren<ui_dspinbx_frame_t *>())
-                        if (frame->get_unit_type() == UI_UNIT_FREQ)
-                            freq = frame;
+                    ui_frame_t *freq = frequency_field(f);
                     ASSERT_NE(freq, nullptr);
                     type_and_enter(f, freq, r.prefix, r.text);
                 } else if (via == parameter) {
