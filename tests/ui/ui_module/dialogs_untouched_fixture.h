@@ -88,11 +88,7 @@ protected:
         frame->spinbox->setFocus();
         frame->spinbox->clearFocus();
     }
-    // A number typed with a milli unit, in the base unit: its text read with the exponent.
-    static double typed_milli(const char *text)
-    {
-        return std::strtod((std::string(text) + "e-3").c_str(), nullptr);
-    }
+    static double typed_milli(const char *text) { return typed_in_base(text, UI_PREFIX_MILLI); }
     static ui_dspinbx_frame_t *range_frame(QWidget *dialog, const char *label)
     {
         for (ui_dspinbx_frame_t *f : dialog->findChildren<ui_dspinbx_frame_t *>())

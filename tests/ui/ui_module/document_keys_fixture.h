@@ -22,6 +22,9 @@
 
 #include <qwt_plot_zoneitem.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 class DocumentKeys : public Commands
@@ -150,6 +153,12 @@ protected:
         });
     }
 
+    // A number typed in the unit `prefix`, in the base unit: its text read with the unit's
+    // exponent, as a field takes it.
+    static double typed_in_base(const char *text, int prefix)
+    {
+        return std::strtod((std::string(text) + "e" + std::to_string(3 * (prefix - UI_PREFIX_NONE))).c_str(), nullptr);
+    }
     // Types `text` in the unit `prefix` and leaves the field, which commits it without
     // pressing OK.
     static void type_and_leave(QWidget *dialog, ui_frame_t *frame, int prefix, const QString &text)

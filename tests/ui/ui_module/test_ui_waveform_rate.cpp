@@ -576,10 +576,6 @@ TEST_F(RateKept, ATypedValueReachesTheDocumentAsTheTypedNumber)
         {"999.997", UI_PREFIX_MILLI, "0.999997"},
         {"999999.3", UI_PREFIX_NONE, "999999.300000"},
     };
-    // The typed text read with the unit's exponent, in the base unit.
-    const auto in_base = [](const char *text, int prefix) {
-        return std::strtod((std::string(text) + "e" + std::to_string(3 * (prefix - UI_PREFIX_NONE))).c_str(), nullptr);
-    };
     QPointer<QWidget> opened;
     const auto type_and_enter = [&opened](QWidget *dialog, ui_frame_t *frame, int prefix, const char *text) {
         opened = dialog;
@@ -598,7 +594,7 @@ TEST_F(RateKept, ATypedValueReachesTheDocumentAsTheTypedNumber)
             if (via == bit_rate && r.prefix == UI_PREFIX_MICRO)
                 continue;
             SCOPED_TRACE(std::string(via_names[via]) + ": " + r.text + " in prefix " + std::to_string(r.prefix));
-            const double typed = in_base(r.text, r.prefix);
+            const double typed = typed_in_base(r.text, r.prefix);
             without_a_message([&] {
                 if (via == new_waveform) {
                     click(window->commands.btn_new);
@@ -661,7 +657,7 @@ TEST_F(RateKept, ATypedValueReachesTheDocumentAsTheTypedNumber)
     };
     for (const auto &v : volts) {
         SCOPED_TRACE(std::string("Wave Parameter's volts: ") + v.text + " in prefix " + std::to_string(v.prefix));
-        const float typed = float(in_base(v.text, v.prefix));
+        const float typed = float(typed_in_base(v.text, v.prefix));
         without_a_message([&] {
             new_document(100, 1000.0f);
             standard_typed(window->commands.btn_bswv[0], 100, "1000");
